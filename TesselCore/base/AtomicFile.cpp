@@ -1,0 +1,144 @@
+#include "TesselCore/base/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessel {
+namespace {
+
+constexpr mode_t ownerOnlyFile = 0600;
+constexpr mode_t ownerOnlyDirectory = 0700;
+
+bool isDirectory(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool writeAll(int fd, std::string_view contents) {
+  while (!contents.empty()) {
+    const ssize_t written = ::write(fd, contents.data(), contents.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    contents.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Makes the rename itself durable. Best effort: some file systems refuse fsync on a directory,
+// and by now the new file is in place, so a failure here cannot be reported as "nothing changed".
+void syncDirectory(const std::filesystem::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Replaces directory/name with the contents. The temporary file lives in the same directory so
+// that the rename stays on one file system and is atomic; readers see the old file or the new
+// one, never a partial write.
+bool replaceFile(const std::filesystem::path& directory, const std::filesystem::path& target,
+                 std::string_view contents) {
+  if (!createDirectories(directory)) {
+    return false;
+  }
+  // A fixed short prefix rather than one derived from the name, which may already be near the
+  // file system's length limit.
+  std::string temporary = (directory / ".tmp-XXXXXX").string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  // mkostemp creates the file 0600 already; fchmod states it rather than relying on the umask.
+  bool written = ::fchmod(fd, ownerOnlyFile) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+  // close reports deferred write errors on some file systems.
+  written = (::close(fd) == 0) && written;
+  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  syncDirectory(directory);
+  return true;
+}
+
+} // namespace
+
+bool isSafeFileName(std::string_view name) {
+  return !name.empty() && name != "." && name.find('/') == std::string_view::npos &&
+         name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+bool writeFileAtomically(const std::filesystem::path& directory, std::string_view name,
+                         std::string_view contents) {
+  if (!isSafeFileName(name)) {
+    return false;
+  }
+  return replaceFile(directory, directory / name, contents);
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+  const std::string name = path.filename().string();
+  if (!isSafeFileName(name)) {
+    return false;
+  }
+  const auto directory = path.parent_path();
+  return replaceFile(directory.empty() ? std::filesystem::path(".") : directory, path, contents);
+}
+
+bool createDirectories(const std::filesystem::path& directory) {
+  if (directory.empty()) {
+    return true; // the current directory
+  }
+  struct stat status {};
+  if (::stat(directory.c_str(), &status) == 0) {
+    return S_ISDIR(status.st_mode);
+  }
+  if (errno != ENOENT) {
+    return false;
+  }
+  const auto parent = directory.parent_path();
+  if (parent != directory && !createDirectories(parent)) {
+    return false;
+  }
+  if (::mkdir(directory.c_str(), ownerOnlyDirectory) != 0) {
+    // Another process may have created it in the meantime.
+    return errno == EEXIST && isDirectory(directory);
+  }
+  // The umask may have taken owner bits from the mode given to mkdir.
+  ::chmod(directory.c_str(), ownerOnlyDirectory);
+  return true;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  std::string contents;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0) {
+      break;
+    }
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      ::close(fd);
+      return std::nullopt;
+    }
+    contents.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  return contents;
+}
+
+} // namespace tessel

@@ -1,0 +1,140 @@
+#include "TesselCore/base/Canonical.h"
+
+#include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/IcuText.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+
+namespace tessel {
+namespace {
+
+enum class Form { nfc, nfd };
+
+// ICU's normalizer instances are shared singletons, safe to use from any thread.
+const icu::Normalizer2* normalizer(Form form) {
+  static const icu::Normalizer2* const nfcInstance = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* instance = icu::Normalizer2::getNFCInstance(status);
+    return U_SUCCESS(status) ? instance : nullptr;
+  }();
+  static const icu::Normalizer2* const nfdInstance = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* instance = icu::Normalizer2::getNFDInstance(status);
+    return U_SUCCESS(status) ? instance : nullptr;
+  }();
+  return form == Form::nfc ? nfcInstance : nfdInstance;
+}
+
+// Writes the normal form of `text` into `out` and returns true; returns false, leaving `out`
+// alone, when the text is already in that form or ICU cannot normalise it, so the caller uses
+// the text as it is. Checking first avoids a copy for the common, already normalised text.
+bool normalizeInto(Form form, std::string_view text, std::string& out) {
+  const icu::Normalizer2* instance = normalizer(form);
+  if (detail::isAscii(text) || instance == nullptr || !detail::fitsIcu(text)) {
+    return false;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  if (instance->isNormalizedUTF8(detail::toPiece(text), status) && U_SUCCESS(status)) {
+    return false;
+  }
+  std::string normalized;
+  normalized.reserve(text.size());
+  icu::StringByteSink<std::string> sink(&normalized);
+  status = U_ZERO_ERROR;
+  instance->normalizeUTF8(0, detail::toPiece(text), sink, nullptr, status);
+  if (U_FAILURE(status)) {
+    return false;
+  }
+  out = std::move(normalized);
+  return true;
+}
+
+// The NFC form of `text`, either `text` itself or `storage` holding it.
+std::string_view nfcView(std::string_view text, std::string& storage) {
+  return normalizeInto(Form::nfc, text, storage) ? std::string_view(storage) : text;
+}
+
+std::string normalized(Form form, std::string_view text) {
+  std::string out;
+  if (normalizeInto(form, text, out)) {
+    return out;
+  }
+  return std::string(text);
+}
+
+} // namespace
+
+std::string nfcKey(std::string_view text) { return normalized(Form::nfc, text); }
+
+std::string nfd(std::string_view text) { return normalized(Form::nfd, text); }
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+  if (a == b) {
+    return true;
+  }
+  std::string storageA;
+  std::string storageB;
+  return nfcView(a, storageA) == nfcView(b, storageB);
+}
+
+std::strong_ordering canonicalCompare(std::string_view a, std::string_view b) {
+  if (a == b) {
+    return std::strong_ordering::equal;
+  }
+  std::string storageA;
+  std::string storageB;
+  // char_traits<char> compares bytes as unsigned char, and UTF-8 byte order is code point order.
+  return nfcView(a, storageA).compare(nfcView(b, storageB)) <=> 0;
+}
+
+bool hasPrefix(std::string_view text, std::string_view prefix) {
+  if (prefix.empty()) {
+    return true;
+  }
+  std::string textStorage;
+  std::string prefixStorage;
+  const auto nfcText = nfcView(text, textStorage);
+  const auto nfcPrefix = nfcView(prefix, prefixStorage);
+  return nfcText.starts_with(nfcPrefix) && isGraphemeBoundary(nfcText, nfcPrefix.size());
+}
+
+bool hasSuffix(std::string_view text, std::string_view suffix) {
+  if (suffix.empty()) {
+    return true;
+  }
+  std::string textStorage;
+  std::string suffixStorage;
+  const auto nfcText = nfcView(text, textStorage);
+  const auto nfcSuffix = nfcView(suffix, suffixStorage);
+  return nfcText.ends_with(nfcSuffix) &&
+         isGraphemeBoundary(nfcText, nfcText.size() - nfcSuffix.size());
+}
+
+bool contains(std::string_view text, std::string_view part) {
+  if (part.empty()) {
+    return true;
+  }
+  std::string textStorage;
+  std::string partStorage;
+  const auto nfcText = nfcView(text, textStorage);
+  const auto nfcPart = nfcView(part, partStorage);
+  // Boundaries are only worked out once a byte match turns up, and then only once.
+  std::vector<std::size_t> boundaries;
+  for (auto at = nfcText.find(nfcPart); at != std::string_view::npos;
+       at = nfcText.find(nfcPart, at + 1)) {
+    if (boundaries.empty()) {
+      boundaries = graphemeBoundaries(nfcText);
+    }
+    if (std::binary_search(boundaries.begin(), boundaries.end(), at) &&
+        std::binary_search(boundaries.begin(), boundaries.end(), at + nfcPart.size())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace tessel

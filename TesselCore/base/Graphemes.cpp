@@ -1,0 +1,208 @@
+#include "TesselCore/base/Graphemes.h"
+
+#include "TesselCore/base/IcuText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/utext.h>
+
+namespace tessel {
+namespace {
+
+using detail::nextScalar;
+
+// Kana that never join a neighbour in a cluster: hiragana U+3041..U+3096, the spacing sound
+// marks and hiragana iteration marks U+309B..U+309F, katakana U+30A0..U+30FF. U+3099 and
+// U+309A are combining marks that extend the cluster before them, so they need ICU.
+constexpr bool isStandaloneKana(UChar32 c) {
+  return (c >= 0x3041 && c <= 0x3096) || (c >= 0x309B && c <= 0x30FF);
+}
+
+// The cluster count of text made only of ASCII and standalone kana, where every scalar is a
+// cluster except CR LF; nullopt for any other text (including ill-formed UTF-8).
+std::optional<std::size_t> fastCount(std::string_view text) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const UChar32 c = nextScalar(text, i);
+    if (c == '\r' && i < text.size() && text[i] == '\n') {
+      ++i;
+    } else if (c < 0 || (c >= 0x80 && !isStandaloneKana(c))) {
+      return std::nullopt;
+    }
+    ++count;
+  }
+  return count;
+}
+
+// The boundary after the scalar at `i` when every scalar is a cluster except CR LF.
+std::size_t nextScalarBoundary(std::string_view text, std::size_t i) {
+  const bool carriageReturn = text[i] == '\r';
+  nextScalar(text, i);
+  if (carriageReturn && i < text.size() && text[i] == '\n') {
+    ++i;
+  }
+  return i;
+}
+
+// Building a character iterator loads rules and data, so it is done once; iterators keep
+// per-text state, so each thread uses its own clone.
+icu::BreakIterator* threadCharacterIterator() {
+  static const auto prototype = []() -> std::unique_ptr<const icu::BreakIterator> {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) {
+      return nullptr;
+    }
+    return iterator;
+  }();
+  thread_local const std::unique_ptr<icu::BreakIterator> clone(prototype ? prototype->clone()
+                                                                         : nullptr);
+  return clone.get();
+}
+
+// Cluster boundaries of one text, after 0 and in order, up to and including text.size().
+// ASCII-and-kana text is stepped scalar by scalar without ICU; so is any text when ICU cannot
+// give an iterator, which is the fallback: each scalar (CR LF together) is then a cluster.
+class BoundaryWalk {
+public:
+  explicit BoundaryWalk(std::string_view text) : text_(text) {
+    if (text.empty() || fastCount(text) || !detail::fitsIcu(text)) {
+      return;
+    }
+    icu::BreakIterator* iterator = threadCharacterIterator();
+    if (iterator == nullptr) {
+      return;
+    }
+    // A UTF-8 UText makes the iterator's offsets byte offsets into `text`. The iterator keeps
+    // its own shallow clone of the UText, so this one may be closed before the iterator is
+    // used again.
+    UErrorCode status = U_ZERO_ERROR;
+    utext_openUTF8(&utext_, text.data(), static_cast<std::int64_t>(text.size()), &status);
+    iterator->setText(&utext_, status);
+    if (U_SUCCESS(status)) {
+      iterator_ = iterator;
+    }
+  }
+  ~BoundaryWalk() { utext_close(&utext_); }
+  BoundaryWalk(const BoundaryWalk&) = delete;
+  BoundaryWalk& operator=(const BoundaryWalk&) = delete;
+
+  // The next boundary, or nullopt once text.size() has been returned.
+  std::optional<std::size_t> next() {
+    if (position_ >= text_.size()) {
+      return std::nullopt;
+    }
+    if (iterator_ == nullptr) {
+      position_ = nextScalarBoundary(text_, position_);
+    } else {
+      const std::int32_t boundary = iterator_->next();
+      position_ = boundary == icu::BreakIterator::DONE ? text_.size()
+                                                       : static_cast<std::size_t>(boundary);
+    }
+    return position_;
+  }
+
+  // Whether an offset inside the text (0 < offset < size) is a boundary. Moves the walk.
+  bool isInnerBoundary(std::size_t offset) {
+    if (iterator_ != nullptr) {
+      return iterator_->isBoundary(static_cast<std::int32_t>(offset));
+    }
+    for (auto boundary = next(); boundary && *boundary <= offset; boundary = next()) {
+      if (*boundary == offset) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  std::string_view text_;
+  UText utext_ = UTEXT_INITIALIZER;
+  icu::BreakIterator* iterator_ = nullptr;
+  std::size_t position_ = 0;
+};
+
+} // namespace
+
+std::size_t graphemeCount(std::string_view text) {
+  if (const auto count = fastCount(text)) {
+    return *count;
+  }
+  std::size_t count = 0;
+  BoundaryWalk walk(text);
+  while (walk.next()) {
+    ++count;
+  }
+  return count;
+}
+
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+  std::vector<std::size_t> boundaries{0};
+  BoundaryWalk walk(text);
+  while (const auto boundary = walk.next()) {
+    boundaries.push_back(*boundary);
+  }
+  return boundaries;
+}
+
+std::vector<std::string_view> graphemes(std::string_view text) {
+  const auto boundaries = graphemeBoundaries(text);
+  std::vector<std::string_view> clusters;
+  clusters.reserve(boundaries.size() - 1);
+  for (std::size_t i = 1; i < boundaries.size(); ++i) {
+    clusters.push_back(text.substr(boundaries[i - 1], boundaries[i] - boundaries[i - 1]));
+  }
+  return clusters;
+}
+
+std::string_view firstGraphemes(std::string_view text, std::size_t count) {
+  return text.substr(0, byteOffsetOfGrapheme(text, count));
+}
+
+std::string_view lastGraphemes(std::string_view text, std::size_t count) {
+  const auto boundaries = graphemeBoundaries(text);
+  const std::size_t total = boundaries.size() - 1;
+  return count >= total ? text : text.substr(boundaries[total - count]);
+}
+
+std::string_view graphemeSlice(std::string_view text, std::size_t from, std::size_t to) {
+  const auto boundaries = graphemeBoundaries(text);
+  const std::size_t total = boundaries.size() - 1;
+  from = std::min(from, total);
+  to = std::min(to, total);
+  if (from >= to) {
+    return text.substr(boundaries[from], 0);
+  }
+  return text.substr(boundaries[from], boundaries[to] - boundaries[from]);
+}
+
+std::size_t byteOffsetOfGrapheme(std::string_view text, std::size_t index) {
+  std::size_t offset = 0;
+  BoundaryWalk walk(text);
+  for (std::size_t i = 0; i < index; ++i) {
+    const auto boundary = walk.next();
+    if (!boundary) {
+      break;
+    }
+    offset = *boundary;
+  }
+  return offset;
+}
+
+bool isGraphemeBoundary(std::string_view text, std::size_t byteOffset) {
+  if (byteOffset == 0 || byteOffset == text.size()) {
+    return true;
+  }
+  if (byteOffset > text.size()) {
+    return false;
+  }
+  return BoundaryWalk(text).isInnerBoundary(byteOffset);
+}
+
+} // namespace tessel

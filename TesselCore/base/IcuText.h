@@ -1,0 +1,54 @@
+#pragma once
+// Glue between the library's UTF-8 text (std::string_view) and ICU, shared by the text
+// sources of tessel_base. Internal: no public header includes it.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unicode/stringpiece.h>
+#include <unicode/utf8.h>
+
+namespace tessel::detail {
+
+inline constexpr UChar32 replacementCharacter = 0xFFFD;
+
+// ICU measures text in int32_t; longer texts get each function's fallback.
+inline bool fitsIcu(std::string_view text) {
+  return text.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+}
+
+// Only valid when fitsIcu(text).
+inline icu::StringPiece toPiece(std::string_view text) {
+  return {text.data(), static_cast<std::int32_t>(text.size())};
+}
+
+inline bool isAscii(std::string_view text) {
+  // No early exit: the OR over all bytes vectorises, and most text is short.
+  unsigned char seen = 0;
+  for (const char c : text) {
+    seen |= static_cast<unsigned char>(c);
+  }
+  return seen < 0x80;
+}
+
+// Decodes the scalar that starts at byte `i` and moves `i` past it. An ill-formed sequence
+// (ICU's maximal subpart) yields a negative value.
+inline UChar32 nextScalar(std::string_view text, std::size_t& i) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::size_t length = text.size();
+  UChar32 c = 0;
+  U8_NEXT(bytes, i, length, c);
+  return c;
+}
+
+// Appends the UTF-8 of a scalar the caller knows to be valid (not a surrogate, <= U+10FFFF).
+inline void appendUtf8(std::string& out, UChar32 scalar) {
+  char buffer[U8_MAX_LENGTH];
+  std::int32_t length = 0;
+  U8_APPEND_UNSAFE(buffer, length, scalar);
+  out.append(buffer, static_cast<std::size_t>(length));
+}
+
+} // namespace tessel::detail

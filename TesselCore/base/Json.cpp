@@ -1,0 +1,111 @@
+#include "TesselCore/base/Json.h"
+
+#include <cmath>
+
+#include "TesselCore/base/Base64.h"
+
+namespace tessel {
+namespace {
+
+template <class AnyJson> bool allNumbersFinite(const AnyJson& value) {
+  if (value.is_number_float()) {
+    return std::isfinite(value.template get<double>());
+  }
+  if (value.is_structured()) {
+    for (const auto& element : value) {
+      if (!allNumbersFinite(element)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+template <class AnyJson> std::optional<std::string> serialize(const AnyJson& value) {
+  if (!allNumbersFinite(value)) {
+    return std::nullopt;
+  }
+  // Text arriving from outside may hold ill-formed UTF-8; it is written with U+FFFD in place
+  // of the bad bytes rather than failing the whole record.
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+template <class Integer> std::optional<Integer> readInteger(const Json& json) {
+  constexpr auto lowest = std::numeric_limits<Integer>::min();
+  constexpr auto highest = std::numeric_limits<Integer>::max();
+  if (json.is_number_integer() && !json.is_number_unsigned()) {
+    const auto value = json.get<std::int64_t>();
+    if (value >= lowest && value <= highest) {
+      return static_cast<Integer>(value);
+    }
+    return std::nullopt;
+  }
+  if (json.is_number_unsigned()) {
+    const auto value = json.get<std::uint64_t>();
+    if (value <= static_cast<std::uint64_t>(highest)) {
+      return static_cast<Integer>(value);
+    }
+    return std::nullopt;
+  }
+  if (json.is_number_float()) {
+    const double value = json.get<double>();
+    // The upper bound is exclusive: highest + 1 is exactly representable, highest is not.
+    if (std::trunc(value) == value && value >= static_cast<double>(lowest) &&
+        value < -static_cast<double>(lowest) && value <= static_cast<double>(highest)) {
+      return static_cast<Integer>(value);
+    }
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Json> parseJson(std::string_view text) {
+  Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (json.is_discarded()) {
+    return std::nullopt;
+  }
+  return json;
+}
+
+std::optional<std::string> serializeJson(const Json& value) {
+  return serialize(value);
+}
+std::optional<std::string> serializeJson(const OrderedJson& value) {
+  return serialize(value);
+}
+
+std::optional<bool> JsonValue<bool>::read(const Json& json) {
+  return json.is_boolean() ? std::optional(json.get<bool>()) : std::nullopt;
+}
+
+std::optional<std::int64_t> JsonValue<std::int64_t>::read(const Json& json) {
+  return readInteger<std::int64_t>(json);
+}
+
+std::optional<int> JsonValue<int>::read(const Json& json) {
+  return readInteger<int>(json);
+}
+
+std::optional<double> JsonValue<double>::read(const Json& json) {
+  return json.is_number() ? std::optional(json.get<double>()) : std::nullopt;
+}
+
+std::optional<std::string> JsonValue<std::string>::read(const Json& json) {
+  return json.is_string() ? std::optional(json.get<std::string>()) : std::nullopt;
+}
+
+std::optional<Moment> JsonValue<Moment>::read(const Json& json) {
+  const auto seconds = JsonValue<double>::read(json);
+  return seconds ? std::optional(Moment{*seconds}) : std::nullopt;
+}
+
+std::optional<Bytes> JsonValue<Bytes>::read(const Json& json) {
+  return json.is_string() ? base64Decode(json.get_ref<const std::string&>()) : std::nullopt;
+}
+
+Json JsonValue<Bytes>::write(const Bytes& value) {
+  return base64Encode(value);
+}
+
+} // namespace tessel

@@ -1,0 +1,117 @@
+#include "TesselCore/base/Json.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+// A small record exercising every kind of member the reader supports.
+struct Sample {
+  std::int64_t id = 0;
+  std::string name;
+  std::optional<double> score;
+  std::optional<Moment> at;
+  std::vector<int> counts;
+  std::optional<Bytes> blob;
+
+  static std::optional<Sample> fromJson(const Json& json) {
+    JsonReader reader(json);
+    Sample sample{
+        .id = reader.required<std::int64_t>("id"),
+        .name = reader.required<std::string>("name"),
+        .score = reader.optional<double>("score"),
+        .at = reader.optional<Moment>("at"),
+        .counts = reader.required<std::vector<int>>("counts"),
+        .blob = reader.optional<Bytes>("blob"),
+    };
+    return reader.ok() ? std::optional(sample) : std::nullopt;
+  }
+
+  Json toJson() const {
+    Json json = Json::object();
+    writeMember(json, "id", id);
+    writeMember(json, "name", name);
+    writeOptional(json, "score", score);
+    writeOptional(json, "at", at);
+    writeMember(json, "counts", counts);
+    writeOptional(json, "blob", blob);
+    return json;
+  }
+
+  bool operator==(const Sample&) const = default;
+};
+
+TEST(JsonReader, DecodesOrFailsTheWholeRecord) {
+  const struct {
+    const char* text;
+    bool decodes;
+  } cases[] = {
+      {R"({"id":1,"name":"a","counts":[]})", true},
+      {R"({"id":1,"name":"a","counts":[],"unknown":{"x":1}})", true},
+      {R"({"id":1,"name":"a","counts":[],"score":null,"at":null})", true},
+      {R"({"name":"a","counts":[]})", false},                       // required missing
+      {R"({"id":null,"name":"a","counts":[]})", false},             // required null
+      {R"({"id":"1","name":"a","counts":[]})", false},              // wrong type
+      {R"({"id":1,"name":"a","counts":[1,"2"]})", false},           // bad list element
+      {R"({"id":1,"name":"a","counts":[],"score":"high"})", false}, // optional of wrong type
+      {R"({"id":1,"name":"a","counts":[],"blob":"not base64!"})", false},
+      {R"({"id":1.5,"name":"a","counts":[]})", false},                 // not an integer
+      {R"({"id":1.0,"name":"a","counts":[]})", true},                  // integral float
+      {R"({"id":9223372036854775808,"name":"a","counts":[]})", false}, // out of range
+      {R"({"id":1,"name":"a","counts":[2147483648]})", false},         // out of int range
+      {R"([1,2])", false},
+      {R"("text")", false},
+      {R"({"id":1,"name":"a","counts":[]} trailing)", false},
+      {"{\"id\":1,\"name\":\"\xff\",\"counts\":[]}", false}, // ill-formed UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decodeJson<Sample>(c.text).has_value(), c.decodes);
+  }
+}
+
+TEST(JsonReader, NullAndMissingOptionalsAreAbsent) {
+  const auto sample = decodeJson<Sample>(R"({"id":-7,"name":"x","counts":[3],"score":null})");
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(sample->id, -7);
+  EXPECT_EQ(sample->score, std::nullopt);
+  EXPECT_EQ(sample->at, std::nullopt);
+}
+
+TEST(JsonWriter, LeavesAbsentOptionalsOutAndRoundTrips) {
+  const Sample bare{.id = 3, .name = "名", .counts = {1, 2}};
+  EXPECT_EQ(encodeJson(bare), R"({"counts":[1,2],"id":3,"name":"名"})");
+
+  const Sample full{.id = INT64_MIN,
+                    .name = "é\n\"",
+                    .score = 2.5,
+                    .at = Moment{-1.25},
+                    .counts = {},
+                    .blob = Bytes{0, 255}};
+  const auto text = encodeJson(full);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(decodeJson<Sample>(*text), full);
+}
+
+TEST(JsonWriter, RefusesNonFiniteNumbersAnywhere) {
+  const double values[] = {NAN, INFINITY, -INFINITY};
+  for (const double value : values) {
+    EXPECT_EQ(encodeJson(Sample{.score = value}), std::nullopt);
+    EXPECT_EQ(serializeJson(Json{{"nested", {1.0, value}}}), std::nullopt);
+    EXPECT_EQ(serializeJson(OrderedJson{{"nested", {{"x", value}}}}), std::nullopt);
+  }
+}
+
+TEST(JsonWriter, ReplacesIllFormedUtf8InsteadOfFailing) {
+  EXPECT_EQ(serializeJson(Json("a\xff")), "\"a\xEF\xBF\xBD\"");
+}
+
+TEST(JsonValue, MapsFailWhenAnyValueFails) {
+  using Counts = std::map<std::string, int, std::less<>>;
+  EXPECT_EQ(decodeJson<Counts>(R"({"a":1,"b":2})"), (Counts{{"a", 1}, {"b", 2}}));
+  EXPECT_EQ(decodeJson<Counts>(R"({"a":1,"b":true})"), std::nullopt);
+}
+
+} // namespace
+} // namespace tessel
