@@ -1,5 +1,5 @@
-// Line framing of 64 KiB chunks of short relay lines, against the floor of any framing: one
-// memchr + memcpy pass over the same bytes.
+// Line framing of 64 KiB chunks of short relay lines, with and without decoding, against the
+// floor of any framing: one memchr + memcpy pass over the same bytes.
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -38,6 +38,22 @@ void BM_LineBufferFeed(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LineBufferFeed);
+
+// The framing alone, without decoding the lines.
+void BM_LineBufferFraming(benchmark::State& state) {
+  const std::string chunk = makeChunk();
+  LineBuffer buffer;
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    buffer.feedLines(chunk, [&](std::string_view line) {
+      benchmark::DoNotOptimize(line.data());
+      ++lines;
+    });
+  }
+  benchmark::DoNotOptimize(lines);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chunk.size()));
+}
+BENCHMARK(BM_LineBufferFraming);
 
 // Splitting the same bytes into lines and copying each out, with no decoding.
 void BM_MemchrMemcpyFloor(benchmark::State& state) {
