@@ -63,7 +63,8 @@ void BM_MemchrMemcpyFloor(benchmark::State& state) {
   for (auto _ : state) {
     pending.append(chunk);
     std::size_t consumed = 0;
-    while (const void* found = std::memchr(pending.data() + consumed, '\n', pending.size() - consumed)) {
+    while (const void* found =
+               std::memchr(pending.data() + consumed, '\n', pending.size() - consumed)) {
       const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - pending.data());
       std::memcpy(line, pending.data() + consumed, end - consumed);
       benchmark::DoNotOptimize(line);

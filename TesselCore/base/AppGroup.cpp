@@ -56,10 +56,10 @@ std::shared_ptr<PreferenceSuite> AppGroupRegistry::suite(std::string_view group)
     return nullptr;
   }
   if (!entry.containerSuite) {
-    // The group name becomes a file name; one that could point outside the preferences
-    // directory gets no suite.
+    // The group name becomes a file name; an empty one, or one that could point outside the
+    // preferences directory, gets no suite.
     std::string fileName = std::string(group) + ".json";
-    if (!isSafeFileName(fileName)) {
+    if (!isSafeFileName(group) || !isSafeFileName(fileName)) {
       return nullptr;
     }
     entry.containerSuite = std::make_shared<FileSuite>(*entry.container / "Library" /

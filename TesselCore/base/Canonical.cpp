@@ -4,10 +4,10 @@
 #include "TesselCore/base/IcuText.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
+#include <utility>
+#include <vector>
 
 namespace tessel {
 namespace {
@@ -68,9 +68,13 @@ std::string normalized(Form form, std::string_view text) {
 
 } // namespace
 
-std::string nfcKey(std::string_view text) { return normalized(Form::nfc, text); }
+std::string nfcKey(std::string_view text) {
+  return normalized(Form::nfc, text);
+}
 
-std::string nfd(std::string_view text) { return normalized(Form::nfd, text); }
+std::string nfd(std::string_view text) {
+  return normalized(Form::nfd, text);
+}
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
   if (a == b) {

@@ -25,7 +25,7 @@ std::strong_ordering canonicalCompare(std::string_view a, std::string_view b);
 // Functor for ordered containers and sorts that must agree with canonicallyEqual.
 struct CanonicalLess {
   bool operator()(std::string_view a, std::string_view b) const {
-    return canonicalCompare(a, b) < 0;
+    return std::is_lt(canonicalCompare(a, b));
   }
 };
 

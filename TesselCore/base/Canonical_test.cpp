@@ -65,7 +65,7 @@ TEST(Canonical, KeysAreNfcAndNfdDecomposes) {
 }
 
 TEST(Canonical, IllFormedBytesPassThroughNormalisation) {
-  EXPECT_EQ(nfcKey("\xff" "e\u0301"), "\xff\u00E9");
+  EXPECT_EQ(nfcKey("\xffo\u0301"), "\xff\u00F3");
   EXPECT_EQ(nfd("\u00E9\xff"), "e\u0301\xff");
   EXPECT_TRUE(canonicallyEqual("\xe3\x81 e\u0301", "\xe3\x81 \u00E9"));
 }

@@ -45,8 +45,12 @@ std::string mapped(Case target, std::string_view text) {
 
 } // namespace
 
-std::string lowercased(std::string_view text) { return mapped(Case::lower, text); }
+std::string lowercased(std::string_view text) {
+  return mapped(Case::lower, text);
+}
 
-std::string uppercased(std::string_view text) { return mapped(Case::upper, text); }
+std::string uppercased(std::string_view text) {
+  return mapped(Case::upper, text);
+}
 
 } // namespace tessel

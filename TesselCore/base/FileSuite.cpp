@@ -118,9 +118,7 @@ DiskFile readDiskFile(const std::filesystem::path& path) {
   return file;
 }
 
-template <class... F> struct Overloaded : F... {
-  using F::operator()...;
-};
+template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 json tagged(std::string_view tag, json content) {
@@ -326,8 +324,9 @@ std::shared_ptr<const FileSuite::Snapshot> FileSuite::currentSnapshot() const {
   }
   // A file that does not parse reads as empty until the next write moves it aside.
   const auto object = parseObject(file.contents);
-  snapshot_ = std::make_shared<const Snapshot>(Snapshot{
-      file.identity, std::move(file.descriptor), object ? decodeFile(*object) : PreferenceDictionary{}});
+  snapshot_ = std::make_shared<const Snapshot>(
+      Snapshot{file.identity, std::move(file.descriptor),
+               object ? decodeFile(*object) : PreferenceDictionary{}});
   return snapshot_;
 }
 
@@ -347,7 +346,9 @@ bool FileSuite::set(std::string_view key, PreferenceValue value) {
   return update(key, std::optional<PreferenceValue>(std::move(value)));
 }
 
-bool FileSuite::remove(std::string_view key) { return update(key, std::nullopt); }
+bool FileSuite::remove(std::string_view key) {
+  return update(key, std::nullopt);
+}
 
 std::vector<std::string> FileSuite::keys() const {
   const auto snapshot = currentSnapshot();

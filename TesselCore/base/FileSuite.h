@@ -18,6 +18,7 @@ namespace tessel {
 class FileSuite final : public PreferenceSuite {
 public:
   // The suite stored at `path`; the file and its directory are created on the first write.
+  // Writes go through writeFileAtomically, so the file name must pass isSafeFileName.
   explicit FileSuite(std::filesystem::path path);
 
   std::optional<PreferenceValue> value(std::string_view key) const override;

@@ -50,8 +50,8 @@ std::size_t nextScalarBoundary(std::string_view text, std::size_t i) {
 }
 
 // Building a character iterator loads rules and data, so it is done once; iterators keep
-// per-text state, so each thread uses its own clone.
-icu::BreakIterator* threadCharacterIterator() {
+// per-text state, so each thread uses its own clone, made on first use.
+const icu::BreakIterator* characterIteratorPrototype() {
   static const auto prototype = []() -> std::unique_ptr<const icu::BreakIterator> {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> iterator(
@@ -61,14 +61,24 @@ icu::BreakIterator* threadCharacterIterator() {
     }
     return iterator;
   }();
-  thread_local const std::unique_ptr<icu::BreakIterator> clone(prototype ? prototype->clone()
-                                                                         : nullptr);
-  return clone.get();
+  return prototype.get();
+}
+
+thread_local std::unique_ptr<icu::BreakIterator> threadIterator;
+
+icu::BreakIterator* threadCharacterIterator() {
+  if (threadIterator == nullptr) {
+    if (const icu::BreakIterator* prototype = characterIteratorPrototype()) {
+      threadIterator.reset(prototype->clone());
+    }
+  }
+  return threadIterator.get();
 }
 
 // Cluster boundaries of one text, after 0 and in order, up to and including text.size().
 // ASCII-and-kana text is stepped scalar by scalar without ICU; so is any text when ICU cannot
 // give an iterator, which is the fallback: each scalar (CR LF together) is then a cluster.
+// Walks share their thread's iterator, so only one may be in use on a thread at a time.
 class BoundaryWalk {
 public:
   explicit BoundaryWalk(std::string_view text) : text_(text) {
@@ -102,8 +112,8 @@ public:
       position_ = nextScalarBoundary(text_, position_);
     } else {
       const std::int32_t boundary = iterator_->next();
-      position_ = boundary == icu::BreakIterator::DONE ? text_.size()
-                                                       : static_cast<std::size_t>(boundary);
+      position_ =
+          boundary == icu::BreakIterator::DONE ? text_.size() : static_cast<std::size_t>(boundary);
     }
     return position_;
   }

@@ -18,10 +18,10 @@ using namespace std::string_view_literals;
 
 // Appending U+00E9 (precomposed, a cluster of its own) pushes a text off the ASCII/kana fast
 // path without changing its boundaries, so the two paths can be compared through the API.
-const std::string offFastPath = "\u00E9";
+constexpr std::string_view offFastPath = "\u00E9";
 
 std::vector<std::size_t> boundariesThroughIcu(const std::string& text) {
-  auto boundaries = graphemeBoundaries(text + offFastPath);
+  auto boundaries = graphemeBoundaries(text + std::string(offFastPath));
   boundaries.pop_back();
   return boundaries;
 }
@@ -143,10 +143,10 @@ TEST(Graphemes, BoundaryChecksFallInsideSequencesAndClusters) {
     std::size_t offset;
     bool expected;
   } cases[] = {
-      {0, true},  {1, false}, // inside the UTF-8 of が
-      {3, true},  {4, false}, // between CR and LF
-      {5, true},  {6, false}, // before the combining accent
-      {8, true},  {9, false}, // past the end
+      {0, true}, {1, false}, // inside the UTF-8 of が
+      {3, true}, {4, false}, // between CR and LF
+      {5, true}, {6, false}, // before the combining accent
+      {8, true}, {9, false}, // past the end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offset);
@@ -186,8 +186,8 @@ TEST(Graphemes, CutsClampToTheClusterCount) {
 
 TEST(Graphemes, IllFormedUtf8CoversEveryByte) {
   const std::string_view texts[] = {
-      "\xff",         "\xe3\x81",         "か\xe3\x82", "\xc0\xaf", "\xed\xa0\x80",
-      "\xf4\x90\x80\x80", "\x80\x80あ", "a\xe3\x81\x8b\xe3\x82",
+      "\xff",         "\xe3\x81",         "か\xe3\x82", "\xc0\xaf",
+      "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80\x80あ", "a\xe3\x81\x8b\xe3\x82",
   };
   for (const auto text : texts) {
     SCOPED_TRACE(testing::PrintToString(text));
@@ -206,6 +206,7 @@ TEST(Graphemes, ThreadsEachUseTheirOwnIterator) {
   const auto expected = graphemeBoundaries(text);
   std::vector<int> mismatches(4, 0);
   std::vector<std::thread> threads;
+  threads.reserve(mismatches.size());
   for (auto& count : mismatches) {
     threads.emplace_back([&text, &expected, &count] {
       for (int i = 0; i < 200; ++i) {

@@ -121,9 +121,10 @@ std::vector<std::pair<std::string, PreferenceValue>> everyKindOfValue() {
       {"dictionary empty", PreferenceDictionary{}},
       // Keys that look like the file's type tags must stay ordinary keys.
       {"dictionary nested",
-       PreferenceDictionary{{"$bytes", "not bytes"},
-                            {"$dict", PreferenceDictionary{}},
-                            {"inner", PreferenceDictionary{{"list", PreferenceList{Moment{1}, 0.5}}}}}},
+       PreferenceDictionary{
+           {"$bytes", "not bytes"},
+           {"$dict", PreferenceDictionary{}},
+           {"inner", PreferenceDictionary{{"list", PreferenceList{Moment{1}, 0.5}}}}}},
   };
 }
 
@@ -147,7 +148,15 @@ TYPED_TEST(PreferenceSuiteTest, TypedReadsAnswerOnlyForTheStoredType) {
   // One value per alternative, in the order of PreferenceValue::Storage, all alike in content
   // so that only the type tells them apart.
   const std::array<PreferenceValue, 8> stored = {
-      true, 3, 3.0, "3", Bytes{3}, Moment{3}, PreferenceList{3}, PreferenceDictionary{{"3", 3}}};
+      true,
+      3,
+      3.0,
+      "3",
+      Bytes{3},
+      Moment{3},
+      PreferenceList{PreferenceValue(3)},
+      PreferenceDictionary{{"3", 3}},
+  };
   using Reader = std::function<bool(const PreferenceSuite&, std::string_view)>;
   const std::array<Reader, 8> readers = {
       [](const auto& s, auto k) { return s.boolean(k).has_value(); },
@@ -179,7 +188,7 @@ TYPED_TEST(PreferenceSuiteTest, TypedReadsAnswerOnlyForTheStoredType) {
   EXPECT_EQ(reader->string("key3"), "3");
   EXPECT_EQ(reader->bytes("key4"), Bytes{3});
   EXPECT_EQ(reader->moment("key5"), Moment{3});
-  EXPECT_EQ(reader->list("key6"), PreferenceList{3});
+  EXPECT_EQ(reader->list("key6"), PreferenceList{PreferenceValue(3)});
   EXPECT_EQ(reader->dictionary("key7"), (PreferenceDictionary{{"3", 3}}));
 }
 

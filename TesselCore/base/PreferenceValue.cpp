@@ -17,7 +17,8 @@ bool isStorable(const PreferenceValue& value) {
     return std::isfinite(moment->seconds);
   }
   if (const auto* list = value.get<PreferenceList>()) {
-    return std::all_of(list->begin(), list->end(), [](const auto& item) { return isStorable(item); });
+    return std::all_of(list->begin(), list->end(),
+                       [](const auto& item) { return isStorable(item); });
   }
   if (const auto* dictionary = value.get<PreferenceDictionary>()) {
     return std::all_of(dictionary->begin(), dictionary->end(),

@@ -22,6 +22,8 @@ struct PreferenceValue {
                                PreferenceList, PreferenceDictionary>;
   Storage storage;
 
+  // false, so that containers of values can be sized.
+  PreferenceValue() : storage(false) {}
   PreferenceValue(bool value) : storage(value) {}
   PreferenceValue(int value) : storage(std::int64_t{value}) {}
   PreferenceValue(std::int64_t value) : storage(value) {}

@@ -13,8 +13,8 @@ using detail::replacementCharacter;
 
 constexpr char32_t maxScalar = 0x10FFFF;
 
-// The scalar's general category as a U_GC_*_MASK bit; none for values beyond Unicode, which
-// ICU would otherwise have to be trusted to reject.
+// The scalar's general category as a U_GC_*_MASK bit, or 0 above U+10FFFF: such values need
+// not even fit in a UChar32.
 std::uint32_t categoryMask(char32_t scalar) {
   return scalar > maxScalar ? 0 : U_GET_GC_MASK(static_cast<UChar32>(scalar));
 }
@@ -51,9 +51,13 @@ std::string fromScalar(char32_t scalar) {
   return out;
 }
 
-bool isLetter(char32_t scalar) { return (categoryMask(scalar) & (U_GC_L_MASK | U_GC_M_MASK)) != 0; }
+bool isLetter(char32_t scalar) {
+  return (categoryMask(scalar) & (U_GC_L_MASK | U_GC_M_MASK)) != 0;
+}
 
-bool isDecimalDigit(char32_t scalar) { return (categoryMask(scalar) & U_GC_ND_MASK) != 0; }
+bool isDecimalDigit(char32_t scalar) {
+  return (categoryMask(scalar) & U_GC_ND_MASK) != 0;
+}
 
 bool isWhitespace(char32_t scalar) {
   return scalar == U'\t' || (categoryMask(scalar) & U_GC_ZS_MASK) != 0;
@@ -64,11 +68,17 @@ bool isNewline(char32_t scalar) {
          scalar == 0x2029;
 }
 
-bool isWhitespaceOrNewline(char32_t scalar) { return isWhitespace(scalar) || isNewline(scalar); }
+bool isWhitespaceOrNewline(char32_t scalar) {
+  return isWhitespace(scalar) || isNewline(scalar);
+}
 
-bool isPunctuation(char32_t scalar) { return (categoryMask(scalar) & U_GC_P_MASK) != 0; }
+bool isPunctuation(char32_t scalar) {
+  return (categoryMask(scalar) & U_GC_P_MASK) != 0;
+}
 
-bool isSymbol(char32_t scalar) { return (categoryMask(scalar) & U_GC_S_MASK) != 0; }
+bool isSymbol(char32_t scalar) {
+  return (categoryMask(scalar) & U_GC_S_MASK) != 0;
+}
 
 std::string_view trimmedWhitespaceAndNewlines(std::string_view text) {
   const auto trimmable = [](UChar32 c) {

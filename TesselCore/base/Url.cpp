@@ -133,16 +133,17 @@ std::optional<Url> Url::parse(std::string_view text) {
 }
 
 std::string Url::text() const {
-  std::string result = scheme + "://" + host;
+  std::string result;
+  result.append(scheme).append("://").append(host);
   if (port) {
-    result += ":" + std::to_string(*port);
+    result.append(":").append(std::to_string(*port));
   }
-  result += path;
+  result.append(path);
   if (query) {
-    result += "?" + *query;
+    result.append("?").append(*query);
   }
   if (fragment) {
-    result += "#" + *fragment;
+    result.append("#").append(*fragment);
   }
   return result;
 }

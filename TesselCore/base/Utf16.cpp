@@ -12,7 +12,9 @@ using detail::nextScalar;
 using detail::replacementCharacter;
 
 // UTF-16 units of a decoded scalar; an ill-formed sequence stands for one U+FFFD.
-std::size_t utf16Units(UChar32 c) { return c < 0 ? 1 : static_cast<std::size_t>(U16_LENGTH(c)); }
+std::size_t utf16Units(UChar32 c) {
+  return c < 0 ? 1 : static_cast<std::size_t>(U16_LENGTH(c));
+}
 
 } // namespace
 

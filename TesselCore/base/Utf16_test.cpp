@@ -20,10 +20,10 @@ TEST(Utf16, LengthCountsCodeUnits) {
       {"😀", 2},
       {"𠮷", 2},
       {"a😀b𠮷", 6},
-      {"\xff", 1},          // one U+FFFD
-      {"\xe3\x81", 1},      // a truncated sequence is one U+FFFD
-      {"\xc0\xaf", 2},      // C0 never starts a sequence: two U+FFFD
-      {"\xf0\x9f\x98", 1},  // a truncated emoji is one U+FFFD, not a pair
+      {"\xff", 1},         // one U+FFFD
+      {"\xe3\x81", 1},     // a truncated sequence is one U+FFFD
+      {"\xc0\xaf", 2},     // C0 never starts a sequence: two U+FFFD
+      {"\xf0\x9f\x98", 1}, // a truncated emoji is one U+FFFD, not a pair
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
@@ -36,11 +36,18 @@ TEST(Utf16, OffsetsMapBothWaysOnlyBetweenScalars) {
   // Bytes: a(0) 😀(1..4) が(5..7), end 8. Units: a(0) 😀(1, 2) が(3), end 4.
   const std::string_view text = "a😀が";
   const struct {
-    std::size_t byteOffset;
+    std::size_t byteOffset = 0;
     std::optional<std::size_t> utf16Offset;
   } byteCases[] = {
-      {0, 0}, {1, 1}, {2, std::nullopt}, {4, std::nullopt}, {5, 3},
-      {6, std::nullopt}, {7, std::nullopt}, {8, 4}, {9, std::nullopt},
+      {0, 0},
+      {1, 1},
+      {2, std::nullopt},
+      {4, std::nullopt},
+      {5, 3},
+      {6, std::nullopt},
+      {7, std::nullopt},
+      {8, 4},
+      {9, std::nullopt},
   };
   for (const auto& c : byteCases) {
     SCOPED_TRACE(testing::Message() << "byte " << c.byteOffset);
@@ -48,7 +55,7 @@ TEST(Utf16, OffsetsMapBothWaysOnlyBetweenScalars) {
   }
 
   const struct {
-    std::size_t utf16Offset;
+    std::size_t utf16Offset = 0;
     std::optional<std::size_t> byteOffset;
   } unitCases[] = {
       {0, 0}, {1, 1}, {2, std::nullopt}, {3, 5}, {4, 8}, {5, std::nullopt},
@@ -101,14 +108,14 @@ TEST(Utf16, ConvertsBothWays) {
 }
 
 TEST(Utf16, IllFormedInputBecomesReplacementCharacters) {
-  EXPECT_EQ(toUtf16("a\xff" "b\xe3\x81"), u"a\uFFFDb\uFFFD");
+  EXPECT_EQ(toUtf16("a\xffz\xe3\x81"), u"a\uFFFDz\uFFFD");
   const struct {
     std::u16string_view units;
     std::string_view expected;
   } cases[] = {
-      {u"a\xD800z", "a\uFFFDz"},           // lone lead surrogate
-      {u"a\xDE00z", "a\uFFFDz"},           // lone trail surrogate
-      {u"\xDE00\xD83D", "\uFFFD\uFFFD"},   // a pair in the wrong order
+      {u"a\xD800z", "a\uFFFDz"},         // lone lead surrogate
+      {u"a\xDE00z", "a\uFFFDz"},         // lone trail surrogate
+      {u"\xDE00\xD83D", "\uFFFD\uFFFD"}, // a pair in the wrong order
       {u"😀\xD83D", "😀\uFFFD"},           // lead surrogate at the end
   };
   for (const auto& c : cases) {

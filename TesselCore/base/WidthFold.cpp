@@ -15,9 +15,8 @@ namespace {
 // which no fallback could hide, so it stops the program with a message naming the transform.
 std::unique_ptr<const icu::Transliterator> buildTransliterator(const char* id) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<const icu::Transliterator> transliterator(
-      icu::Transliterator::createInstance(icu::UnicodeString(id, -1, US_INV), UTRANS_FORWARD,
-                                          status));
+  std::unique_ptr<const icu::Transliterator> transliterator(icu::Transliterator::createInstance(
+      icu::UnicodeString(id, -1, US_INV), UTRANS_FORWARD, status));
   if (U_FAILURE(status) || transliterator == nullptr) {
     std::fprintf(stderr, "tessel: cannot build the ICU transliterator \"%s\": %s\n", id,
                  u_errorName(status));
@@ -27,25 +26,35 @@ std::unique_ptr<const icu::Transliterator> buildTransliterator(const char* id) {
 }
 
 // Building a transliterator parses its rules, so it is done once; each thread transforms with
-// its own clone.
-const icu::Transliterator& toHalfWidthTransliterator() {
+// its own clone, made on first use.
+thread_local std::unique_ptr<icu::Transliterator> threadToHalfWidth;
+thread_local std::unique_ptr<icu::Transliterator> threadToFullWidth;
+
+const icu::Transliterator* threadClone(std::unique_ptr<icu::Transliterator>& clone,
+                                       const icu::Transliterator& prototype) {
+  if (clone == nullptr) {
+    clone.reset(prototype.clone());
+  }
+  return clone.get();
+}
+
+const icu::Transliterator* toHalfWidthTransliterator() {
   static const auto prototype = buildTransliterator("Fullwidth-Halfwidth");
-  thread_local const std::unique_ptr<icu::Transliterator> clone(prototype->clone());
-  return *clone;
+  return threadClone(threadToHalfWidth, *prototype);
 }
 
-const icu::Transliterator& toFullWidthTransliterator() {
+const icu::Transliterator* toFullWidthTransliterator() {
   static const auto prototype = buildTransliterator("Halfwidth-Fullwidth");
-  thread_local const std::unique_ptr<icu::Transliterator> clone(prototype->clone());
-  return *clone;
+  return threadClone(threadToFullWidth, *prototype);
 }
 
-std::string transliterated(const icu::Transliterator& transliterator, std::string_view text) {
-  if (!detail::fitsIcu(text)) {
+// A clone that could not be made (out of memory) leaves the text unchanged.
+std::string transliterated(const icu::Transliterator* transliterator, std::string_view text) {
+  if (transliterator == nullptr || !detail::fitsIcu(text)) {
     return std::string(text);
   }
   icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(detail::toPiece(text));
-  transliterator.transliterate(unicode);
+  transliterator->transliterate(unicode);
   std::string out;
   unicode.toUTF8String(out);
   return out;
