@@ -1,0 +1,226 @@
+#include "Quillon/RelayModel/RelayModel.h"
+
+#include <QPointer>
+
+#include "TesselCore/relay/KeyNames.h"
+#include "TesselCore/relay/MacRelay.h"
+
+namespace quillon {
+
+using tessel::MacRelay::Message;
+
+RelayModel::RelayModel(RelayServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+  trusted_ = services_.trust->isTrusted();
+  if (auto key = services_.loadKey ? services_.loadKey() : std::nullopt) {
+    key_ = std::move(*key);
+  }
+
+  // Call-backs of the services hold the model weakly and do nothing once it is gone.
+  const QPointer<RelayModel> self(this);
+  services_.watcher->onChange = [self](bool verdict) {
+    if (self) {
+      self->setReady(verdict);
+    }
+  };
+  services_.watcher->start();
+  trusted_ = services_.trust->isTrusted();
+
+  startListener();
+  services_.pathMonitor->start([self](const std::string& signature) {
+    if (self) {
+      self->pathChanged(signature);
+    }
+  });
+  services_.wakeSource->start([self] {
+    if (self) {
+      self->scheduleRestart(wakeRestartDelay);
+    }
+  });
+}
+
+RelayModel::~RelayModel() {
+  // Peers and the listener go before the rest of the model, with their hooks cut, so that no
+  // call-back reaches a half-destroyed model.
+  for (const auto& [key, peer] : peers_) {
+    peer->onMessage = nullptr;
+    peer->onClose = nullptr;
+  }
+  peers_.clear();
+  if (listener_) {
+    listener_->cancel();
+    listener_.reset();
+  }
+  if (restartTask_) {
+    services_.scheduler->cancel(*restartTask_);
+  }
+  services_.watcher->onChange = nullptr;
+}
+
+void RelayModel::setTrusted(bool trusted) {
+  if (trusted != trusted_) {
+    trusted_ = trusted;
+    emit trustedChanged(trusted_);
+  }
+}
+
+void RelayModel::refreshTrust() {
+  const bool trusted = services_.trust->isTrusted();
+  if (trusted != trusted_) {
+    setTrusted(trusted);
+    services_.watcher->check();
+  }
+}
+
+void RelayModel::setReady(bool verdict) {
+  refreshTrust();
+  if (verdict == ready_) {
+    return;
+  }
+  ready_ = verdict;
+  emit readyChanged(ready_);
+  const Message state{Message::State{ready_}};
+  // Sending never changes the registry, but a copy keeps the loop safe if it ever does.
+  const auto peers = peers_;
+  for (const auto& [key, peer] : peers) {
+    peer->send(state);
+  }
+}
+
+void RelayModel::startListener() {
+  if (key_.empty()) {
+    return;
+  }
+  auto listener = services_.listeners->make(key_, tessel::MacRelay::identity);
+  const std::uint64_t generation = ++listenerGeneration_;
+  const QPointer<RelayModel> self(this);
+  const bool started = listener && listener->start(
+                                       [self](std::unique_ptr<RelayConnection> connection) {
+                                         if (self) {
+                                           self->accept(std::move(connection));
+                                         }
+                                       },
+                                       [self, generation] {
+                                         if (self && self->listenerGeneration_ == generation &&
+                                             self->listener_) {
+                                           self->scheduleRestart(failureRestartDelay);
+                                         }
+                                       });
+  if (!started) {
+    // No listener until the next restart; an advertisement of an earlier port would mislead.
+    services_.advertiser->withdraw();
+    return;
+  }
+  listener_ = std::move(listener);
+  services_.advertiser->advertise(services_.peerName, tessel::MacRelay::service,
+                                  listener_->port());
+}
+
+void RelayModel::restartListener() {
+  restartTask_.reset();
+  if (listener_) {
+    listener_->cancel();
+    listener_.reset();
+  }
+  startListener();
+}
+
+void RelayModel::scheduleRestart(double delaySeconds) {
+  if (restartTask_) {
+    services_.scheduler->cancel(*restartTask_);
+  }
+  const QPointer<RelayModel> self(this);
+  restartTask_ = services_.scheduler->schedule(delaySeconds, [self] {
+    if (self) {
+      self->restartListener();
+    }
+  });
+}
+
+void RelayModel::pathChanged(const std::string& signature) {
+  if (signature == lastPath_) {
+    return;
+  }
+  const bool first = lastPath_.empty();
+  lastPath_ = signature;
+  if (!first) {
+    scheduleRestart(pathChangeRestartDelay);
+  }
+}
+
+void RelayModel::accept(std::unique_ptr<RelayConnection> connection) {
+  auto peer = std::make_shared<Peer>(std::move(connection));
+  const QPointer<RelayModel> self(this);
+  const std::weak_ptr<Peer> weakPeer = peer;
+  peer->onMessage = [self, weakPeer](const Message& message) {
+    if (const auto peer = weakPeer.lock(); self && peer) {
+      self->handle(message, *peer);
+    }
+  };
+  peer->onClose = [self, weakPeer] {
+    if (const auto peer = weakPeer.lock(); self && peer) {
+      self->dropPeer(*peer);
+    }
+  };
+  peers_.emplace(peer.get(), peer);
+  setConnected();
+  peer->start();
+}
+
+void RelayModel::handle(const Message& message, Peer& peer) {
+  std::visit(
+      [&](const auto& payload) {
+        using Payload = std::decay_t<decltype(payload)>;
+        if constexpr (std::is_same_v<Payload, Message::Hello>) {
+          peer.send(Message{Message::State{ready_}});
+        } else if constexpr (std::is_same_v<Payload, Message::Text> ||
+                             std::is_same_v<Payload, Message::Typed>) {
+          insert(payload.id, payload.text, peer);
+        } else if constexpr (std::is_same_v<Payload, Message::Key>) {
+          press(payload.id, payload.name, peer);
+        }
+        // state, ack and refuse are the desktop's own messages: a phone sending them is ignored.
+      },
+      message.value);
+}
+
+void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
+  services_.watcher->check();
+  if (!ready_) {
+    return;
+  }
+  if (!text.empty() && !services_.inserter->insertViaAccessibility(text)) {
+    services_.inserter->typeText(text);
+  }
+  const tessel::Moment now = services_.scheduler->now();
+  services_.watcher->setLastInsert(now);
+  services_.watcher->check();
+  lastInsert_ = now;
+  emit lastInsertChanged();
+  peer.send(Message{Message::Ack{id}});
+}
+
+void RelayModel::press(std::int64_t id, const std::string& name, Peer& peer) {
+  services_.watcher->check();
+  if (!ready_ || !services_.inserter->pressKey(name)) {
+    return;
+  }
+  const tessel::Moment now = services_.scheduler->now();
+  services_.watcher->setLastInsert(now);
+  services_.watcher->check();
+  if (name == tessel::MacRelay::returnKey) {
+    lastInsert_ = now;
+    emit lastInsertChanged();
+  }
+  peer.send(Message{Message::Ack{id}});
+}
+
+void RelayModel::dropPeer(Peer& peer) {
+  if (peers_.erase(&peer) > 0) {
+    setConnected();
+  }
+}
+
+void RelayModel::setConnected() { emit connectedChanged(connected()); }
+
+} // namespace quillon

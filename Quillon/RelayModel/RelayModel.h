@@ -1,0 +1,126 @@
+#pragma once
+// The relay service and the app's central state: it listens for paired phones over TLS with
+// the pre-shared relay key, advertises itself over DNS-SD, carries out what the phones send
+// while a text field is ready, and tells every phone when readiness changes.
+
+#include <QByteArray>
+#include <QObject>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Quillon/RelayModel/Peer.h"
+#include "Quillon/ReadyWatcher/Watcher.h"
+#include "Quillon/platform/AccessibilityTrust.h"
+#include "Quillon/platform/Advertiser.h"
+#include "Quillon/platform/Inserter.h"
+#include "Quillon/platform/PathMonitor.h"
+#include "Quillon/platform/RelayListener.h"
+#include "Quillon/platform/Scheduler.h"
+#include "Quillon/platform/WakeSource.h"
+#include "TesselCore/base/Bytes.h"
+#include "TesselCore/base/Moment.h"
+#include "TesselCore/relay/Message.h"
+
+namespace quillon {
+
+// Everything the model reaches outside itself; the model owns it all.
+struct RelayServices {
+  std::unique_ptr<RelayListenerFactory> listeners;
+  std::unique_ptr<Advertiser> advertiser;
+  std::unique_ptr<PathMonitor> pathMonitor;
+  std::unique_ptr<WakeSource> wakeSource;
+  std::unique_ptr<AccessibilityTrust> trust;
+  std::unique_ptr<Watcher> watcher;
+  std::unique_ptr<Inserter> inserter;
+  std::unique_ptr<Scheduler> scheduler;
+  // Loads or creates the relay key; absent when none can be had safely.
+  std::function<std::optional<tessel::Bytes>()> loadKey;
+  // The computer's name, advertised and shown in the pairing URL.
+  std::string peerName;
+};
+
+class RelayModel : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+  Q_PROPERTY(bool trusted READ trusted WRITE setTrusted NOTIFY trustedChanged)
+  Q_PROPERTY(int connected READ connected NOTIFY connectedChanged)
+
+public:
+  // Delays, in seconds, before the listener restarts after these events.
+  static constexpr double pathChangeRestartDelay = 1.0;
+  static constexpr double failureRestartDelay = 2.0;
+  static constexpr double wakeRestartDelay = 2.0;
+
+  // Builds and starts everything: trust, key, watcher, listener, path monitor, wake source.
+  explicit RelayModel(RelayServices services, QObject* parent = nullptr);
+  ~RelayModel() override;
+
+  // The 32-byte relay key; empty when none could be loaded (then nothing listens).
+  const tessel::Bytes& key() const { return key_; }
+  bool ready() const { return ready_; }
+  bool trusted() const { return trusted_; }
+  void setTrusted(bool trusted);
+  // The number of connected phones.
+  int connected() const { return static_cast<int>(peers_.size()); }
+  // When text was last inserted or return last pressed.
+  std::optional<tessel::Moment> lastInsert() const { return lastInsert_; }
+  const std::string& peerName() const { return services_.peerName; }
+  Watcher& watcher() { return *services_.watcher; }
+
+  // Re-reads the accessibility trust; on a change stores it and checks readiness again.
+  void refreshTrust();
+  // The watcher's verdict: on a change, stored and sent to every phone.
+  void setReady(bool verdict);
+
+  void startListener();
+  void restartListener();
+  // Restarts the listener after the delay; a later request replaces a pending one.
+  void scheduleRestart(double delaySeconds);
+  // A network path signature; a change after the first restarts the listener.
+  void pathChanged(const std::string& signature);
+  // A new encrypted connection from a phone.
+  void accept(std::unique_ptr<RelayConnection> connection);
+  // One message from a phone.
+  void handle(const tessel::MacRelay::Message& message, Peer& peer);
+  void dropPeer(Peer& peer);
+
+  // True while a listener is running (for tests and diagnostics).
+  bool isListening() const { return listener_ != nullptr; }
+
+signals:
+  void readyChanged(bool ready);
+  void trustedChanged(bool trusted);
+  void connectedChanged(int connected);
+  void lastInsertChanged();
+
+private:
+  void insert(std::int64_t id, const std::string& text, Peer& peer);
+  void press(std::int64_t id, const std::string& name, Peer& peer);
+  void setConnected();
+
+  RelayServices services_;
+  tessel::Bytes key_;
+  bool ready_ = false;
+  bool trusted_ = false;
+  std::optional<tessel::Moment> lastInsert_;
+  std::unique_ptr<RelayListener> listener_;
+  // Identifies the current listener, so a failure report from a replaced one is ignored.
+  std::uint64_t listenerGeneration_ = 0;
+  std::string lastPath_;
+  std::optional<Scheduler::TaskId> restartTask_;
+  std::map<const Peer*, std::shared_ptr<Peer>> peers_;
+};
+
+// Calls `onValue` with the property's current value now and with every later value, in the
+// context of `receiver` (the connection ends when the receiver is destroyed).
+template <class Value, class OnValue>
+QMetaObject::Connection subscribe(RelayModel* model, Value (RelayModel::*getter)() const,
+                                  void (RelayModel::*changed)(Value), QObject* receiver,
+                                  OnValue onValue) {
+  onValue((model->*getter)());
+  return QObject::connect(model, changed, receiver, onValue);
+}
+
+} // namespace quillon

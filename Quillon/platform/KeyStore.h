@@ -1,0 +1,34 @@
+#pragma once
+// Where the relay key is kept, and where earlier installations kept it.
+
+#include <optional>
+
+#include "TesselCore/base/Bytes.h"
+
+namespace quillon {
+
+// The secret store of the relay key, readable by its owner only.
+class KeyStore {
+public:
+  struct Stored {
+    enum class Status { found, missing, unreadable };
+    Status status = Status::missing;
+    tessel::Bytes bytes; // when found
+  };
+
+  virtual ~KeyStore() = default;
+  // What is stored; `unreadable` when something is there but cannot be read.
+  virtual Stored read() = 0;
+  // Stores the bytes, replacing what was there; false on failure.
+  virtual bool write(const tessel::Bytes& key) = 0;
+};
+
+// The "relay.key" preference of earlier installations.
+class LegacyKeySource {
+public:
+  virtual ~LegacyKeySource() = default;
+  virtual std::optional<tessel::Bytes> read() = 0;
+  virtual void remove() = 0;
+};
+
+} // namespace quillon

@@ -1,0 +1,123 @@
+#include "Quillon/testing/Fakes.h"
+
+#include <algorithm>
+
+#include "TesselCore/relay/KeyNames.h"
+
+namespace quillon::fake {
+
+Scheduler::TaskId FakeScheduler::schedule(double delaySeconds, std::function<void()> task) {
+  const TaskId id = nextId_++;
+  tasks_.emplace(id, Task{now_ + std::max(0.0, delaySeconds), std::move(task)});
+  return id;
+}
+
+void FakeScheduler::cancel(TaskId task) { tasks_.erase(task); }
+
+void FakeScheduler::advance(double seconds) {
+  const tessel::Moment end = now_ + seconds;
+  for (;;) {
+    // The earliest due task, ties in scheduling order; tasks may schedule or cancel others.
+    auto next = tasks_.end();
+    for (auto task = tasks_.begin(); task != tasks_.end(); ++task) {
+      if (task->second.due <= end && (next == tasks_.end() || task->second.due < next->second.due)) {
+        next = task;
+      }
+    }
+    if (next == tasks_.end()) {
+      break;
+    }
+    now_ = std::max(now_, next->second.due);
+    auto run = std::move(next->second.run);
+    tasks_.erase(next);
+    run();
+  }
+  now_ = end;
+}
+
+void FakeConnection::start(std::function<void(Receipt)> onReceive, std::function<void()> onEnded) {
+  started = true;
+  onReceive_ = std::move(onReceive);
+  onEnded_ = std::move(onEnded);
+}
+
+void FakeConnection::cancel() {
+  if (!cancelled) {
+    cancelled = true;
+    if (onEnded_) {
+      onEnded_();
+    }
+  }
+}
+
+bool FakeListener::start(std::function<void(std::unique_ptr<RelayConnection>)> onConnection,
+                         std::function<void()> onFailed) {
+  if (!startSucceeds) {
+    return false;
+  }
+  static std::uint16_t nextPort = 50000;
+  port_ = nextPort++;
+  onConnection_ = std::move(onConnection);
+  onFailed_ = std::move(onFailed);
+  return true;
+}
+
+FakeConnection* FakeListener::connect() {
+  auto connection = std::make_unique<FakeConnection>();
+  FakeConnection* raw = connection.get();
+  onConnection_(std::move(connection));
+  return raw;
+}
+
+namespace {
+
+// The model's handle to a listener that the factory keeps.
+class ListenerHandle final : public RelayListener {
+public:
+  explicit ListenerHandle(std::shared_ptr<FakeListener> listener) : listener_(std::move(listener)) {}
+  bool start(std::function<void(std::unique_ptr<RelayConnection>)> onConnection,
+             std::function<void()> onFailed) override {
+    return listener_->start(std::move(onConnection), std::move(onFailed));
+  }
+  std::uint16_t port() const override { return listener_->port(); }
+  void cancel() override { listener_->cancel(); }
+
+private:
+  std::shared_ptr<FakeListener> listener_;
+};
+
+} // namespace
+
+std::unique_ptr<RelayListener> FakeListenerFactory::make(const tessel::Bytes& key,
+                                                         std::string_view identity) {
+  lastKey = key;
+  lastIdentity = identity;
+  auto listener = std::make_shared<FakeListener>();
+  listener->startSucceeds = nextStartSucceeds;
+  made.push_back(listener);
+  return std::make_unique<ListenerHandle>(std::move(listener));
+}
+
+void FakeWatcher::check() {
+  ++checks;
+  if (onChange) {
+    onChange(verdict);
+  }
+}
+
+bool FakeInserter::insertViaAccessibility(std::string_view text) {
+  if (accessibilityWorks) {
+    insertedViaAccessibility.emplace_back(text);
+  }
+  return accessibilityWorks;
+}
+
+bool FakeInserter::pressKey(std::string_view name) {
+  if (!tessel::MacRelay::isKeyName(name)) {
+    return false;
+  }
+  pressed.emplace_back(name);
+  return true;
+}
+
+} // namespace quillon::fake

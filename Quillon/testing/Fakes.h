@@ -1,0 +1,160 @@
+#pragma once
+// Recording fakes of the platform interfaces, for the app's tests.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Quillon/ReadyWatcher/Watcher.h"
+#include "Quillon/platform/AccessibilityTrust.h"
+#include "Quillon/platform/Advertiser.h"
+#include "Quillon/platform/Inserter.h"
+#include "Quillon/platform/PathMonitor.h"
+#include "Quillon/platform/RelayListener.h"
+#include "Quillon/platform/Scheduler.h"
+#include "Quillon/platform/WakeSource.h"
+
+namespace quillon::fake {
+
+// A clock that moves only when told, and the tasks due by then.
+class FakeScheduler final : public Scheduler {
+public:
+  tessel::Moment now() const override { return now_; }
+  TaskId schedule(double delaySeconds, std::function<void()> task) override;
+  void cancel(TaskId task) override;
+
+  // Moves the clock forward, running every task that falls due, in order of due time.
+  void advance(double seconds);
+  std::size_t pendingTasks() const { return tasks_.size(); }
+
+private:
+  struct Task {
+    tessel::Moment due;
+    std::function<void()> run;
+  };
+  tessel::Moment now_{1000};
+  TaskId nextId_ = 1;
+  std::map<TaskId, Task> tasks_;
+};
+
+class FakeConnection final : public RelayConnection {
+public:
+  void start(std::function<void(Receipt)> onReceive, std::function<void()> onEnded) override;
+  void send(std::string_view bytes) override { sent.emplace_back(bytes); }
+  void cancel() override;
+
+  // What the phone does.
+  void receive(std::string bytes) { onReceive_({std::move(bytes)}); }
+  void endStream() { onReceive_({{}, true, false}); }
+
+  std::vector<std::string> sent; // every line sent to the phone, with its line feed
+  bool started = false;
+  bool cancelled = false;
+
+private:
+  std::function<void(Receipt)> onReceive_;
+  std::function<void()> onEnded_;
+};
+
+class FakeListener final : public RelayListener {
+public:
+  bool start(std::function<void(std::unique_ptr<RelayConnection>)> onConnection,
+             std::function<void()> onFailed) override;
+  std::uint16_t port() const override { return port_; }
+  void cancel() override { cancelled = true; }
+
+  // A phone connects; returns its connection for the test to drive.
+  FakeConnection* connect();
+  // The listener reports a failure (even after it was cancelled, to test stale reports).
+  void fail() { onFailed_(); }
+
+  bool startSucceeds = true;
+  bool cancelled = false;
+
+private:
+  std::uint16_t port_ = 0;
+  std::function<void(std::unique_ptr<RelayConnection>)> onConnection_;
+  std::function<void()> onFailed_;
+};
+
+class FakeListenerFactory final : public RelayListenerFactory {
+public:
+  std::unique_ptr<RelayListener> make(const tessel::Bytes& key, std::string_view identity) override;
+
+  // Every listener made, oldest first; they outlive the model's handles to them, so a test can
+  // still make a replaced listener report a failure.
+  std::vector<std::shared_ptr<FakeListener>> made;
+  tessel::Bytes lastKey;
+  std::string lastIdentity;
+  bool nextStartSucceeds = true;
+};
+
+class FakeAdvertiser final : public Advertiser {
+public:
+  struct Advertisement {
+    std::string name;
+    std::string type;
+    std::uint16_t port;
+    bool operator==(const Advertisement&) const = default;
+  };
+  void advertise(std::string_view name, std::string_view type, std::uint16_t port) override {
+    advertisements.push_back({std::string(name), std::string(type), port});
+  }
+  void withdraw() override { ++withdrawals; }
+
+  std::vector<Advertisement> advertisements;
+  int withdrawals = 0;
+};
+
+class FakePathMonitor final : public PathMonitor {
+public:
+  void start(std::function<void(std::string)> onUpdate) override { onUpdate_ = std::move(onUpdate); }
+  void update(const std::string& signature) { onUpdate_(signature); }
+
+private:
+  std::function<void(std::string)> onUpdate_;
+};
+
+class FakeWakeSource final : public WakeSource {
+public:
+  void start(std::function<void()> onWake) override { onWake_ = std::move(onWake); }
+  void wake() { onWake_(); }
+
+private:
+  std::function<void()> onWake_;
+};
+
+class FakeTrust final : public AccessibilityTrust {
+public:
+  bool isTrusted() override { return trusted; }
+  bool trusted = true;
+};
+
+// Hands out a verdict the test sets.
+class FakeWatcher final : public Watcher {
+public:
+  void start() override { ++starts; }
+  void check() override;
+  void setLastInsert(tessel::Moment moment) override { lastInsert = moment; }
+
+  bool verdict = false;
+  int starts = 0;
+  int checks = 0;
+  std::optional<tessel::Moment> lastInsert;
+};
+
+class FakeInserter final : public Inserter {
+public:
+  bool insertViaAccessibility(std::string_view text) override;
+  void typeText(std::string_view text) override { typed.emplace_back(text); }
+  bool pressKey(std::string_view name) override;
+
+  bool accessibilityWorks = true;
+  std::vector<std::string> insertedViaAccessibility;
+  std::vector<std::string> typed;
+  std::vector<std::string> pressed;
+};
+
+} // namespace quillon::fake
