@@ -16,26 +16,7 @@ std::string ack(int id) { return "{\"id\":" + std::to_string(id) + ",\"k\":\"ack
 
 class RelayModelTest : public testing::Test {
 protected:
-  RelayModelTest() {
-    RelayServices services;
-    services.listeners = own(listeners);
-    services.advertiser = own(advertiser);
-    services.pathMonitor = own(pathMonitor);
-    services.wakeSource = own(wake);
-    services.trust = own(trust);
-    services.watcher = own(watcher);
-    services.inserter = own(inserter);
-    services.scheduler = own(scheduler);
-    services.loadKey = [] { return tessel::Bytes(32, 7); };
-    services.peerName = "Studio";
-    model = std::make_unique<RelayModel>(std::move(services));
-  }
-
-  template <class T> std::unique_ptr<T> own(T*& raw) {
-    auto owned = std::make_unique<T>();
-    raw = owned.get();
-    return owned;
-  }
+  RelayModelTest() : model(std::make_unique<RelayModel>(fakes.take())) {}
 
   // Sets the watcher's verdict and lets the watcher report it, as a focus change would.
   void becomeReady(bool verdict) {
@@ -45,14 +26,15 @@ protected:
 
   FakeConnection* connectPhone() { return listeners->made.back()->connect(); }
 
-  FakeListenerFactory* listeners = nullptr;
-  FakeAdvertiser* advertiser = nullptr;
-  FakePathMonitor* pathMonitor = nullptr;
-  FakeWakeSource* wake = nullptr;
-  FakeTrust* trust = nullptr;
-  FakeWatcher* watcher = nullptr;
-  FakeInserter* inserter = nullptr;
-  FakeScheduler* scheduler = nullptr;
+  FakeRelayServices fakes;
+  FakeListenerFactory*& listeners = fakes.listeners;
+  FakeAdvertiser*& advertiser = fakes.advertiser;
+  FakePathMonitor*& pathMonitor = fakes.pathMonitor;
+  FakeWakeSource*& wake = fakes.wake;
+  FakeTrust*& trust = fakes.trust;
+  FakeWatcher*& watcher = fakes.watcher;
+  FakeInserter*& inserter = fakes.inserter;
+  FakeScheduler*& scheduler = fakes.scheduler;
   std::unique_ptr<RelayModel> model;
 };
 
@@ -281,25 +263,14 @@ TEST_F(RelayModelTest, AListenerThatCannotStartWaitsForTheNextRestart) {
 }
 
 TEST(RelayModelWithoutKey, NeitherListensNorAdvertises) {
-  RelayServices services;
-  auto listeners = std::make_unique<FakeListenerFactory>();
-  auto advertiser = std::make_unique<FakeAdvertiser>();
-  FakeListenerFactory* listenerFactory = listeners.get();
-  FakeAdvertiser* advertiserRaw = advertiser.get();
-  services.listeners = std::move(listeners);
-  services.advertiser = std::move(advertiser);
-  services.pathMonitor = std::make_unique<FakePathMonitor>();
-  services.wakeSource = std::make_unique<FakeWakeSource>();
-  services.trust = std::make_unique<FakeTrust>();
-  services.watcher = std::make_unique<FakeWatcher>();
-  services.inserter = std::make_unique<FakeInserter>();
-  services.scheduler = std::make_unique<FakeScheduler>();
+  FakeRelayServices fakes;
+  auto services = fakes.take();
   services.loadKey = [] { return std::optional<tessel::Bytes>(); };
   RelayModel model(std::move(services));
   EXPECT_TRUE(model.key().empty());
   EXPECT_FALSE(model.isListening());
-  EXPECT_TRUE(listenerFactory->made.empty());
-  EXPECT_TRUE(advertiserRaw->advertisements.empty());
+  EXPECT_TRUE(fakes.listeners->made.empty());
+  EXPECT_TRUE(fakes.advertiser->advertisements.empty());
 }
 
 } // namespace

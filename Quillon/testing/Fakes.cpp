@@ -1,5 +1,6 @@
 #include "Quillon/testing/Fakes.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "TesselCore/relay/KeyNames.h"
@@ -118,6 +119,47 @@ bool FakeInserter::pressKey(std::string_view name) {
   }
   pressed.emplace_back(name);
   return true;
+}
+
+} // namespace quillon::fake
+
+namespace quillon::fake {
+namespace {
+
+template <class T> std::unique_ptr<T> makeOwned(T*& handle) {
+  auto owned = std::make_unique<T>();
+  handle = owned.get();
+  return owned;
+}
+
+} // namespace
+
+RelayServices FakeRelayServices::take(std::unique_ptr<RelayListenerFactory> realListeners) {
+  RelayServices services;
+  if (realListeners) {
+    services.listeners = std::move(realListeners);
+  } else {
+    services.listeners = makeOwned(listeners);
+  }
+  services.advertiser = makeOwned(advertiser);
+  services.pathMonitor = makeOwned(pathMonitor);
+  services.wakeSource = makeOwned(wake);
+  services.trust = makeOwned(trust);
+  services.watcher = makeOwned(watcher);
+  services.inserter = makeOwned(inserter);
+  services.scheduler = makeOwned(scheduler);
+  services.loadKey = [key = key] { return std::optional(key); };
+  services.peerName = "Studio";
+  return services;
+}
+
+void ensureCoreApplication() {
+  if (QCoreApplication::instance() == nullptr) {
+    static int argc = 1;
+    static char name[] = "quillon-test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+  }
 }
 
 } // namespace quillon::fake

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Quillon/ReadyWatcher/Watcher.h"
+#include "Quillon/RelayModel/RelayModel.h"
 #include "Quillon/platform/AccessibilityTrust.h"
 #include "Quillon/platform/Advertiser.h"
 #include "Quillon/platform/Inserter.h"
@@ -156,5 +157,29 @@ public:
   std::vector<std::string> typed;
   std::vector<std::string> pressed;
 };
+
+} // namespace quillon::fake
+
+namespace quillon::fake {
+
+// A full set of fake services for a relay model, with the test's handles to each.
+struct FakeRelayServices {
+  // The services to hand to the model; `listeners` replaces the fake listener factory when
+  // given (the real TLS listener in integration tests).
+  RelayServices take(std::unique_ptr<RelayListenerFactory> listeners = nullptr);
+
+  FakeListenerFactory* listeners = nullptr; // null when a real factory was given
+  FakeAdvertiser* advertiser = nullptr;
+  FakePathMonitor* pathMonitor = nullptr;
+  FakeWakeSource* wake = nullptr;
+  FakeTrust* trust = nullptr;
+  FakeWatcher* watcher = nullptr;
+  FakeInserter* inserter = nullptr;
+  FakeScheduler* scheduler = nullptr;
+  tessel::Bytes key = tessel::Bytes(32, 7);
+};
+
+// Makes the process's QCoreApplication once, for tests that need an event loop.
+void ensureCoreApplication();
 
 } // namespace quillon::fake

@@ -1,0 +1,53 @@
+#pragma once
+// The relay listener over Qt's TLS server: TLS 1.2 only, the single pre-shared-key suite
+// PSK-AES128-GCM-SHA256 (0x00A8), no certificate. A connection reaches the app only after its
+// handshake succeeded; one that has not finished its handshake by the deadline is dropped.
+// Accepted sockets get TCP keepalive with a 10-second idle time.
+
+#include <QHostAddress>
+#include <memory>
+
+#include "Quillon/platform/RelayListener.h"
+
+namespace quillon {
+
+class PskTlsListener final : public RelayListener {
+public:
+  static constexpr const char* cipherName = "PSK-AES128-GCM-SHA256";
+  static constexpr int defaultHandshakeDeadlineMs = 10'000;
+  static constexpr int keepAliveIdleSeconds = 10;
+  // Largest read handed on at once.
+  static constexpr qint64 readSize = 65536;
+
+  PskTlsListener(tessel::Bytes key, std::string identity,
+                 QHostAddress address = QHostAddress::Any,
+                 int handshakeDeadlineMs = defaultHandshakeDeadlineMs);
+  ~PskTlsListener() override;
+
+  bool start(std::function<void(std::unique_ptr<RelayConnection>)> onConnection,
+             std::function<void()> onFailed) override;
+  std::uint16_t port() const override;
+  void cancel() override;
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+class PskTlsListenerFactory final : public RelayListenerFactory {
+public:
+  explicit PskTlsListenerFactory(QHostAddress address = QHostAddress::Any,
+                                 int handshakeDeadlineMs = PskTlsListener::defaultHandshakeDeadlineMs)
+      : address_(std::move(address)), handshakeDeadlineMs_(handshakeDeadlineMs) {}
+
+  std::unique_ptr<RelayListener> make(const tessel::Bytes& key, std::string_view identity) override;
+
+private:
+  QHostAddress address_;
+  int handshakeDeadlineMs_;
+};
+
+// Turns on TCP keepalive with the given idle time on a socket; false when the system refuses.
+bool enableKeepAlive(qintptr socketDescriptor, int idleSeconds);
+
+} // namespace quillon
