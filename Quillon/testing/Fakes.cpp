@@ -107,7 +107,7 @@ void FakeWatcher::check() {
 }
 
 bool FakeInserter::insertViaAccessibility(std::string_view text) {
-  if (accessibilityWorks) {
+  if (accessibilityWorks && record) {
     insertedViaAccessibility.emplace_back(text);
   }
   return accessibilityWorks;

@@ -153,6 +153,7 @@ public:
   bool pressKey(std::string_view name) override;
 
   bool accessibilityWorks = true;
+  bool record = true; // false for a no-op inserter in benchmarks
   std::vector<std::string> insertedViaAccessibility;
   std::vector<std::string> typed;
   std::vector<std::string> pressed;
