@@ -37,7 +37,8 @@ using CallLog = std::vector<std::string>;
 
 class FakeStore final : public KeyStore {
 public:
-  explicit FakeStore(CallLog& log, Stored contents = {}) : log_(log), contents_(std::move(contents)) {}
+  explicit FakeStore(CallLog& log, Stored contents = {})
+      : log_(log), contents_(std::move(contents)) {}
 
   Stored read() override {
     log_.push_back("store.read");
@@ -62,7 +63,7 @@ private:
 
 class FakeLegacy final : public LegacyKeySource {
 public:
-  FakeLegacy(CallLog& log, std::optional<Bytes> value) : log_(log), value(std::move(value)) {}
+  FakeLegacy(CallLog& log, std::optional<Bytes> value) : value(std::move(value)), log_(log) {}
 
   std::optional<Bytes> read() override {
     log_.push_back("legacy.read");
@@ -73,11 +74,10 @@ public:
     value.reset();
   }
 
+  std::optional<Bytes> value;
+
 private:
   CallLog& log_;
-
-public:
-  std::optional<Bytes> value;
 };
 
 KeyMaker counting(std::optional<Bytes> result, int& calls) {
@@ -109,10 +109,10 @@ TEST(RelayKeyLoading, ChoosesStoresAndMigratesTheKey) {
   const std::vector<LoadCase> cases = {
       {"a stored 32-byte key is used as it is", found(storedKey), legacyKey, newKey, true,
        storedKey, false, false, false},
-      {"a stored key of 31 bytes is replaced by a new one", found(patterned(31, 1)),
-       std::nullopt, newKey, true, newKey, true, false, true},
-      {"a stored key of 33 bytes is replaced by a new one", found(patterned(33, 1)),
-       std::nullopt, newKey, true, newKey, true, false, true},
+      {"a stored key of 31 bytes is replaced by a new one", found(patterned(31, 1)), std::nullopt,
+       newKey, true, newKey, true, false, true},
+      {"a stored key of 33 bytes is replaced by a new one", found(patterned(33, 1)), std::nullopt,
+       newKey, true, newKey, true, false, true},
       {"an empty stored key is replaced by a new one", found({}), std::nullopt, newKey, true,
        newKey, true, false, true},
       {"a 32-byte legacy key moves into an empty store", missing, legacyKey, newKey, true,
@@ -129,10 +129,10 @@ TEST(RelayKeyLoading, ChoosesStoresAndMigratesTheKey) {
        std::nullopt, false, false, true},
       {"a failed random source leaves a wrong-length stored key alone", found(patterned(33, 1)),
        patterned(31, 1), std::nullopt, true, std::nullopt, false, false, true},
-      {"a maker result of the wrong length is not used", missing, std::nullopt,
-       patterned(31, 1), true, std::nullopt, false, false, true},
-      {"an unreadable store gives no key and is not written", unreadable, legacyKey, newKey,
-       true, std::nullopt, false, false, false},
+      {"a maker result of the wrong length is not used", missing, std::nullopt, patterned(31, 1),
+       true, std::nullopt, false, false, true},
+      {"an unreadable store gives no key and is not written", unreadable, legacyKey, newKey, true,
+       std::nullopt, false, false, false},
       {"a legacy key that cannot be stored is used and kept", missing, legacyKey, newKey, false,
        legacyKey, true, false, false},
       {"a new key that cannot be stored is still used", missing, std::nullopt, newKey, false,
@@ -241,8 +241,7 @@ TEST(RelayKeyReports, ProblemsGoToStderrWithoutTheKey) {
       {"legacy key moved", missing, legacyKey, newKey, true, false},
       {"new key stored", missing, std::nullopt, newKey, true, false},
       {"unreadable store", unreadable, legacyKey, newKey, true, true},
-      {"stored key of the wrong length", found(patterned(33, 1)), std::nullopt, newKey, true,
-       true},
+      {"stored key of the wrong length", found(patterned(33, 1)), std::nullopt, newKey, true, true},
       {"legacy key not stored", missing, legacyKey, newKey, false, true},
       {"new key not stored", missing, std::nullopt, newKey, false, true},
       {"random source failed", missing, std::nullopt, std::nullopt, true, true},
@@ -265,9 +264,8 @@ TEST(RelayKeyReports, ProblemsGoToStderrWithoutTheKey) {
     }
     EXPECT_THAT(output, testing::StartsWith("quillon: "));
     for (const auto& key : {storedKey, legacyKey, newKey}) {
-      for (const auto& form :
-           {tessel::toString(key), hex(key, "%02x"), hex(key, "%02X"),
-            tessel::base64UrlEncode(key), tessel::base64Encode(key)}) {
+      for (const auto& form : {tessel::toString(key), hex(key, "%02x"), hex(key, "%02X"),
+                               tessel::base64UrlEncode(key), tessel::base64Encode(key)}) {
         // A plain truth check: a failure message must not print the key either.
         EXPECT_TRUE(output.find(form) == std::string::npos) << "the report shows a key";
       }

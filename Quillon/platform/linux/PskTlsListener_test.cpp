@@ -1,0 +1,196 @@
+#include "Quillon/platform/linux/PskTlsListener.h"
+
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include "Quillon/RelayModel/RelayModel.h"
+#include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/TlsClients.h"
+
+namespace quillon {
+namespace {
+
+using namespace fake;
+
+const std::string stateTrue = "{\"k\":\"state\",\"ready\":true}";
+const std::string stateFalse = "{\"k\":\"state\",\"ready\":false}";
+
+// A relay model on a real TLS listener on loopback, everything else faked.
+class PskTlsRelayTest : public testing::Test {
+protected:
+  static constexpr int shortHandshakeDeadlineMs = 500;
+
+  PskTlsRelayTest() {
+    ensureCoreApplication();
+    fakes.key = tessel::Bytes(32);
+    for (std::size_t index = 0; index < fakes.key.size(); ++index) {
+      fakes.key[index] = static_cast<std::uint8_t>(index * 7 + 1);
+    }
+    model = std::make_unique<RelayModel>(fakes.take(std::make_unique<PskTlsListenerFactory>(
+        QHostAddress::LocalHost, shortHandshakeDeadlineMs)));
+    QObject::connect(model.get(), &RelayModel::connectedChanged,
+                     [this](int connected) { mostConnected = std::max(mostConnected, connected); });
+  }
+
+  std::uint16_t port() const { return fakes.advertiser->advertisements.back().port; }
+
+  void becomeReady(bool verdict) {
+    fakes.watcher->verdict = verdict;
+    fakes.watcher->check();
+  }
+
+  FakeRelayServices fakes;
+  std::unique_ptr<RelayModel> model;
+  int mostConnected = 0;
+};
+
+TEST_F(PskTlsRelayTest, OpenSslClientExchangesHelloStateAndTextAck) {
+  ASSERT_TRUE(model->isListening());
+  OpenSslClient phone(port(), {fakes.key});
+  ASSERT_TRUE(waitFor([&] { return model->connected() == 1; })) << phone.output().toStdString();
+
+  phone.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(phone.waitForOutput(stateFalse));
+
+  becomeReady(true);
+  ASSERT_TRUE(phone.waitForOutput(stateTrue));
+  phone.sendLine(R"({"k":"text","id":41,"text":"日本語😀"})");
+  ASSERT_TRUE(phone.waitForOutput(R"({"id":41,"k":"ack"})"));
+  EXPECT_EQ(fakes.inserter->insertedViaAccessibility, std::vector<std::string>{"日本語😀"});
+}
+
+TEST_F(PskTlsRelayTest, ClientsWithoutTheRightParametersNeverCountAsConnected) {
+  tessel::Bytes wrongKey = fakes.key;
+  wrongKey[0] ^= 0xFF;
+  const struct {
+    const char* name;
+    PskOffer offer;
+  } cases[] = {
+      {"wrong key", {wrongKey}},
+      {"wrong identity", {fakes.key, "someone-else"}},
+      {"TLS 1.3", {fakes.key, "pennard-relay", {"-tls1_3"}}},
+      {"another suite", {fakes.key, "pennard-relay", {"-tls1_2", "-cipher", "PSK-AES256-GCM-SHA384"}}},
+      {"no pre-shared key suite", {fakes.key, "pennard-relay", {"-tls1_2", "-cipher", "AES128-GCM-SHA256"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSslClient intruder(port(), c.offer);
+    intruder.sendLine(R"({"k":"hello","v":1})");
+    EXPECT_TRUE(intruder.waitForExit());
+    EXPECT_FALSE(intruder.output().contains("state"));
+  }
+  EXPECT_EQ(mostConnected, 0);
+}
+
+TEST_F(PskTlsRelayTest, AConnectionThatNeverHandshakesIsDroppedAtTheDeadline) {
+  QTcpSocket silent;
+  silent.connectToHost("127.0.0.1", port());
+  ASSERT_TRUE(waitFor([&] { return silent.state() == QAbstractSocket::ConnectedState; }));
+  EXPECT_TRUE(waitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; },
+                      shortHandshakeDeadlineMs * 10));
+  EXPECT_EQ(mostConnected, 0);
+}
+
+TEST_F(PskTlsRelayTest, EveryConnectedPhoneReceivesAReadinessChange) {
+  constexpr int phoneCount = 50;
+  std::vector<std::unique_ptr<QSslSocket>> phones;
+  std::vector<QByteArray> received(phoneCount);
+  for (int index = 0; index < phoneCount; ++index) {
+    phones.push_back(connectPskSocket(port(), fakes.key));
+    QObject::connect(phones.back().get(), &QIODevice::readyRead,
+                     [&, index] { received[index] += phones[index]->readAll(); });
+  }
+  ASSERT_TRUE(waitFor([&] { return model->connected() == phoneCount; }, 30'000))
+      << model->connected();
+
+  becomeReady(true);
+  const auto everyPhoneHas = [&](const std::string& text) {
+    return std::all_of(received.begin(), received.end(), [&](const QByteArray& bytes) {
+      return bytes.contains(QByteArray::fromStdString(text));
+    });
+  };
+  EXPECT_TRUE(waitFor([&] { return everyPhoneHas(stateTrue); }));
+
+  phones.resize(phoneCount / 2);
+  EXPECT_TRUE(waitFor([&] { return model->connected() == phoneCount / 2; }));
+}
+
+// Passes a real connection through, counting the bytes it delivers.
+class CountingConnection final : public RelayConnection {
+public:
+  explicit CountingConnection(std::unique_ptr<RelayConnection> inner) : inner_(std::move(inner)) {}
+  void start(std::function<void(Receipt)> onReceive, std::function<void()> onEnded) override {
+    inner_->start(
+        [this, onReceive = std::move(onReceive)](Receipt receipt) {
+          delivered += receipt.bytes.size();
+          onReceive(std::move(receipt));
+        },
+        std::move(onEnded));
+  }
+  void send(std::string_view bytes) override { inner_->send(bytes); }
+  void cancel() override { inner_->cancel(); }
+
+  std::size_t delivered = 0;
+
+private:
+  std::unique_ptr<RelayConnection> inner_;
+};
+
+// The listener and a peer without the model, to look at the peer's buffer.
+TEST(PskTlsListener, ASenderWithoutLineFeedsLeavesAtMost64KiBBuffered) {
+  ensureCoreApplication();
+  const tessel::Bytes key(32, 3);
+  PskTlsListener listener(key, "pennard-relay", QHostAddress::LocalHost);
+  std::shared_ptr<Peer> peer;
+  CountingConnection* counter = nullptr;
+  std::vector<tessel::MacRelay::Message> messages;
+  ASSERT_TRUE(listener.start(
+      [&](std::unique_ptr<RelayConnection> connection) {
+        auto counting = std::make_unique<CountingConnection>(std::move(connection));
+        counter = counting.get();
+        peer = std::make_shared<Peer>(std::move(counting));
+        peer->onMessage = [&](const tessel::MacRelay::Message& message) {
+          messages.push_back(message);
+        };
+        peer->start();
+      },
+      [] {}));
+
+  OpenSslClient phone(listener.port(), {key});
+  ASSERT_TRUE(waitFor([&] { return peer != nullptr; }));
+  constexpr std::size_t total = 300 * 1024;
+  phone.sendRaw(QByteArray(total, 'x'));
+  std::size_t mostPending = 0;
+  ASSERT_TRUE(waitFor([&] {
+    mostPending = std::max(mostPending, peer->buffer().pending.size());
+    return counter->delivered == total;
+  }));
+  EXPECT_LE(mostPending, tessel::MacRelay::LineBuffer::maxPending);
+  EXPECT_LE(peer->buffer().pending.size(), tessel::MacRelay::LineBuffer::maxPending);
+
+  // The connection is still good: the cut line's tail is dropped, the next line arrives.
+  phone.sendLine("\n{\"k\":\"hello\",\"v\":2}");
+  ASSERT_TRUE(waitFor([&] { return !messages.empty(); }));
+  EXPECT_EQ(messages, std::vector{tessel::MacRelay::Message{tessel::MacRelay::Message::Hello{2}}});
+}
+
+TEST(KeepAlive, SetsTenSecondIdleTimeOnASocket) {
+  const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(descriptor, 0);
+  ASSERT_TRUE(enableKeepAlive(descriptor, PskTlsListener::keepAliveIdleSeconds));
+  int enabled = 0;
+  int idle = 0;
+  socklen_t length = sizeof enabled;
+  ::getsockopt(descriptor, SOL_SOCKET, SO_KEEPALIVE, &enabled, &length);
+  length = sizeof idle;
+  ::getsockopt(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &idle, &length);
+  ::close(descriptor);
+  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(idle, 10);
+}
+
+} // namespace
+} // namespace quillon
