@@ -130,7 +130,17 @@ private:
 class FakeTrust final : public AccessibilityTrust {
 public:
   bool isTrusted() override { return trusted; }
+  void requestTrust() override { ++requests; }
+  // The desktop changes its setting.
+  void change(bool nowTrusted) {
+    trusted = nowTrusted;
+    if (onChanged) {
+      onChanged();
+    }
+  }
+
   bool trusted = true;
+  int requests = 0;
 };
 
 // Hands out a verdict the test sets.

@@ -1,5 +1,6 @@
 #pragma once
-// Network path changes from an rtnetlink socket on the Qt event loop.
+// Network path changes from an rtnetlink socket on the Qt event loop. The first signature comes
+// from a zero-delay timer, after start() has returned.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ public:
     bool up = false;       // IFF_UP and IFF_RUNNING
     bool loopback = false; // IFF_LOOPBACK
     bool hasAddress = false; // an IPv4 or IPv6 address that is not link-local
+
+    bool operator==(const Interface&) const = default;
   };
 
   NetlinkPathMonitor();
