@@ -25,16 +25,17 @@
 
 namespace quillon {
 
-// Everything the model reaches outside itself; the model owns it all.
+// Everything the model reaches outside itself; the model owns it all. The scheduler and the
+// trust check come first so that they outlive the services that use them.
 struct RelayServices {
+  std::unique_ptr<Scheduler> scheduler;
+  std::unique_ptr<AccessibilityTrust> trust;
   std::unique_ptr<RelayListenerFactory> listeners;
   std::unique_ptr<Advertiser> advertiser;
   std::unique_ptr<PathMonitor> pathMonitor;
   std::unique_ptr<WakeSource> wakeSource;
-  std::unique_ptr<AccessibilityTrust> trust;
   std::unique_ptr<Watcher> watcher;
   std::unique_ptr<Inserter> inserter;
-  std::unique_ptr<Scheduler> scheduler;
   // Loads or creates the relay key; absent when none can be had safely.
   std::function<std::optional<tessel::Bytes>()> loadKey;
   // The computer's name, advertised and shown in the pairing URL.

@@ -124,6 +124,43 @@ bool FakeInserter::pressKey(std::string_view name) {
 } // namespace quillon::fake
 
 namespace quillon::fake {
+
+bool FakeAccessibility::observeFocus(ProcessId process, std::function<void()> onFocusChange) {
+  if (observationFails) {
+    return false;
+  }
+  observed = process;
+  observations.push_back(process);
+  onFocusChange_ = std::move(onFocusChange);
+  return true;
+}
+
+void FakeAccessibility::stopObservingFocus() {
+  observed.reset();
+  onFocusChange_ = nullptr;
+}
+
+void FakeAccessibility::activate(std::optional<ProcessId> process) {
+  frontmost = process;
+  if (onActivate_) {
+    onActivate_(process);
+  }
+}
+
+void FakeAccessibility::focusChanged() {
+  if (onFocusChange_) {
+    onFocusChange_();
+  }
+}
+
+void FakeInputActivity::userInput() {
+  idle = 0;
+  if (auto onInput = std::move(onInput_)) {
+    onInput_ = nullptr;
+    onInput();
+  }
+}
+
 namespace {
 
 template <class T> std::unique_ptr<T> makeOwned(T*& handle) {

@@ -9,7 +9,9 @@
 
 #include "Quillon/ReadyWatcher/Watcher.h"
 #include "Quillon/RelayModel/RelayModel.h"
+#include "Quillon/platform/Accessibility.h"
 #include "Quillon/platform/AccessibilityTrust.h"
+#include "Quillon/platform/InputActivity.h"
 #include "Quillon/platform/Advertiser.h"
 #include "Quillon/platform/Inserter.h"
 #include "Quillon/platform/PathMonitor.h"
@@ -167,6 +169,53 @@ public:
   std::vector<std::string> insertedViaAccessibility;
   std::vector<std::string> typed;
   std::vector<std::string> pressed;
+};
+
+// A desktop whose focus and front application the test sets.
+class FakeAccessibility final : public Accessibility {
+public:
+  std::optional<FocusedElement> focusedElement() override { return focused; }
+  std::optional<ProcessId> frontmostProcess() override { return frontmost; }
+  void watchApplicationSwitches(std::function<void(std::optional<ProcessId>)> onActivate) override {
+    onActivate_ = std::move(onActivate);
+  }
+  bool observeFocus(ProcessId process, std::function<void()> onFocusChange) override;
+  void stopObservingFocus() override;
+
+  // The desktop's notices.
+  void activate(std::optional<ProcessId> process);
+  void focusChanged();
+
+  std::optional<FocusedElement> focused;
+  std::optional<ProcessId> frontmost;
+  bool observationFails = false;
+  std::optional<ProcessId> observed;  // the process of the current observation
+  std::vector<ProcessId> observations; // every observation made, in order
+
+private:
+  std::function<void(std::optional<ProcessId>)> onActivate_;
+  std::function<void()> onFocusChange_;
+};
+
+// Input activity whose quiet time the test sets.
+class FakeInputActivity final : public InputActivity {
+public:
+  double secondsSinceLastInput() override { return idle; }
+  void installNextInputMonitor(std::function<void()> onInput) override {
+    onInput_ = std::move(onInput);
+    ++installs;
+  }
+  void removeNextInputMonitor() override { onInput_ = nullptr; }
+  bool hasNextInputMonitor() const override { return static_cast<bool>(onInput_); }
+
+  // The user touches the computer: the quiet time starts again and the monitor fires.
+  void userInput();
+
+  double idle = 0;
+  int installs = 0;
+
+private:
+  std::function<void()> onInput_;
 };
 
 } // namespace quillon::fake

@@ -15,7 +15,9 @@ inline constexpr std::array<std::string_view, 4> editableRoles = {"AXTextField",
                                                                   "AXComboBox", "AXSearchField"};
 
 // Ready when trusted, a role is present, the quiet time is below the limit (NaN is not), and
-// the value is settable or the role is editable.
-bool isReady(std::optional<std::string_view> role, bool valueSettable, double idle, bool trusted);
+// the value is settable or the role is editable. The limit is `idleLimit` except in tests of
+// the desktop app, which shorten it.
+bool isReady(std::optional<std::string_view> role, bool valueSettable, double idle, bool trusted,
+             double limit = idleLimit);
 
 } // namespace tessel::MacRelay

@@ -1,0 +1,59 @@
+#pragma once
+// Keeps the verdict "a text field is ready for the phone's text" current: it follows
+// application switches and focus changes, re-checks when readiness would expire after the
+// quiet-time limit, and after expiry waits for the user's next input to check again.
+
+#include <memory>
+#include <optional>
+
+#include "Quillon/ReadyWatcher/Watcher.h"
+#include "Quillon/platform/AccessibilityTrust.h"
+#include "Quillon/platform/Accessibility.h"
+#include "Quillon/platform/InputActivity.h"
+#include "Quillon/platform/Scheduler.h"
+#include "TesselCore/relay/Readiness.h"
+
+namespace quillon {
+
+class ReadyWatcher final : public Watcher {
+public:
+  // The idle timer never fires sooner than this, in seconds.
+  static constexpr double minimumRecheckDelay = 1.0;
+
+  // `trust` and `scheduler` must outlive the watcher; the accessibility and input adapters are
+  // its own. `idleLimit` is the quiet time after which a field no longer counts as ready.
+  ReadyWatcher(AccessibilityTrust& trust, Scheduler& scheduler,
+               std::unique_ptr<Accessibility> accessibility, std::unique_ptr<InputActivity> input,
+               double idleLimit = tessel::MacRelay::idleLimit);
+  ~ReadyWatcher() override;
+
+  void start() override;
+  void check() override;
+  void setLastInsert(tessel::Moment moment) override { lastInsert_ = moment; }
+
+  // Moves the focus observation to the process; nothing when absent or already observed.
+  void observe(std::optional<Accessibility::ProcessId> process);
+  void removeWakeMonitor();
+
+  Accessibility::ProcessId observedProcess() const { return observedProcess_; }
+  bool hasIdleTimer() const { return idleTimer_.has_value(); }
+  bool hasWakeMonitor() const { return wakeMonitor_; }
+
+private:
+  // The smaller of the user's quiet time and the time since the relay last inserted.
+  double quietTime() const;
+
+  AccessibilityTrust& trust_;
+  Scheduler& scheduler_;
+  std::unique_ptr<Accessibility> accessibility_;
+  std::unique_ptr<InputActivity> input_;
+  double idleLimit_;
+  Accessibility::ProcessId observedProcess_ = 0;
+  std::optional<Scheduler::TaskId> idleTimer_;
+  bool wakeMonitor_ = false;
+  tessel::Moment lastInsert_ = tessel::Moment::distantPast();
+  // Call-backs hold this token weakly, so that none runs once the watcher is gone.
+  std::shared_ptr<ReadyWatcher*> self_;
+};
+
+} // namespace quillon
