@@ -17,7 +17,7 @@ template <class Action> auto whileAlive(const std::shared_ptr<ReadyWatcher*>& se
 } // namespace
 
 ReadyWatcher::ReadyWatcher(AccessibilityTrust& trust, Scheduler& scheduler,
-                           std::unique_ptr<Accessibility> accessibility,
+                           std::shared_ptr<Accessibility> accessibility,
                            std::unique_ptr<InputActivity> input, double idleLimit)
     : trust_(trust), scheduler_(scheduler), accessibility_(std::move(accessibility)),
       input_(std::move(input)), idleLimit_(idleLimit),

@@ -20,10 +20,11 @@ public:
   // The idle timer never fires sooner than this, in seconds.
   static constexpr double minimumRecheckDelay = 1.0;
 
-  // `trust` and `scheduler` must outlive the watcher; the accessibility and input adapters are
-  // its own. `idleLimit` is the quiet time after which a field no longer counts as ready.
+  // `trust` and `scheduler` must outlive the watcher; the input adapter is its own, the
+  // accessibility adapter shared with text insertion. `idleLimit` is the quiet time after
+  // which a field no longer counts as ready.
   ReadyWatcher(AccessibilityTrust& trust, Scheduler& scheduler,
-               std::unique_ptr<Accessibility> accessibility, std::unique_ptr<InputActivity> input,
+               std::shared_ptr<Accessibility> accessibility, std::unique_ptr<InputActivity> input,
                double idleLimit = tessel::MacRelay::idleLimit);
   ~ReadyWatcher() override;
 
@@ -45,7 +46,7 @@ private:
 
   AccessibilityTrust& trust_;
   Scheduler& scheduler_;
-  std::unique_ptr<Accessibility> accessibility_;
+  std::shared_ptr<Accessibility> accessibility_;
   std::unique_ptr<InputActivity> input_;
   double idleLimit_;
   Accessibility::ProcessId observedProcess_ = 0;

@@ -1,6 +1,7 @@
 #include "Quillon/RelayModel/RelayModel.h"
 
 #include <QPointer>
+#include <QtGlobal>
 
 #include "TesselCore/relay/KeyNames.h"
 #include "TesselCore/relay/MacRelay.h"
@@ -112,6 +113,8 @@ void RelayModel::startListener() {
     return;
   }
   listener_ = std::move(listener);
+  // The port is no secret, and without DNS-SD it is how a person or a test finds the relay.
+  qInfo("quillon: relay listening on port %u", static_cast<unsigned>(listener_->port()));
   services_.advertiser->advertise(services_.peerName, tessel::MacRelay::service,
                                   listener_->port());
 }

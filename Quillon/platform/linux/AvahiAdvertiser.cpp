@@ -68,10 +68,18 @@ struct QtTimeout {
   bool freed = false;
 };
 
-AvahiWatch* toAvahi(QtWatch* watch) { return reinterpret_cast<AvahiWatch*>(watch); }
-QtWatch* fromAvahi(AvahiWatch* watch) { return reinterpret_cast<QtWatch*>(watch); }
-AvahiTimeout* toAvahi(QtTimeout* timeout) { return reinterpret_cast<AvahiTimeout*>(timeout); }
-QtTimeout* fromAvahi(AvahiTimeout* timeout) { return reinterpret_cast<QtTimeout*>(timeout); }
+AvahiWatch* toAvahi(QtWatch* watch) {
+  return reinterpret_cast<AvahiWatch*>(watch);
+}
+QtWatch* fromAvahi(AvahiWatch* watch) {
+  return reinterpret_cast<QtWatch*>(watch);
+}
+AvahiTimeout* toAvahi(QtTimeout* timeout) {
+  return reinterpret_cast<AvahiTimeout*>(timeout);
+}
+QtTimeout* fromAvahi(AvahiTimeout* timeout) {
+  return reinterpret_cast<QtTimeout*>(timeout);
+}
 
 void dispatchWatch(QtWatch* watch, AvahiWatchEvent event) {
   watch->happened = event;
@@ -103,7 +111,9 @@ AvahiWatch* newWatch(const AvahiPoll*, int fd, AvahiWatchEvent events, AvahiWatc
   return toAvahi(watch);
 }
 
-AvahiWatchEvent watchEvents(AvahiWatch* handle) { return fromAvahi(handle)->happened; }
+AvahiWatchEvent watchEvents(AvahiWatch* handle) {
+  return fromAvahi(handle)->happened;
+}
 
 void freeWatch(AvahiWatch* handle) {
   QtWatch* watch = fromAvahi(handle);
@@ -138,9 +148,9 @@ void updateTimeout(AvahiTimeout* handle, const struct timeval* when) {
   const AvahiUsec remaining = -avahi_age(when);
   const AvahiUsec milliseconds =
       remaining <= 0 ? 0
-                     : std::min<AvahiUsec>(
-                           (remaining + microsecondsPerMillisecond - 1) / microsecondsPerMillisecond,
-                           std::numeric_limits<int>::max());
+                     : std::min<AvahiUsec>((remaining + microsecondsPerMillisecond - 1) /
+                                               microsecondsPerMillisecond,
+                                           std::numeric_limits<int>::max());
   timeout->timer->start(static_cast<int>(milliseconds));
 }
 
@@ -314,16 +324,14 @@ struct AvahiAdvertiser::State {
     established = false;
     if (!outageReported) {
       outageReported = true;
-      qWarning("DNS-SD unavailable (%s); retrying every %d s", avahi_strerror(error),
-               retrySeconds);
+      qWarning("DNS-SD unavailable (%s); retrying every %d s", avahi_strerror(error), retrySeconds);
     }
     if (!retryTimer.isActive()) {
       retryTimer.start();
     }
   }
 
-  static void onClientState(AvahiClient* madeClient, AvahiClientState clientState,
-                            void* userdata) {
+  static void onClientState(AvahiClient* madeClient, AvahiClientState clientState, void* userdata) {
     auto* self = static_cast<State*>(userdata);
     // The first call comes from inside avahi_client_new, before it has returned the client.
     self->client = madeClient;
@@ -385,13 +393,16 @@ AvahiAdvertiser::AvahiAdvertiser() : state_(std::make_unique<State>()) {}
 
 AvahiAdvertiser::~AvahiAdvertiser() = default;
 
-void AvahiAdvertiser::advertise(std::string_view name, std::string_view type,
-                                std::uint16_t port) {
+void AvahiAdvertiser::advertise(std::string_view name, std::string_view type, std::uint16_t port) {
   state_->advertise({std::string(name), std::string(type), port});
 }
 
-void AvahiAdvertiser::withdraw() { state_->withdraw(); }
+void AvahiAdvertiser::withdraw() {
+  state_->withdraw();
+}
 
-bool AvahiAdvertiser::isEstablished() const { return state_->established; }
+bool AvahiAdvertiser::isEstablished() const {
+  return state_->established;
+}
 
 } // namespace quillon

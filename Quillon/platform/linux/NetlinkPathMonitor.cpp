@@ -80,8 +80,8 @@ struct NetlinkPathMonitor::State {
 
   // Subscribes to link and address changes; without the socket, only the first signature comes.
   void listen() {
-    const int descriptor = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                    NETLINK_ROUTE);
+    const int descriptor =
+        ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (descriptor < 0) {
       qWarning("Network changes go unnoticed: rtnetlink socket: %s", std::strerror(errno));
       return;

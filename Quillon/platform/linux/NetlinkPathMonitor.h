@@ -15,8 +15,8 @@ public:
   // One network interface as the signature sees it.
   struct Interface {
     std::string name;
-    bool up = false;       // IFF_UP and IFF_RUNNING
-    bool loopback = false; // IFF_LOOPBACK
+    bool up = false;         // IFF_UP and IFF_RUNNING
+    bool loopback = false;   // IFF_LOOPBACK
     bool hasAddress = false; // an IPv4 or IPv6 address that is not link-local
 
     bool operator==(const Interface&) const = default;

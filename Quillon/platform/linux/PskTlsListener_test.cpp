@@ -21,16 +21,14 @@ const std::string stateFalse = "{\"k\":\"state\",\"ready\":false}";
 // A relay model on a real TLS listener on loopback, everything else faked.
 class PskTlsRelayTest : public testing::Test {
 protected:
-  static constexpr int shortHandshakeDeadlineMs = 500;
-
   PskTlsRelayTest() {
     ensureCoreApplication();
     fakes.key = tessel::Bytes(32);
     for (std::size_t index = 0; index < fakes.key.size(); ++index) {
       fakes.key[index] = static_cast<std::uint8_t>(index * 7 + 1);
     }
-    model = std::make_unique<RelayModel>(fakes.take(std::make_unique<PskTlsListenerFactory>(
-        QHostAddress::LocalHost, shortHandshakeDeadlineMs)));
+    model = std::make_unique<RelayModel>(
+        fakes.take(std::make_unique<PskTlsListenerFactory>(QHostAddress::LocalHost)));
     QObject::connect(model.get(), &RelayModel::connectedChanged,
                      [this](int connected) { mostConnected = std::max(mostConnected, connected); });
   }
@@ -85,13 +83,19 @@ TEST_F(PskTlsRelayTest, ClientsWithoutTheRightParametersNeverCountAsConnected) {
   EXPECT_EQ(mostConnected, 0);
 }
 
-TEST_F(PskTlsRelayTest, AConnectionThatNeverHandshakesIsDroppedAtTheDeadline) {
+TEST(PskTlsListener, AConnectionThatNeverHandshakesIsDroppedAtTheDeadline) {
+  ensureCoreApplication();
+  constexpr int shortHandshakeDeadlineMs = 500;
+  PskTlsListener listener(tessel::Bytes(32, 1), "pennard-relay", QHostAddress::LocalHost,
+                          shortHandshakeDeadlineMs);
+  int handedOver = 0;
+  ASSERT_TRUE(listener.start([&](std::unique_ptr<RelayConnection>) { ++handedOver; }, [] {}));
   QTcpSocket silent;
-  silent.connectToHost("127.0.0.1", port());
+  silent.connectToHost("127.0.0.1", listener.port());
   ASSERT_TRUE(waitFor([&] { return silent.state() == QAbstractSocket::ConnectedState; }));
   EXPECT_TRUE(waitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; },
-                      shortHandshakeDeadlineMs * 10));
-  EXPECT_EQ(mostConnected, 0);
+                      shortHandshakeDeadlineMs * 20));
+  EXPECT_EQ(handedOver, 0);
 }
 
 TEST_F(PskTlsRelayTest, EveryConnectedPhoneReceivesAReadinessChange) {

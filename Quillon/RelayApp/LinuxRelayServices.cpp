@@ -1,0 +1,91 @@
+#include "Quillon/RelayApp/LinuxRelayServices.h"
+
+#include <cstdlib>
+
+#include "Quillon/ReadyWatcher/ReadyWatcher.h"
+#include "Quillon/RelayModel/RelayKey.h"
+#include "Quillon/platform/linux/AtspiAccessibility.h"
+#include "Quillon/platform/linux/AtspiStatus.h"
+#include "Quillon/platform/linux/AtspiTextInsertion.h"
+#include "Quillon/platform/linux/AvahiAdvertiser.h"
+#include "Quillon/platform/linux/ComputerName.h"
+#include "Quillon/platform/linux/DesktopInserter.h"
+#include "Quillon/platform/linux/KeyFile.h"
+#include "Quillon/platform/linux/LogindWakeSource.h"
+#include "Quillon/platform/linux/NetlinkPathMonitor.h"
+#include "Quillon/platform/linux/PskTlsListener.h"
+#include "Quillon/platform/linux/QtScheduler.h"
+#include "Quillon/platform/linux/SettingsLegacyKey.h"
+#include "Quillon/platform/linux/X11InputActivity.h"
+#include "Quillon/platform/linux/XTestKeyboard.h"
+#include "TesselCore/relay/Pairing.h"
+
+namespace quillon {
+namespace {
+
+// Text goes in through AT-SPI when it can, else it is typed through XTest; keys are pressed
+// through XTest.
+class LinuxInserter final : public Inserter {
+public:
+  explicit LinuxInserter(std::shared_ptr<AtspiAccessibility> accessibility)
+      : accessibility_(std::move(accessibility)), textInsertion_(*accessibility_),
+        inserter_(
+            [this](std::string_view text) { return textInsertion_.insertViaAccessibility(text); },
+            keyboard_) {}
+
+  bool insertViaAccessibility(std::string_view text) override {
+    return inserter_.insertViaAccessibility(text);
+  }
+  void typeText(std::string_view text) override { inserter_.typeText(text); }
+  bool pressKey(std::string_view name) override { return inserter_.pressKey(name); }
+
+private:
+  std::shared_ptr<AtspiAccessibility> accessibility_;
+  AtspiTextInsertion textInsertion_;
+  XTestKeyboard keyboard_;
+  DesktopInserter inserter_;
+};
+
+// The quiet-time limit: the environment's shorter one for tests, else the relay's.
+double idleLimit() {
+  if (const char* text = std::getenv(idleLimitVariable)) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (end != text && *end == '\0' && seconds > 0 && seconds < tessel::MacRelay::idleLimit) {
+      return seconds;
+    }
+  }
+  return tessel::MacRelay::idleLimit;
+}
+
+} // namespace
+
+LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
+  LinuxRelayServices result;
+  RelayServices& services = result.services;
+  services.scheduler = std::make_unique<QtScheduler>();
+  services.trust = std::make_unique<AtspiStatus>();
+  services.listeners = std::make_unique<PskTlsListenerFactory>();
+  services.advertiser = std::make_unique<AvahiAdvertiser>();
+  services.pathMonitor = std::make_unique<NetlinkPathMonitor>();
+  services.wakeSource = std::make_unique<LogindWakeSource>();
+
+  auto accessibility = std::make_shared<AtspiAccessibility>();
+  services.watcher =
+      std::make_unique<ReadyWatcher>(*services.trust, *services.scheduler, accessibility,
+                                     std::make_unique<X11InputActivity>(), idleLimit());
+  services.inserter = std::make_unique<LinuxInserter>(accessibility);
+
+  services.loadKey = [&settings] {
+    KeyFile keyFile(KeyFile::defaultPath());
+    SettingsLegacyKey legacyKey(&settings);
+    return loadRelayKey(keyFile, legacyKey, tessel::MacRelay::makeRelayKey);
+  };
+  services.peerName = computerName();
+
+  result.trust = services.trust.get();
+  result.scheduler = services.scheduler.get();
+  return result;
+}
+
+} // namespace quillon

@@ -1,0 +1,26 @@
+#pragma once
+// The relay services of a Linux desktop: TLS-PSK listener, DNS-SD through avahi, rtnetlink
+// path changes, logind wake, AT-SPI focus, trust and insertion, X11 idle time and XTest typing,
+// and the relay key in its key file.
+
+#include <QSettings>
+
+#include "Quillon/RelayModel/RelayModel.h"
+
+namespace quillon {
+
+struct LinuxRelayServices {
+  RelayServices services;
+  // Point into `services`; valid as long as whoever takes the services keeps them.
+  AccessibilityTrust* trust = nullptr;
+  Scheduler* scheduler = nullptr;
+};
+
+// Environment variable that shortens the quiet-time limit, in seconds (for end-to-end tests).
+inline constexpr const char* idleLimitVariable = "QUILLON_IDLE_LIMIT_SECONDS";
+
+// The services of this desktop; `settings` holds the legacy key preference and must outlive
+// the relay model's construction.
+LinuxRelayServices makeLinuxRelayServices(QSettings& settings);
+
+} // namespace quillon

@@ -1,0 +1,74 @@
+#pragma once
+// The app's frame: it starts the relay at once, puts the status dot in the tray when start-up
+// has finished, and shows the first-run window until the user has been through it. There is
+// no main window; the app ends only through the panel's quit button.
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Quillon/RelayModel/RelayModel.h"
+#include "Quillon/StatusDot/StatusDot.h"
+#include "Quillon/Windows/OnboardingWindow.h"
+#include "Quillon/platform/AccessibilityTrust.h"
+#include "Quillon/platform/Scheduler.h"
+#include "Quillon/platform/linux/LoginItem.h"
+
+namespace quillon {
+
+// The preference that says the user has finished onboarding.
+inline const QString onboardedKey = QStringLiteral("onboarded");
+
+// Whether onboarding is done; a missing value, or one that is not a boolean true, is false.
+bool isOnboarded(const QSettings& settings);
+
+// What the app frame may be given besides its services; the defaults suit the desktop.
+struct RelayAppOptions {
+  LoginItem loginItem = LoginItem::forCurrentUser();
+  // Ends the app; by default the event loop, without asking any window.
+  std::function<void()> quit;
+  // How the panel appears; by default what the desktop allows.
+  std::optional<StatusDot::PanelMode> panelMode;
+};
+
+class RelayApp final : public QObject {
+  Q_OBJECT
+
+public:
+  using Options = RelayAppOptions;
+
+  // Creates and starts the relay model from the services. `trust` and `scheduler` are among
+  // the services, which the model owns from here on; `settings` must outlive the app.
+  RelayApp(RelayServices services, AccessibilityTrust& trust, Scheduler& scheduler,
+           QSettings& settings, Options options = {});
+  ~RelayApp() override;
+
+  // Start-up has finished: the status dot, then onboarding unless it is done.
+  void finishLaunching();
+  // Shows the onboarding window in front, making it only when there is none.
+  void showOnboarding();
+  // Onboarding's end: stores "onboarded", then closes and drops the window.
+  void finishOnboarding();
+
+  RelayModel& relay() { return *relay_; }
+  // Absent before start-up has finished.
+  StatusDot* dot() { return dot_.get(); }
+  // Absent when no onboarding window exists.
+  OnboardingWindow* onboarding() { return onboarding_.get(); }
+
+private:
+  AccessibilityTrust& trust_;
+  Scheduler& scheduler_;
+  QSettings& settings_;
+  Options options_;
+  // What listened to the trust's change notice before the app did.
+  std::function<void()> earlierTrustHook_;
+  std::unique_ptr<RelayModel> relay_;
+  std::unique_ptr<StatusDot> dot_;
+  std::unique_ptr<OnboardingWindow> onboarding_;
+};
+
+} // namespace quillon

@@ -1,0 +1,46 @@
+// Quillon: the desktop end of the phone keyboard's relay. It lives in the system tray, types
+// what paired phones send into the focused field, and ends only through its panel's quit
+// button.
+
+#include <QApplication>
+#include <QSettings>
+#include <QTimer>
+#include <cstring>
+
+#include "Quillon/RelayApp/LinuxRelayServices.h"
+#include "Quillon/RelayApp/RelayApp.h"
+
+namespace {
+
+// True when the command line names a platform plug-in.
+bool namesPlatform(int argc, char** argv) {
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(argv[index], "-platform") == 0 || std::strcmp(argv[index], "--platform") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  // Without a display the relay still serves: the windows then go to Qt's offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !namesPlatform(argc, argv)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication application(argc, argv);
+  // There is no main window: closing the onboarding or panel window leaves the app running.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QCoreApplication::setOrganizationName(QStringLiteral("Lumbrett"));
+  QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
+
+  QSettings settings;
+  quillon::LinuxRelayServices desktop = quillon::makeLinuxRelayServices(settings);
+  quillon::RelayApp app(std::move(desktop.services), *desktop.trust, *desktop.scheduler, settings);
+  // The tray icon and the first-run window come once the event loop runs.
+  QTimer::singleShot(0, &app, [&app] { app.finishLaunching(); });
+  QApplication::exec();
+  return 0;
+}

@@ -1,0 +1,190 @@
+#include "Quillon/StatusDot/StatusDot.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Quillon/StatusDot/DotImage.h"
+
+namespace quillon {
+namespace {
+
+QRect availableArea(const QPoint& point) {
+  QScreen* screen = QGuiApplication::screenAt(point);
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+double pulseScale(double elapsed) {
+  // sin(π) is not exactly 0 in floating point; the pulse must end at rest size.
+  if (elapsed >= StatusDot::pulseDuration - StatusDot::pulseEndTolerance) {
+    return 1;
+  }
+  const double t = elapsed / StatusDot::pulseDuration;
+  return 1 + StatusDot::pulseGrowth * std::sin(std::numbers::pi * t);
+}
+
+QPoint panelPosition(const QRect& anchor, const QSize& panel, const QRect& available) {
+  int x = anchor.center().x() - panel.width() / 2;
+  int y = anchor.bottom() + 1;
+  const bool roomBelow = y + panel.height() <= available.bottom() + 1;
+  if (!roomBelow && anchor.top() - panel.height() >= available.top()) {
+    y = anchor.top() - panel.height();
+  }
+  x = std::clamp(x, available.left(),
+                 std::max(available.left(), available.right() + 1 - panel.width()));
+  y = std::clamp(y, available.top(),
+                 std::max(available.top(), available.bottom() + 1 - panel.height()));
+  return {x, y};
+}
+
+StatusDot::PanelMode StatusDot::panelModeForDesktop() {
+  return QSystemTrayIcon::isSystemTrayAvailable() ? PanelMode::popup : PanelMode::window;
+}
+
+StatusDot::StatusDot(RelayModel& relay, Scheduler& scheduler, PanelServices panelServices,
+                     PanelMode mode, QObject* parent)
+    : QObject(parent), relay_(relay), scheduler_(scheduler), mode_(mode),
+      panel_(std::make_unique<StatusPanel>(relay, std::move(panelServices))) {
+  if (mode_ == PanelMode::popup) {
+    // A popup closes by itself when the user clicks elsewhere.
+    panel_->setWindowFlags(Qt::Popup);
+  } else {
+    panel_->setWindowFlags(Qt::Window);
+    panel_->installEventFilter(this);
+  }
+
+  connect(&item_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+    // Tray hosts differ in which button they report; either click opens the panel.
+    if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::Context) {
+      toggle();
+    }
+  });
+
+  // Connection count and readiness together decide the look; the current pair is drawn at
+  // once, so the icon is never shown empty.
+  const auto drawLatest = [this] { draw(currentLook(), 1); };
+  connect(&relay_, &RelayModel::connectedChanged, this, drawLatest);
+  connect(&relay_, &RelayModel::readyChanged, this, drawLatest);
+  drawLatest();
+
+  // Every new insertion moment starts a pulse; so does one already there.
+  const auto pulseOnInsert = [this] {
+    if (relay_.lastInsert()) {
+      startPulse();
+    }
+  };
+  connect(&relay_, &RelayModel::lastInsertChanged, this, pulseOnInsert);
+  pulseOnInsert();
+
+  if (mode_ == PanelMode::popup) {
+    item_.show();
+  } else {
+    const QRect area = availableArea(QCursor::pos());
+    panel_->move(area.center() - panel_->rect().center());
+    panel_->show();
+  }
+}
+
+StatusDot::~StatusDot() {
+  if (pulse_) {
+    scheduler_.cancel(*pulse_);
+  }
+  panel_->removeEventFilter(this);
+}
+
+StatusDot::Look StatusDot::currentLook() const {
+  return dotLook(relay_.connected(), relay_.ready());
+}
+
+void StatusDot::draw(Look look, double scale) {
+  look_ = look;
+  scale_ = scale;
+  const QIcon icon = dotIcon(look, scale);
+  const QString label = dotLabel(look);
+  item_.setIcon(icon);
+  if (item_.toolTip() != label) {
+    item_.setToolTip(label);
+  }
+  if (mode_ == PanelMode::window) {
+    panel_->setWindowIcon(icon);
+    if (panel_->windowTitle() != label) {
+      panel_->setWindowTitle(label);
+      panel_->setAccessibleName(label);
+    }
+  }
+}
+
+void StatusDot::startPulse() {
+  if (pulse_) {
+    scheduler_.cancel(*pulse_);
+  }
+  pulseStart_ = scheduler_.now();
+  const QPointer<StatusDot> self(this);
+  pulse_ = scheduler_.schedule(pulseInterval, [self] {
+    if (self) {
+      self->pulseStep();
+    }
+  });
+}
+
+void StatusDot::pulseStep() {
+  pulse_.reset();
+  const double elapsed = scheduler_.now() - pulseStart_;
+  // The look may have changed since the pulse began; it is read again at every step.
+  draw(currentLook(), pulseScale(elapsed));
+  if (elapsed >= pulseDuration - pulseEndTolerance) {
+    return;
+  }
+  const QPointer<StatusDot> self(this);
+  pulse_ = scheduler_.schedule(pulseInterval, [self] {
+    if (self) {
+      self->pulseStep();
+    }
+  });
+}
+
+void StatusDot::toggle() {
+  if (panel_->isVisible()) {
+    panel_->hide();
+    return;
+  }
+  const auto place = [this] {
+    if (mode_ != PanelMode::popup) {
+      return;
+    }
+    const QRect icon = item_.geometry();
+    // Tray hosts reached over D-Bus do not say where the icon is; the pointer that clicked
+    // it is the best guess.
+    const QRect anchor = icon.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : icon;
+    panel_->move(panelPosition(anchor, panel_->size(), availableArea(anchor.center())));
+  };
+  place();
+  panel_->show();
+  // Showing may open the QR section and so change the height; the place follows.
+  place();
+  panel_->raise();
+  panel_->activateWindow();
+}
+
+bool StatusDot::eventFilter(QObject* watched, QEvent* event) {
+  // The panel window is the app's only way in when there is no tray: closing it would leave
+  // the app running out of reach, so it is minimised instead.
+  if (watched == panel_.get() && event->type() == QEvent::Close) {
+    event->ignore();
+    panel_->showMinimized();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+} // namespace quillon

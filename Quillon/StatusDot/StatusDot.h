@@ -1,0 +1,85 @@
+#pragma once
+// The app's permanent face: a dot in the system tray that shows whether a phone is connected
+// and a field is ready, swells briefly after every insertion, and opens or closes the status
+// panel as a popup when clicked. Where the desktop has no tray, the panel is an ordinary
+// window instead, so the app stays within reach.
+
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <memory>
+#include <optional>
+
+#include "Quillon/RelayModel/RelayModel.h"
+#include "Quillon/StatusDot/DotLook.h"
+#include "Quillon/StatusDot/StatusPanel.h"
+#include "Quillon/platform/Scheduler.h"
+
+namespace quillon {
+
+class StatusDot final : public QObject {
+  Q_OBJECT
+
+public:
+  using Look = DotLook;
+
+  // How the panel appears: as a popup under the tray icon, or as a window of its own.
+  enum class PanelMode { popup, window };
+
+  // A pulse: 0.35 s long, growing the dot by up to 35 %, redrawn 60 times a second.
+  static constexpr double pulseDuration = 0.35;
+  static constexpr double pulseGrowth = 0.35;
+  static constexpr double pulseInterval = 1.0 / 60;
+  // Clock readings carry rounding errors; a step this close to the end (in seconds) is the end.
+  static constexpr double pulseEndTolerance = 1e-6;
+
+  // Popup when the desktop has a tray host, window otherwise.
+  static PanelMode panelModeForDesktop();
+
+  StatusDot(RelayModel& relay, Scheduler& scheduler, PanelServices panelServices, PanelMode mode,
+            QObject* parent = nullptr);
+  ~StatusDot() override;
+
+  // The tray icon's click: opens or closes the panel.
+  void toggle();
+  // Shows the look at the scale (1 at rest): the icon, its tooltip and, with a panel window,
+  // the window's icon and title.
+  void draw(Look look, double scale);
+  // Starts the pulse, or starts it again from the beginning.
+  void startPulse();
+
+  QSystemTrayIcon& item() { return item_; }
+  StatusPanel& panel() { return *panel_; }
+  PanelMode panelMode() const { return mode_; }
+  // What was drawn last.
+  Look look() const { return look_; }
+  double scale() const { return scale_; }
+  bool isPulsing() const { return pulse_.has_value(); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void pulseStep();
+  Look currentLook() const;
+
+  RelayModel& relay_;
+  Scheduler& scheduler_;
+  PanelMode mode_;
+  QSystemTrayIcon item_;
+  std::unique_ptr<StatusPanel> panel_;
+  Look look_ = Look::off;
+  double scale_ = 1;
+  std::optional<Scheduler::TaskId> pulse_;
+  tessel::Moment pulseStart_;
+};
+
+// The dot's scale `elapsed` seconds into a pulse: 1 + 0.35 × sin(π t) with t = elapsed / 0.35,
+// and exactly 1 from the end on.
+double pulseScale(double elapsed);
+
+// Where the panel's top-left corner goes: centred under the anchor (the tray icon, or the
+// pointer where the icon's place is unknown), above it when there is no room below, and kept
+// inside the screen's available area.
+QPoint panelPosition(const QRect& anchor, const QSize& panel, const QRect& available);
+
+} // namespace quillon

@@ -1,0 +1,306 @@
+#include "Quillon/platform/linux/AtspiAccessibility.h"
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "Quillon/platform/linux/AtspiRoles.h"
+#include "Quillon/platform/linux/AtspiSupport.h"
+
+namespace quillon {
+namespace {
+
+using atspi::Element;
+using atspi::Error;
+using atspi::Ref;
+
+constexpr std::string_view focusEvent = "object:state-changed:focused";
+constexpr std::string_view activateEvent = "window:activate";
+constexpr std::string_view deactivateEvent = "window:deactivate";
+constexpr std::array<std::string_view, 3> trackedEvents = {focusEvent, activateEvent,
+                                                           deactivateEvent};
+
+bool contains(const Ref<AtspiStateSet>& states, AtspiStateType state) {
+  return states && atspi_state_set_contains(states.get(), state);
+}
+
+// Whether the element is alive and in the state, read afresh.
+bool isLiveWith(const Element& element, AtspiStateType state) {
+  if (!element) {
+    return false;
+  }
+  const auto states = atspi::freshStates(element.get());
+  return contains(states, state) && !contains(states, ATSPI_STATE_DEFUNCT);
+}
+
+std::optional<Accessibility::ProcessId> processOf(const Element& element) {
+  if (!element) {
+    return std::nullopt;
+  }
+  Error error;
+  const guint process = atspi_accessible_get_process_id(element.get(), error.out());
+  if (error || process == 0) {
+    return std::nullopt;
+  }
+  return static_cast<Accessibility::ProcessId>(process);
+}
+
+Element childAt(const Element& parent, int index) {
+  Error error;
+  Element child =
+      Element::adopt(atspi_accessible_get_child_at_index(parent.get(), index, error.out()));
+  return error ? Element() : child;
+}
+
+int childCount(const Element& parent) {
+  Error error;
+  const int count = atspi_accessible_get_child_count(parent.get(), error.out());
+  return error ? 0 : count;
+}
+
+// Browsers and toolkits that know ARIA name a search box in the "xml-roles" attribute.
+bool isSearchBox(const Element& element) {
+  Error error;
+  GHashTable* attributes = atspi_accessible_get_attributes(element.get(), error.out());
+  if (attributes == nullptr) {
+    return false;
+  }
+  const auto* roles = static_cast<const char*>(g_hash_table_lookup(attributes, "xml-roles"));
+  const bool search =
+      roles != nullptr && std::string_view(roles).find("searchbox") != std::string_view::npos;
+  g_hash_table_unref(attributes);
+  return search;
+}
+
+FocusedElement describe(const Element& element) {
+  Error error;
+  AtspiRole role = atspi_accessible_get_role(element.get(), error.out());
+  if (error) {
+    role = ATSPI_ROLE_INVALID;
+  }
+  const auto states = Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
+  atspi::RoleHints hints;
+  hints.multiLine = contains(states, ATSPI_STATE_MULTI_LINE);
+  if (!hints.multiLine && (role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_TEXT)) {
+    hints.searchField = isSearchBox(element);
+  }
+  const auto editable =
+      Ref<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(element.get()));
+  return {atspi::relayRoleName(role, hints),
+          static_cast<bool>(editable) || contains(states, ATSPI_STATE_EDITABLE)};
+}
+
+} // namespace
+
+struct AtspiAccessibility::State {
+  bool connected = false;
+  std::optional<std::chrono::steady_clock::time_point> lastAttempt;
+  Ref<AtspiEventListener> listener;
+  // The last element and window that events reported; they may be stale by now.
+  Element focus;
+  Element activeWindow;
+  std::function<void(std::optional<ProcessId>)> onActivate;
+  std::optional<ProcessId> observedProcess;
+  std::function<void()> onFocusChange;
+
+  static void receive(AtspiEvent* event, void* self) {
+    static_cast<State*>(self)->handle(*event);
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+  }
+
+  bool connect() {
+    if (connected) {
+      return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (lastAttempt && now - *lastAttempt < reconnectInterval) {
+      return false;
+    }
+    lastAttempt = now;
+    if (!atspi::accessibilityBusAnswers(busProbeTimeoutMs) || !atspi::ensureLibatspi()) {
+      return false;
+    }
+    listener =
+        Ref<AtspiEventListener>::adopt(atspi_event_listener_new(&State::receive, this, nullptr));
+    for (const std::string_view type : trackedEvents) {
+      Error error;
+      atspi_event_listener_register(listener.get(), type.data(), error.out());
+    }
+    connected = true;
+    return true;
+  }
+
+  void disconnect() {
+    if (!listener) {
+      return;
+    }
+    for (const std::string_view type : trackedEvents) {
+      Error error;
+      atspi_event_listener_deregister(listener.get(), type.data(), error.out());
+    }
+    listener = {};
+  }
+
+  void handle(const AtspiEvent& event) {
+    const std::string_view type = event.type != nullptr ? event.type : "";
+    Element source = Element::share(event.source);
+    if (!source) {
+      return;
+    }
+    if (type == focusEvent) {
+      if (event.detail1 != 0) {
+        focus = source;
+      }
+      focusChangedIn(processOf(source));
+    } else if (type == activateEvent) {
+      activeWindow = source;
+      const auto process = processOf(source);
+      if (onActivate) {
+        const auto notify = onActivate;
+        notify(process);
+      }
+      focusChangedIn(process);
+    } else if (type == deactivateEvent) {
+      if (activeWindow == source) {
+        activeWindow = {};
+      }
+      focusChangedIn(processOf(source));
+    }
+  }
+
+  void focusChangedIn(std::optional<ProcessId> process) {
+    if (process && observedProcess == process && onFocusChange) {
+      const auto notify = onFocusChange;
+      notify();
+    }
+  }
+
+  // The window that is active now: the tracked one when it still is, else the active top-level
+  // window of any application on the desktop.
+  Element findActiveWindow() {
+    if (isLiveWith(activeWindow, ATSPI_STATE_ACTIVE)) {
+      return activeWindow;
+    }
+    activeWindow = {};
+    const Element desktop = Element::adopt(atspi_get_desktop(0));
+    if (!desktop) {
+      return {};
+    }
+    // The list of applications changes without events that this adapter listens to.
+    atspi_accessible_clear_cache(desktop.get());
+    const int applications = childCount(desktop);
+    for (int app = 0; app < applications; ++app) {
+      const Element application = childAt(desktop, app);
+      if (!application) {
+        continue;
+      }
+      const int windows = childCount(application);
+      for (int index = 0; index < windows; ++index) {
+        Element window = childAt(application, index);
+        if (isLiveWith(window, ATSPI_STATE_ACTIVE)) {
+          activeWindow = window;
+          return activeWindow;
+        }
+      }
+    }
+    return {};
+  }
+
+  // The focused element under the window, breadth first within the walk's bounds. Containers
+  // that manage their descendants (tables, long lists) are not entered: they can hold
+  // thousands of children.
+  static Element findFocusedIn(const Element& window) {
+    std::deque<std::pair<Element, int>> pending{{window, 0}};
+    int visited = 0;
+    while (!pending.empty() && visited < walkElementLimit) {
+      auto [element, depth] = std::move(pending.front());
+      pending.pop_front();
+      ++visited;
+      const auto states = Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
+      if (contains(states, ATSPI_STATE_DEFUNCT)) {
+        continue;
+      }
+      if (contains(states, ATSPI_STATE_FOCUSED)) {
+        return element;
+      }
+      if (depth >= walkDepthLimit || contains(states, ATSPI_STATE_MANAGES_DESCENDANTS)) {
+        continue;
+      }
+      const int children = childCount(element);
+      for (int index = 0; index < children; ++index) {
+        if (Element child = childAt(element, index)) {
+          pending.emplace_back(std::move(child), depth + 1);
+        }
+      }
+    }
+    return {};
+  }
+
+  Element validatedFocus() {
+    if (!connect()) {
+      return {};
+    }
+    if (isLiveWith(focus, ATSPI_STATE_FOCUSED)) {
+      return focus;
+    }
+    focus = {};
+    if (const Element window = findActiveWindow()) {
+      focus = findFocusedIn(window);
+    }
+    return focus;
+  }
+};
+
+AtspiAccessibility::AtspiAccessibility() : state_(std::make_unique<State>()) {
+  state_->connect();
+}
+
+AtspiAccessibility::~AtspiAccessibility() {
+  state_->disconnect();
+}
+
+bool AtspiAccessibility::connected() {
+  return state_->connect();
+}
+
+std::optional<FocusedElement> AtspiAccessibility::focusedElement() {
+  const Element element = state_->validatedFocus();
+  if (!element) {
+    return std::nullopt;
+  }
+  return describe(element);
+}
+
+std::optional<Accessibility::ProcessId> AtspiAccessibility::frontmostProcess() {
+  if (!state_->connect()) {
+    return std::nullopt;
+  }
+  return processOf(state_->findActiveWindow());
+}
+
+void AtspiAccessibility::watchApplicationSwitches(
+    std::function<void(std::optional<ProcessId>)> onActivate) {
+  state_->onActivate = std::move(onActivate);
+}
+
+bool AtspiAccessibility::observeFocus(ProcessId process, std::function<void()> onFocusChange) {
+  if (!state_->connect()) {
+    return false;
+  }
+  state_->observedProcess = process;
+  state_->onFocusChange = std::move(onFocusChange);
+  return true;
+}
+
+void AtspiAccessibility::stopObservingFocus() {
+  state_->observedProcess.reset();
+  state_->onFocusChange = nullptr;
+}
+
+atspi::Ref<::_AtspiAccessible> AtspiAccessibility::focusedAtspiElement() {
+  return state_->validatedFocus();
+}
+
+} // namespace quillon

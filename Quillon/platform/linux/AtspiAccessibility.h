@@ -1,0 +1,58 @@
+#pragma once
+// The desktop's accessibility layer through AT-SPI: the focused element, the front application
+// and notices of both. AT-SPI has no "focused element" query, so focus and the active window
+// are tracked from events and checked again before every use; when the tracked element has
+// lost the focus (or its application is gone), the focus is found again by walking the active
+// window's tree. Everything runs on the main loop: libatspi's D-Bus sources sit on GLib's
+// default context, which Qt's event dispatcher serves. Every failing query counts as absence.
+
+#include <chrono>
+#include <memory>
+
+#include "Quillon/platform/Accessibility.h"
+
+// libatspi's element type (AtspiAccessible), named here without its headers.
+struct _AtspiAccessible;
+
+namespace quillon {
+
+namespace atspi {
+template <typename T> class Ref;
+} // namespace atspi
+
+class AtspiAccessibility final : public Accessibility {
+public:
+  // The longest the check of the accessibility bus may block the main loop.
+  static constexpr int busProbeTimeoutMs = 3000;
+  // How long after a failed connection the next query tries again.
+  static constexpr std::chrono::seconds reconnectInterval{5};
+  // Bounds of the walk that looks for the focused element: elements visited, and depth.
+  static constexpr int walkElementLimit = 5000;
+  static constexpr int walkDepthLimit = 40;
+
+  // Connects when the accessibility bus answers; otherwise every query is absent until a later
+  // query finds it.
+  AtspiAccessibility();
+  ~AtspiAccessibility() override;
+  AtspiAccessibility(const AtspiAccessibility&) = delete;
+  AtspiAccessibility& operator=(const AtspiAccessibility&) = delete;
+
+  // Whether the accessibility bus is reachable and events are being tracked.
+  bool connected();
+
+  std::optional<FocusedElement> focusedElement() override;
+  std::optional<ProcessId> frontmostProcess() override;
+  void watchApplicationSwitches(std::function<void(std::optional<ProcessId>)> onActivate) override;
+  bool observeFocus(ProcessId process, std::function<void()> onFocusChange) override;
+  void stopObservingFocus() override;
+
+  // The element that has the focus now, checked afresh; empty when there is none. For the text
+  // insertion, which works on the element itself.
+  atspi::Ref<::_AtspiAccessible> focusedAtspiElement();
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+} // namespace quillon

@@ -1,0 +1,189 @@
+#include "Quillon/platform/linux/AtspiAccessibility.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+#include "Quillon/platform/linux/AtspiRoles.h"
+#include "Quillon/platform/linux/AtspiTestFixture.h"
+#include "Quillon/platform/linux/AtspiTextInsertion.h"
+
+namespace quillon {
+namespace {
+
+using harness::AtspiDesktopTest;
+using harness::FieldsWindow;
+
+TEST(AtspiRoles, NamesRolesInTheRelaysVocabulary) {
+  const struct {
+    AtspiRole role;
+    atspi::RoleHints hints;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {ATSPI_ROLE_ENTRY, {}, "AXTextField"},
+      {ATSPI_ROLE_PASSWORD_TEXT, {}, "AXTextField"},
+      {ATSPI_ROLE_TEXT, {}, "AXTextField"},
+      {ATSPI_ROLE_TEXT, {.multiLine = true}, "AXTextArea"},
+      {ATSPI_ROLE_PARAGRAPH, {}, "AXTextArea"},
+      {ATSPI_ROLE_DOCUMENT_TEXT, {}, "AXTextArea"},
+      {ATSPI_ROLE_COMBO_BOX, {}, "AXComboBox"},
+      {ATSPI_ROLE_ENTRY, {.searchField = true}, "AXSearchField"},
+      {ATSPI_ROLE_TEXT, {.searchField = true}, "AXSearchField"},
+      {ATSPI_ROLE_TEXT, {.multiLine = true, .searchField = true}, "AXTextArea"},
+      {ATSPI_ROLE_PUSH_BUTTON, {}, "AXPushButton"},
+      {ATSPI_ROLE_CHECK_MENU_ITEM, {}, "AXCheckMenuItem"},
+      {ATSPI_ROLE_UNKNOWN, {}, "AXUnknown"},
+      {ATSPI_ROLE_INVALID, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "role " << c.role);
+    EXPECT_EQ(atspi::relayRoleName(c.role, c.hints), c.expected);
+  }
+}
+
+TEST(AtspiRoles, ConvertsOffsetsInEachToolkitsUnits) {
+  const std::string text = "a😀か\u3099b"; // 1 + 4 + 3 + 3 + 1 bytes
+  EXPECT_EQ(atspi::toolkitUnits("Qt").offsets, atspi::TextUnit::utf16);
+  EXPECT_EQ(atspi::toolkitUnits("GTK").offsets, atspi::TextUnit::scalar);
+  EXPECT_EQ(atspi::toolkitUnits("GTK").insertLength, atspi::TextUnit::byte);
+  const struct {
+    atspi::TextUnit unit;
+    std::size_t length;
+    std::size_t offset;
+    std::optional<std::size_t> byte;
+  } cases[] = {
+      {atspi::TextUnit::utf16, 6, 3, 5},
+      {atspi::TextUnit::utf16, 6, 2, std::nullopt},
+      {atspi::TextUnit::utf16, 6, 6, 12},
+      {atspi::TextUnit::utf16, 6, 7, std::nullopt},
+      {atspi::TextUnit::scalar, 5, 2, 5},
+      {atspi::TextUnit::scalar, 5, 4, 11},
+      {atspi::TextUnit::scalar, 5, 6, std::nullopt},
+      {atspi::TextUnit::byte, 12, 5, 5},
+      {atspi::TextUnit::byte, 12, 2, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.unit) << " @" << c.offset);
+    EXPECT_EQ(atspi::lengthIn(c.unit, text), c.length);
+    EXPECT_EQ(atspi::byteOffsetOf(c.unit, text, c.offset), c.byte);
+  }
+}
+
+TEST_F(AtspiDesktopTest, ReportsRoleAndSettabilityOfTheFocusedField) {
+  const struct {
+    const char* field;
+    const char* role;
+    bool settable;
+  } cases[] = {
+      {"area", "AXTextArea", true},
+      {"button", "AXPushButton", false},
+      {"line", "AXTextField", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    focus(c.field, c.role);
+    const auto element = accessibility->focusedElement();
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->valueSettable, c.settable);
+  }
+}
+
+TEST_F(AtspiDesktopTest, FrontmostProcessFollowsApplicationSwitches) {
+  EXPECT_EQ(accessibility->frontmostProcess(), window->processId());
+  std::vector<std::optional<Accessibility::ProcessId>> activated;
+  accessibility->watchApplicationSwitches(
+      [&](std::optional<Accessibility::ProcessId> process) { activated.push_back(process); });
+
+  const auto second = startWindow();
+  EXPECT_EQ(accessibility->frontmostProcess(), second->processId());
+  ASSERT_TRUE(
+      fake::waitFor([&] { return !activated.empty() && activated.back() == second->processId(); }));
+  // The focus follows into the new front window.
+  const auto element = accessibility->focusedElement();
+  ASSERT_TRUE(element);
+  EXPECT_EQ(element->role, "AXTextField");
+}
+
+TEST_F(AtspiDesktopTest, ObservesFocusChangesOfTheObservedProcessOnly) {
+  const auto other = startWindow();
+  int notices = 0;
+  ASSERT_TRUE(accessibility->observeFocus(window->processId(), [&] { ++notices; }));
+
+  // Focus moves in the other window first, then in the observed one: only the second counts.
+  ASSERT_EQ(other->command("focus area"), "focused area");
+  ASSERT_EQ(window->command("focus area"), "focused area");
+  ASSERT_TRUE(fake::waitFor([&] { return notices > 0; }));
+  const int afterObservedChange = notices;
+
+  accessibility->stopObservingFocus();
+  ASSERT_EQ(window->command("focus line"), "focused line");
+  int laterNotices = 0;
+  ASSERT_TRUE(accessibility->observeFocus(other->processId(), [&] { ++laterNotices; }));
+  ASSERT_EQ(other->command("focus line"), "focused line");
+  ASSERT_TRUE(fake::waitFor([&] { return laterNotices > 0; }));
+  EXPECT_EQ(notices, afterObservedChange);
+}
+
+TEST_F(AtspiDesktopTest, FindsFocusSetBeforeTrackingStarted) {
+  ASSERT_EQ(window->command("focus area"), "focused area");
+  ASSERT_EQ(window->dump()["focus"], "area");
+  // A second adapter has seen no event for the window: it has to walk to the focus.
+  AtspiAccessibility late;
+  ASSERT_TRUE(late.connected());
+  ASSERT_TRUE(fake::waitFor([&] {
+    const auto element = late.focusedElement();
+    return element && element->role == "AXTextArea";
+  }));
+  EXPECT_EQ(late.frontmostProcess(), window->processId());
+}
+
+TEST_F(AtspiDesktopTest, FocusOfAWindowThatClosedIsAbsent) {
+  focus("line", "AXTextField");
+  ASSERT_TRUE(window->quit());
+  ASSERT_TRUE(fake::waitFor([&] { return !accessibility->focusedElement(); }));
+  EXPECT_EQ(accessibility->frontmostProcess(), std::nullopt);
+}
+
+// Points the session bus nowhere for one test, and back.
+class UnreachableBus {
+public:
+  UnreachableBus() {
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillon-test-bus", 1);
+    unsetenv("AT_SPI_BUS_ADDRESS");
+  }
+  ~UnreachableBus() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(AtspiAccessibilityWithoutBus, EveryQueryIsAbsentAndNothingAborts) {
+  fake::ensureCoreApplication();
+  const UnreachableBus unreachable;
+  AtspiAccessibility accessibility;
+  EXPECT_FALSE(accessibility.connected());
+  EXPECT_EQ(accessibility.focusedElement(), std::nullopt);
+  EXPECT_EQ(accessibility.frontmostProcess(), std::nullopt);
+  EXPECT_FALSE(accessibility.observeFocus(1, [] {}));
+  accessibility.watchApplicationSwitches([](std::optional<Accessibility::ProcessId>) {});
+  accessibility.stopObservingFocus();
+  AtspiTextInsertion insertion(accessibility);
+  EXPECT_FALSE(insertion.insertViaAccessibility("text"));
+  EXPECT_EQ(insertion.characterCount(), std::nullopt);
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,123 @@
+#include "Quillon/platform/linux/AtspiSupport.h"
+
+#include <cstdlib>
+#include <dbus/dbus.h>
+#include <optional>
+
+namespace quillon::atspi {
+namespace {
+
+// A private libdbus connection, closed when done; never one of libdbus's shared ones, which
+// would exit the process when their bus goes away.
+class PrivateConnection {
+public:
+  explicit PrivateConnection(const std::string& address) {
+    DBusError error;
+    dbus_error_init(&error);
+    connection_ = dbus_connection_open_private(address.c_str(), &error);
+    if (connection_ != nullptr) {
+      dbus_connection_set_exit_on_disconnect(connection_, FALSE);
+      if (!dbus_bus_register(connection_, &error)) {
+        close();
+      }
+    }
+    dbus_error_free(&error);
+  }
+  PrivateConnection(const PrivateConnection&) = delete;
+  PrivateConnection& operator=(const PrivateConnection&) = delete;
+  ~PrivateConnection() { close(); }
+
+  DBusConnection* get() const { return connection_; }
+
+private:
+  void close() {
+    if (connection_ != nullptr) {
+      dbus_connection_close(connection_);
+      dbus_connection_unref(connection_);
+      connection_ = nullptr;
+    }
+  }
+  DBusConnection* connection_ = nullptr;
+};
+
+// Asks the bus launcher on the session bus where the accessibility bus is.
+std::optional<std::string> askLauncherForAddress(const std::string& sessionAddress, int timeoutMs) {
+  PrivateConnection session(sessionAddress);
+  if (session.get() == nullptr) {
+    return std::nullopt;
+  }
+  DBusMessage* call =
+      dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+  if (call == nullptr) {
+    return std::nullopt;
+  }
+  DBusError error;
+  dbus_error_init(&error);
+  DBusMessage* reply =
+      dbus_connection_send_with_reply_and_block(session.get(), call, timeoutMs, &error);
+  dbus_message_unref(call);
+  std::optional<std::string> address;
+  const char* text = nullptr;
+  if (reply != nullptr &&
+      dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) &&
+      text != nullptr && text[0] != '\0') {
+    address = text;
+  }
+  if (reply != nullptr) {
+    dbus_message_unref(reply);
+  }
+  dbus_error_free(&error);
+  return address;
+}
+
+} // namespace
+
+std::string takeString(gchar* text) {
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+bool accessibilityBusAnswers(int timeoutMs) {
+  std::string address;
+  if (const char* configured = std::getenv("AT_SPI_BUS_ADDRESS");
+      configured != nullptr && configured[0] != '\0') {
+    address = configured;
+  } else {
+    const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (session == nullptr || session[0] == '\0') {
+      return false;
+    }
+    const auto launched = askLauncherForAddress(session, timeoutMs);
+    if (!launched) {
+      return false;
+    }
+    address = *launched;
+  }
+  const PrivateConnection accessibilityBus(address);
+  return accessibilityBus.get() != nullptr;
+}
+
+bool ensureLibatspi() {
+  static bool ready = false;
+  if (ready) {
+    return true;
+  }
+  const int result = atspi_init();
+  // 0: connected now; 1: someone else initialised it, which counts only with a live bus.
+  if (result == 0 || (result == 1 && atspi_get_a11y_bus() != nullptr)) {
+    ready = true;
+    return true;
+  }
+  // libatspi marks itself initialised even when it found no bus; undo that so that a later
+  // attempt connects afresh.
+  atspi_exit();
+  return false;
+}
+
+Ref<AtspiStateSet> freshStates(AtspiAccessible* element) {
+  atspi_accessible_clear_cache(element);
+  return Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element));
+}
+
+} // namespace quillon::atspi

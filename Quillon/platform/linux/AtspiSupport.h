@@ -1,0 +1,92 @@
+#pragma once
+// Glue between libatspi's GObject world and the adapters: owned references, GError holders,
+// and the guarded connection to the accessibility bus. Only the AT-SPI adapters include this.
+
+#include <atspi/atspi.h>
+#include <glib-object.h>
+#include <string>
+
+namespace quillon::atspi {
+
+// An owned GObject reference (AtspiAccessible, AtspiText, AtspiStateSet, …); copies add a
+// reference, destruction drops one.
+template <typename T> class Ref {
+public:
+  Ref() = default;
+  // Takes over a reference the caller owns (a "transfer full" result); null stays empty.
+  static Ref adopt(T* object) {
+    Ref ref;
+    ref.object_ = object;
+    return ref;
+  }
+  // Adds a reference to an object the caller only borrows.
+  static Ref share(T* object) {
+    return adopt(object ? static_cast<T*>(g_object_ref(object)) : nullptr);
+  }
+
+  Ref(const Ref& other)
+      : object_(other.object_ ? static_cast<T*>(g_object_ref(other.object_)) : nullptr) {}
+  Ref(Ref&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+  Ref& operator=(Ref other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  ~Ref() {
+    if (object_ != nullptr) {
+      g_object_unref(object_);
+    }
+  }
+
+  T* get() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  bool operator==(const Ref& other) const { return object_ == other.object_; }
+
+private:
+  T* object_ = nullptr;
+};
+
+using Element = Ref<AtspiAccessible>;
+
+// Receives the GError of one libatspi call and frees it.
+class Error {
+public:
+  Error() = default;
+  Error(const Error&) = delete;
+  Error& operator=(const Error&) = delete;
+  ~Error() { clear(); }
+
+  // The slot for the next call; an earlier error is freed first.
+  GError** out() {
+    clear();
+    return &error_;
+  }
+  explicit operator bool() const { return error_ != nullptr; }
+
+private:
+  void clear() {
+    if (error_ != nullptr) {
+      g_error_free(error_);
+      error_ = nullptr;
+    }
+  }
+  GError* error_ = nullptr;
+};
+
+// A g_malloc'ed string as std::string (empty for null), freed here.
+std::string takeString(gchar* text);
+
+// Whether the accessibility bus of this session answers: its address from AT_SPI_BUS_ADDRESS,
+// or else from org.a11y.Bus GetAddress on the session bus (DBUS_SESSION_BUS_ADDRESS), and a
+// connection to that address. Blocks for at most `timeoutMs` per call.
+bool accessibilityBusAnswers(int timeoutMs);
+
+// Initialises libatspi once per process, after accessibilityBusAnswers(). False when it could
+// not reach the bus; a later call tries again. libatspi aborts the process on any query made
+// without a bus, so nothing may call it unless this returned true.
+bool ensureLibatspi();
+
+// The states of an element read afresh from its application (libatspi's cached copy is dropped
+// first); an element whose application is gone reports ATSPI_STATE_DEFUNCT.
+Ref<AtspiStateSet> freshStates(AtspiAccessible* element);
+
+} // namespace quillon::atspi

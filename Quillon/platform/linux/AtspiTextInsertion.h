@@ -1,0 +1,48 @@
+#pragma once
+// Text insertion through AT-SPI's EditableText: the focused field's selection (or the caret
+// when nothing is selected) is replaced by the text, in the offsets of the field's toolkit, and
+// the caret is put after it. The insertion counts only when the field visibly changed, so that
+// the caller can type the text instead; replacing a selection by text of the same length
+// counts too, because the field's value, not only its length, is compared.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quillon {
+
+class AtspiAccessibility;
+
+// What a text field showed at one moment; absent members could not be read.
+struct FieldSnapshot {
+  std::optional<std::string> value;
+  std::optional<int> characterCount;
+  std::optional<int> caret;
+  std::optional<std::pair<int, int>> selection;
+};
+
+// Whether an insertion took effect. With both values read: when the field now holds the
+// expected value (the text in the right place, once), or anything other than before. Without
+// them: when the count was unknown before (trusted), is unknown after, or the count, caret or
+// selection moved.
+bool insertionTookEffect(const FieldSnapshot& before, const FieldSnapshot& after,
+                         const std::optional<std::string>& expectedValue);
+
+class AtspiTextInsertion {
+public:
+  // Uses the focus that `accessibility` tracks; it must outlive this object.
+  explicit AtspiTextInsertion(AtspiAccessibility& accessibility);
+
+  // Replaces the focused field's selection with the UTF-8 text; false when there is no
+  // editable focused field, the toolkit refused, or nothing changed.
+  bool insertViaAccessibility(std::string_view utf8);
+
+  // The focused field's character count in its toolkit's units; absent without a text field.
+  std::optional<int> characterCount();
+
+private:
+  AtspiAccessibility& accessibility_;
+};
+
+} // namespace quillon

@@ -1,0 +1,119 @@
+#include "Quillon/platform/linux/AtspiTextInsertion.h"
+
+#include <gtest/gtest.h>
+
+#include "Quillon/platform/linux/AtspiTestFixture.h"
+
+namespace quillon {
+namespace {
+
+using harness::AtspiDesktopTest;
+
+TEST(AtspiInsertionVerdict, JudgesByValueThenByCountCaretAndSelection) {
+  const FieldSnapshot abcd{"abcd", 4, 4, std::nullopt};
+  const FieldSnapshot abcdSelected{"abcd", 4, 3, std::pair{1, 3}};
+  const FieldSnapshot countOnly{std::nullopt, 4, 3, std::pair{1, 3}};
+  const struct {
+    const char* name;
+    FieldSnapshot before;
+    FieldSnapshot after;
+    std::optional<std::string> expected;
+    bool tookEffect;
+  } cases[] = {
+      {"text went in", abcd, {"abcdxy", 6, 6}, "abcdxy", true},
+      {"nothing changed", abcd, abcd, "abcdxy", false},
+      {"same-length replacement", abcdSelected, {"axyd", 4, 3}, "axyd", true},
+      {"replacement by the same text", abcdSelected, {"abcd", 4, 3}, "abcd", true},
+      {"selection kept, nothing replaced", abcdSelected, abcdSelected, "axyd", false},
+      {"changed otherwise than expected", abcd, {"abcdx", 5, 5}, "abcdxy", true},
+      {"no count before: trusted",
+       {std::nullopt, std::nullopt, 0},
+       {std::nullopt, std::nullopt, 0},
+       std::nullopt,
+       true},
+      {"no count after: trusted", countOnly, {std::nullopt, std::nullopt, 3}, std::nullopt, true},
+      {"count moved", countOnly, {std::nullopt, 6, 5}, std::nullopt, true},
+      {"same count, caret moved",
+       countOnly,
+       {std::nullopt, 4, 3, std::nullopt},
+       std::nullopt,
+       true},
+      {"same count, caret and selection", countOnly, countOnly, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(insertionTookEffect(c.before, c.after, c.expected), c.tookEffect);
+  }
+}
+
+class AtspiTextInsertionTest : public AtspiDesktopTest {
+protected:
+  void SetUp() override {
+    AtspiDesktopTest::SetUp();
+    if (!IsSkipped()) {
+      insertion = std::make_unique<AtspiTextInsertion>(*accessibility);
+    }
+  }
+
+  // Gives a field its text and its caret or selection (UTF-16 offsets), focused.
+  void prepare(const std::string& field, const std::string& text, int start, int end) {
+    ASSERT_EQ(window->command("set " + field + " " + nlohmann::json(text).dump()), "set " + field);
+    focus(field, field == "line" ? "AXTextField" : "AXTextArea");
+    const std::string placement =
+        start == end ? "caret " + field + " " + std::to_string(start)
+                     : "select " + field + " " + std::to_string(start) + " " + std::to_string(end);
+    ASSERT_EQ(window->command(placement), placement.substr(0, placement.find(' ')) == "caret"
+                                              ? "caret " + field
+                                              : "selected " + field);
+  }
+
+  std::unique_ptr<AtspiTextInsertion> insertion;
+};
+
+TEST_F(AtspiTextInsertionTest, InsertsOnceAtTheCaretOrOverTheSelection) {
+  const struct {
+    const char* field;
+    const char* text;
+    int start; // UTF-16 offsets, as the window takes them
+    int end;
+    const char* inserted;
+    const char* expected;
+    int caretAfter; // UTF-16
+  } cases[] = {
+      {"line", "ab", 1, 1, "日本語", "a日本語b", 4},
+      {"line", "", 0, 0, "😀𠮷", "😀𠮷", 4},
+      {"line", "😀z", 2, 2, "𠮷", "😀𠮷z", 4},
+      {"line", "abcd", 1, 3, "xy", "axyd", 3},
+      {"line", "a😀b", 1, 3, "か\u3099", "aか\u3099b", 3},
+      {"area", "x\ny", 2, 2, "か\u3099", "x\nか\u3099y", 4},
+      {"area", "😀\n😀", 3, 3, "𠮷😀", "😀\n𠮷😀😀", 7},
+      {"area", "first\nsecond", 2, 8, "日本", "fi日本cond", 4},
+      {"area", "abcd", 1, 3, "bc", "abcd", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.field << " \"" << c.text << "\" + \"" << c.inserted << "\"");
+    prepare(c.field, c.text, c.start, c.end);
+    EXPECT_TRUE(insertion->insertViaAccessibility(c.inserted));
+    const auto fields = window->dump();
+    EXPECT_EQ(fields[c.field], std::string(c.expected));
+    EXPECT_EQ(fields[std::string(c.field) + "Caret"], c.caretAfter);
+  }
+}
+
+TEST_F(AtspiTextInsertionTest, CountsCharactersInTheToolkitsUnits) {
+  prepare("line", "a😀か\u3099", 0, 0);
+  // Qt counts UTF-16 units: the emoji takes two.
+  EXPECT_EQ(insertion->characterCount(), 5);
+}
+
+TEST_F(AtspiTextInsertionTest, RefusesAnElementThatTakesNoText) {
+  prepare("line", "kept", 4, 4);
+  focus("button", "AXPushButton");
+  EXPECT_FALSE(insertion->insertViaAccessibility("lost"));
+  EXPECT_EQ(insertion->characterCount(), std::nullopt);
+  EXPECT_EQ(window->dump()["line"], "kept");
+}
+
+} // namespace
+} // namespace quillon

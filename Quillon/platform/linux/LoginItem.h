@@ -1,0 +1,46 @@
+#pragma once
+// Opening the app when the user logs in, through an XDG autostart entry: a desktop entry named
+// quillon.desktop in $XDG_CONFIG_HOME/autostart (~/.config/autostart when unset).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+class LoginItem {
+public:
+  // The entry's file name inside the autostart directory.
+  static constexpr std::string_view entryName = "quillon.desktop";
+
+  // An entry at `entry` that starts `executable`.
+  LoginItem(std::filesystem::path entry, std::string executable);
+  // The current user's entry, starting the running executable.
+  static LoginItem forCurrentUser();
+
+  const std::filesystem::path& entry() const { return entry_; }
+
+  // True when the entry exists and is neither hidden nor switched off.
+  bool isEnabled() const;
+  // Writes the entry (on) or removes it (off); false on failure, leaving what was there.
+  bool set(bool on) const;
+
+private:
+  std::filesystem::path entry_;
+  std::string executable_;
+};
+
+// The autostart directory of the current user's configuration.
+std::filesystem::path autostartDirectory();
+
+// The desktop entry that starts `executable` at login.
+std::string autostartEntry(std::string_view executable);
+
+// `executable` as one quoted argument of a desktop entry's Exec key, escaped for the key's
+// string value.
+std::string quotedExecArgument(std::string_view executable);
+
+// Registers (on) or unregisters (off) the current user's login item; a failure is dropped.
+void setLoginItem(bool on);
+
+} // namespace quillon

@@ -1,0 +1,417 @@
+#include "Quillon/platform/linux/XTestKeyboard.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Quillon/platform/linux/DesktopInserter.h"
+#include "Quillon/testing/DesktopSession.h"
+#include "TesselCore/base/Scalars.h"
+#include "TesselCore/base/Utf16.h"
+
+// Xlib defines None, Status, KeyPress… as macros: after every C++ header.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+namespace quillon {
+namespace {
+
+constexpr auto keyTimeout = std::chrono::seconds(10);
+constexpr int windowTimeoutMs = 15'000;
+constexpr int readPollMs = 20;
+constexpr unsigned windowSize = 200;
+constexpr std::size_t lookupBufferSize = 64;
+
+// One key press as a client sees it.
+struct RecordedKey {
+  KeySym keysym = NoSymbol;
+  std::string text; // what Xutf8LookupString gives for it
+};
+
+// A minimal X client: a focused window that records every key press with its keysym and text.
+// It reads its connection on a thread of its own, as a separate application would, so that it
+// meets the keymap changes and key presses at its own pace, not after the typing has finished.
+class KeyRecorder {
+public:
+  explicit KeyRecorder(const std::string& display) : reader_([this, display] { run(display); }) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, keyTimeout, [this] { return focused_ || failed_; });
+  }
+  ~KeyRecorder() {
+    stop_ = true;
+    reader_.join();
+  }
+  KeyRecorder(const KeyRecorder&) = delete;
+  KeyRecorder& operator=(const KeyRecorder&) = delete;
+
+  // True once the window has the keyboard focus.
+  bool focused() {
+    std::lock_guard lock(mutex_);
+    return focused_;
+  }
+
+  // The key presses so far, after waiting (bounded) until there are at least `count`.
+  std::vector<RecordedKey> keys(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, keyTimeout, [&] { return keys_.size() >= count; });
+    return keys_;
+  }
+
+  // The text of the key presses so far, after waiting until there are at least `count`.
+  std::string text(std::size_t count) {
+    std::string joined;
+    for (const RecordedKey& key : keys(count)) {
+      joined += key.text;
+    }
+    return joined;
+  }
+
+private:
+  void run(const std::string& displayName) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr) {
+      fail();
+      return;
+    }
+    XIM inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, windowSize,
+                                              windowSize, 0, 0, 0);
+    XSelectInput(display, window, KeyPressMask | FocusChangeMask | StructureNotifyMask);
+    XIC context = inputMethod == nullptr
+                      ? nullptr
+                      : XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                  XNClientWindow, window, XNFocusWindow, window, nullptr);
+    if (context == nullptr) {
+      fail();
+    } else {
+      XMapWindow(display, window);
+      XFlush(display);
+      readEvents(display, window, context);
+      XDestroyIC(context);
+    }
+    if (inputMethod != nullptr) {
+      XCloseIM(inputMethod);
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+  }
+
+  void readEvents(Display* display, Window window, XIC context) {
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    while (!stop_) {
+      if (XPending(display) == 0) {
+        poll(&connection, 1, readPollMs);
+        continue;
+      }
+      XEvent event;
+      XNextEvent(display, &event);
+      if (XFilterEvent(&event, None)) {
+        continue;
+      }
+      switch (event.type) {
+      case MapNotify:
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSetICFocus(context);
+        break;
+      case FocusIn: {
+        std::lock_guard lock(mutex_);
+        focused_ = true;
+        changed_.notify_all();
+        break;
+      }
+      case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);
+        break;
+      case KeyPress: {
+        char buffer[lookupBufferSize] = {};
+        KeySym keysym = NoSymbol;
+        Status status = 0;
+        const int length =
+            Xutf8LookupString(context, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
+        std::lock_guard lock(mutex_);
+        keys_.push_back(
+            {keysym, std::string(buffer, static_cast<std::size_t>(std::max(length, 0)))});
+        changed_.notify_all();
+        break;
+      }
+      default:
+        break;
+      }
+    }
+  }
+
+  void fail() {
+    std::lock_guard lock(mutex_);
+    failed_ = true;
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<RecordedKey> keys_;
+  bool focused_ = false;
+  bool failed_ = false;
+  std::atomic<bool> stop_ = false;
+  std::thread reader_;
+};
+
+// Number of key presses the text takes: one for each character, a line feed included.
+std::size_t keyCount(std::string_view text) {
+  return tessel::scalars(text).size();
+}
+
+class XTestKeyboardTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!desktop_.available()) {
+      GTEST_SKIP() << desktop_.whyNot();
+    }
+  }
+
+  harness::DesktopSession desktop_;
+};
+
+TEST(XTestTypingRuns, CutEverySixteenUnitsWithoutSplittingASurrogatePair) {
+  const std::u16string fifteen(15, u'a');
+  const std::u16string sixteen(16, u'b');
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::vector<std::u16string> expected;
+  } cases[] = {
+      {"empty", u"", {}},
+      {"short", u"日本語", {u"日本語"}},
+      {"exactly one run", sixteen, {sixteen}},
+      {"40 units",
+       std::u16string(40, u'x'),
+       {std::u16string(16, u'x'), std::u16string(16, u'x'), std::u16string(8, u'x')}},
+      {"pair straddling unit 16", fifteen + u"😀" + u"z", {fifteen, u"😀z"}},
+      {"pair ending at unit 16",
+       std::u16string(14, u'a') + u"😀" + u"z",
+       {std::u16string(14, u'a') + u"😀", u"z"}},
+      {"pairs only", u"😀😀😀😀😀😀😀😀😀", {u"😀😀😀😀😀😀😀😀", u"😀"}},
+      {"unpaired high surrogate at the end", fifteen + u"\xD83D", {fifteen + u"\xD83D"}},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    const auto runs = XTestTyping::runs(testCase.text);
+    ASSERT_EQ(runs.size(), testCase.expected.size());
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+      EXPECT_EQ(std::u16string(runs[index]), testCase.expected[index]) << "run " << index;
+    }
+  }
+}
+
+TEST(XTestTypingKeysyms, MapCharactersToTheKeysymsThatTypeThem) {
+  const struct {
+    char32_t scalar;
+    unsigned long keysym;
+  } cases[] = {
+      {U'\n', XK_Return},
+      {U'\r', XK_Return},
+      {U'\t', XK_Tab},
+      {U' ', XK_space},
+      {U'A', XK_A},
+      {U'~', XK_asciitilde},
+      {U'\u00A0', XK_nobreakspace},
+      {U'é', XK_eacute},
+      {U'ÿ', XK_ydiaeresis},
+      {U'\u0100', 0x01000100},
+      {U'あ', 0x01003042},
+      {U'😀', 0x0101F600},
+      {U'\u0000', NoSymbol},
+      {U'\u001B', NoSymbol},
+      {U'\u007F', NoSymbol},
+      {U'\u0085', NoSymbol},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(testCase.scalar));
+    EXPECT_EQ(XTestTyping::keysymFor(testCase.scalar), testCase.keysym);
+  }
+}
+
+TEST_F(XTestKeyboardTest, TypesTextExactlyAndInOrder) {
+  XTestKeyboard keyboard(desktop_.display());
+  ASSERT_TRUE(keyboard.isConnected());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+
+  // Every text goes to the same window, one after another, so that the bindings of each text
+  // must be gone or rebound correctly for the next.
+  const std::string forty = "The quick brown fox jumps over the lazy ";
+  ASSERT_EQ(tessel::utf16Length(forty), 40u);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"kanji", "日本語"},
+      {"pairs", "😀𠮷"},
+      {"combining mark", "か\u3099"},
+      {"forty units in three runs", forty},
+      {"Latin with repeats and capitals", "Hello, World! aAaA ÀÉÎõü ß"},
+      {"more distinct characters than spare keycodes in one run", "abcdefghijklmnopqrstuvwxyz"},
+      {"pairs across a run boundary", "abcdefghijklmno😀😀xyz"},
+  };
+  std::string expected;
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    keyboard.typeText(testCase.text);
+    expected += testCase.text;
+    EXPECT_EQ(recorder.text(keyCount(expected)), expected);
+  }
+}
+
+TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
+  XTestKeyboard keyboard(desktop_.display());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+
+  keyboard.typeText("a\nb\tc");
+  const auto keys = recorder.keys(5);
+  ASSERT_EQ(keys.size(), 5u);
+  const KeySym expected[] = {XK_a, XK_Return, XK_b, XK_Tab, XK_c};
+  for (std::size_t index = 0; index < keys.size(); ++index) {
+    EXPECT_EQ(keys[index].keysym, expected[index]) << "key " << index;
+  }
+}
+
+// Each key's keysyms and XKB key types, for every keycode.
+std::vector<std::vector<unsigned long>> keymapOf(Display* display) {
+  std::vector<std::vector<unsigned long>> keys;
+  XkbDescPtr keymap = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  if (keymap == nullptr) {
+    return keys;
+  }
+  for (int keycode = keymap->min_key_code; keycode <= keymap->max_key_code; ++keycode) {
+    const XkbSymMapRec& symbols = keymap->map->key_sym_map[keycode];
+    std::vector<unsigned long> key(symbols.kt_index, symbols.kt_index + XkbNumKbdGroups);
+    key.push_back(symbols.group_info);
+    const KeySym* keysyms = XkbKeySymsPtr(keymap, keycode);
+    key.insert(key.end(), keysyms, keysyms + XkbKeyNumSyms(keymap, keycode));
+    keys.push_back(std::move(key));
+  }
+  XkbFreeKeyboard(keymap, 0, True);
+  return keys;
+}
+
+TEST_F(XTestKeyboardTest, LeavesTheKeymapAsItFoundIt) {
+  XTestKeyboard keyboard(desktop_.display());
+  Display* display = XOpenDisplay(desktop_.display().c_str());
+  ASSERT_NE(display, nullptr);
+  const auto before = keymapOf(display);
+  ASSERT_FALSE(before.empty());
+
+  keyboard.typeText("日本語 😀 abcdefghijklmnopqrstuvwxyz");
+
+  EXPECT_EQ(keymapOf(display), before);
+  XCloseDisplay(display);
+}
+
+TEST_F(XTestKeyboardTest, PressesTheSixNamedKeysAndNothingElse) {
+  XTestKeyboard keyboard(desktop_.display());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+
+  EXPECT_FALSE(keyboard.pressKey("enter"));
+  EXPECT_FALSE(keyboard.pressKey("Return"));
+  EXPECT_FALSE(keyboard.pressKey(""));
+  const struct {
+    const char* name;
+    KeySym keysym;
+  } cases[] = {
+      {"return", XK_Return}, {"delete", XK_BackSpace}, {"left", XK_Left}, {"right", XK_Right},
+      {"up", XK_Up},         {"down", XK_Down},
+  };
+  for (const auto& testCase : cases) {
+    EXPECT_TRUE(keyboard.pressKey(testCase.name)) << testCase.name;
+  }
+  // The unknown names sent nothing: the recorded presses are exactly the six, in order.
+  const auto keys = recorder.keys(std::size(cases));
+  ASSERT_EQ(keys.size(), std::size(cases));
+  for (std::size_t index = 0; index < keys.size(); ++index) {
+    EXPECT_EQ(keys[index].keysym, cases[index].keysym) << cases[index].name;
+  }
+}
+
+TEST(XTestKeyboardWithoutDisplay, TypesNothingAndPressesNothing) {
+  XTestKeyboard keyboard(":65000");
+  EXPECT_FALSE(keyboard.isConnected());
+  keyboard.typeText("text");
+  EXPECT_FALSE(keyboard.pressKey("return"));
+}
+
+// The same typing into a Qt application, whose toolkit reads keymap changes its own way.
+class QtFieldsWindowTest : public XTestKeyboardTest {
+protected:
+  // Sends one command and returns its answer line; empty at the timeout.
+  QByteArray command(QProcess& window, const QByteArray& line) {
+    window.write(line + '\n');
+    return readLine(window);
+  }
+
+  // Asks for the line edit's text until it is `expected`; false at the timeout.
+  bool waitForLine(QProcess& window, const std::string& expected) {
+    QDeadlineTimer deadline(windowTimeoutMs);
+    do {
+      const QJsonObject fields = QJsonDocument::fromJson(command(window, "dump")).object();
+      lastLine_ = fields.value(QStringLiteral("line")).toString().toStdString();
+    } while (lastLine_ != expected && !deadline.hasExpired());
+    return lastLine_ == expected;
+  }
+
+  std::string lastLine_;
+
+  QByteArray readLine(QProcess& window) {
+    QDeadlineTimer deadline(windowTimeoutMs);
+    while (!window.canReadLine() && !deadline.hasExpired()) {
+      window.waitForReadyRead(readPollMs);
+    }
+    return window.readLine().trimmed();
+  }
+};
+
+TEST_F(QtFieldsWindowTest, TypedTextArrivesInALineEdit) {
+  auto window = desktop_.launch(QStringLiteral(QUILLON_FIELDS_WINDOW));
+  ASSERT_TRUE(window->waitForStarted());
+  ASSERT_EQ(readLine(*window), "ready");
+  XTestKeyboard keyboard(desktop_.display());
+  DesktopInserter inserter({}, keyboard);
+
+  // A toolkit that has just started (and here runs under the sanitizers) can take longer than
+  // the settle time over its first keymap reloads; warm it up, then start from an empty field.
+  keyboard.typeText("warm-up ウォームアップ");
+  ASSERT_TRUE(waitForLine(*window, "warm-up ウォームアップ"));
+  ASSERT_EQ(command(*window, "set line \"\""), "set line");
+
+  const std::string text = "日本語 😀𠮷 か\u3099 The quick brown fox jumps over the lazy dog";
+  EXPECT_FALSE(inserter.insertViaAccessibility(text)); // no accessibility route given
+  inserter.typeText(text);
+  ASSERT_TRUE(inserter.pressKey("delete"));
+  const std::string expected = text.substr(0, text.size() - 1);
+
+  EXPECT_TRUE(waitForLine(*window, expected)) << lastLine_;
+  window->write("quit\n");
+  window->waitForFinished(windowTimeoutMs);
+}
+
+} // namespace
+} // namespace quillon

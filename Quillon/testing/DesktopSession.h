@@ -1,0 +1,70 @@
+#pragma once
+// A private desktop for integration tests: an Xvfb display and a session D-Bus of their own,
+// with the AT-SPI bus started on demand by D-Bus activation. The process environment points
+// at them, so everything that connects later (Qt, libatspi, Xlib, launched children) lands
+// on this desktop and never on the user's.
+
+#include <QProcess>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace quillon::harness {
+
+class DesktopSession {
+public:
+  // How long Xvfb and the bus daemon may take to say where they listen.
+  static constexpr int startTimeoutMs = 10'000;
+  // How long a stopped service may take to exit before it is killed.
+  static constexpr int stopTimeoutMs = 2'000;
+
+  // Starts the display and the bus and sets DISPLAY, DBUS_SESSION_BUS_ADDRESS and the
+  // accessibility switches in this process's environment. Failures leave available() false.
+  DesktopSession();
+  // Stops the services it started (their whole process groups) and restores the environment.
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  // The session of this test process, started on first use. Libraries such as libdbus and
+  // libatspi keep the first bus they connect to, so a process gets one desktop; CTest runs
+  // each test in its own process, which gives each test its own desktop.
+  static DesktopSession& shared();
+
+  bool available() const { return whyNot_.empty(); }
+  // Why the session could not start; empty when it runs.
+  std::string whyNot() const { return whyNot_; }
+  // The X display name, such as ":7".
+  std::string display() const { return display_; }
+  std::string busAddress() const { return busAddress_; }
+
+  // Starts a program with this desktop's environment in a process group of its own; the
+  // caller owns it, and destroying the QProcess (or the end of this process) kills it.
+  std::unique_ptr<QProcess> launch(const QString& program, const QStringList& arguments = {}) const;
+
+private:
+  // A started service: its process id is also its process group.
+  struct Service {
+    pid_t pid = -1;
+  };
+
+  bool startDisplay();
+  bool startBus();
+  void setEnvironment();
+  void stop(Service& service) const;
+
+  Service displayServer_;
+  Service bus_;
+  std::string display_;
+  std::string busAddress_;
+  std::string runtimeDirectory_;
+  std::string whyNot_;
+  // The environment variables this session changed, with their earlier values.
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+};
+
+} // namespace quillon::harness

@@ -1,0 +1,179 @@
+// A window with the text fields the accessibility tests drive: a line edit "line", a
+// multi-line editor "area" and a button "button". It takes commands on stdin, one a line, and
+// answers each on stdout:
+//   focus <field>                 gives the field the keyboard focus        -> "focused <field>"
+//   set <field> <JSON string>     replaces the field's text                 -> "set <field>"
+//   select <field> <start> <end>  selects a range (UTF-16 offsets)          -> "selected <field>"
+//   caret <field> <offset>        moves the caret, clearing any selection   -> "caret <field>"
+//   dump                          {"line":…,"lineCaret":…,"area":…,"areaCaret":…,"focus":…}
+//   quit
+// It prints "ready" once the window is shown, active, and the line edit has the focus.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// How often the window looks whether it has become active after being shown.
+constexpr int readyPollMs = 20;
+
+void answer(const QString& line) {
+  std::fputs(line.toUtf8().constData(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+class FieldsWindow final : public QWidget {
+public:
+  FieldsWindow() {
+    setWindowTitle(QStringLiteral("Quillon fields"));
+    line_.setAccessibleName(QStringLiteral("line"));
+    area_.setAccessibleName(QStringLiteral("area"));
+    button_.setAccessibleName(QStringLiteral("button"));
+    button_.setText(QStringLiteral("Button"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(&line_);
+    layout->addWidget(&area_);
+    layout->addWidget(&button_);
+  }
+
+  void run(const QString& command) {
+    const QStringList words = command.split(QLatin1Char(' '));
+    const QString verb = words.value(0);
+    if (verb == QLatin1String("dump")) {
+      dump();
+    } else if (verb == QLatin1String("quit")) {
+      QApplication::quit();
+    } else if (QWidget* field = widget(words.value(1))) {
+      edit(verb, words, field, command);
+    } else {
+      answer(QStringLiteral("error ") + command);
+    }
+  }
+
+  // Announces readiness once the window has the focus: tests start only then.
+  void announceWhenActive() {
+    if (isActiveWindow() && line_.hasFocus()) {
+      answer(QStringLiteral("ready"));
+      return;
+    }
+    activateWindow();
+    line_.setFocus();
+    QTimer::singleShot(readyPollMs, this, [this] { announceWhenActive(); });
+  }
+
+private:
+  QWidget* widget(const QString& name) {
+    if (name == QLatin1String("line")) {
+      return &line_;
+    }
+    if (name == QLatin1String("area")) {
+      return &area_;
+    }
+    if (name == QLatin1String("button")) {
+      return &button_;
+    }
+    return nullptr;
+  }
+
+  void edit(const QString& verb, const QStringList& words, QWidget* field, const QString& command) {
+    const QString& name = words[1];
+    if (verb == QLatin1String("focus")) {
+      activateWindow();
+      field->setFocus();
+      answer(QStringLiteral("focused ") + name);
+    } else if (verb == QLatin1String("set")) {
+      const qsizetype textStart = command.indexOf(QLatin1Char(' '), verb.size() + 1) + 1;
+      const QString text =
+          QJsonDocument::fromJson("[" + command.mid(textStart).toUtf8() + "]")[0].toString();
+      if (field == &line_) {
+        line_.setText(text);
+      } else {
+        area_.setPlainText(text);
+      }
+      answer(QStringLiteral("set ") + name);
+    } else if (verb == QLatin1String("select") || verb == QLatin1String("caret")) {
+      const int start = words.value(2).toInt();
+      const int end = verb == QLatin1String("select") ? words.value(3).toInt() : start;
+      if (field == &line_) {
+        line_.setSelection(start, end - start);
+      } else {
+        QTextCursor cursor = area_.textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        area_.setTextCursor(cursor);
+      }
+      answer((verb == QLatin1String("select") ? QStringLiteral("selected ")
+                                              : QStringLiteral("caret ")) +
+             name);
+    } else {
+      answer(QStringLiteral("error ") + command);
+    }
+  }
+
+  void dump() {
+    QJsonObject fields;
+    fields[QStringLiteral("line")] = line_.text();
+    fields[QStringLiteral("lineCaret")] = line_.cursorPosition();
+    fields[QStringLiteral("area")] = area_.toPlainText();
+    fields[QStringLiteral("areaCaret")] = area_.textCursor().position();
+    QString focus;
+    if (line_.hasFocus()) {
+      focus = QStringLiteral("line");
+    } else if (area_.hasFocus()) {
+      focus = QStringLiteral("area");
+    } else if (button_.hasFocus()) {
+      focus = QStringLiteral("button");
+    }
+    fields[QStringLiteral("focus")] = focus;
+    answer(QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)));
+  }
+
+  QLineEdit line_;
+  QPlainTextEdit area_;
+  QPushButton button_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  QApplication application(argc, argv);
+  QAccessible::setActive(true);
+
+  FieldsWindow window;
+  window.show();
+  window.announceWhenActive();
+
+  QByteArray pending;
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, [&] {
+    char chunk[4096];
+    const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (count <= 0) {
+      QApplication::quit();
+      return;
+    }
+    pending.append(chunk, count);
+    qsizetype end = 0;
+    while ((end = pending.indexOf('\n')) >= 0) {
+      const QString command = QString::fromUtf8(pending.left(end));
+      pending.remove(0, end + 1);
+      window.run(command);
+    }
+  });
+  return QApplication::exec();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Keeping keys at one physical size on every screen: key sizes in points are multiplied by a
+// screen's calibrated points per millimetre over that of the reference screen.
+
+namespace tessel::PhysicalScale {
+
+// Points per millimetre of the reference screen, 460 pixels per inch at scale 3 (460 / 76.2);
+// also the value assumed for a screen without calibration.
+inline constexpr double referencePointsPerMM = 6.0367454068241475;
+
+} // namespace tessel::PhysicalScale

@@ -1,0 +1,40 @@
+#pragma once
+// Per-posture overrides of the layout settings; an absent field keeps the common setting.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TesselCore/base/Json.h"
+#include "TesselCore/geometry/BarItem.h"
+#include "TesselCore/geometry/LeftSide.h"
+#include "TesselCore/geometry/PanelSide.h"
+#include "TesselCore/geometry/TwoHandsQwerty.h"
+
+namespace tessel {
+
+struct PostureLayout {
+  std::optional<double> keyScale;       // width scale of the keys (key widths and gap)
+  std::optional<double> keyHeightScale; // height scale of the key panel; absent: follows keyScale
+  std::optional<bool> fullWidth;        // the panel spans the full width
+  std::optional<PanelSide> side;
+  std::optional<bool> twoHands; // applies in the open postures only
+  std::optional<LeftSide> sideContent;
+  std::optional<std::vector<BarItem>> bar; // the aux bar's buttons, in order
+  std::optional<TwoHandsQwerty> qwerty;
+  std::optional<bool> fullAlphabet;
+
+  // JSON: an object of the present fields. Reading forgives each member on its own: one that is
+  // missing, of the wrong type or undecodable (a bar with one bad item included) leaves only
+  // that field absent. Only a value that is not an object fails.
+  static std::optional<PostureLayout> fromJson(const Json& json);
+  Json toJson() const;
+
+  bool operator==(const PostureLayout&) const = default;
+};
+
+// Posture layouts keyed by the raw name of a BuilderPosture.
+using PostureLayouts = std::map<std::string, PostureLayout>;
+
+} // namespace tessel

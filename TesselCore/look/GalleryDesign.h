@@ -1,0 +1,36 @@
+#pragma once
+// One keyboard design of the gallery: built in, or saved by the user.
+
+#include <optional>
+#include <string>
+
+#include "TesselCore/base/Json.h"
+#include "TesselCore/look/GalleryLayout.h"
+#include "TesselCore/look/KeyLook.h"
+#include "TesselCore/look/KeyTheme.h"
+
+namespace tessel {
+
+struct GalleryDesign {
+  std::string id;       // identity of the design in lists; "mine.current" is the live keyboard
+  std::string name;     // Japanese display name
+  std::string note;     // one-line description
+  std::string category; // "simple", "classic", a draw style's raw text, or "mine"
+  KeyTheme theme;
+  GalleryLayout layout;        // empty when the design changes no layout
+  std::optional<KeyLook> look; // absent for every built-in design
+
+  // The category of the user's own designs, which a stored design without one belongs to.
+  static constexpr std::string_view mineCategory = "mine";
+
+  // JSON: {"id", "name", "note", "category", "theme", "layout"} always, "look" when present.
+  // Only a value that is not an object fails: a missing or unreadable member takes a default
+  // (a fresh random UUID text for "id", "" for the texts, "mine", the plain standard theme,
+  // the empty layout, no look), so a saved design is never lost for one bad member.
+  static std::optional<GalleryDesign> fromJson(const Json& json);
+  Json toJson() const;
+
+  bool operator==(const GalleryDesign&) const = default;
+};
+
+} // namespace tessel

@@ -1,0 +1,44 @@
+#pragma once
+// How the keys are drawn: a style preset with colour overrides written as colour texts, or a
+// palette look (a built-in palette drawn in a draw style).
+
+#include <optional>
+#include <string>
+
+#include "TesselCore/base/Json.h"
+#include "TesselCore/look/DrawStyle.h"
+#include "TesselCore/look/KeyFace.h"
+#include "TesselCore/look/KeyShape.h"
+#include "TesselCore/look/KeyStyle.h"
+
+namespace tessel {
+
+struct KeyTheme {
+  KeyStyle style = KeyStyle::standard;
+  std::optional<KeyShape> shape; // absent: filled
+  // Colour overrides, each a colour text (see ThemeColor) kept exactly as written.
+  std::optional<std::string> plate;     // the area behind the keys
+  std::optional<std::string> key;       // fill of the character keys
+  std::optional<std::string> function;  // fill of the function keys
+  std::optional<std::string> enter;     // fill of the return key
+  std::optional<std::string> text;      // label colour of the keys
+  std::optional<std::string> enterText; // label colour of the return key
+  std::optional<std::string> pressed;   // fill of a pressed key
+  std::optional<std::string> accent;    // the return key and neon edges of some presets
+  std::optional<KeyFace> face;          // carried with the theme for designs
+  std::optional<std::string> palette;   // id of a built-in palette; only in a palette look
+  std::optional<DrawStyle> draw;        // draw style of a palette look
+
+  // JSON: {"style"} always, every other member when present. Reading never fails:
+  // - a value that is not an object reads as the plain standard theme;
+  // - "style" and "shape" read forgivingly (unknown: standard, filled);
+  // - a colour member that is not a colour text, and a face that names no face, read as absent;
+  // - a palette look that can no longer be resolved (an unknown palette id, an unknown draw
+  //   style, or a draw style without a palette) becomes the fallback palette drawn as fill.
+  static std::optional<KeyTheme> fromJson(const Json& json);
+  Json toJson() const;
+
+  bool operator==(const KeyTheme&) const = default;
+};
+
+} // namespace tessel

@@ -1,0 +1,225 @@
+#pragma once
+// The one record of user settings that the phone keyboard and its host app share, stored as one
+// JSON object (SettingsStore). Most switches are optional: an absent switch reads as its default
+// through the derived members below, and a stored value overrides it. Several older fields are
+// kept beside their newer forms so that records written by older keyboards keep their meaning.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TesselCore/base/Json.h"
+#include "TesselCore/base/Moment.h"
+#include "TesselCore/geometry/BarItem.h"
+#include "TesselCore/geometry/DisplayProfile.h"
+#include "TesselCore/geometry/IPhoneSizeFit.h"
+#include "TesselCore/geometry/KeyMetrics.h"
+#include "TesselCore/geometry/LeftSide.h"
+#include "TesselCore/geometry/PanelPosition.h"
+#include "TesselCore/geometry/PanelSide.h"
+#include "TesselCore/geometry/PostureLayout.h"
+#include "TesselCore/geometry/Preset.h"
+#include "TesselCore/geometry/TwoHandsQwerty.h"
+#include "TesselCore/look/GalleryDesign.h"
+#include "TesselCore/look/GalleryState.h"
+#include "TesselCore/look/KeyLook.h"
+#include "TesselCore/look/KeyTheme.h"
+#include "TesselCore/look/TypingFeel.h"
+#include "TesselCore/voice/VoiceLanguage.h"
+#include "TesselCore/voice/VoiceModel.h"
+
+namespace tessel {
+
+struct TesselSettings {
+  // The side and margin of the panel kept for the other posture.
+  using Position = PanelPosition;
+
+  // The format version that migrate() brings every record to.
+  static constexpr std::int64_t currentVersion = 8;
+  // The key height the keyboard is drawn for; published for the host keyboard.
+  static constexpr double nativeKeyHeight = 49.0;
+  // The closed range (lowest, highest) that resolvedLabelScale() keeps to.
+  static constexpr std::pair<double, double> labelScaleRange{0.8, 1.3};
+  // Key sizes of a new record, portrait and landscape.
+  static constexpr KeyMetrics standardMetrics{56, 72, 49, 6};
+  static constexpr KeyMetrics standardLandscapeMetrics{56, 72, 46, 6};
+
+  // --- Stored fields, in the order of the stored record. Lengths in points, times in seconds.
+
+  std::int64_t version = currentVersion;
+  Moment savedAt = Moment::fromUnixTime(0); // stamped by the store on every save
+  Preset preset = Preset::iphone18pro;
+  KeyMetrics metrics = standardMetrics;                                  // portrait key sizes
+  std::optional<KeyMetrics> landscapeMetrics = standardLandscapeMetrics; // absent: use metrics
+  std::optional<PanelSide> panelSide;                                    // see side()
+  std::optional<bool> zenzai;                                            // see useZenzai()
+  std::optional<bool> twoHands;                                          // see twoHandsWhenOpen()
+  std::optional<bool> twoHandsSync;                                      // see twoHandsSyncModes()
+  std::optional<bool> twoHandsEmoji;            // older form of the two-hands emoji column
+  std::optional<LeftSide> leftSide;             // older form of sideContent
+  std::optional<LeftSide> sideContent;          // see keySideContent()
+  std::optional<bool> openLeftKeys;             // keys in the left column, open and two hands
+  std::optional<TwoHandsQwerty> twoHandsQwerty; // see twoHandsQwertyLayout()
+  std::optional<bool> spareEmoji;               // emoji in the spare column
+  std::optional<bool> alnum;                    // see alnumCandidates()
+  std::optional<bool> romaji;                   // see romajiInput()
+  std::optional<bool> reportEntry;              // see showsReportEntry()
+  std::optional<bool> splitButton;              // see showsSplitButton()
+  std::optional<bool> nextReachOn;              // see nextKeyReach()
+  std::optional<bool> reachOverlay;             // see showsReachOverlay()
+  std::optional<bool> swipeAnyWay;              // written by setSwapOnAnySwipe()
+  std::optional<bool> kanaSpace;                // see halfWidthKanaSpace()
+  std::optional<bool> mic;                      // see showMic()
+  std::optional<VoiceLanguage> voiceLang;       // see voiceLanguage()
+  std::optional<VoiceModel> voiceModelRaw;      // see voiceModel()
+  std::optional<bool> clipHistory;              // see clipboardHistory()
+  std::optional<bool> markedText;               // see underlineComposing()
+  double rightMargin = 4;                       // from the panel's side edge, current posture
+  std::optional<bool> positionIsOpen;           // panelSide and rightMargin are the open posture's
+  std::optional<Position> otherPosition;        // side and margin kept for the other posture
+  std::optional<bool> fullWidthClosed;
+  std::optional<bool> fullWidthOpen;
+  std::optional<IPhoneSizeFit::Backup> iPhoneSizeBackup; // values before a size preset
+  std::optional<PostureLayouts> postureLayouts;          // keyed by BuilderPosture raw names
+  std::optional<PanelSide> twoHandsSide;                 // panel side in two-hands mode
+  std::optional<std::vector<BarItem>> barItems;          // buttons of the auxiliary bar
+  double bottomMargin = 4;
+  double auxHeight = 44; // height of the auxiliary bar
+  bool respectSafeArea = true;
+  double flickThreshold = 24;
+  double flickSensitivity = 1;
+  double cursorPointsPerChar = 10; // drag distance per character of cursor movement
+  double cursorAcceleration = 1;
+  double longPressDuration = 0.3;
+  bool haptics = true;
+  std::optional<TypingFeel> feel;
+  std::optional<KeyLook> look;
+  std::optional<KeyTheme> theme;
+  std::optional<GalleryState> gallery;
+  std::optional<std::vector<GalleryDesign>> myDesigns;
+  bool showPaste = true;
+  std::optional<double> labelScale; // see resolvedLabelScale()
+  bool showMetrics = false;
+  std::map<std::string, double> pointsPerMM; // calibration, keyed by DisplayProfile::key()
+
+  // The shared default record, equal to TesselSettings{}; built once, returned as a copy.
+  static TesselSettings defaults();
+
+  // --- JSON. Every present field under its name; absent optionals left out. Reading requires
+  // the 17 fields that are not optional, fails on any present member of the wrong type or any
+  // sub-record that fails, ignores unknown members, and reads LeftSide and TwoHandsQwerty
+  // forgivingly.
+
+  static std::optional<TesselSettings> fromJson(const Json& json);
+  Json toJson() const;
+
+  // --- Migration and presets.
+
+  // Brings a decoded record of an older version up to currentVersion, step by step; a record of
+  // currentVersion or later is left exactly as it is, version included.
+  void migrate();
+  // Moves the stored themes and looks (own, gallery snapshots, saved designs) onto palette
+  // looks. Called by migrate() for records of version 7 and below; until the palette move is
+  // built it leaves the look fields as they are.
+  void moveToPalette();
+  // Writes the preset's layout values, then the preset; for custom only the preset.
+  void apply(Preset choice);
+  // A new record with the preset applied.
+  static TesselSettings forPreset(Preset choice);
+  // Puts the panel back to the standard size and place: the iphone18pro layout, the right side
+  // (stored), and no position kept for the other posture.
+  void resetPlacement();
+  // Runs the body on the record; when it changed the layout (key sizes, margins, flick
+  // threshold) but not the preset, the preset becomes custom.
+  void edit(const std::function<void(TesselSettings&)>& body);
+  // Stores the key sizes for one orientation; the preset is left alone.
+  void setMetrics(const KeyMetrics& newMetrics, bool landscape);
+
+  // --- Derived values: effective switches (absent reads as the default named).
+
+  bool useZenzai() const; // default true
+  void setUseZenzai(bool on);
+  bool romajiInput() const; // default true
+  void setRomajiInput(bool on);
+  bool alnumCandidates() const; // default true
+  void setAlnumCandidates(bool on);
+  bool showsReportEntry() const; // default true
+  void setShowsReportEntry(bool on);
+  bool showsSplitButton() const; // default true
+  void setShowsSplitButton(bool on);
+  bool clipboardHistory() const; // default true
+  void setClipboardHistory(bool on);
+  bool showMic() const; // default true
+  void setShowMic(bool on);
+  bool twoHandsWhenOpen() const; // default false
+  void setTwoHandsWhenOpen(bool on);
+  bool twoHandsSyncModes() const; // default false
+  void setTwoHandsSyncModes(bool on);
+  bool nextKeyReach() const; // default false
+  void setNextKeyReach(bool on);
+  bool showsReachOverlay() const; // default false
+  void setShowsReachOverlay(bool on);
+  bool halfWidthKanaSpace() const; // default false
+  void setHalfWidthKanaSpace(bool on);
+  bool underlineComposing() const; // default false
+  void setUnderlineComposing(bool on);
+
+  PanelSide side() const; // default right
+  void setSide(PanelSide value);
+  TwoHandsQwerty twoHandsQwertyLayout() const; // default each
+  void setTwoHandsQwertyLayout(TwoHandsQwerty value);
+  VoiceLanguage voiceLanguage() const; // default follow
+  void setVoiceLanguage(VoiceLanguage value);
+  VoiceModel voiceModel() const; // default standard
+  void setVoiceModel(VoiceModel value);
+
+  // Always true, whatever swipeAnyWay holds; the setter still stores its value there.
+  bool swapOnAnySwipe() const;
+  void setSwapOnAnySwipe(bool on);
+
+  // Whether the panel spans the full width in the open or the closed posture (absent: false).
+  bool fullWidth(bool open) const;
+  void setFullWidth(bool value, bool open);
+
+  // --- Derived values: key sizes and calibration.
+
+  // landscapeMetrics in landscape when present, else metrics.
+  KeyMetrics metricsFor(bool landscape) const;
+  // The screen's calibrated points per millimetre; the reference value when it has none.
+  double pointsPerMMFor(const DisplayProfile& profile) const;
+  // True when the screen has no calibration yet.
+  bool isProvisional(const DisplayProfile& profile) const;
+  // metricsFor(landscape) scaled so that keys keep their physical size on this screen; exactly
+  // metricsFor(landscape) for a screen without calibration.
+  KeyMetrics displayMetrics(const DisplayProfile& profile, bool landscape) const;
+  // labelScale (absent: 1) held to labelScaleRange.
+  double resolvedLabelScale() const;
+
+  // Makes the stored side and margin those of the given posture (open or closed), swapping them
+  // with otherPosition; false, with nothing changed, when they already belong to it.
+  bool switchPosition(bool open);
+
+  // --- Side-content rules: what the column beside the keys shows, from the newer fields
+  // (sideContent, openLeftKeys) and the older ones (leftSide, twoHandsEmoji, spareEmoji).
+
+  // The content beside the one-hand keys; never keys.
+  LeftSide keySideContent() const;
+  void setKeySideContent(LeftSide value);
+  // The content of the left column in the open, two-hands posture.
+  LeftSide twoHandsLeftSide() const;
+  void setTwoHandsLeftSide(LeftSide value);
+  // Whether that left column shows keys.
+  bool twoHandsLeftKeys() const;
+  void setTwoHandsLeftKeys(bool value);
+  // Whether that left column shows something other than keys.
+  bool twoHandsLeftEmoji() const;
+  void setTwoHandsLeftEmoji(bool value);
+
+  bool operator==(const TesselSettings&) const = default;
+};
+
+} // namespace tessel

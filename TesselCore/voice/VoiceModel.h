@@ -1,0 +1,33 @@
+#pragma once
+// The voice recognition model choice.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "TesselCore/base/Json.h"
+
+namespace tessel {
+
+enum class VoiceModel { standard, precise };
+
+// Enumerations with raw values share these names; each one specialises them for itself.
+template <class E> constexpr auto allCases();
+template <class E> std::optional<E> fromRaw(std::string_view raw);
+
+// Every case, in declaration order.
+template <> constexpr auto allCases<VoiceModel>() {
+  return std::array{VoiceModel::standard, VoiceModel::precise};
+}
+// The raw text: the case name.
+std::string_view toRaw(VoiceModel model);
+// The case with that raw text; absent for any other text.
+template <> std::optional<VoiceModel> fromRaw<VoiceModel>(std::string_view raw);
+
+// JSON: the raw text; a text that names no case fails.
+template <> struct JsonValue<VoiceModel> {
+  static std::optional<VoiceModel> read(const Json& json);
+  static Json write(VoiceModel model) { return toRaw(model); }
+};
+
+} // namespace tessel
