@@ -43,11 +43,12 @@ RelayApp::RelayApp(RelayServices services, AccessibilityTrust& trust, Scheduler&
 }
 
 RelayApp::~RelayApp() {
-  trust_.onChanged = nullptr;
+  trust_.onChanged = std::move(earlierTrustHook_);
 }
 
 void RelayApp::finishLaunching() {
-  const StatusDot::PanelMode mode = options_.panelMode.value_or(StatusDot::panelModeForDesktop());
+  const StatusDot::PanelMode mode =
+      options_.panelMode ? *options_.panelMode : StatusDot::panelModeForDesktop();
   dot_ = std::make_unique<StatusDot>(
       *relay_, scheduler_, PanelServices{trust_, options_.loginItem, options_.quit}, mode);
   if (!isOnboarded(settings_)) {

@@ -187,6 +187,16 @@ TEST_F(RelayAppTest, TheAccessibilityNoticeReachesTheOnboardingWindow) {
   EXPECT_EQ(app->onboarding()->page(), 1);
 }
 
+TEST_F(RelayAppTest, KeepsAnEarlierListenerOfTheAccessibilityNotice) {
+  fake::FakeRelayServices fakes;
+  RelayServices services = fakes.take();
+  int earlier = 0;
+  fakes.trust->onChanged = [&earlier] { ++earlier; };
+  RelayApp app(std::move(services), *fakes.trust, *fakes.scheduler, *settings_);
+  fakes.trust->change(true);
+  EXPECT_EQ(earlier, 1);
+}
+
 TEST_F(RelayAppTest, BecomingActiveReadsTheTrustAgain) {
   auto app = makeApp();
   fakes_->trust->trusted = false;

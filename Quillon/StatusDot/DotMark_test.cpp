@@ -51,7 +51,7 @@ TEST_F(DotMarkTest, SpringsFromRingToDiscAndBack) {
   spring.setCurrentTime(0);
   EXPECT_DOUBLE_EQ(mark.fill(), 0);
   spring.setCurrentTime(DotMark::springMilliseconds / 4);
-  // Part way: the disc has grown out of the centre while the ring still shows.
+  // Midway: the disc has grown out of the centre while the ring still shows.
   const double partWay = mark.fill();
   EXPECT_GT(partWay, 0.1);
   EXPECT_LT(partWay, 1);

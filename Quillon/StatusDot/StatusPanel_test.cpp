@@ -43,16 +43,18 @@ protected:
         *relay.model, PanelServices{*relay.fakes.trust, loginItem(), [this] { ++quits_; }});
   }
 
-  template <class Widget> static Widget& part(StatusPanel& panel, const char* name) {
+  template <class Widget> static Widget& child(StatusPanel& panel, const char* name) {
     auto* widget = panel.findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return *widget;
   }
 
-  static QString statusText(StatusPanel& panel) { return part<QLabel>(panel, "statusLine").text(); }
+  static QString statusText(StatusPanel& panel) {
+    return child<QLabel>(panel, "statusLine").text();
+  }
   static bool trustButtonShows(StatusPanel& panel) {
-    return !part<Pill>(panel, "trustButton").isHidden() &&
-           !part<Pill>(panel, "trustButton").parentWidget()->isHidden();
+    return !child<Pill>(panel, "trustButton").isHidden() &&
+           !child<Pill>(panel, "trustButton").parentWidget()->isHidden();
   }
   // Ends the dot mark's spring, as time would.
   static void settle(StatusPanel& panel) {
@@ -116,7 +118,7 @@ TEST_F(StatusPanelTest, TrustButtonAsksTheDesktopStoresTheAnswerAndChecksAgain) 
   const int checksBefore = relay.fakes.watcher->checks;
 
   // Refused: the button stays.
-  part<Pill>(*panel, "trustButton").click();
+  child<Pill>(*panel, "trustButton").click();
   EXPECT_EQ(relay.fakes.trust->requests, 1);
   EXPECT_FALSE(relay.model->trusted());
   EXPECT_EQ(relay.fakes.watcher->checks, checksBefore + 1);
@@ -125,7 +127,7 @@ TEST_F(StatusPanelTest, TrustButtonAsksTheDesktopStoresTheAnswerAndChecksAgain) 
   // Granted at the prompt: the button goes at once and readiness is checked.
   const int heightWithButton = panel->height();
   relay.fakes.trust->trusted = true;
-  part<Pill>(*panel, "trustButton").click();
+  child<Pill>(*panel, "trustButton").click();
   EXPECT_EQ(relay.fakes.trust->requests, 2);
   EXPECT_TRUE(relay.model->trusted());
   EXPECT_EQ(relay.fakes.watcher->checks, checksBefore + 2);
@@ -136,15 +138,15 @@ TEST_F(StatusPanelTest, TrustButtonAsksTheDesktopStoresTheAnswerAndChecksAgain) 
 TEST_F(StatusPanelTest, QrSectionOpensWheneverShownWithoutAPhone) {
   FakeRelay relay;
   auto panel = makePanel(relay);
-  auto& toggle = part<QToolButton>(*panel, "qrToggle");
+  auto& toggle = child<QToolButton>(*panel, "qrToggle");
   EXPECT_FALSE(panel->showsQR());
 
   panel->show();
   EXPECT_TRUE(panel->showsQR());
-  EXPECT_TRUE(part<QrView>(*panel, "qrCode").isVisible());
+  EXPECT_TRUE(child<QrView>(*panel, "qrCode").isVisible());
   toggle.click();
   EXPECT_FALSE(panel->showsQR());
-  EXPECT_FALSE(part<QrView>(*panel, "qrCode").isVisible());
+  EXPECT_FALSE(child<QrView>(*panel, "qrCode").isVisible());
 
   panel->hide();
   panel->show();
@@ -154,7 +156,7 @@ TEST_F(StatusPanelTest, QrSectionOpensWheneverShownWithoutAPhone) {
 TEST_F(StatusPanelTest, QrSectionKeepsTheUsersChoiceWhileAPhoneIsConnected) {
   FakeRelay relay;
   auto panel = makePanel(relay);
-  auto& toggle = part<QToolButton>(*panel, "qrToggle");
+  auto& toggle = child<QToolButton>(*panel, "qrToggle");
   relay.connectPhone();
 
   panel->show();
@@ -178,7 +180,7 @@ TEST_F(StatusPanelTest, WithoutAKeyTheQrSectionIsEmptyUnderItsLabel) {
   EXPECT_TRUE(panel->showsQR());
   EXPECT_EQ(panel->findChild<QrView*>(), nullptr);
   EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("qrCaption")), nullptr);
-  EXPECT_TRUE(part<QToolButton>(*panel, "qrToggle").isVisible());
+  EXPECT_TRUE(child<QToolButton>(*panel, "qrToggle").isVisible());
 }
 
 TEST_F(StatusPanelTest, LoginCheckboxStartsTickedOnlyForAnEnabledEntry) {
@@ -204,7 +206,7 @@ TEST_F(StatusPanelTest, LoginCheckboxStartsTickedOnlyForAnEnabledEntry) {
     }
     FakeRelay relay;
     auto panel = makePanel(relay);
-    EXPECT_EQ(part<QCheckBox>(*panel, "loginCheckbox").isChecked(), c.ticked);
+    EXPECT_EQ(child<QCheckBox>(*panel, "loginCheckbox").isChecked(), c.ticked);
     EXPECT_EQ(panel->login(), c.ticked);
     // Reading the value writes nothing.
     EXPECT_EQ(std::filesystem::exists(entry), c.entry != nullptr);
@@ -214,7 +216,7 @@ TEST_F(StatusPanelTest, LoginCheckboxStartsTickedOnlyForAnEnabledEntry) {
 TEST_F(StatusPanelTest, LoginCheckboxSwitchesTheEntryAndKeepsTheUsersChoiceOnFailure) {
   FakeRelay relay;
   auto panel = makePanel(relay);
-  auto& box = part<QCheckBox>(*panel, "loginCheckbox");
+  auto& box = child<QCheckBox>(*panel, "loginCheckbox");
   box.click();
   EXPECT_TRUE(loginItem().isEnabled());
   box.click();
@@ -229,7 +231,7 @@ TEST_F(StatusPanelTest, LoginCheckboxSwitchesTheEntryAndKeepsTheUsersChoiceOnFai
                     LoginItem(home_.filePath(QStringLiteral("blocked/q.desktop")).toStdString(),
                               "/usr/bin/quillon"),
                     {}});
-  auto& blockedBox = part<QCheckBox>(blocked, "loginCheckbox");
+  auto& blockedBox = child<QCheckBox>(blocked, "loginCheckbox");
   blockedBox.click();
   EXPECT_TRUE(blockedBox.isChecked());
   EXPECT_TRUE(blocked.login());
@@ -238,14 +240,14 @@ TEST_F(StatusPanelTest, LoginCheckboxSwitchesTheEntryAndKeepsTheUsersChoiceOnFai
 TEST_F(StatusPanelTest, QuitButtonEndsTheApp) {
   FakeRelay relay;
   auto panel = makePanel(relay);
-  part<QPushButton>(*panel, "quitButton").click();
+  child<QPushButton>(*panel, "quitButton").click();
   EXPECT_EQ(quits_, 1);
 }
 
 TEST_F(StatusPanelTest, ShowsThePeerNameAsPlainText) {
   FakeRelay relay(true, true, "<b>Studio</b> & Co");
   auto panel = makePanel(relay);
-  auto& name = part<QLabel>(*panel, "peerName");
+  auto& name = child<QLabel>(*panel, "peerName");
   EXPECT_EQ(name.text(), QStringLiteral("<b>Studio</b> & Co"));
   EXPECT_EQ(name.textFormat(), Qt::PlainText);
   EXPECT_EQ(name.font().pixelSize(), 15);
@@ -279,7 +281,7 @@ TEST_F(StatusPanelRendering, EachStateAndAScannableCode) {
     EXPECT_EQ(image.width(), StatusPanel::panelWidth * renderRatio);
 
     // QR modules are copied, never blended: only black and white pixels in the code.
-    auto& code = part<QrView>(*panel, "qrCode");
+    auto& code = child<QrView>(*panel, "qrCode");
     const QPoint origin = code.mapTo(panel.get(), QPoint(0, 0));
     int grey = 0;
     for (int y = 0; y < StatusPanel::qrSide * renderRatio; ++y) {

@@ -32,7 +32,7 @@ protected:
     return window;
   }
 
-  template <class Widget> static Widget& part(OnboardingWindow& window, const char* name) {
+  template <class Widget> static Widget& child(OnboardingWindow& window, const char* name) {
     auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return *widget;
@@ -95,7 +95,7 @@ TEST_F(OnboardingWindowTest, EndsEightTenthsOfASecondAfterAPhoneConnectsOnThePai
   FakeRelay relay;
   auto window = makeWindow(relay);
   window->show();
-  auto& title = part<QLabel>(*window, "pairingTitle");
+  auto& title = child<QLabel>(*window, "pairingTitle");
   EXPECT_EQ(title.text(), waitingTitle);
 
   relay.connectPhone();
@@ -131,7 +131,7 @@ TEST_F(OnboardingWindowTest, APhoneConnectedBeforeTheWindowOpenedDoesNotEndOnboa
   auto* first = relay.connectPhone();
   auto window = makeWindow(relay);
   window->show();
-  EXPECT_EQ(part<QLabel>(*window, "pairingTitle").text(), connectedTitle);
+  EXPECT_EQ(child<QLabel>(*window, "pairingTitle").text(), connectedTitle);
   relay.fakes.scheduler->advance(1);
   EXPECT_EQ(dones_, 0);
 
@@ -139,7 +139,7 @@ TEST_F(OnboardingWindowTest, APhoneConnectedBeforeTheWindowOpenedDoesNotEndOnboa
   first->cancel();
   relay.fakes.scheduler->advance(1);
   EXPECT_EQ(dones_, 0);
-  EXPECT_EQ(part<QLabel>(*window, "pairingTitle").text(), waitingTitle);
+  EXPECT_EQ(child<QLabel>(*window, "pairingTitle").text(), waitingTitle);
 }
 
 TEST_F(OnboardingWindowTest, LaterEndsAtOnceAndMayMeetTheDelayedEnd) {
@@ -147,7 +147,7 @@ TEST_F(OnboardingWindowTest, LaterEndsAtOnceAndMayMeetTheDelayedEnd) {
   auto window = makeWindow(relay);
   window->show();
   relay.connectPhone();
-  part<QPushButton>(*window, "laterButton").click();
+  child<QPushButton>(*window, "laterButton").click();
   EXPECT_EQ(dones_, 1);
 
   // The delayed end is not cancelled when the window goes.
@@ -164,12 +164,12 @@ TEST_F(OnboardingWindowTest, PermissionButtonAsksStoresAndChecksButDoesNotTurnTh
   const int checksBefore = relay.fakes.watcher->checks;
 
   relay.fakes.trust->trusted = true;
-  part<Pill>(*window, "permissionButton").click();
+  child<Pill>(*window, "permissionButton").click();
   EXPECT_EQ(relay.fakes.trust->requests, 1);
   EXPECT_TRUE(relay.model->trusted());
   EXPECT_EQ(relay.fakes.watcher->checks, checksBefore + 1);
   EXPECT_EQ(window->page(), 0);
-  EXPECT_EQ(part<Pill>(*window, "permissionButton").width(), 220);
+  EXPECT_EQ(child<Pill>(*window, "permissionButton").width(), 220);
 }
 
 TEST_F(OnboardingWindowTest, WithoutAKeyThePairingPageHasOnlyItsTextsAndButton) {
@@ -177,8 +177,8 @@ TEST_F(OnboardingWindowTest, WithoutAKeyThePairingPageHasOnlyItsTextsAndButton) 
   auto window = makeWindow(relay);
   window->show();
   EXPECT_EQ(window->findChild<QrView*>(), nullptr);
-  EXPECT_TRUE(part<QLabel>(*window, "pairingTitle").isVisible());
-  EXPECT_TRUE(part<QPushButton>(*window, "laterButton").isVisible());
+  EXPECT_TRUE(child<QLabel>(*window, "pairingTitle").isVisible());
+  EXPECT_TRUE(child<QPushButton>(*window, "laterButton").isVisible());
 }
 
 // Rendering: both pages, for review; the page dots and the code must read right.

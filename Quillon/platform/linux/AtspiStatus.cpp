@@ -1,7 +1,7 @@
 #include "Quillon/platform/linux/AtspiStatus.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
@@ -42,16 +42,18 @@ struct AtspiStatus::State {
 
 namespace {
 
+// A call to the launcher's properties. Plain messages, not an introspecting interface object:
+// the launcher is started by D-Bus activation on the first message and may not run yet.
+QDBusMessage propertiesCall(const QString& method) {
+  return QDBusMessage::createMethodCall(launcherService, launcherPath, propertiesInterface, method);
+}
+
 // Reads the launcher's IsEnabled; false when the launcher does not answer.
 bool readEnabled() {
-  QDBusInterface properties(launcherService, launcherPath, propertiesInterface,
-                            QDBusConnection::sessionBus());
-  if (!properties.isValid()) {
-    return false;
-  }
-  properties.setTimeout(AtspiStatus::callTimeoutMs);
+  QDBusMessage get = propertiesCall(QStringLiteral("Get"));
+  get << statusInterface << enabledProperty;
   const QDBusReply<QDBusVariant> reply =
-      properties.call(QStringLiteral("Get"), statusInterface, enabledProperty);
+      QDBusConnection::sessionBus().call(get, QDBus::Block, AtspiStatus::callTimeoutMs);
   return reply.isValid() && reply.value().variant().toBool();
 }
 
@@ -86,14 +88,9 @@ AtspiStatus::~AtspiStatus() = default;
 bool AtspiStatus::isTrusted() { return state_->trusted; }
 
 void AtspiStatus::requestTrust() {
-  QDBusInterface properties(launcherService, launcherPath, propertiesInterface,
-                            QDBusConnection::sessionBus());
-  if (!properties.isValid()) {
-    return;
-  }
-  properties.setTimeout(callTimeoutMs);
-  properties.call(QStringLiteral("Set"), statusInterface, enabledProperty,
-                  QVariant::fromValue(QDBusVariant(true)));
+  QDBusMessage set = propertiesCall(QStringLiteral("Set"));
+  set << statusInterface << enabledProperty << QVariant::fromValue(QDBusVariant(true));
+  QDBusConnection::sessionBus().call(set, QDBus::Block, callTimeoutMs);
   // Launchers that do not announce the change are read back at once.
   state_->refresh();
 }

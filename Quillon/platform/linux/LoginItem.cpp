@@ -99,7 +99,7 @@ bool LoginItem::set(bool on) const {
 }
 
 std::filesystem::path autostartDirectory() {
-  // The base directory specification ignores a relative XDG_CONFIG_HOME.
+  // XDG base directories must be absolute; a relative XDG_CONFIG_HOME is ignored.
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   const std::filesystem::path base = configHome != nullptr && *configHome == '/'
                                          ? std::filesystem::path(configHome)
@@ -118,7 +118,7 @@ std::string autostartEntry(std::string_view executable) {
 }
 
 std::string quotedExecArgument(std::string_view executable) {
-  // The desktop entry specification reads the Exec value in two passes: first the escapes of
+  // Desktop entries have the Exec value read in two passes: first the escapes of
   // a string value (backslash, newline, tab, return), then the quoting of arguments, inside
   // which the double quote, backtick, dollar and backslash are escaped by a backslash; "%"
   // starts a field code unless doubled.

@@ -126,7 +126,7 @@ TEST(LoginItem, FailuresLeaveNoEntry) {
   EXPECT_FALSE(blocked.set(true));
 }
 
-TEST(LoginItem, QuotesTheExecutableAsTheDesktopEntrySpecificationAsks) {
+TEST(LoginItem, QuotesTheExecutableAsDesktopEntriesRequire) {
   const struct {
     const char* executable;
     const char* value; // as written after "Exec="
@@ -151,7 +151,7 @@ TEST(LoginItem, QuotesTheExecutableAsTheDesktopEntrySpecificationAsks) {
   }
 }
 
-TEST(LoginItem, AutostartDirectoryFollowsTheBaseDirectorySpecification) {
+TEST(LoginItem, AutostartDirectoryFollowsTheXdgBaseDirectories) {
   const ScopedVariable home("HOME", "/home/someone");
   {
     const ScopedVariable config("XDG_CONFIG_HOME", "/elsewhere/config");

@@ -13,6 +13,8 @@
 
 #include "Quillon/platform/linux/XTestKeyboard.h"
 #include "Quillon/testing/DesktopSession.h"
+#include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/X11InputSource.h"
 
 // Xlib defines None, Status, KeyPress… as macros: after every C++ header.
 #include <X11/Xlib.h>
@@ -22,23 +24,9 @@
 namespace quillon {
 namespace {
 
-constexpr int eventTimeoutMs = 5'000;
-constexpr unsigned firstButton = 1;
-// A key that every keymap has; which one does not matter to the monitor.
-constexpr unsigned anyKeycode = 38;
+using fake::waitFor;
+using harness::InputSource;
 
-// Runs the Qt loop until the condition holds; false at the timeout.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = eventTimeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) {
-      return false;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return true;
-}
 
 // Gives the monitor's socket notifier a turn to read whatever the server has sent it by now.
 void letTheLoopRun() {
@@ -46,90 +34,6 @@ void letTheLoopRun() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
 }
-
-// An X client that produces input: through XTest's own devices, as the relay does, and through
-// the server's own "Xvfb keyboard" and "Xvfb mouse" devices, which stand in for the user's real
-// keyboard and mouse: their events carry those devices, not an XTEST one, as their source.
-class InputSource {
-public:
-  explicit InputSource(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
-    if (display_ == nullptr) {
-      return;
-    }
-    int count = 0;
-    XDeviceInfo* devices = XListInputDevices(display_, &count);
-    for (int index = 0; index < count; ++index) {
-      if (std::strcmp(devices[index].name, "Xvfb keyboard") == 0) {
-        keyboard_ = XOpenDevice(display_, devices[index].id);
-      } else if (std::strcmp(devices[index].name, "Xvfb mouse") == 0) {
-        mouse_ = XOpenDevice(display_, devices[index].id);
-      }
-    }
-    XFreeDeviceList(devices);
-  }
-  ~InputSource() {
-    if (display_ == nullptr) {
-      return;
-    }
-    for (XDevice* device : {keyboard_, mouse_}) {
-      if (device != nullptr) {
-        XCloseDevice(display_, device);
-      }
-    }
-    XCloseDisplay(display_);
-  }
-  InputSource(const InputSource&) = delete;
-  InputSource& operator=(const InputSource&) = delete;
-
-  bool hasUserDevices() const { return keyboard_ != nullptr && mouse_ != nullptr; }
-
-  enum class Kind { keyPress, buttonPress, motion };
-
-  void user(Kind kind) {
-    switch (kind) {
-    case Kind::keyPress:
-      XTestFakeDeviceKeyEvent(display_, keyboard_, anyKeycode, True, nullptr, 0, CurrentTime);
-      XTestFakeDeviceKeyEvent(display_, keyboard_, anyKeycode, False, nullptr, 0, CurrentTime);
-      break;
-    case Kind::buttonPress:
-      XTestFakeDeviceButtonEvent(display_, mouse_, firstButton, True, nullptr, 0, CurrentTime);
-      XTestFakeDeviceButtonEvent(display_, mouse_, firstButton, False, nullptr, 0, CurrentTime);
-      break;
-    case Kind::motion: {
-      int position[] = {nextPosition(), nextPosition()};
-      XTestFakeDeviceMotionEvent(display_, mouse_, False, 0, position, 2, CurrentTime);
-      break;
-    }
-    }
-    XSync(display_, False);
-  }
-
-  void xtest(Kind kind) {
-    switch (kind) {
-    case Kind::keyPress:
-      XTestFakeKeyEvent(display_, anyKeycode, True, CurrentTime);
-      XTestFakeKeyEvent(display_, anyKeycode, False, CurrentTime);
-      break;
-    case Kind::buttonPress:
-      XTestFakeButtonEvent(display_, firstButton, True, CurrentTime);
-      XTestFakeButtonEvent(display_, firstButton, False, CurrentTime);
-      break;
-    case Kind::motion:
-      XTestFakeMotionEvent(display_, 0, nextPosition(), nextPosition(), CurrentTime);
-      break;
-    }
-    XSync(display_, False);
-  }
-
-private:
-  // Every movement goes somewhere new, so that none is dropped as no movement at all.
-  int nextPosition() { return position_ += 7; }
-
-  Display* display_;
-  XDevice* keyboard_ = nullptr;
-  XDevice* mouse_ = nullptr;
-  int position_ = 10;
-};
 
 class X11InputActivityTest : public ::testing::Test {
 protected:

@@ -32,7 +32,7 @@ unsigned long keysymFor(char32_t scalar);
 class XTestKeyboard {
 public:
   // How long clients get to pick up a keymap change before the keys that use it are tapped.
-  static constexpr std::chrono::milliseconds mappingSettleTime{20};
+  static constexpr std::chrono::milliseconds mappingSettleTime{50};
 
   // Connects to the display by name; an empty name means $DISPLAY.
   explicit XTestKeyboard(const std::string& displayName = {});

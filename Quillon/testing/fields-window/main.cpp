@@ -8,8 +8,12 @@
 //   dump                          {"line":…,"lineCaret":…,"area":…,"areaCaret":…,"focus":…}
 //   quit
 // It prints "ready" once the window is shown, active, and the line edit has the focus.
+//
+// With --plain-accessibility the two text fields are shown to accessibility tools as editable
+// text fields without the text interfaces, so their text can only be typed, never set.
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,6 +38,31 @@ void answer(const QString& line) {
   std::fputs(line.toUtf8().constData(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+// A text field as accessibility tools see it with --plain-accessibility: the role and the
+// editable, focused states of a text field, but no text to read or edit.
+class PlainTextFieldAccessible final : public QAccessibleWidget {
+public:
+  explicit PlainTextFieldAccessible(QWidget* widget)
+      : QAccessibleWidget(widget, QAccessible::EditableText) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.focusable = true;
+    state.focused = widget()->hasFocus();
+    return state;
+  }
+};
+
+QAccessibleInterface* plainTextFields(const QString& className, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget != nullptr &&
+      (className == QLatin1String("QLineEdit") || className == QLatin1String("QPlainTextEdit"))) {
+    return new PlainTextFieldAccessible(widget);
+  }
+  return nullptr;
 }
 
 class FieldsWindow final : public QWidget {
@@ -152,6 +181,9 @@ private:
 int main(int argc, char** argv) {
   qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   QApplication application(argc, argv);
+  if (QCoreApplication::arguments().contains(QStringLiteral("--plain-accessibility"))) {
+    QAccessible::installFactory(plainTextFields);
+  }
   QAccessible::setActive(true);
 
   FieldsWindow window;

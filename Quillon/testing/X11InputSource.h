@@ -1,0 +1,36 @@
+#pragma once
+// An X client that produces input for tests: through XTest's own devices, as the relay does,
+// and through the server's own "Xvfb keyboard" and "Xvfb mouse" devices, which stand in for
+// the user's real keyboard and mouse: their events carry those devices, not an XTEST one, as
+// their source.
+
+#include <memory>
+#include <string>
+
+namespace quillon::harness {
+
+class InputSource {
+public:
+  enum class Kind { keyPress, buttonPress, motion };
+
+  explicit InputSource(const std::string& display);
+  ~InputSource();
+  InputSource(const InputSource&) = delete;
+  InputSource& operator=(const InputSource&) = delete;
+
+  bool hasUserDevices() const;
+  // Input as the user makes it.
+  void user(Kind kind);
+  // Input as the relay makes it.
+  void xtest(Kind kind);
+
+private:
+  // Every movement goes somewhere new, so that none is dropped as no movement at all.
+  int nextPosition() { return position_ += 7; }
+
+  struct Devices;
+  std::unique_ptr<Devices> devices_;
+  int position_ = 10;
+};
+
+} // namespace quillon::harness
