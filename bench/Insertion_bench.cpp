@@ -1,0 +1,189 @@
+// Insertion into a Qt line edit on a private desktop, through both routes the app has: one
+// AT-SPI EditableText call, and XTest typing. For texts of 100 and 1,000 characters of mixed
+// kana, kanji and ASCII it times the call itself and the time until the window holds the whole
+// text, and prints the median of a few runs. Any text that does not arrive exactly is an error.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Quillon/platform/linux/AtspiAccessibility.h"
+#include "Quillon/platform/linux/AtspiStatus.h"
+#include "Quillon/platform/linux/AtspiTextInsertion.h"
+#include "Quillon/platform/linux/XTestKeyboard.h"
+#include "Quillon/testing/DesktopSession.h"
+#include "Quillon/testing/TlsClients.h"
+#include "TesselCore/base/Graphemes.h"
+
+namespace {
+
+using namespace quillon;
+
+constexpr int runsPerCase = 3;
+constexpr int arrivalTimeoutMs = 30'000;
+constexpr std::size_t lengths[] = {100, 1000};
+
+[[noreturn]] void fail(const std::string& why) {
+  std::fprintf(stderr, "\n*** FAILED: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// `count` user-perceived characters of the repeated sample.
+std::string sampleText(std::size_t count) {
+  std::string text;
+  while (tessel::graphemeCount(text) < count) {
+    text += "日本語のテキストとASCII ";
+  }
+  return std::string(tessel::firstGraphemes(text, count));
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The fields window as a child process, driven over its stdin; the event loop keeps running
+// while it waits, so that AT-SPI's events reach this process meanwhile.
+class Window {
+public:
+  explicit Window(const harness::DesktopSession& desktop)
+      : process_(desktop.launch(QStringLiteral(QUILLON_FIELDS_WINDOW))) {
+    if (nextLine() != "ready") {
+      fail("the fields window did not become ready");
+    }
+  }
+  ~Window() {
+    process_->write("quit\n");
+    process_->waitForFinished(5000);
+  }
+
+  int processId() const { return static_cast<int>(process_->processId()); }
+
+  std::string command(const std::string& line) {
+    process_->write(QByteArray::fromStdString(line + "\n"));
+    return nextLine();
+  }
+
+  std::string line() {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(command("dump")))
+        .object()
+        .value(QStringLiteral("line"))
+        .toString()
+        .toStdString();
+  }
+
+private:
+  std::string nextLine() {
+    if (!fake::waitFor([this] { return process_->canReadLine(); }, arrivalTimeoutMs)) {
+      fail("no answer from the fields window");
+    }
+    return process_->readLine().trimmed().toStdString();
+  }
+
+  std::unique_ptr<QProcess> process_;
+};
+
+struct Figures {
+  double callMs = 0;
+  double arrivedMs = 0;
+};
+
+// Empties the line edit, inserts `text` with `insert`, and polls the window until the line
+// holds exactly the text; medians over the runs.
+Figures measure(Window& window, const std::string& text,
+                const std::function<void(const std::string&)>& insert) {
+  std::vector<double> calls;
+  std::vector<double> arrivals;
+  for (int run = 0; run < runsPerCase; ++run) {
+    if (window.command("set line \"\"") != "set line") {
+      fail("could not clear the line edit");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    insert(text);
+    calls.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    std::string line;
+    while ((line = window.line()) != text && timer.elapsed() < arrivalTimeoutMs) {
+    }
+    arrivals.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    if (line != text) {
+      fail("text mismatch: expected " + nlohmann::json(text).dump() + ", the line edit holds " +
+           nlohmann::json(line).dump());
+    }
+  }
+  return {median(calls), median(arrivals)};
+}
+
+void print(const char* route, std::size_t characters, const Figures& figures) {
+  std::printf("%-10s %6zu chars   call %9.1f ms   all there %9.1f ms\n", route, characters,
+              figures.callMs, figures.arrivedMs);
+  std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  harness::DesktopSession& desktop = harness::DesktopSession::shared();
+  if (!desktop.available()) {
+    fail("no private desktop: " + desktop.whyNot());
+  }
+  AtspiStatus status;
+  status.requestTrust();
+  // Listening before the window starts, so that its toolkit knows from the start who listens.
+  AtspiAccessibility accessibility;
+  if (!accessibility.connected()) {
+    fail("the accessibility bus did not answer");
+  }
+  std::printf("median of %d runs each\n", runsPerCase);
+
+  {
+    Window window(desktop);
+    const int process = window.processId();
+    const bool focused =
+        fake::waitFor([&] { return accessibility.frontmostProcess() == process; }) &&
+        window.command("focus line") == "focused line" && fake::waitFor([&] {
+          const auto element = accessibility.focusedElement();
+          return element && element->role == "AXTextField";
+        });
+    if (!focused) {
+      fail("AT-SPI does not see the line edit focused");
+    }
+    AtspiTextInsertion insertion(accessibility);
+    for (const std::size_t length : lengths) {
+      print("AT-SPI", length, measure(window, sampleText(length), [&](const std::string& text) {
+              if (!insertion.insertViaAccessibility(text)) {
+                fail("the AT-SPI insertion was refused");
+              }
+            }));
+    }
+  }
+
+  {
+    Window window(desktop);
+    if (window.command("focus line") != "focused line") {
+      fail("could not focus the line edit");
+    }
+    XTestKeyboard keyboard(desktop.display());
+    if (!keyboard.isConnected()) {
+      fail("no XTest on the display");
+    }
+    // A toolkit that has just started takes longer over its first keymap reloads: warm it up.
+    const auto type = [&](const std::string& text) { keyboard.typeText(text); };
+    measure(window, "warm-up ウォームアップ", type);
+    for (const std::size_t length : lengths) {
+      print("XTest", length, measure(window, sampleText(length), type));
+    }
+  }
+  return 0;
+}
