@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "TesselCore/base/Json.h"
+#include "TesselCore/base/RawEnum.h"
 
 namespace tessel {
 
@@ -23,10 +24,6 @@ struct BarItem {
 
   bool operator==(const BarItem&) const = default;
 };
-
-// Enumerations with raw values share these names; each one specialises them for itself.
-template <class E> constexpr auto allCases();
-template <class E> std::optional<E> fromRaw(std::string_view raw);
 
 // Every kind, in declaration order.
 template <> constexpr auto allCases<BarItem::Kind>() {

@@ -6,13 +6,11 @@
 #include <optional>
 #include <string_view>
 
+#include "TesselCore/base/RawEnum.h"
+
 namespace tessel {
 
 enum class BuilderPosture { closed, openPortrait, openLandscape };
-
-// Enumerations with raw values share these names; each one specialises them for itself.
-template <class E> constexpr auto allCases();
-template <class E> std::optional<E> fromRaw(std::string_view raw);
 
 // Every posture, in declaration order.
 template <> constexpr auto allCases<BuilderPosture>() {

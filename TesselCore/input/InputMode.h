@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "TesselCore/base/RawEnum.h"
+
 namespace tessel {
 
 enum class InputMode { kana = 0, alphabet = 1, number = 2 };
-
-// Enumerations with raw values share these names; each one specialises them for itself.
-template <class E> constexpr auto allCases();
-template <class E> std::optional<E> fromRaw(std::int64_t raw);
 
 // Every mode, in cycle order.
 template <> constexpr auto allCases<InputMode>() {

@@ -6,14 +6,11 @@
 #include <optional>
 
 #include "TesselCore/base/Json.h"
+#include "TesselCore/base/RawEnum.h"
 
 namespace tessel {
 
 enum class HapticStrength { off = 0, weak = 1, lighter = 2, standard = 3, strong = 4 };
-
-// Enumerations with raw values share these names; each one specialises them for itself.
-template <class E> constexpr auto allCases();
-template <class E> std::optional<E> fromRaw(std::int64_t raw);
 
 // Every strength, weakest first.
 template <> constexpr auto allCases<HapticStrength>() {

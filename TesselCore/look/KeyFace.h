@@ -6,14 +6,11 @@
 #include <string_view>
 
 #include "TesselCore/base/Json.h"
+#include "TesselCore/base/RawEnum.h"
 
 namespace tessel {
 
 enum class KeyFace { standard, kakuGothic, maruGothic, mincho, heavy, simple };
-
-// Enumerations with raw values share these names; each one specialises them for itself.
-template <class E> constexpr auto allCases();
-template <class E> std::optional<E> fromRaw(std::string_view raw);
 
 // Every case, in declaration order.
 template <> constexpr auto allCases<KeyFace>() {

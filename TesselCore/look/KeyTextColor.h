@@ -6,15 +6,12 @@
 #include <string_view>
 
 #include "TesselCore/base/Json.h"
+#include "TesselCore/base/RawEnum.h"
 
 namespace tessel {
 
 // `auto` is a C++ keyword; its raw text is still "auto".
 enum class KeyTextColor { auto_, white, black };
-
-// Enumerations with raw values share these names; each one specialises them for itself.
-template <class E> constexpr auto allCases();
-template <class E> std::optional<E> fromRaw(std::string_view raw);
 
 // Every case, in declaration order.
 template <> constexpr auto allCases<KeyTextColor>() {
