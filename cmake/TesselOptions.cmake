@@ -21,6 +21,44 @@ if(TESSEL_BUILD_FUZZERS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# tessel_add_library(<name> [EXPORT <export name>] SOURCES <files...> DEPS <targets...>)
+# Makes one TesselCore library the way every folder's library is made: a static library (an
+# interface library while it has no sources) exported as TesselCore::<export name> (by default the
+# name without "tessel_"), its folder's headers installed under include/TesselCore/<folder>, and
+# itself listed for the package files that TesselCore/CMakeLists.txt writes.
+function(tessel_add_library name)
+  cmake_parse_arguments(ARG "" "EXPORT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_EXPORT)
+    string(REGEX REPLACE "^tessel_" "" ARG_EXPORT ${name})
+  endif()
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    set(scope PUBLIC)
+    target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:tessel_options>)
+    set_property(GLOBAL APPEND PROPERTY TESSEL_ARCHIVES ${name})
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  add_library(TesselCore::${ARG_EXPORT} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${ARG_EXPORT})
+  target_include_directories(${name} ${scope}
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include>)
+  target_compile_features(${name} ${scope} cxx_std_20)
+  target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TESSEL_LIBRARIES ${name})
+
+  install(TARGETS ${name} EXPORT TesselCoreTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  get_property(installed_folders GLOBAL PROPERTY TESSEL_HEADER_FOLDERS)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/TesselCore ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder IN_LIST installed_folders)
+    set_property(GLOBAL APPEND PROPERTY TESSEL_HEADER_FOLDERS ${folder})
+    install(DIRECTORY ./ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/TesselCore/${folder}
+            FILES_MATCHING PATTERN "*.h" PATTERN "*_test*" EXCLUDE PATTERN "IcuText.h" EXCLUDE
+            PATTERN "testdata" EXCLUDE)
+  endif()
+endfunction()
+
 # tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...>)
 # Builds one test program from the *_test.cpp files beside a module and registers its tests.
 function(tessel_add_tests name)

@@ -25,18 +25,11 @@ struct BarItem {
   bool operator==(const BarItem&) const = default;
 };
 
-// Every kind, in declaration order.
-template <> constexpr auto allCases<BarItem::Kind>() {
-  return std::array{BarItem::Kind::mic, BarItem::Kind::paste};
-}
-// The raw text: the case name.
-std::string_view toRaw(BarItem::Kind kind);
-// The kind with that raw text; absent for any other text.
-template <> std::optional<BarItem::Kind> fromRaw<BarItem::Kind>(std::string_view raw);
-
-template <> struct JsonValue<BarItem::Kind> {
-  static std::optional<BarItem::Kind> read(const Json& json);
-  static Json write(BarItem::Kind kind) { return toRaw(kind); }
-};
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<BarItem::Kind> = rawTable<BarItem::Kind>({
+    {BarItem::Kind::mic, "mic"},
+    {BarItem::Kind::paste, "paste"},
+});
 
 } // namespace tessel

@@ -12,14 +12,12 @@ namespace tessel {
 
 enum class BuilderPosture { closed, openPortrait, openLandscape };
 
-// Every posture, in declaration order.
-template <> constexpr auto allCases<BuilderPosture>() {
-  return std::array{BuilderPosture::closed, BuilderPosture::openPortrait,
-                    BuilderPosture::openLandscape};
-}
-// The raw name: the case name.
-std::string_view toRaw(BuilderPosture posture);
-// The posture with that raw name (case-sensitive); absent for any other text.
-template <> std::optional<BuilderPosture> fromRaw<BuilderPosture>(std::string_view raw);
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<BuilderPosture> = rawTable<BuilderPosture>({
+    {BuilderPosture::closed, "closed"},
+    {BuilderPosture::openPortrait, "openPortrait"},
+    {BuilderPosture::openLandscape, "openLandscape"},
+});
 
 } // namespace tessel

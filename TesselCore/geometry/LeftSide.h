@@ -14,21 +14,20 @@ namespace tessel {
 
 enum class LeftSide { keys, emoji, clips, edit, numbers, candidates, none, buttons };
 
-// Every case, in declaration order.
-template <> constexpr auto allCases<LeftSide>() {
-  return std::array{LeftSide::keys,    LeftSide::emoji,      LeftSide::clips, LeftSide::edit,
-                    LeftSide::numbers, LeftSide::candidates, LeftSide::none,  LeftSide::buttons};
-}
-// The raw text: the case name.
-std::string_view toRaw(LeftSide side);
-// The case with that raw text; absent for any other text.
-template <> std::optional<LeftSide> fromRaw<LeftSide>(std::string_view raw);
-
-// JSON, wherever the value is stored: it must be a text; a text that names no case reads as
-// `keys`, so a choice added by a newer keyboard does not make the whole record unreadable.
-template <> struct JsonValue<LeftSide> {
-  static std::optional<LeftSide> read(const Json& json);
-  static Json write(LeftSide side) { return toRaw(side); }
-};
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<LeftSide> = rawTable<LeftSide>({
+    {LeftSide::keys, "keys"},
+    {LeftSide::emoji, "emoji"},
+    {LeftSide::clips, "clips"},
+    {LeftSide::edit, "edit"},
+    {LeftSide::numbers, "numbers"},
+    {LeftSide::candidates, "candidates"},
+    {LeftSide::none, "none"},
+    {LeftSide::buttons, "buttons"},
+});
+// JSON: a text that names no case reads as `keys`, so a choice added by a newer keyboard does
+// not make the whole record unreadable; a value that is not a text fails.
+template <> inline constexpr RawFallback<LeftSide> rawFallback<LeftSide>{LeftSide::keys};
 
 } // namespace tessel

@@ -13,22 +13,15 @@ namespace tessel {
 
 enum class Preset { iphone18pro, oneHand, custom };
 
-// Every preset, in declaration order.
-template <> constexpr auto allCases<Preset>() {
-  return std::array{Preset::iphone18pro, Preset::oneHand, Preset::custom};
-}
-// The raw text: the case name.
-std::string_view toRaw(Preset preset);
-// The preset with that raw text; absent for any other text.
-template <> std::optional<Preset> fromRaw<Preset>(std::string_view raw);
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<Preset> = rawTable<Preset>({
+    {Preset::iphone18pro, "iphone18pro"},
+    {Preset::oneHand, "oneHand"},
+    {Preset::custom, "custom"},
+});
+
 // The Japanese name shown for the preset.
 std::string_view title(Preset preset);
-
-// JSON: the raw text; a text that names no preset fails, so a record from an unknown layout
-// is not silently given another one.
-template <> struct JsonValue<Preset> {
-  static std::optional<Preset> read(const Json& json);
-  static Json write(Preset preset) { return toRaw(preset); }
-};
 
 } // namespace tessel

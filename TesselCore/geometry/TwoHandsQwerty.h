@@ -13,17 +13,20 @@ namespace tessel {
 
 enum class TwoHandsQwerty { each, split, wide };
 
-// Every case, in declaration order.
-template <> constexpr auto allCases<TwoHandsQwerty>() {
-  return std::array{TwoHandsQwerty::each, TwoHandsQwerty::split, TwoHandsQwerty::wide};
-}
-// The raw text: the case name.
-std::string_view toRaw(TwoHandsQwerty arrangement);
-// The case with that raw text; absent for any other text.
-template <> std::optional<TwoHandsQwerty> fromRaw<TwoHandsQwerty>(std::string_view raw);
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<TwoHandsQwerty> = rawTable<TwoHandsQwerty>({
+    {TwoHandsQwerty::each, "each"},
+    {TwoHandsQwerty::split, "split"},
+    {TwoHandsQwerty::wide, "wide"},
+});
+
+// A text that names no case reads as `each`.
+template <>
+inline constexpr RawFallback<TwoHandsQwerty> rawFallback<TwoHandsQwerty>{TwoHandsQwerty::each};
 
 // JSON: written as the raw text. Older keyboards stored a switch, so a boolean reads as
-// `split` (true) or `each` (false); a text that names no case reads as `each`; any other value
+// `split` (true) or `each` (false); a text reads as its case or the fallback; any other value
 // fails.
 template <> struct JsonValue<TwoHandsQwerty> {
   static std::optional<TwoHandsQwerty> read(const Json& json);

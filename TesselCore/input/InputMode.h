@@ -11,16 +11,13 @@ namespace tessel {
 
 enum class InputMode { kana = 0, alphabet = 1, number = 2 };
 
-// Every mode, in cycle order.
-template <> constexpr auto allCases<InputMode>() {
-  return std::array{InputMode::kana, InputMode::alphabet, InputMode::number};
-}
-// The raw value: kana 0, alphabet 1, number 2.
-constexpr std::int64_t toRaw(InputMode mode) {
-  return static_cast<std::int64_t>(mode);
-}
-// The mode with that raw value; absent outside 0 to 2.
-template <> std::optional<InputMode> fromRaw<InputMode>(std::int64_t raw);
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<InputMode> = rawTable<InputMode, std::int64_t>({
+    {InputMode::kana, 0},
+    {InputMode::alphabet, 1},
+    {InputMode::number, 2},
+});
 
 // The mode after this one: kana → alphabet → number → kana.
 InputMode next(InputMode mode);

@@ -26,21 +26,21 @@ enum class DrawStyle {
   keycap
 };
 
-// Every case, in declaration order.
-template <> constexpr auto allCases<DrawStyle>() {
-  return std::array{DrawStyle::fill,  DrawStyle::edge,    DrawStyle::glass,  DrawStyle::frost,
-                    DrawStyle::blend, DrawStyle::letters, DrawStyle::soft,   DrawStyle::glow,
-                    DrawStyle::inset, DrawStyle::paper,   DrawStyle::float_, DrawStyle::keycap};
-}
-// The raw text: the case name.
-std::string_view toRaw(DrawStyle drawStyle);
-// The case with that raw text; absent for any other text.
-template <> std::optional<DrawStyle> fromRaw<DrawStyle>(std::string_view raw);
-
-// JSON: the raw text; a text that names no style fails.
-template <> struct JsonValue<DrawStyle> {
-  static std::optional<DrawStyle> read(const Json& json);
-  static Json write(DrawStyle drawStyle) { return toRaw(drawStyle); }
-};
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<DrawStyle> = rawTable<DrawStyle>({
+    {DrawStyle::fill, "fill"},
+    {DrawStyle::edge, "edge"},
+    {DrawStyle::glass, "glass"},
+    {DrawStyle::frost, "frost"},
+    {DrawStyle::blend, "blend"},
+    {DrawStyle::letters, "letters"},
+    {DrawStyle::soft, "soft"},
+    {DrawStyle::glow, "glow"},
+    {DrawStyle::inset, "inset"},
+    {DrawStyle::paper, "paper"},
+    {DrawStyle::float_, "float"},
+    {DrawStyle::keycap, "keycap"},
+});
 
 } // namespace tessel

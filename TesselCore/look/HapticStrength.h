@@ -12,22 +12,14 @@ namespace tessel {
 
 enum class HapticStrength { off = 0, weak = 1, lighter = 2, standard = 3, strong = 4 };
 
-// Every strength, weakest first.
-template <> constexpr auto allCases<HapticStrength>() {
-  return std::array{HapticStrength::off, HapticStrength::weak, HapticStrength::lighter,
-                    HapticStrength::standard, HapticStrength::strong};
-}
-// The raw value, 0 (off) to 4 (strong).
-constexpr std::int64_t toRaw(HapticStrength strength) {
-  return static_cast<std::int64_t>(strength);
-}
-// The strength with that raw value; absent outside 0 to 4.
-template <> std::optional<HapticStrength> fromRaw<HapticStrength>(std::int64_t raw);
-
-// JSON: the raw value as a number; any other value fails.
-template <> struct JsonValue<HapticStrength> {
-  static std::optional<HapticStrength> read(const Json& json);
-  static Json write(HapticStrength strength) { return toRaw(strength); }
-};
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<HapticStrength> = rawTable<HapticStrength, std::int64_t>({
+    {HapticStrength::off, 0},
+    {HapticStrength::weak, 1},
+    {HapticStrength::lighter, 2},
+    {HapticStrength::standard, 3},
+    {HapticStrength::strong, 4},
+});
 
 } // namespace tessel

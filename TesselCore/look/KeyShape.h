@@ -12,20 +12,14 @@ namespace tessel {
 
 enum class KeyShape { filled, lines, letters };
 
-// Every case, in declaration order.
-template <> constexpr auto allCases<KeyShape>() {
-  return std::array{KeyShape::filled, KeyShape::lines, KeyShape::letters};
-}
-// The raw text: the case name.
-std::string_view toRaw(KeyShape keyShape);
-// The case with that raw text; absent for any other text.
-template <> std::optional<KeyShape> fromRaw<KeyShape>(std::string_view raw);
-
-// JSON: the raw text. Reading never fails: a text that names no case, and a value that is not a
-// text, read as `filled`.
-template <> struct JsonValue<KeyShape> {
-  static std::optional<KeyShape> read(const Json& json);
-  static Json write(KeyShape keyShape) { return toRaw(keyShape); }
-};
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<KeyShape> = rawTable<KeyShape>({
+    {KeyShape::filled, "filled"},
+    {KeyShape::lines, "lines"},
+    {KeyShape::letters, "letters"},
+});
+// JSON reading never fails: any value that names no shape reads as `filled`.
+template <> inline constexpr RawFallback<KeyShape> rawFallback<KeyShape>{KeyShape::filled, true};
 
 } // namespace tessel

@@ -12,19 +12,25 @@ namespace tessel {
 
 enum class KeySound { none, drop, kalimba, marble, xylo, harp, blub, pico };
 
-// Every case, in declaration order.
-template <> constexpr auto allCases<KeySound>() {
-  return std::array{KeySound::none, KeySound::drop, KeySound::kalimba, KeySound::marble,
-                    KeySound::xylo, KeySound::harp, KeySound::blub,    KeySound::pico};
-}
-// The raw text: the case name.
-std::string_view toRaw(KeySound sound);
-// The case with that raw text; absent for any other text.
-template <> std::optional<KeySound> fromRaw<KeySound>(std::string_view raw);
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<KeySound> = rawTable<KeySound>({
+    {KeySound::none, "none"},
+    {KeySound::drop, "drop"},
+    {KeySound::kalimba, "kalimba"},
+    {KeySound::marble, "marble"},
+    {KeySound::xylo, "xylo"},
+    {KeySound::harp, "harp"},
+    {KeySound::blub, "blub"},
+    {KeySound::pico, "pico"},
+});
 
-// JSON: the raw text. The value must be a text; the names of retired sounds ("koto", "kachi",
-// "wood", "pon") read as `drop`, and any other unknown text reads as `none`, so a sound that
-// this library does not know never makes the settings unreadable.
+// A sound that this library does not know never makes the settings unreadable: an unknown text
+// reads as `none`.
+template <> inline constexpr RawFallback<KeySound> rawFallback<KeySound>{KeySound::none};
+
+// JSON: the raw text, which must be a text; the names of retired sounds ("koto", "kachi",
+// "wood", "pon") read as `drop`, any other unknown text as the fallback.
 template <> struct JsonValue<KeySound> {
   static std::optional<KeySound> read(const Json& json);
   static Json write(KeySound sound) { return toRaw(sound); }

@@ -12,19 +12,12 @@ namespace tessel {
 
 enum class KeySoundVolume { small, medium, large };
 
-// Every case, in declaration order.
-template <> constexpr auto allCases<KeySoundVolume>() {
-  return std::array{KeySoundVolume::small, KeySoundVolume::medium, KeySoundVolume::large};
-}
-// The raw text: the case name.
-std::string_view toRaw(KeySoundVolume keySoundVolume);
-// The case with that raw text; absent for any other text.
-template <> std::optional<KeySoundVolume> fromRaw<KeySoundVolume>(std::string_view raw);
-
-// JSON: the raw text; a text that names no case fails.
-template <> struct JsonValue<KeySoundVolume> {
-  static std::optional<KeySoundVolume> read(const Json& json);
-  static Json write(KeySoundVolume keySoundVolume) { return toRaw(keySoundVolume); }
-};
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<KeySoundVolume> = rawTable<KeySoundVolume>({
+    {KeySoundVolume::small, "small"},
+    {KeySoundVolume::medium, "medium"},
+    {KeySoundVolume::large, "large"},
+});
 
 } // namespace tessel

@@ -22,22 +22,20 @@ enum class KeyStyle {
   glowReturn
 };
 
-// Every case, in declaration order.
-template <> constexpr auto allCases<KeyStyle>() {
-  return std::array{KeyStyle::standard, KeyStyle::glass,        KeyStyle::porcelain,
-                    KeyStyle::charcoal, KeyStyle::smoke,        KeyStyle::slab,
-                    KeyStyle::neonEdge, KeyStyle::minimalWhite, KeyStyle::glowReturn};
-}
-// The raw text: the case name.
-std::string_view toRaw(KeyStyle keyStyle);
-// The case with that raw text; absent for any other text.
-template <> std::optional<KeyStyle> fromRaw<KeyStyle>(std::string_view raw);
-
-// JSON: the raw text. Reading never fails: a text that names no case, and a value that is not a
-// text, read as `standard`.
-template <> struct JsonValue<KeyStyle> {
-  static std::optional<KeyStyle> read(const Json& json);
-  static Json write(KeyStyle keyStyle) { return toRaw(keyStyle); }
-};
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<KeyStyle> = rawTable<KeyStyle>({
+    {KeyStyle::standard, "standard"},
+    {KeyStyle::glass, "glass"},
+    {KeyStyle::porcelain, "porcelain"},
+    {KeyStyle::charcoal, "charcoal"},
+    {KeyStyle::smoke, "smoke"},
+    {KeyStyle::slab, "slab"},
+    {KeyStyle::neonEdge, "neonEdge"},
+    {KeyStyle::minimalWhite, "minimalWhite"},
+    {KeyStyle::glowReturn, "glowReturn"},
+});
+// JSON reading never fails: any value that names no style reads as `standard`.
+template <> inline constexpr RawFallback<KeyStyle> rawFallback<KeyStyle>{KeyStyle::standard, true};
 
 } // namespace tessel

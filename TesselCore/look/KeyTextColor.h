@@ -13,19 +13,12 @@ namespace tessel {
 // `auto` is a C++ keyword; its raw text is still "auto".
 enum class KeyTextColor { auto_, white, black };
 
-// Every case, in declaration order.
-template <> constexpr auto allCases<KeyTextColor>() {
-  return std::array{KeyTextColor::auto_, KeyTextColor::white, KeyTextColor::black};
-}
-// The raw text: the case name.
-std::string_view toRaw(KeyTextColor keyTextColor);
-// The case with that raw text; absent for any other text.
-template <> std::optional<KeyTextColor> fromRaw<KeyTextColor>(std::string_view raw);
-
-// JSON: the raw text; a text that names no case fails (the key look reads that as `auto`).
-template <> struct JsonValue<KeyTextColor> {
-  static std::optional<KeyTextColor> read(const Json& json);
-  static Json write(KeyTextColor keyTextColor) { return toRaw(keyTextColor); }
-};
+// The raw value of each case, in declaration order.
+template <>
+inline constexpr auto rawCases<KeyTextColor> = rawTable<KeyTextColor>({
+    {KeyTextColor::auto_, "auto"},
+    {KeyTextColor::white, "white"},
+    {KeyTextColor::black, "black"},
+});
 
 } // namespace tessel
