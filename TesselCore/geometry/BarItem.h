@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/RawEnum.h"
 
 namespace tessel {
@@ -18,10 +18,6 @@ struct BarItem {
   // key width plus one gap.
   double column = 0;
 
-  // JSON: {"kind", "column"}, both required; a kind that names no button fails the item.
-  static std::optional<BarItem> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const BarItem&) const = default;
 };
 
@@ -31,5 +27,10 @@ inline constexpr auto rawCases<BarItem::Kind> = rawTable<BarItem::Kind>({
     {BarItem::Kind::mic, "mic"},
     {BarItem::Kind::paste, "paste"},
 });
+
+// JSON: both required; a kind that names no button fails the item.
+template <>
+inline constexpr auto jsonFields<BarItem> =
+    std::tuple{field("kind", &BarItem::kind), field("column", &BarItem::column)};
 
 } // namespace tessel

@@ -3,12 +3,14 @@
 
 #include <ostream>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 
 namespace tessel {
 
-template <JsonRecord T> void PrintTo(const T& value, std::ostream* out) {
-  *out << Json(value.toJson()).dump();
+template <class T>
+  requires JsonRecord<T> || JsonFieldRecord<T>
+void PrintTo(const T& value, std::ostream* out) {
+  *out << JsonValue<T>::write(value).dump();
 }
 
 } // namespace tessel

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 
 namespace tessel {
 
@@ -17,11 +17,14 @@ struct KeyMetrics {
   // All four sizes multiplied by the factor.
   KeyMetrics scaled(double factor) const;
 
-  // JSON: {"sideKeyWidth", "centerKeyWidth", "keyHeight", "gap"}, all four required numbers.
-  static std::optional<KeyMetrics> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const KeyMetrics&) const = default;
 };
+
+// JSON: all four sizes required.
+template <>
+inline constexpr auto jsonFields<KeyMetrics> =
+    std::tuple{field("sideKeyWidth", &KeyMetrics::sideKeyWidth),
+               field("centerKeyWidth", &KeyMetrics::centerKeyWidth),
+               field("keyHeight", &KeyMetrics::keyHeight), field("gap", &KeyMetrics::gap)};
 
 } // namespace tessel

@@ -29,10 +29,11 @@ void PrintTo(const Layout& layout, std::ostream* out) {
   settings.metrics = layout.metrics;
   settings.landscapeMetrics = layout.landscapeMetrics;
   *out << "v" << layout.version << " " << toRaw(layout.preset) << " "
-       << settings.metrics.toJson().dump() << " landscape "
-       << (layout.landscapeMetrics ? layout.landscapeMetrics->toJson().dump() : "absent") << " aux "
-       << layout.auxHeight << " right " << layout.rightMargin << " bottom " << layout.bottomMargin
-       << " flick " << layout.flickThreshold;
+       << JsonValue<KeyMetrics>::write(settings.metrics).dump() << " landscape "
+       << (layout.landscapeMetrics ? JsonValue<KeyMetrics>::write(*layout.landscapeMetrics).dump()
+                                   : "absent")
+       << " aux " << layout.auxHeight << " right " << layout.rightMargin << " bottom "
+       << layout.bottomMargin << " flick " << layout.flickThreshold;
 }
 
 TesselSettings recordWith(const Layout& layout) {
