@@ -92,7 +92,11 @@ bool insertionTookEffect(const FieldSnapshot& before, const FieldSnapshot& after
 AtspiTextInsertion::AtspiTextInsertion(AtspiAccessibility& accessibility)
     : accessibility_(accessibility) {}
 
-bool AtspiTextInsertion::insertViaAccessibility(std::string_view utf8) {
+bool AtspiTextInsertion::insertViaAccessibility(std::string_view requested) {
+  // libatspi hands the text over as a C string, which a NUL would end early: NULs are dropped,
+  // as typing drops them, so that the length given matches the bytes handed over.
+  std::string utf8(requested);
+  std::erase(utf8, '\0');
   const Element element = accessibility_.focusedAtspiElement();
   if (!element) {
     return false;
@@ -127,8 +131,7 @@ bool AtspiTextInsertion::insertViaAccessibility(std::string_view utf8) {
     }
   }
   const auto insertLength = static_cast<gint>(atspi::lengthIn(units.insertLength, utf8));
-  const std::string owned(utf8);
-  if (!atspi_editable_text_insert_text(editable.get(), start, owned.c_str(), insertLength,
+  if (!atspi_editable_text_insert_text(editable.get(), start, utf8.c_str(), insertLength,
                                        error.out()) ||
       error) {
     return false;

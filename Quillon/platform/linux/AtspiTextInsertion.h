@@ -34,8 +34,8 @@ public:
   // Uses the focus that `accessibility` tracks; it must outlive this object.
   explicit AtspiTextInsertion(AtspiAccessibility& accessibility);
 
-  // Replaces the focused field's selection with the UTF-8 text; false when there is no
-  // editable focused field, the toolkit refused, or nothing changed.
+  // Replaces the focused field's selection with the UTF-8 text, NULs left out; false when
+  // there is no editable focused field, the toolkit refused, or nothing changed.
   bool insertViaAccessibility(std::string_view utf8);
 
   // The focused field's character count in its toolkit's units; absent without a text field.

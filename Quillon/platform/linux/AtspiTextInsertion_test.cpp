@@ -8,6 +8,7 @@ namespace quillon {
 namespace {
 
 using harness::AtspiDesktopTest;
+using namespace std::string_view_literals;
 
 TEST(AtspiInsertionVerdict, JudgesByValueThenByCountCaretAndSelection) {
   const FieldSnapshot abcd{"abcd", 4, 4, std::nullopt};
@@ -76,7 +77,7 @@ TEST_F(AtspiTextInsertionTest, InsertsOnceAtTheCaretOrOverTheSelection) {
     const char* text;
     int start; // UTF-16 offsets, as the window takes them
     int end;
-    const char* inserted;
+    std::string_view inserted;
     const char* expected;
     int caretAfter; // UTF-16
   } cases[] = {
@@ -89,6 +90,9 @@ TEST_F(AtspiTextInsertionTest, InsertsOnceAtTheCaretOrOverTheSelection) {
       {"area", "😀\n😀", 3, 3, "𠮷😀", "😀\n𠮷😀😀", 7},
       {"area", "first\nsecond", 2, 8, "日本", "fi日本cond", 4},
       {"area", "abcd", 1, 3, "bc", "abcd", 3},
+      // A NUL is dropped; nothing of the target's memory comes in its place.
+      {"line", "ab", 1, 1, "x\0y\0"sv, "axyb", 3},
+      {"area", "", 0, 0, "\0日本\0語"sv, "日本語", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()

@@ -44,7 +44,9 @@ std::vector<std::u16string_view> runs(std::u16string_view units, std::size_t max
   std::vector<std::u16string_view> result;
   while (!units.empty()) {
     std::size_t length = std::min(maxUnits, units.size());
-    if (length < units.size() && isHighSurrogate(units[length - 1])) {
+    if (length < units.size() &&
+        (isHighSurrogate(units[length - 1]) ||
+         (units[length - 1] == carriageReturn && units[length] == lineFeed))) {
       --length;
     }
     result.push_back(units.substr(0, length));
@@ -68,6 +70,22 @@ unsigned long keysymFor(char32_t scalar) {
     return unicodeKeysymBase + scalar;
   }
   return NoSymbol;
+}
+
+std::vector<unsigned long> keysymsFor(std::u16string_view units) {
+  std::vector<unsigned long> keysyms;
+  bool afterCarriageReturn = false;
+  for (const char32_t scalar : tessel::scalars(tessel::fromUtf16(units))) {
+    const bool pairedLineFeed = scalar == lineFeed && afterCarriageReturn;
+    afterCarriageReturn = scalar == carriageReturn;
+    if (pairedLineFeed) {
+      continue;
+    }
+    if (const unsigned long keysym = keysymFor(scalar); keysym != NoSymbol) {
+      keysyms.push_back(keysym);
+    }
+  }
+  return keysyms;
 }
 
 } // namespace XTestTyping
@@ -321,12 +339,7 @@ void XTestKeyboard::typeText(std::string_view utf8) {
   const std::u16string units = tessel::toUtf16(utf8);
   Typing typing{*state_, keymap, spare, {}, {}};
   for (const std::u16string_view run : XTestTyping::runs(units)) {
-    std::vector<KeySym> keysyms;
-    for (const char32_t scalar : tessel::scalars(tessel::fromUtf16(run))) {
-      if (const KeySym keysym = XTestTyping::keysymFor(scalar); keysym != NoSymbol) {
-        keysyms.push_back(keysym);
-      }
-    }
+    const std::vector<KeySym> keysyms = XTestTyping::keysymsFor(run);
     for (const auto& group : groupsWithinDistinct(keysyms, spare.size())) {
       typing.type(group);
     }

@@ -19,13 +19,19 @@ namespace XTestTyping {
 inline constexpr std::size_t runLength = 16;
 
 // The units cut into consecutive runs of at most `maxUnits` units (at least 2), in order; a run
-// that would end between the two halves of a surrogate pair ends one unit earlier instead.
+// that would end between the two halves of a surrogate pair, or between a carriage return and
+// the line feed after it, ends one unit earlier instead.
 std::vector<std::u16string_view> runs(std::u16string_view units, std::size_t maxUnits = runLength);
 
 // The keysym that types the scalar: Return for a line feed or carriage return, Tab for a tab,
 // the Latin-1 keysym for U+0020..U+007E and U+00A0..U+00FF, the Unicode keysym (0x01000000 +
-// scalar) above U+00FF; 0 (NoSymbol, not typed) for the other control characters.
+// scalar) above U+00FF; 0 (NoSymbol, not typed) for the other control characters, NUL included.
 unsigned long keysymFor(char32_t scalar);
+
+// The keysyms that type the units, in order: keysymFor of each scalar, a carriage return
+// followed by a line feed as one Return (one line break, not two), and nothing for the scalars
+// that have no keysym.
+std::vector<unsigned long> keysymsFor(std::u16string_view units);
 
 } // namespace XTestTyping
 

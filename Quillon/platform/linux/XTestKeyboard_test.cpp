@@ -35,6 +35,8 @@
 namespace quillon {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr auto keyTimeout = std::chrono::seconds(10);
 constexpr int windowTimeoutMs = 15'000;
 constexpr int readPollMs = 20;
@@ -210,6 +212,10 @@ TEST(XTestTypingRuns, CutEverySixteenUnitsWithoutSplittingASurrogatePair) {
        {std::u16string(14, u'a') + u"😀", u"z"}},
       {"pairs only", u"😀😀😀😀😀😀😀😀😀", {u"😀😀😀😀😀😀😀😀", u"😀"}},
       {"unpaired high surrogate at the end", fifteen + u"\xD83D", {fifteen + u"\xD83D"}},
+      {"CR LF straddling unit 16", fifteen + u"\r\nz", {fifteen, u"\r\nz"}},
+      {"CR LF ending at unit 16",
+       std::u16string(14, u'a') + u"\r\nz",
+       {std::u16string(14, u'a') + u"\r\n", u"z"}},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.what);
@@ -249,6 +255,28 @@ TEST(XTestTypingKeysyms, MapCharactersToTheKeysymsThatTypeThem) {
   }
 }
 
+TEST(XTestTypingKeysyms, TypeACarriageReturnAndLineFeedAsOneReturnAndDropControls) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::vector<unsigned long> expected;
+  } cases[] = {
+      {"CR LF", u"a\r\nb", {XK_a, XK_Return, XK_b}},
+      {"LF", u"a\nb", {XK_a, XK_Return, XK_b}},
+      {"lone CR", u"a\rb", {XK_a, XK_Return, XK_b}},
+      {"LF CR", u"\n\r", {XK_Return, XK_Return}},
+      {"CR CR LF", u"\r\r\n", {XK_Return, XK_Return}},
+      {"CR LF LF", u"\r\n\n", {XK_Return, XK_Return}},
+      {"NUL and escape", std::u16string(u"x\0y\x1Bz", 5), {XK_x, XK_y, XK_z}},
+      {"CR, NUL, LF", std::u16string(u"\r\0\n", 3), {XK_Return, XK_Return}},
+      {"pair", u"😀", {0x0101F600}},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    EXPECT_EQ(XTestTyping::keysymsFor(testCase.text), testCase.expected);
+  }
+}
+
 TEST_F(XTestKeyboardTest, TypesTextExactlyAndInOrder) {
   XTestKeyboard keyboard(desktop_.display());
   ASSERT_TRUE(keyboard.isConnected());
@@ -285,10 +313,12 @@ TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   KeyRecorder recorder(desktop_.display());
   ASSERT_TRUE(recorder.focused());
 
-  keyboard.typeText("a\nb\tc");
-  const auto keys = recorder.keys(5);
-  ASSERT_EQ(keys.size(), 5u);
-  const KeySym expected[] = {XK_a, XK_Return, XK_b, XK_Tab, XK_c};
+  keyboard.typeText("a\nb\tc\r\nd");
+  keyboard.typeText("."); // the last key: a Return too many would show before it
+  const KeySym expected[] = {XK_a, XK_Return, XK_b, XK_Tab, XK_c, XK_Return, XK_d, XK_period};
+  const auto keys = recorder.keys(std::size(expected));
+  ASSERT_TRUE(!keys.empty() && keys.back().keysym == XK_period);
+  ASSERT_EQ(keys.size(), std::size(expected));
   for (std::size_t index = 0; index < keys.size(); ++index) {
     EXPECT_EQ(keys[index].keysym, expected[index]) << "key " << index;
   }
@@ -368,14 +398,28 @@ protected:
     return readLine(window);
   }
 
-  // Asks for the line edit's text until it is `expected`; false at the timeout.
-  bool waitForLine(QProcess& window, const std::string& expected) {
+  // Asks for the field's text until it is `expected`; false at the timeout.
+  bool waitForField(QProcess& window, const std::string& expected,
+                    const QString& field = QStringLiteral("line")) {
     QDeadlineTimer deadline(windowTimeoutMs);
     do {
       const QJsonObject fields = QJsonDocument::fromJson(command(window, "dump")).object();
-      lastLine_ = fields.value(QStringLiteral("line")).toString().toStdString();
+      lastLine_ = fields.value(field).toString().toStdString();
     } while (lastLine_ != expected && !deadline.hasExpired());
     return lastLine_ == expected;
+  }
+
+  // Starts the fields window and types into it until it has picked up its first keymap
+  // changes: a toolkit that has just started (and here runs under the sanitizers) can take
+  // longer than the settle time over its first keymap reloads.
+  std::unique_ptr<QProcess> startWarmWindow(XTestKeyboard& keyboard) {
+    auto window = desktop_.launch(QStringLiteral(QUILLON_FIELDS_WINDOW));
+    EXPECT_TRUE(window->waitForStarted());
+    EXPECT_EQ(readLine(*window), "ready");
+    keyboard.typeText("warm-up ウォームアップ");
+    EXPECT_TRUE(waitForField(*window, "warm-up ウォームアップ"));
+    EXPECT_EQ(command(*window, "set line \"\""), "set line");
+    return window;
   }
 
   std::string lastLine_;
@@ -390,17 +434,9 @@ protected:
 };
 
 TEST_F(QtFieldsWindowTest, TypedTextArrivesInALineEdit) {
-  auto window = desktop_.launch(QStringLiteral(QUILLON_FIELDS_WINDOW));
-  ASSERT_TRUE(window->waitForStarted());
-  ASSERT_EQ(readLine(*window), "ready");
   XTestKeyboard keyboard(desktop_.display());
   DesktopInserter inserter({}, keyboard);
-
-  // A toolkit that has just started (and here runs under the sanitizers) can take longer than
-  // the settle time over its first keymap reloads; warm it up, then start from an empty field.
-  keyboard.typeText("warm-up ウォームアップ");
-  ASSERT_TRUE(waitForLine(*window, "warm-up ウォームアップ"));
-  ASSERT_EQ(command(*window, "set line \"\""), "set line");
+  const auto window = startWarmWindow(keyboard);
 
   const std::string text = "日本語 😀𠮷 か\u3099 The quick brown fox jumps over the lazy dog";
   EXPECT_FALSE(inserter.insertViaAccessibility(text)); // no accessibility route given
@@ -408,7 +444,20 @@ TEST_F(QtFieldsWindowTest, TypedTextArrivesInALineEdit) {
   ASSERT_TRUE(inserter.pressKey("delete"));
   const std::string expected = text.substr(0, text.size() - 1);
 
-  EXPECT_TRUE(waitForLine(*window, expected)) << lastLine_;
+  EXPECT_TRUE(waitForField(*window, expected)) << lastLine_;
+  window->write("quit\n");
+  window->waitForFinished(windowTimeoutMs);
+}
+
+TEST_F(QtFieldsWindowTest, LineBreaksAndNulsAreTypedAsTheTextMeansThem) {
+  XTestKeyboard keyboard(desktop_.display());
+  const auto window = startWarmWindow(keyboard);
+  ASSERT_EQ(command(*window, "focus area"), "focused area");
+
+  // A CR LF pair is one line break, a lone CR or LF one each; a NUL is dropped.
+  keyboard.typeText("one\r\ntwo\nthree\0four\rfive\r\n"sv);
+  EXPECT_TRUE(waitForField(*window, "one\ntwo\nthreefour\nfive\n", QStringLiteral("area")))
+      << lastLine_;
   window->write("quit\n");
   window->waitForFinished(windowTimeoutMs);
 }
