@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel {
 
@@ -22,5 +23,15 @@ constexpr char32_t hiraganaToKatakana(char32_t scalar) {
 
 std::string katakanaToHiragana(std::string_view text);
 std::string hiraganaToKatakana(std::string_view text);
+
+// The scalars of the text in order, each katakana scalar replaced by its hiragana; always as
+// many scalars as the text has. Ill-formed UTF-8 yields U+FFFD for each bad sequence, as
+// `scalars` does.
+std::vector<char32_t> hiraganaScalars(std::string_view text);
+
+// True when some scalar is neither hiragana (U+3041..U+3096) nor the long-vowel mark U+30FC;
+// false for the empty text. Ill-formed UTF-8 counts as non-hiragana. One pass over the bytes,
+// no allocation.
+bool hasNonHiragana(std::string_view text);
 
 } // namespace tessel
