@@ -4,6 +4,7 @@
 
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
+#include <unicode/uchar.h>
 
 namespace tessel {
 namespace {
@@ -43,7 +44,31 @@ std::string mapped(Case target, std::string_view text) {
   return out;
 }
 
+std::string simplyMapped(Case target, std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t index = 0;
+  while (index < text.size()) {
+    const std::size_t start = index;
+    const UChar32 scalar = detail::nextScalar(text, index);
+    if (scalar < 0) {
+      out.append(text.substr(start, index - start));
+    } else {
+      detail::appendUtf8(out, target == Case::lower ? u_tolower(scalar) : u_toupper(scalar));
+    }
+  }
+  return out;
+}
+
 } // namespace
+
+std::string simpleLowercased(std::string_view text) {
+  return simplyMapped(Case::lower, text);
+}
+
+std::string simpleUppercased(std::string_view text) {
+  return simplyMapped(Case::upper, text);
+}
 
 std::string lowercased(std::string_view text) {
   return mapped(Case::lower, text);

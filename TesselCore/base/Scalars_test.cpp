@@ -134,5 +134,27 @@ TEST(CaseMapping, MapsFullyAndIndependentOfLocale) {
   }
 }
 
+TEST(CaseMapping, SimpleMappingKeepsEachScalarOneScalar) {
+  const struct {
+    std::string_view text;
+    std::string_view lower;
+    std::string_view upper;
+  } cases[] = {
+      {"aQ1", "aq1", "AQ1"},
+      {"Straße", "straße", "STRAßE"},
+      {"\u0149", "\u0149", "\u0149"},
+      {"\u01C5", "\u01C6", "\u01C4"},
+      {"e\u0301", "e\u0301", "E\u0301"},
+      {"あ", "あ", "あ"},
+      {"A\xffz", "a\xffz", "A\xffZ"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(simpleLowercased(c.text), c.lower);
+    EXPECT_EQ(simpleUppercased(c.text), c.upper);
+  }
+}
+
 } // namespace
 } // namespace tessel
