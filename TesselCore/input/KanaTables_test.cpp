@@ -114,12 +114,25 @@ TEST(KanaTables, TransformNextCyclesSmallVoicedAndHalfVoicedKana) {
     const char* character;
     std::optional<std::string> next;
   } cases[] = {
-      {"ふ", "ぶ"},         {"ぶ", "ぷ"},         {"ぷ", "ふ"},       {"つ", "っ"},
-      {"っ", "づ"},         {"づ", "つ"},         {"う", "ぅ"},       {"ゔ", "う"},
-      {"か", "が"},         {"が", "か"},         {"か\u3099", "か"}, // a decomposed が is the same
-                                                                      // character
-      {"わ", "ゎ"},         {"ゎ", "わ"},         {"と", "ど"},       {"ん", std::nullopt},
-      {"ア", std::nullopt}, {"ぬ", std::nullopt}, {"", std::nullopt},
+      {"ふ", "ぶ"},
+      {"ぶ", "ぷ"},
+      {"ぷ", "ふ"},
+      {"つ", "っ"},
+      {"っ", "づ"},
+      {"づ", "つ"},
+      {"う", "ぅ"},
+      {"ゔ", "う"},
+      {"か", "が"},
+      {"が", "か"},
+      {"か\u3099", "か"}, // a decomposed が is the same
+                          // character
+      {"わ", "ゎ"},
+      {"ゎ", "わ"},
+      {"と", "ど"},
+      {"ん", std::nullopt},
+      {"ア", std::nullopt},
+      {"ぬ", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KanaTables::transformNext(c.character), c.next) << c.character;
