@@ -27,7 +27,8 @@ public:
   // Starts reading: every read is handed to `onReceive`; `onEnded` is called once, when the
   // connection is closed, fails or is cancelled. Both run on the main loop.
   virtual void start(std::function<void(Receipt)> onReceive, std::function<void()> onEnded) = 0;
-  // Sends the bytes as one message; failures are ignored.
+  // Sends the bytes as one message; failures are ignored. A connection whose phone leaves too
+  // much unread ends instead, as if cancelled.
   virtual void send(std::string_view bytes) = 0;
   // Closes the connection; `onEnded` follows, possibly at once.
   virtual void cancel() = 0;

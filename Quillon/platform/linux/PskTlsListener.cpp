@@ -50,14 +50,22 @@ public:
                        }
                      });
     // Bytes that arrived together with the handshake are already buffered.
-    QMetaObject::invokeMethod(socket, [weak] { drain(weak); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        socket, [weak] { drain(weak); }, Qt::QueuedConnection);
   }
 
   void send(std::string_view bytes) override {
     QSslSocket* socket = shared_->socket;
-    if (socket != nullptr && socket->state() == QAbstractSocket::ConnectedState) {
-      socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (socket == nullptr || shared_->ended || socket->state() != QAbstractSocket::ConnectedState) {
+      return;
     }
+    // What waits to be encrypted and what waits, encrypted, for the network.
+    const qint64 queued = socket->bytesToWrite() + socket->encryptedBytesToWrite();
+    if (queued + static_cast<qint64>(bytes.size()) > PskTlsListener::maxQueuedBytes) {
+      cancel();
+      return;
+    }
+    socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
   }
 
   void cancel() override {
@@ -139,14 +147,16 @@ struct PskTlsListener::State {
 PskTlsListener::PskTlsListener(tessel::Bytes key, std::string identity, QHostAddress address,
                                int handshakeDeadlineMs)
     : state_(std::make_unique<State>()) {
-  state_->key = QByteArray(reinterpret_cast<const char*>(key.data()),
-                           static_cast<qsizetype>(key.size()));
+  state_->key =
+      QByteArray(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size()));
   state_->identity = QByteArray::fromStdString(identity);
   state_->address = std::move(address);
   state_->server.setHandshakeTimeout(handshakeDeadlineMs);
 }
 
-PskTlsListener::~PskTlsListener() { cancel(); }
+PskTlsListener::~PskTlsListener() {
+  cancel();
+}
 
 bool PskTlsListener::start(std::function<void(std::unique_ptr<RelayConnection>)> onConnection,
                            std::function<void()> onFailed) {
@@ -193,7 +203,9 @@ bool PskTlsListener::start(std::function<void(std::unique_ptr<RelayConnection>)>
   return true;
 }
 
-std::uint16_t PskTlsListener::port() const { return state_->server.serverPort(); }
+std::uint16_t PskTlsListener::port() const {
+  return state_->server.serverPort();
+}
 
 void PskTlsListener::cancel() {
   state_->onConnection = nullptr;

@@ -2,7 +2,8 @@
 // The relay listener over Qt's TLS server: TLS 1.2 only, the single pre-shared-key suite
 // PSK-AES128-GCM-SHA256 (0x00A8), no certificate. A connection reaches the app only after its
 // handshake succeeded; one that has not finished its handshake by the deadline is dropped.
-// Accepted sockets get TCP keepalive with a 10-second idle time.
+// Accepted sockets get TCP keepalive with a 10-second idle time. A connection whose phone does
+// not read what it is sent is closed once a bounded amount waits for it.
 
 #include <QHostAddress>
 #include <memory>
@@ -18,9 +19,11 @@ public:
   static constexpr int keepAliveIdleSeconds = 10;
   // Largest read handed on at once.
   static constexpr qint64 readSize = 65536;
+  // Most bytes that may wait to be sent to one phone; a phone that lets more pile up by not
+  // reading is disconnected.
+  static constexpr qint64 maxQueuedBytes = 1 << 20;
 
-  PskTlsListener(tessel::Bytes key, std::string identity,
-                 QHostAddress address = QHostAddress::Any,
+  PskTlsListener(tessel::Bytes key, std::string identity, QHostAddress address = QHostAddress::Any,
                  int handshakeDeadlineMs = defaultHandshakeDeadlineMs);
   ~PskTlsListener() override;
 
@@ -36,8 +39,9 @@ private:
 
 class PskTlsListenerFactory final : public RelayListenerFactory {
 public:
-  explicit PskTlsListenerFactory(QHostAddress address = QHostAddress::Any,
-                                 int handshakeDeadlineMs = PskTlsListener::defaultHandshakeDeadlineMs)
+  explicit PskTlsListenerFactory(
+      QHostAddress address = QHostAddress::Any,
+      int handshakeDeadlineMs = PskTlsListener::defaultHandshakeDeadlineMs)
       : address_(std::move(address)), handshakeDeadlineMs_(handshakeDeadlineMs) {}
 
   std::unique_ptr<RelayListener> make(const tessel::Bytes& key, std::string_view identity) override;

@@ -1,5 +1,6 @@
 #include "Quillon/platform/linux/PskTlsListener.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -70,8 +71,10 @@ TEST_F(PskTlsRelayTest, ClientsWithoutTheRightParametersNeverCountAsConnected) {
       {"wrong key", {wrongKey}},
       {"wrong identity", {fakes.key, "someone-else"}},
       {"TLS 1.3", {fakes.key, "pennard-relay", {"-tls1_3"}}},
-      {"another suite", {fakes.key, "pennard-relay", {"-tls1_2", "-cipher", "PSK-AES256-GCM-SHA384"}}},
-      {"no pre-shared key suite", {fakes.key, "pennard-relay", {"-tls1_2", "-cipher", "AES128-GCM-SHA256"}}},
+      {"another suite",
+       {fakes.key, "pennard-relay", {"-tls1_2", "-cipher", "PSK-AES256-GCM-SHA384"}}},
+      {"no pre-shared key suite",
+       {fakes.key, "pennard-relay", {"-tls1_2", "-cipher", "AES128-GCM-SHA256"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +123,70 @@ TEST_F(PskTlsRelayTest, EveryConnectedPhoneReceivesAReadinessChange) {
 
   phones.resize(phoneCount / 2);
   EXPECT_TRUE(waitFor([&] { return model->connected() == phoneCount / 2; }));
+}
+
+// What the listener hands over, held by the test, and whether it has ended.
+struct HeldConnection {
+  std::unique_ptr<RelayConnection> connection;
+  bool ended = false;
+};
+
+// A listener on loopback whose connections the test drives directly.
+std::unique_ptr<PskTlsListener> listenHolding(const tessel::Bytes& key, HeldConnection& held) {
+  auto listener = std::make_unique<PskTlsListener>(key, "pennard-relay", QHostAddress::LocalHost);
+  const bool started = listener->start(
+      [&held](std::unique_ptr<RelayConnection> connection) {
+        held.connection = std::move(connection);
+        held.connection->start([](RelayConnection::Receipt) {}, [&held] { held.ended = true; });
+      },
+      [] {});
+  return started ? std::move(listener) : nullptr;
+}
+
+TEST(PskTlsListener, APhoneThatNeverReadsIsDisconnectedOnceTooMuchWaitsForIt) {
+  ensureCoreApplication();
+  const tessel::Bytes key(32, 5);
+  const std::string chunk(64 * 1024, 'x');
+  constexpr std::size_t bytesAtMost = 64u << 20; // far past the bound and the kernel's buffers
+
+  const struct {
+    const char* name;
+    bool reads;
+  } cases[] = {{"a phone that reads", true}, {"a phone that never reads", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldConnection held;
+    const auto listener = listenHolding(key, held);
+    ASSERT_NE(listener, nullptr);
+    auto phone = connectPskSocket(listener->port(), key);
+    std::size_t received = 0;
+    if (c.reads) {
+      QObject::connect(phone.get(), &QIODevice::readyRead,
+                       [&] { received += static_cast<std::size_t>(phone->readAll().size()); });
+    } else {
+      // Takes a little from the network, then nothing: the socket is never read.
+      phone->setReadBufferSize(4096);
+    }
+    ASSERT_TRUE(waitFor([&] { return held.connection != nullptr && phone->isEncrypted(); }));
+
+    // A reading phone is sent 8 MiB, more than the bound, and keeps up; the other one is sent
+    // to until the connection ends.
+    std::size_t sent = 0;
+    const std::size_t total = c.reads ? 8u << 20 : bytesAtMost;
+    while (!held.ended && sent < total) {
+      held.connection->send(chunk);
+      sent += chunk.size();
+      if (c.reads && sent % (2u << 20) == 0) {
+        ASSERT_TRUE(waitFor([&] { return received == sent || held.ended; }));
+      }
+      QCoreApplication::processEvents();
+    }
+    waitFor([&] { return held.ended || (c.reads && received == sent); });
+    EXPECT_EQ(held.ended, !c.reads) << sent << " bytes sent";
+    if (c.reads) {
+      EXPECT_EQ(received, sent);
+    }
+  }
 }
 
 // Passes a real connection through, counting the bytes it delivers.
