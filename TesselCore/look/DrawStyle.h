@@ -43,4 +43,17 @@ inline constexpr auto rawCases<DrawStyle> = rawTable<DrawStyle>({
     {DrawStyle::keycap, "keycap"},
 });
 
+// Japanese display name of the style.
+std::string_view name(DrawStyle style);
+// One line in Japanese on how the style draws.
+std::string_view note(DrawStyle style);
+// The ids of the four palettes that belong to the style, its own palette first.
+const std::array<std::string_view, 4>& family(DrawStyle style);
+// The style's own palette: the first of its family.
+std::string_view signaturePalette(DrawStyle style);
+// The ids of three palettes that show the style as samples.
+const std::array<std::string_view, 3>& samplePalettes(DrawStyle style);
+// Every style once, in the order the gallery shows them.
+const std::array<DrawStyle, 12>& drawStyleGalleryOrder();
+
 } // namespace tessel
