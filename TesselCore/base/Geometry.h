@@ -40,6 +40,23 @@ struct Rect {
     return point.x >= minX() && point.x < maxX() && point.y >= minY() && point.y < maxY();
   }
 
+  // The smallest rectangle holding both.
+  constexpr Rect united(const Rect& other) const {
+    const double left = std::min(minX(), other.minX());
+    const double top = std::min(minY(), other.minY());
+    return {{left, top},
+            {std::max(maxX(), other.maxX()) - left, std::max(maxY(), other.maxY()) - top}};
+  }
+  // The standardised rectangle with dx taken off the left and the right and dy off the top and
+  // the bottom; negative amounts grow it. An inset beyond the middle leaves a negative size.
+  constexpr Rect insetBy(double dx, double dy) const {
+    return {{minX() + dx, minY() + dy}, {width() - 2 * dx, height() - 2 * dy}};
+  }
+  // The same rectangle moved by (dx, dy).
+  constexpr Rect offsetBy(double dx, double dy) const {
+    return {{origin.x + dx, origin.y + dy}, size};
+  }
+
   bool operator==(const Rect&) const = default;
 };
 
