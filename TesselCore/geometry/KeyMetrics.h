@@ -16,6 +16,9 @@ struct KeyMetrics {
 
   // All four sizes multiplied by the factor.
   KeyMetrics scaled(double factor) const;
+  // Widths and gap multiplied by widthFactor; the key height chosen so that the panel height
+  // (four rows and three gaps) is multiplied by heightFactor although the gaps follow the width.
+  KeyMetrics scaled(double widthFactor, double heightFactor) const;
 
   bool operator==(const KeyMetrics&) const = default;
 };

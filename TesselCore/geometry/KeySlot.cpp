@@ -1,11 +1,14 @@
 #include "TesselCore/geometry/KeySlot.h"
 
+#include <algorithm>
+
 namespace tessel {
 namespace {
 
 constexpr int leftRows = 4;
 constexpr int centerKeys = 12;
 constexpr int rightKeys = 3; // delete, space, enter
+static_assert(leftRows + centerKeys + rightKeys == KeySlot::count);
 
 } // namespace
 
@@ -25,6 +28,21 @@ const std::vector<KeySlot>& KeySlot::all() {
     return built;
   }();
   return slots;
+}
+
+std::size_t KeySlot::ordinal() const {
+  struct Ordinal {
+    std::size_t operator()(Left left) const {
+      return static_cast<std::size_t>(std::clamp(left.row, 0, leftRows - 1));
+    }
+    std::size_t operator()(Center center) const {
+      return leftRows + static_cast<std::size_t>(std::clamp(center.index, 0, centerKeys - 1));
+    }
+    std::size_t operator()(Delete) const { return leftRows + centerKeys; }
+    std::size_t operator()(Space) const { return leftRows + centerKeys + 1; }
+    std::size_t operator()(Enter) const { return leftRows + centerKeys + 2; }
+  };
+  return std::visit(Ordinal{}, value);
 }
 
 } // namespace tessel

@@ -3,6 +3,7 @@
 // or delete, space and the double-height enter key of the right column.
 
 #include <compare>
+#include <cstddef>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct KeySlot {
 
   // The 19 slots: left 0 to 3, centre 0 to 11, delete, space, enter.
   static const std::vector<KeySlot>& all();
+  static constexpr std::size_t count = 19;
+
+  // This slot's position in all(); a row or index out of its range is held to the range.
+  std::size_t ordinal() const;
 
   // Ordered (and so usable as a map key): by case, then by number.
   auto operator<=>(const KeySlot&) const = default;
