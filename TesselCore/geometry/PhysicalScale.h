@@ -8,4 +8,14 @@ namespace tessel::PhysicalScale {
 // also the value assumed for a screen without calibration.
 inline constexpr double referencePointsPerMM = 6.0367454068241475;
 
+// The factor by which key sizes in points are multiplied on a screen with this calibration.
+constexpr double factor(double pointsPerMM) {
+  return pointsPerMM / referencePointsPerMM;
+}
+
+// The length in points of a ruler of that many millimetres, as drawn for calibration.
+constexpr double rulerLength(double mm, double pointsPerMM) {
+  return mm * pointsPerMM;
+}
+
 } // namespace tessel::PhysicalScale
