@@ -30,16 +30,16 @@ template <class AnyJson> std::optional<std::string> serialize(const AnyJson& val
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Below 2^53 every integer has its own double, so a whole-valued float there is exactly the
+// integer that was written. From 2^53 on neighbours share a double (9007199254740993.0 parses as
+// 2^53), so such floats are refused rather than read as an integer nobody wrote.
+constexpr double exactIntegerLimit = 9007199254740992.0; // 2^53
+
 template <class Integer> std::optional<Integer> readInteger(const Json& json) {
   constexpr auto lowest = std::numeric_limits<Integer>::min();
   constexpr auto highest = std::numeric_limits<Integer>::max();
-  if (json.is_number_integer() && !json.is_number_unsigned()) {
-    const auto value = json.get<std::int64_t>();
-    if (value >= lowest && value <= highest) {
-      return static_cast<Integer>(value);
-    }
-    return std::nullopt;
-  }
+  // Integers that do not fit 64 bits reach here as floats (the parser's fallback), so only the
+  // two integer types can hold the ends of the 64-bit range.
   if (json.is_number_unsigned()) {
     const auto value = json.get<std::uint64_t>();
     if (value <= static_cast<std::uint64_t>(highest)) {
@@ -47,11 +47,17 @@ template <class Integer> std::optional<Integer> readInteger(const Json& json) {
     }
     return std::nullopt;
   }
+  if (json.is_number_integer()) {
+    const auto value = json.get<std::int64_t>();
+    if (value >= lowest && value <= highest) {
+      return static_cast<Integer>(value);
+    }
+    return std::nullopt;
+  }
   if (json.is_number_float()) {
     const double value = json.get<double>();
-    // The upper bound is exclusive: highest + 1 is exactly representable, highest is not.
-    if (std::trunc(value) == value && value >= static_cast<double>(lowest) &&
-        value < -static_cast<double>(lowest) && value <= static_cast<double>(highest)) {
+    if (std::fabs(value) < exactIntegerLimit && std::trunc(value) == value &&
+        value >= static_cast<double>(lowest) && value <= static_cast<double>(highest)) {
       return static_cast<Integer>(value);
     }
   }

@@ -44,7 +44,8 @@ template <> struct JsonValue<bool> {
   static std::optional<bool> read(const Json& json);
   static Json write(bool value) { return value; }
 };
-// Integers accept JSON integers and floats with an exact integral value in range.
+// Integers accept JSON integers in range, and whole-valued floats in range whose magnitude is
+// below 2^53 (beyond it a float no longer stands for one integer); anything else fails.
 template <> struct JsonValue<std::int64_t> {
   static std::optional<std::int64_t> read(const Json& json);
   static Json write(std::int64_t value) { return value; }

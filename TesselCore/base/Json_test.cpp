@@ -71,6 +71,59 @@ TEST(JsonReader, DecodesOrFailsTheWholeRecord) {
   }
 }
 
+// Integers are read exactly: a number that does not fit fails the member, and a float is taken
+// only when it stands exactly for the integer written, which below 2^53 it always does.
+TEST(JsonValue, IntegersAreExactOrFail) {
+  const struct {
+    const char* text;
+    std::optional<std::int64_t> asInt64;
+    std::optional<int> asInt;
+  } cases[] = {
+      {"0", 0, 0},
+      {"-0", 0, 0},
+      {"9223372036854775807", INT64_MAX, std::nullopt},
+      {"-9223372036854775808", INT64_MIN, std::nullopt},
+      // One past either end: the parser falls back to a double, which rounds onto the end.
+      {"9223372036854775808", std::nullopt, std::nullopt},
+      {"-9223372036854775809", std::nullopt, std::nullopt},
+      {"18446744073709551615", std::nullopt, std::nullopt},
+      {"18446744073709551616", std::nullopt, std::nullopt},
+      {"2147483647", 2147483647, 2147483647},
+      {"-2147483648", -2147483648LL, INT32_MIN},
+      {"2147483648", 2147483648LL, std::nullopt},
+      {"-2147483649", -2147483649LL, std::nullopt},
+      // Whole-valued floats below 2^53 stand exactly for what was written.
+      {"8.0", 8, 8},
+      {"-8.0", -8, -8},
+      {"-0.0", 0, 0},
+      {"1e3", 1000, 1000},
+      {"2147483647.0", 2147483647, 2147483647},
+      {"2147483648.0", 2147483648LL, std::nullopt},
+      {"9007199254740991.0", 9007199254740991LL, std::nullopt},
+      {"-9007199254740991.0", -9007199254740991LL, std::nullopt},
+      // From 2^53 on a double no longer tells neighbouring integers apart: 2^53 + 1 parses as
+      // 2^53, so 2^53 itself is refused too.
+      {"9007199254740992.0", std::nullopt, std::nullopt},
+      {"9007199254740993.0", std::nullopt, std::nullopt},
+      {"-9007199254740992.0", std::nullopt, std::nullopt},
+      {"9.3e18", std::nullopt, std::nullopt},
+      {"-9.223372036854775808e18", std::nullopt, std::nullopt},
+      {"1e300", std::nullopt, std::nullopt},
+      {"0.5", std::nullopt, std::nullopt},
+      {"-1.5", std::nullopt, std::nullopt},
+      {"4.000000000000001", std::nullopt, std::nullopt},
+      {"true", std::nullopt, std::nullopt},
+      {"\"1\"", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto json = parseJson(c.text);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(JsonValue<std::int64_t>::read(*json), c.asInt64);
+    EXPECT_EQ(JsonValue<int>::read(*json), c.asInt);
+  }
+}
+
 TEST(JsonReader, NullAndMissingOptionalsAreAbsent) {
   const auto sample = decodeJson<Sample>(R"({"id":-7,"name":"x","counts":[3],"score":null})");
   ASSERT_TRUE(sample);
