@@ -64,28 +64,53 @@ const icu::BreakIterator* characterIteratorPrototype() {
   return prototype.get();
 }
 
-thread_local std::unique_ptr<icu::BreakIterator> threadIterator;
+// Iterators keep per-text state, so each walk borrows one of its thread's iterators and hands
+// it back when done; a thread keeps as many as it ever had walks at once (usually one or two).
+thread_local std::vector<std::unique_ptr<icu::BreakIterator>> idleIterators;
 
-icu::BreakIterator* threadCharacterIterator() {
-  if (threadIterator == nullptr) {
-    if (const icu::BreakIterator* prototype = characterIteratorPrototype()) {
-      threadIterator.reset(prototype->clone());
-    }
+std::unique_ptr<icu::BreakIterator> borrowIterator() {
+  if (!idleIterators.empty()) {
+    auto iterator = std::move(idleIterators.back());
+    idleIterators.pop_back();
+    return iterator;
   }
-  return threadIterator.get();
+  const icu::BreakIterator* prototype = characterIteratorPrototype();
+  return prototype == nullptr ? nullptr : std::unique_ptr<icu::BreakIterator>(prototype->clone());
 }
 
-// Cluster boundaries of one text, after 0 and in order, up to and including text.size().
+void giveBack(std::unique_ptr<icu::BreakIterator> iterator) {
+  if (iterator != nullptr) {
+    idleIterators.push_back(std::move(iterator));
+  }
+}
+
+// The start of the scalar that ends at byte `i` (i > 0), as nextScalar would have found it.
+std::size_t previousScalarStart(std::string_view text, std::size_t i) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  U8_BACK_1(bytes, 0, i);
+  return i;
+}
+
+// The boundary before the scalar that ends at `i` when every scalar is a cluster except CR LF.
+std::size_t previousScalarBoundary(std::string_view text, std::size_t i) {
+  const bool lineFeed = text[i - 1] == '\n';
+  i = previousScalarStart(text, i);
+  if (lineFeed && i > 0 && text[i - 1] == '\r') {
+    --i;
+  }
+  return i;
+}
+
+// Cluster boundaries of one text, walked in either direction from 0.
 // ASCII-and-kana text is stepped scalar by scalar without ICU; so is any text when ICU cannot
 // give an iterator, which is the fallback: each scalar (CR LF together) is then a cluster.
-// Walks share their thread's iterator, so only one may be in use on a thread at a time.
 class BoundaryWalk {
 public:
   explicit BoundaryWalk(std::string_view text) : text_(text) {
     if (text.empty() || fastCount(text) || !detail::fitsIcu(text)) {
       return;
     }
-    icu::BreakIterator* iterator = threadCharacterIterator();
+    auto iterator = borrowIterator();
     if (iterator == nullptr) {
       return;
     }
@@ -96,10 +121,15 @@ public:
     utext_openUTF8(&utext_, text.data(), static_cast<std::int64_t>(text.size()), &status);
     iterator->setText(&utext_, status);
     if (U_SUCCESS(status)) {
-      iterator_ = iterator;
+      iterator_ = std::move(iterator);
+    } else {
+      giveBack(std::move(iterator));
     }
   }
-  ~BoundaryWalk() { utext_close(&utext_); }
+  ~BoundaryWalk() {
+    giveBack(std::move(iterator_));
+    utext_close(&utext_);
+  }
   BoundaryWalk(const BoundaryWalk&) = delete;
   BoundaryWalk& operator=(const BoundaryWalk&) = delete;
 
@@ -115,6 +145,29 @@ public:
       position_ =
           boundary == icu::BreakIterator::DONE ? text_.size() : static_cast<std::size_t>(boundary);
     }
+    return position_;
+  }
+
+  // The boundary before the current one, or nullopt at 0.
+  std::optional<std::size_t> previous() {
+    if (position_ == 0) {
+      return std::nullopt;
+    }
+    if (iterator_ == nullptr) {
+      position_ = previousScalarBoundary(text_, position_);
+    } else {
+      const std::int32_t boundary = iterator_->previous();
+      position_ = boundary == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(boundary);
+    }
+    return position_;
+  }
+
+  // Moves to the end of the text without visiting the boundaries before it; returns its size.
+  std::size_t toLast() {
+    if (iterator_ != nullptr) {
+      iterator_->last();
+    }
+    position_ = text_.size();
     return position_;
   }
 
@@ -134,7 +187,7 @@ public:
 private:
   std::string_view text_;
   UText utext_ = UTEXT_INITIALIZER;
-  icu::BreakIterator* iterator_ = nullptr;
+  std::unique_ptr<icu::BreakIterator> iterator_;
   std::size_t position_ = 0;
 };
 
@@ -213,6 +266,35 @@ bool isGraphemeBoundary(std::string_view text, std::size_t byteOffset) {
     return false;
   }
   return BoundaryWalk(text).isInnerBoundary(byteOffset);
+}
+
+class GraphemeCursor::Walk : public BoundaryWalk {
+  using BoundaryWalk::BoundaryWalk;
+};
+
+GraphemeCursor::GraphemeCursor(std::string_view text, Start start)
+    : walk_(std::make_unique<Walk>(text)), offset_(0) {
+  if (start == Start::back) {
+    offset_ = walk_->toLast();
+  }
+}
+
+GraphemeCursor::~GraphemeCursor() = default;
+
+bool GraphemeCursor::next() {
+  const auto boundary = walk_->next();
+  if (boundary) {
+    offset_ = *boundary;
+  }
+  return boundary.has_value();
+}
+
+bool GraphemeCursor::previous() {
+  const auto boundary = walk_->previous();
+  if (boundary) {
+    offset_ = *boundary;
+  }
+  return boundary.has_value();
 }
 
 } // namespace tessel

@@ -5,10 +5,37 @@
 // its iterator (or the text exceed 2 GiB), every scalar is a cluster except CR LF.
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace tessel {
+
+// Steps over the cluster boundaries of a text, forwards and backwards, without listing them: for
+// walks over long texts. Several cursors may be in use at once on a thread; each is used on the
+// thread that made it and must not outlive its text.
+class GraphemeCursor {
+public:
+  enum class Start { front, back };
+
+  // A cursor at offset 0, or at text.size() for Start::back.
+  explicit GraphemeCursor(std::string_view text, Start start = Start::front);
+  ~GraphemeCursor();
+  GraphemeCursor(const GraphemeCursor&) = delete;
+  GraphemeCursor& operator=(const GraphemeCursor&) = delete;
+
+  // Moves to the next boundary; false, not moving, at the end of the text.
+  bool next();
+  // Moves to the previous boundary; false, not moving, at the start.
+  bool previous();
+  // Byte offset of the boundary the cursor is at.
+  std::size_t offset() const { return offset_; }
+
+private:
+  class Walk;
+  std::unique_ptr<Walk> walk_;
+  std::size_t offset_;
+};
 
 // Number of grapheme clusters ("characters") in the text. CR LF counts as one.
 std::size_t graphemeCount(std::string_view text);

@@ -201,6 +201,84 @@ TEST(Graphemes, IllFormedUtf8CoversEveryByte) {
   }
 }
 
+// Every boundary a cursor passes walking from one end to the other, in text order.
+std::vector<std::size_t> walkedBoundaries(std::string_view text, GraphemeCursor::Start start) {
+  GraphemeCursor cursor(text, start);
+  const bool forward = start == GraphemeCursor::Start::front;
+  std::vector<std::size_t> boundaries{cursor.offset()};
+  // A cursor does not move past the end it starts at.
+  if (forward ? cursor.previous() : cursor.next()) {
+    return {};
+  }
+  while (forward ? cursor.next() : cursor.previous()) {
+    boundaries.push_back(cursor.offset());
+  }
+  if (!forward) {
+    std::reverse(boundaries.begin(), boundaries.end());
+  }
+  return boundaries;
+}
+
+TEST(GraphemeCursor, WalksTheSameBoundariesBothWays) {
+  const std::string texts[] = {
+      "",
+      "abc",
+      "a\r\nb\n\r\n\r",   // fast path, CR LF at either end of a step
+      "きょうは\r\nいい", // fast path, kana
+      "a\r\nが👨‍👩‍👧‍👦e\u0301🇯🇵🇺\r", // ICU
+      "か\u3099\r\n\u1100\u1161\u11A8x",
+      "\xff\xe3\x81か\xe3\x82\x80\x80あ\xf4\x90\x80\x80", // ill-formed
+      "a\xe3\x81\r\n\xc0\xaf",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    EXPECT_EQ(walkedBoundaries(text, GraphemeCursor::Start::front), graphemeBoundaries(text));
+    EXPECT_EQ(walkedBoundaries(text, GraphemeCursor::Start::back), graphemeBoundaries(text));
+  }
+}
+
+TEST(GraphemeCursor, TurnsBackAnywhere) {
+  const std::string_view text = "a👨‍👩‍👧‍👦\r\nか\u3099🇯🇵🇺";
+  const auto boundaries = graphemeBoundaries(text);
+  for (std::size_t turn = 0; turn < boundaries.size(); ++turn) {
+    SCOPED_TRACE(turn);
+    GraphemeCursor cursor(text);
+    for (std::size_t step = 0; step < turn; ++step) {
+      ASSERT_TRUE(cursor.next());
+    }
+    for (std::size_t back = turn; back > 0; --back) {
+      ASSERT_TRUE(cursor.previous());
+      EXPECT_EQ(cursor.offset(), boundaries[back - 1]);
+    }
+    EXPECT_FALSE(cursor.previous());
+  }
+}
+
+TEST(GraphemeCursor, SeveralWalkAtOnceOnOneThread) {
+  const std::string_view first = "👨‍👩‍👧‍👦 e\u0301 か\u3099 🇯🇵🇺🇸";
+  const std::string_view second = "🇯🇵a\u0301\u0323b👍🏽";
+  GraphemeCursor a(first);
+  GraphemeCursor b(second);
+  std::vector<std::size_t> firstSeen{0};
+  std::vector<std::size_t> secondSeen{0};
+  bool moved = true;
+  while (moved) {
+    moved = false;
+    if (a.next()) {
+      firstSeen.push_back(a.offset());
+      moved = true;
+    }
+    // A walk started and finished in between leaves both cursors where they were.
+    EXPECT_EQ(graphemeCount(second), 4u);
+    if (b.next()) {
+      secondSeen.push_back(b.offset());
+      moved = true;
+    }
+  }
+  EXPECT_EQ(firstSeen, graphemeBoundaries(first));
+  EXPECT_EQ(secondSeen, graphemeBoundaries(second));
+}
+
 TEST(Graphemes, ThreadsEachUseTheirOwnIterator) {
   const std::string_view text = "👨‍👩‍👧‍👦 e\u0301 か\u3099 🇯🇵🇺🇸";
   const auto expected = graphemeBoundaries(text);
