@@ -9,84 +9,135 @@
 namespace tessel::MacRelay {
 namespace {
 
-using Characters = std::vector<std::string_view>;
-
 void appendMoves(std::vector<TypingOp>& ops, std::int64_t from, std::int64_t to) {
-  const auto key = std::string(from < to ? rightKey : leftKey);
-  for (std::int64_t step = std::min(from, to); step < std::max(from, to); ++step) {
-    ops.push_back({TypingOp::Key{key}});
-  }
+  const TypingOp move{TypingOp::Key{std::string(from < to ? rightKey : leftKey)}};
+  ops.insert(ops.end(), static_cast<std::size_t>(from < to ? to - from : from - to), move);
 }
 
-bool isLineBreak(std::string_view character) {
-  return character == "\n" || character == "\r\n";
-}
-
-// Inserted characters as text runs, with every line break pressed as return.
-void appendInsertion(std::vector<TypingOp>& ops, Characters::const_iterator begin,
-                     Characters::const_iterator end) {
-  std::string run;
-  for (auto character = begin; character != end; ++character) {
-    if (isLineBreak(*character)) {
-      if (!run.empty()) {
-        ops.push_back({TypingOp::Text{std::move(run)}});
-        run.clear();
-      }
-      ops.push_back({TypingOp::Key{std::string(returnKey)}});
-    } else {
-      run.append(*character);
+// Inserted text as runs, with every line break pressed as return. The text starts and ends on
+// character boundaries, and a line feed is always a character of its own or the end of CR LF,
+// so line breaks are found by their bytes; a lone carriage return stays in its run.
+void appendInsertion(std::vector<TypingOp>& ops, std::string_view inserted) {
+  while (!inserted.empty()) {
+    const auto lineFeed = inserted.find('\n');
+    std::string_view run = inserted.substr(0, lineFeed);
+    if (lineFeed != std::string_view::npos && run.ends_with('\r')) {
+      run.remove_suffix(1);
     }
-  }
-  if (!run.empty()) {
-    ops.push_back({TypingOp::Text{std::move(run)}});
+    if (!run.empty()) {
+      ops.push_back({TypingOp::Text{std::string(run)}});
+    }
+    if (lineFeed == std::string_view::npos) {
+      break;
+    }
+    ops.push_back({TypingOp::Key{std::string(returnKey)}});
+    inserted.remove_prefix(lineFeed + 1);
   }
 }
 
-std::int64_t count(const Characters& characters) {
-  return static_cast<std::int64_t>(characters.size());
+std::int64_t characterCount(std::string_view text) {
+  return static_cast<std::int64_t>(graphemeCount(text));
 }
+
+// A walk along one text, in one direction, that counts the characters it steps over.
+class Walk {
+public:
+  Walk(std::string_view text, GraphemeCursor::Start start)
+      : text_(text), cursor_(text, start), forward_(start == GraphemeCursor::Start::front) {}
+
+  // Steps over one more character; false at the far end.
+  bool step() {
+    const std::size_t from = cursor_.offset();
+    if (!(forward_ ? cursor_.next() : cursor_.previous())) {
+      return false;
+    }
+    const std::size_t to = cursor_.offset();
+    last_ = forward_ ? text_.substr(from, to - from) : text_.substr(to, from - to);
+    ++steps_;
+    return true;
+  }
+
+  // The character stepped over last.
+  std::string_view last() const { return last_; }
+  std::int64_t steps() const { return steps_; }
+  std::size_t offset() const { return cursor_.offset(); }
+
+private:
+  std::string_view text_;
+  GraphemeCursor cursor_;
+  bool forward_;
+  std::string_view last_;
+  std::int64_t steps_ = 0;
+};
 
 } // namespace
 
 std::vector<TypingOp> typingOps(std::string_view oldText, std::int64_t oldCaret,
                                 std::string_view newText, std::int64_t newCaret) {
   std::vector<TypingOp> ops;
+  // A field's caret never lies outside its text: a caret given outside it stands for the
+  // nearer end, which keeps the moves, and so the list, bounded by the texts.
   if (canonicallyEqual(oldText, newText)) {
-    appendMoves(ops, oldCaret, newCaret);
+    appendMoves(ops, std::clamp<std::int64_t>(oldCaret, 0, characterCount(oldText)),
+                std::clamp<std::int64_t>(newCaret, 0, characterCount(newText)));
     return ops;
   }
-  const Characters oldCharacters = graphemes(oldText);
-  const Characters newCharacters = graphemes(newText);
-  const std::int64_t oldCount = count(oldCharacters);
-  const std::int64_t newCount = count(newCharacters);
+  oldCaret = std::max<std::int64_t>(oldCaret, 0);
+  newCaret = std::max<std::int64_t>(newCaret, 0);
+
+  // Each text is walked once, without listing its characters: forwards from the start up to
+  // its caret and on to the common suffix, and backwards from the end over that suffix.
+  Walk oldFront(oldText, GraphemeCursor::Start::front);
+  Walk newFront(newText, GraphemeCursor::Start::front);
 
   // The common prefix ends at the earlier caret: text behind the caret is never reused.
-  const std::int64_t prefixLimit = std::min({oldCaret, newCaret, oldCount, newCount});
+  const std::int64_t prefixLimit = std::min(oldCaret, newCaret);
   std::int64_t prefix = 0;
-  while (prefix < prefixLimit && canonicallyEqual(oldCharacters[prefix], newCharacters[prefix])) {
+  std::size_t newPrefixEnd = 0;
+  while (prefix < prefixLimit && oldFront.step() && newFront.step() &&
+         canonicallyEqual(oldFront.last(), newFront.last())) {
     ++prefix;
+    newPrefixEnd = newFront.offset();
   }
 
-  const std::int64_t suffixLimit =
-      std::min({std::max<std::int64_t>(0, std::min(oldCount - oldCaret, newCount - newCaret)),
-                newCount - prefix, oldCount - prefix});
+  // On to the carets; a walk that ends first finds a caret past the end of its text.
+  while (oldFront.steps() < oldCaret && oldFront.step()) {
+  }
+  while (newFront.steps() < newCaret && newFront.step()) {
+  }
+  oldCaret = oldFront.steps();
+  newCaret = newFront.steps();
+
+  // The common suffix lies after both carets, and so after the prefix too.
+  Walk oldBack(oldText, GraphemeCursor::Start::back);
+  Walk newBack(newText, GraphemeCursor::Start::back);
+  const std::size_t oldCaretOffset = oldFront.offset();
+  const std::size_t newCaretOffset = newFront.offset();
   std::int64_t suffix = 0;
-  while (suffix < suffixLimit && canonicallyEqual(oldCharacters[oldCount - 1 - suffix],
-                                                  newCharacters[newCount - 1 - suffix])) {
+  std::size_t oldSuffixStart = oldText.size();
+  std::size_t newSuffixStart = newText.size();
+  while (oldBack.step() && newBack.step() && oldBack.offset() >= oldCaretOffset &&
+         newBack.offset() >= newCaretOffset && canonicallyEqual(oldBack.last(), newBack.last())) {
     ++suffix;
+    oldSuffixStart = oldBack.offset();
+    newSuffixStart = newBack.offset();
   }
 
-  const std::int64_t deleted = oldCount - prefix - suffix;
-  const auto insertedBegin = newCharacters.begin() + prefix;
-  const auto insertedEnd = newCharacters.end() - suffix;
+  // What lies between the carets and the suffix is counted by walking on to the suffix.
+  while (oldFront.offset() < oldSuffixStart && oldFront.step()) {
+  }
+  while (newFront.offset() < newSuffixStart && newFront.step()) {
+  }
+  const std::int64_t deleted = oldFront.steps() - prefix;
+  const std::int64_t inserted = newFront.steps() - prefix;
+
   std::int64_t caret = oldCaret;
-  if (deleted > 0 || insertedBegin != insertedEnd) {
+  if (deleted > 0 || inserted > 0) {
     appendMoves(ops, oldCaret, prefix + deleted);
-    for (std::int64_t index = 0; index < deleted; ++index) {
-      ops.push_back({TypingOp::Key{std::string(deleteKey)}});
-    }
-    appendInsertion(ops, insertedBegin, insertedEnd);
-    caret = prefix + (insertedEnd - insertedBegin);
+    ops.insert(ops.end(), static_cast<std::size_t>(deleted),
+               TypingOp{TypingOp::Key{std::string(deleteKey)}});
+    appendInsertion(ops, newText.substr(newPrefixEnd, newSuffixStart - newPrefixEnd));
+    caret = prefix + inserted;
   }
   appendMoves(ops, caret, newCaret);
   return ops;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "TesselCore/base/Canonical.h"
+#include "TesselCore/base/Graphemes.h"
 #include "TesselCore/relay/Printers_test.h"
 
 namespace tessel::MacRelay {
@@ -40,12 +45,64 @@ TEST(TypingOps, TurnsEditsIntoKeysAndText) {
       // Characters are grapheme clusters: one delete removes a whole flag or family.
       {"a🇯🇵", 2, "a", 1, {del}},
       {"👨‍👩‍👧b", 1, "b", 0, {del}},
+      // The common suffix never reaches back past either caret.
+      {"ab", 2, "b", 0, {del, del, text("b"), left}},
+      {"b", 0, "ab", 2, {right, del, text("ab")}},
+      // CR LF is one line break; a carriage return before it stays typed text.
+      {"x👋🏽", 2, "x👋🏽\r\r\n🇯🇵\n", 6, {text("\r"), ret, text("🇯🇵"), ret}},
       // Canonically equal texts only move the caret.
       {"か\u3099", 1, "が", 0, {left}},
       // The typed text is the new text's own form.
       {"a", 1, "aか\u3099", 2, {text("か\u3099")}},
-      // Out-of-range carets only change the moves.
-      {"ab", 5, "ab", -1, {left, left, left, left, left, left}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.oldText << "|" << c.oldCaret << " -> " << c.newText << "|" << c.newCaret);
+    EXPECT_EQ(typingOps(c.oldText, c.oldCaret, c.newText, c.newCaret), c.expected);
+  }
+}
+
+TEST(TypingOps, LongTextsGiveOnlyTheEdit) {
+  std::string before;
+  for (int line = 0; line < 4000; ++line) {
+    before += "今日は👋🏽 e\u0301\r\n"; // 7 characters
+  }
+  constexpr std::int64_t middle = 2000 * 7;
+  constexpr std::int64_t count = 4000 * 7;
+  const std::size_t middleByte = before.size() / 2;
+  std::string typed = before;
+  typed.insert(middleByte, "が\n");
+  std::string erased = before;
+  erased.erase(middleByte - 2, 2); // the CR LF before the middle
+
+  EXPECT_EQ(typingOps(before, middle, typed, middle + 2), (std::vector<TypingOp>{text("が"), ret}));
+  EXPECT_EQ(typingOps(before, middle, erased, middle - 1), std::vector<TypingOp>{del});
+  EXPECT_EQ(typingOps(before, count, before + "!", count + 1), std::vector<TypingOp>{text("!")});
+  EXPECT_EQ(typingOps(before + "!", count + 1, before, count), std::vector<TypingOp>{del});
+}
+
+// A field's caret never lies outside its text, so each caret is first brought into its text.
+TEST(TypingOps, CaretsOutsideTheirTextAreBroughtIntoIt) {
+  constexpr std::int64_t billion = 1'000'000'000;
+  const struct {
+    const char* oldText;
+    std::int64_t oldCaret;
+    const char* newText;
+    std::int64_t newCaret;
+    std::vector<TypingOp> expected;
+  } cases[] = {
+      {"ab", 5, "ab", -1, {left, left}},
+      {"ab", INT64_MIN, "ab", INT64_MAX, {right, right}},
+      {"ab", INT64_MAX, "ab", INT64_MIN, {left, left}},
+      {"abc", billion, "abc", 0, {left, left, left}},
+      {"", billion, "", -billion, {}},
+      {"abc", billion, "ab", billion, {del}},
+      {"ab", INT64_MIN, "abX", INT64_MAX, {right, right, del, del, text("abX")}},
+      {"", INT64_MIN, "x", INT64_MIN, {text("x"), left}},
+      {"abc", -5, "abXc", 3, {right, right, del, del, text("abX")}},
+      {"ab", INT64_MAX, "abX", INT64_MIN, {del, del, text("abX"), left, left, left}},
+      {"a🇯🇵", billion, "a🇯🇵!", billion, {text("!")}},
+      {"か\u3099", INT64_MAX, "が", INT64_MAX, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -62,9 +119,8 @@ struct Field {
   void play(const std::vector<TypingOp>& ops) {
     for (const auto& op : ops) {
       if (const auto* typed = std::get_if<TypingOp::Text>(&op.value)) {
-        // Test texts are ASCII, so a byte is a character.
-        for (const char c : typed->text) {
-          characters.insert(characters.begin() + caret++, std::string(1, c));
+        for (const auto character : graphemes(typed->text)) {
+          characters.insert(characters.begin() + caret++, std::string(character));
         }
       } else {
         const auto& name = std::get<TypingOp::Key>(op.value).name;
@@ -90,23 +146,38 @@ struct Field {
 };
 
 TEST(TypingOps, PlayedBackLeaveTheNewTextAndCaret) {
-  const char* texts[] = {"", "a", "ab", "abc", "aXc", "a\nc", "abcabc", "ba", "cab"};
+  // Clusters of several scalars, and が in both its composed and its decomposed form.
+  const char* texts[] = {"",
+                         "a",
+                         "ab",
+                         "abc",
+                         "aXc",
+                         "a\nc",
+                         "abcabc",
+                         "ba",
+                         "cab",
+                         "が",
+                         "aが🇯🇵",
+                         "か\u3099c",
+                         "👋🏽\nか\u3099"};
   for (const char* before : texts) {
     for (const char* after : texts) {
-      const auto oldCount = static_cast<std::int64_t>(std::string_view(before).size());
-      const auto newCount = static_cast<std::int64_t>(std::string_view(after).size());
-      for (std::int64_t oldCaret = 0; oldCaret <= oldCount; ++oldCaret) {
-        for (std::int64_t newCaret = 0; newCaret <= newCount; ++newCaret) {
+      const auto oldCount = static_cast<std::int64_t>(graphemeCount(before));
+      const auto newCount = static_cast<std::int64_t>(graphemeCount(after));
+      // Carets up to two past either end: the field holds its caret inside the text.
+      for (std::int64_t oldCaret = -2; oldCaret <= oldCount + 2; ++oldCaret) {
+        for (std::int64_t newCaret = -2; newCaret <= newCount + 2; ++newCaret) {
           SCOPED_TRACE(testing::Message()
                        << before << "|" << oldCaret << " -> " << after << "|" << newCaret);
           Field field;
-          for (const char c : std::string_view(before)) {
-            field.characters.emplace_back(1, c);
+          for (const auto character : graphemes(before)) {
+            field.characters.emplace_back(character);
           }
-          field.caret = oldCaret;
+          field.caret = std::clamp<std::int64_t>(oldCaret, 0, oldCount);
           field.play(typingOps(before, oldCaret, after, newCaret));
-          EXPECT_EQ(field.text(), after);
-          EXPECT_EQ(field.caret, newCaret);
+          // Characters the edit keeps stay in the form the field had them in.
+          EXPECT_TRUE(canonicallyEqual(field.text(), after)) << field.text();
+          EXPECT_EQ(field.caret, std::clamp<std::int64_t>(newCaret, 0, newCount));
         }
       }
     }
