@@ -106,8 +106,13 @@ std::size_t previousScalarBoundary(std::string_view text, std::size_t i) {
 // give an iterator, which is the fallback: each scalar (CR LF together) is then a cluster.
 class BoundaryWalk {
 public:
-  explicit BoundaryWalk(std::string_view text) : text_(text) {
-    if (text.empty() || fastCount(text) || !detail::fitsIcu(text)) {
+  enum class Stepping { scalars, icu };
+
+  explicit BoundaryWalk(std::string_view text) : BoundaryWalk(text, steppingFor(text)) {}
+
+  // A walk that steps as told: for another walk over a text whose stepping is known.
+  BoundaryWalk(std::string_view text, Stepping stepping) : text_(text) {
+    if (stepping == Stepping::scalars) {
       return;
     }
     auto iterator = borrowIterator();
@@ -132,6 +137,14 @@ public:
   }
   BoundaryWalk(const BoundaryWalk&) = delete;
   BoundaryWalk& operator=(const BoundaryWalk&) = delete;
+
+  static Stepping steppingFor(std::string_view text) {
+    return text.empty() || fastCount(text) || !detail::fitsIcu(text) ? Stepping::scalars
+                                                                     : Stepping::icu;
+  }
+  // How this walk steps: scalars also when ICU could not give it an iterator.
+  Stepping stepping() const { return iterator_ == nullptr ? Stepping::scalars : Stepping::icu; }
+  std::string_view text() const { return text_; }
 
   // The next boundary, or nullopt once text.size() has been returned.
   std::optional<std::size_t> next() {
@@ -273,13 +286,17 @@ class GraphemeCursor::Walk : public BoundaryWalk {
 };
 
 GraphemeCursor::GraphemeCursor(std::string_view text, Start start)
-    : walk_(std::make_unique<Walk>(text)), offset_(0) {
-  if (start == Start::back) {
-    offset_ = walk_->toLast();
-  }
-}
+    : GraphemeCursor(std::make_unique<Walk>(text), start) {}
 
+GraphemeCursor::GraphemeCursor(std::unique_ptr<Walk> walk, Start start)
+    : walk_(std::move(walk)), offset_(start == Start::back ? walk_->toLast() : 0) {}
+
+GraphemeCursor::GraphemeCursor(GraphemeCursor&&) noexcept = default;
 GraphemeCursor::~GraphemeCursor() = default;
+
+GraphemeCursor GraphemeCursor::twin(Start start) const {
+  return GraphemeCursor(std::make_unique<Walk>(walk_->text(), walk_->stepping()), start);
+}
 
 bool GraphemeCursor::next() {
   const auto boundary = walk_->next();

@@ -20,9 +20,13 @@ public:
 
   // A cursor at offset 0, or at text.size() for Start::back.
   explicit GraphemeCursor(std::string_view text, Start start = Start::front);
+  GraphemeCursor(GraphemeCursor&&) noexcept;
   ~GraphemeCursor();
-  GraphemeCursor(const GraphemeCursor&) = delete;
   GraphemeCursor& operator=(const GraphemeCursor&) = delete;
+
+  // Another cursor over the same text, at its start or end, made without reading the text
+  // again (a new cursor reads it once to choose how to walk).
+  GraphemeCursor twin(Start start) const;
 
   // Moves to the next boundary; false, not moving, at the end of the text.
   bool next();
@@ -33,6 +37,8 @@ public:
 
 private:
   class Walk;
+  GraphemeCursor(std::unique_ptr<Walk> walk, Start start);
+
   std::unique_ptr<Walk> walk_;
   std::size_t offset_;
 };

@@ -237,6 +237,25 @@ TEST(GraphemeCursor, WalksTheSameBoundariesBothWays) {
   }
 }
 
+TEST(GraphemeCursor, TwinsWalkTheSameTextFromEitherEnd) {
+  for (const std::string_view text :
+       {"a\r\nきょう"sv, "a\r\nが👨‍👩‍👧‍👦🇯🇵🇺\r"sv, ""sv}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    GraphemeCursor front(text);
+    ASSERT_EQ(front.next(), !text.empty());
+    GraphemeCursor back = front.twin(GraphemeCursor::Start::back);
+    GraphemeCursor again = back.twin(GraphemeCursor::Start::front);
+    EXPECT_EQ(back.offset(), text.size());
+    EXPECT_EQ(again.offset(), 0u);
+    std::vector<std::size_t> backward{back.offset()};
+    while (back.previous()) {
+      backward.push_back(back.offset());
+    }
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, graphemeBoundaries(text));
+  }
+}
+
 TEST(GraphemeCursor, TurnsBackAnywhere) {
   const std::string_view text = "a👨‍👩‍👧‍👦\r\nか\u3099🇯🇵🇺";
   const auto boundaries = graphemeBoundaries(text);

@@ -1,6 +1,7 @@
 #include "TesselCore/relay/TypingOp.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
@@ -42,8 +43,11 @@ std::int64_t characterCount(std::string_view text) {
 // A walk along one text, in one direction, that counts the characters it steps over.
 class Walk {
 public:
-  Walk(std::string_view text, GraphemeCursor::Start start)
-      : text_(text), cursor_(text, start), forward_(start == GraphemeCursor::Start::front) {}
+  // A walk forwards from the start of the text.
+  explicit Walk(std::string_view text) : Walk(text, GraphemeCursor(text), true) {}
+
+  // A walk backwards from the end of the same text.
+  Walk backwards() const { return Walk(text_, cursor_.twin(GraphemeCursor::Start::back), false); }
 
   // Steps over one more character; false at the far end.
   bool step() {
@@ -63,6 +67,9 @@ public:
   std::size_t offset() const { return cursor_.offset(); }
 
 private:
+  Walk(std::string_view text, GraphemeCursor cursor, bool forward)
+      : text_(text), cursor_(std::move(cursor)), forward_(forward) {}
+
   std::string_view text_;
   GraphemeCursor cursor_;
   bool forward_;
@@ -87,8 +94,8 @@ std::vector<TypingOp> typingOps(std::string_view oldText, std::int64_t oldCaret,
 
   // Each text is walked once, without listing its characters: forwards from the start up to
   // its caret and on to the common suffix, and backwards from the end over that suffix.
-  Walk oldFront(oldText, GraphemeCursor::Start::front);
-  Walk newFront(newText, GraphemeCursor::Start::front);
+  Walk oldFront(oldText);
+  Walk newFront(newText);
 
   // The common prefix ends at the earlier caret: text behind the caret is never reused.
   const std::int64_t prefixLimit = std::min(oldCaret, newCaret);
@@ -109,8 +116,8 @@ std::vector<TypingOp> typingOps(std::string_view oldText, std::int64_t oldCaret,
   newCaret = newFront.steps();
 
   // The common suffix lies after both carets, and so after the prefix too.
-  Walk oldBack(oldText, GraphemeCursor::Start::back);
-  Walk newBack(newText, GraphemeCursor::Start::back);
+  Walk oldBack = oldFront.backwards();
+  Walk newBack = newFront.backwards();
   const std::size_t oldCaretOffset = oldFront.offset();
   const std::size_t newCaretOffset = newFront.offset();
   std::int64_t suffix = 0;
