@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/Moment.h"
 #include "TesselCore/geometry/BarItem.h"
 #include "TesselCore/geometry/DisplayProfile.h"
@@ -48,7 +48,8 @@ struct TesselSettings {
   static constexpr KeyMetrics standardMetrics{56, 72, 49, 6};
   static constexpr KeyMetrics standardLandscapeMetrics{56, 72, 46, 6};
 
-  // --- Stored fields, in the order of the stored record. Lengths in points, times in seconds.
+  // --- Stored fields, in the order of the stored record (see jsonFields below). Lengths in
+  // points, times in seconds.
 
   std::int64_t version = currentVersion;
   Moment savedAt = Moment::fromUnixTime(0); // stamped by the store on every save
@@ -108,14 +109,6 @@ struct TesselSettings {
 
   // The shared default record, equal to TesselSettings{}; built once, returned as a copy.
   static TesselSettings defaults();
-
-  // --- JSON. Every present field under its name; absent optionals left out. Reading requires
-  // the 17 fields that are not optional, fails on any present member of the wrong type or any
-  // sub-record that fails, ignores unknown members, and reads LeftSide and TwoHandsQwerty
-  // forgivingly.
-
-  static std::optional<TesselSettings> fromJson(const Json& json);
-  Json toJson() const;
 
   // --- Migration and presets.
 
@@ -220,6 +213,69 @@ struct TesselSettings {
   void setTwoHandsLeftEmoji(bool value);
 
   bool operator==(const TesselSettings&) const = default;
+};
+
+// JSON: every present field under its member's name; absent optionals left out. Reading
+// requires the 17 fields that are not optional, fails on any present member of the wrong type or
+// any sub-record that fails, ignores unknown members, and reads LeftSide and TwoHandsQwerty
+// forgivingly.
+template <>
+inline constexpr auto jsonFields<TesselSettings> = std::tuple{
+    field("version", &TesselSettings::version),
+    field("savedAt", &TesselSettings::savedAt),
+    field("preset", &TesselSettings::preset),
+    field("metrics", &TesselSettings::metrics),
+    field("landscapeMetrics", &TesselSettings::landscapeMetrics),
+    field("panelSide", &TesselSettings::panelSide),
+    field("zenzai", &TesselSettings::zenzai),
+    field("twoHands", &TesselSettings::twoHands),
+    field("twoHandsSync", &TesselSettings::twoHandsSync),
+    field("twoHandsEmoji", &TesselSettings::twoHandsEmoji),
+    field("leftSide", &TesselSettings::leftSide),
+    field("sideContent", &TesselSettings::sideContent),
+    field("openLeftKeys", &TesselSettings::openLeftKeys),
+    field("twoHandsQwerty", &TesselSettings::twoHandsQwerty),
+    field("spareEmoji", &TesselSettings::spareEmoji),
+    field("alnum", &TesselSettings::alnum),
+    field("romaji", &TesselSettings::romaji),
+    field("reportEntry", &TesselSettings::reportEntry),
+    field("splitButton", &TesselSettings::splitButton),
+    field("nextReachOn", &TesselSettings::nextReachOn),
+    field("reachOverlay", &TesselSettings::reachOverlay),
+    field("swipeAnyWay", &TesselSettings::swipeAnyWay),
+    field("kanaSpace", &TesselSettings::kanaSpace),
+    field("mic", &TesselSettings::mic),
+    field("voiceLang", &TesselSettings::voiceLang),
+    field("voiceModelRaw", &TesselSettings::voiceModelRaw),
+    field("clipHistory", &TesselSettings::clipHistory),
+    field("markedText", &TesselSettings::markedText),
+    field("rightMargin", &TesselSettings::rightMargin),
+    field("positionIsOpen", &TesselSettings::positionIsOpen),
+    field("otherPosition", &TesselSettings::otherPosition),
+    field("fullWidthClosed", &TesselSettings::fullWidthClosed),
+    field("fullWidthOpen", &TesselSettings::fullWidthOpen),
+    field("iPhoneSizeBackup", &TesselSettings::iPhoneSizeBackup),
+    field("postureLayouts", &TesselSettings::postureLayouts),
+    field("twoHandsSide", &TesselSettings::twoHandsSide),
+    field("barItems", &TesselSettings::barItems),
+    field("bottomMargin", &TesselSettings::bottomMargin),
+    field("auxHeight", &TesselSettings::auxHeight),
+    field("respectSafeArea", &TesselSettings::respectSafeArea),
+    field("flickThreshold", &TesselSettings::flickThreshold),
+    field("flickSensitivity", &TesselSettings::flickSensitivity),
+    field("cursorPointsPerChar", &TesselSettings::cursorPointsPerChar),
+    field("cursorAcceleration", &TesselSettings::cursorAcceleration),
+    field("longPressDuration", &TesselSettings::longPressDuration),
+    field("haptics", &TesselSettings::haptics),
+    field("feel", &TesselSettings::feel),
+    field("look", &TesselSettings::look),
+    field("theme", &TesselSettings::theme),
+    field("gallery", &TesselSettings::gallery),
+    field("myDesigns", &TesselSettings::myDesigns),
+    field("showPaste", &TesselSettings::showPaste),
+    field("labelScale", &TesselSettings::labelScale),
+    field("showMetrics", &TesselSettings::showMetrics),
+    field("pointsPerMM", &TesselSettings::pointsPerMM),
 };
 
 } // namespace tessel

@@ -29,7 +29,7 @@ const std::set<std::string> requiredKeys = {"version",
                                             "pointsPerMM"};
 
 Json defaultJson() {
-  return TesselSettings{}.toJson();
+  return JsonValue<TesselSettings>::write(TesselSettings{});
 }
 
 // The default record as JSON with one member set to the given JSON text.
@@ -76,13 +76,13 @@ TEST(TesselSettings, FullRecordWritesEveryFieldAndReadsBackEqual) {
 }
 
 TEST(TesselSettings, EachMissingOrNullRequiredKeyFailsTheRecord) {
-  ASSERT_TRUE(TesselSettings::fromJson(defaultJson()));
+  ASSERT_TRUE(JsonValue<TesselSettings>::read(defaultJson()));
   for (const auto& name : requiredKeys) {
     SCOPED_TRACE(name);
     Json missing = defaultJson();
     missing.erase(name);
-    EXPECT_FALSE(TesselSettings::fromJson(missing));
-    EXPECT_FALSE(TesselSettings::fromJson(defaultJsonWith(name, "null")));
+    EXPECT_FALSE(JsonValue<TesselSettings>::read(missing));
+    EXPECT_FALSE(JsonValue<TesselSettings>::read(defaultJsonWith(name, "null")));
   }
 }
 
@@ -125,7 +125,7 @@ TEST(TesselSettings, AWrongTypeOrAFailingSubRecordFailsTheRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " = " + c.value);
-    EXPECT_FALSE(TesselSettings::fromJson(defaultJsonWith(c.name, c.value)));
+    EXPECT_FALSE(JsonValue<TesselSettings>::read(defaultJsonWith(c.name, c.value)));
   }
 }
 
@@ -171,7 +171,7 @@ TEST(TesselSettings, SomeMembersReadForgivingly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " = " + c.value);
-    EXPECT_EQ(TesselSettings::fromJson(defaultJsonWith(c.name, c.value)), c.expected);
+    EXPECT_EQ(JsonValue<TesselSettings>::read(defaultJsonWith(c.name, c.value)), c.expected);
   }
 }
 
