@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unicode/brkiter.h>
 #include <unicode/stringpiece.h>
 #include <unicode/utf8.h>
 
@@ -49,6 +51,24 @@ inline void appendUtf8(std::string& out, UChar32 scalar) {
   std::int32_t length = 0;
   U8_APPEND_UNSAFE(buffer, length, scalar);
   out.append(buffer, static_cast<std::size_t>(length));
+}
+
+// A break iterator made by `make`, once per process, and cloned once per thread: building one
+// loads rules and data, and an iterator keeps per-text state. Null when ICU cannot make it.
+// Each thread has one iterator per `make`, so only one walk may use it at a time.
+using BreakIteratorMaker = icu::BreakIterator* (*)(UErrorCode&);
+
+template <BreakIteratorMaker make> icu::BreakIterator* threadBreakIterator() {
+  static const std::unique_ptr<const icu::BreakIterator> prototype = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<const icu::BreakIterator> iterator(make(status));
+    return U_SUCCESS(status) ? std::move(iterator) : nullptr;
+  }();
+  thread_local std::unique_ptr<icu::BreakIterator> clone;
+  if (clone == nullptr && prototype != nullptr) {
+    clone.reset(prototype->clone());
+  }
+  return clone.get();
 }
 
 } // namespace tessel::detail

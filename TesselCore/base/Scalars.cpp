@@ -59,6 +59,10 @@ bool isDecimalDigit(char32_t scalar) {
   return (categoryMask(scalar) & U_GC_ND_MASK) != 0;
 }
 
+bool isNumber(char32_t scalar) {
+  return (categoryMask(scalar) & U_GC_N_MASK) != 0;
+}
+
 bool isWhitespace(char32_t scalar) {
   return scalar == U'\t' || (categoryMask(scalar) & U_GC_ZS_MASK) != 0;
 }

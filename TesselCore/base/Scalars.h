@@ -1,7 +1,7 @@
 #pragma once
 // Unicode scalars of UTF-8 text and the character classes that rules test them against.
 // The classes are those of the platform's standard character sets:
-//   letters = general categories L* and M*; decimal digits = Nd;
+//   letters = general categories L* and M*; decimal digits = Nd; numbers = N*;
 //   white space = Zs and U+0009; newlines = U+000A to U+000D, U+0085, U+2028, U+2029;
 //   punctuation = P*; symbols = S*.
 
@@ -22,6 +22,7 @@ std::string fromScalar(char32_t scalar);
 
 bool isLetter(char32_t scalar);
 bool isDecimalDigit(char32_t scalar);
+bool isNumber(char32_t scalar);
 bool isWhitespace(char32_t scalar);
 bool isNewline(char32_t scalar);
 bool isWhitespaceOrNewline(char32_t scalar);

@@ -51,6 +51,7 @@ TEST(Scalars, ClassifiesByGeneralCategory) {
     newline = 8,
     punctuation = 16,
     symbol = 32,
+    number = 64,
   };
   const struct {
     char32_t scalar;
@@ -59,10 +60,10 @@ TEST(Scalars, ClassifiesByGeneralCategory) {
       {U'a', letter},       {U'が', letter},     {U'ー', letter}, // Lm
       {0x3099, letter},                      // combining voiced mark: M counts as letter
       {0x0301, letter},                      // combining acute
-      {U'7', digit},        {0x0663, digit}, // Arabic-Indic three
-      {0xFF11, digit},                       // full-width one
-      {0x00B2, 0},                           // superscript two is No, not Nd
-      {0x216B, 0},                           // Roman numeral twelve is Nl
+      {U'7', digit | number},        {0x0663, digit | number}, // Arabic-Indic three
+      {0xFF11, digit | number},                       // full-width one
+      {0x00B2, number},                      // superscript two is No, not Nd
+      {0x216B, number},                      // Roman numeral twelve is Nl
       {U' ', space},        {U'\t', space},      {0x00A0, space}, // no-break space
       {0x3000, space},                                            // ideographic space
       {U'\n', newline},     {U'\r', newline},    {0x000B, newline},    {0x000C, newline},
@@ -77,6 +78,7 @@ TEST(Scalars, ClassifiesByGeneralCategory) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.scalar));
     EXPECT_EQ(isLetter(c.scalar), (c.classes & letter) != 0);
     EXPECT_EQ(isDecimalDigit(c.scalar), (c.classes & digit) != 0);
+    EXPECT_EQ(isNumber(c.scalar), (c.classes & number) != 0);
     EXPECT_EQ(isWhitespace(c.scalar), (c.classes & space) != 0);
     EXPECT_EQ(isNewline(c.scalar), (c.classes & newline) != 0);
     EXPECT_EQ(isWhitespaceOrNewline(c.scalar), (c.classes & (space | newline)) != 0);
