@@ -4,18 +4,17 @@
 #include <cmath>
 #include <limits>
 
+#include "TesselCore/base/Rounding.h"
+
 namespace tessel {
 namespace {
 
 // Whole steps in a distance, truncated towards zero; not-a-number is no step, and anything
 // beyond the range of int is cut to it before converting.
 int wholeSteps(double distance, double stepSize) {
-  const double steps = std::trunc(distance / stepSize);
-  if (std::isnan(steps)) {
-    return 0;
-  }
-  return static_cast<int>(std::clamp(steps, static_cast<double>(std::numeric_limits<int>::min()),
-                                     static_cast<double>(std::numeric_limits<int>::max())));
+  const std::int64_t steps = saturatedInt64(distance / stepSize);
+  return static_cast<int>(std::clamp<std::int64_t>(steps, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 } // namespace
