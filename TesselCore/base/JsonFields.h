@@ -88,8 +88,8 @@ void readFieldLeniently(const Json& object, Record& record, const JsonField<Reco
   }
 }
 
-template <class Record, class T>
-void writeField(Json& object, const Record& record, const JsonField<Record, T>& field) {
+template <class Object, class Record, class T>
+void writeField(Object& object, const Record& record, const JsonField<Record, T>& field) {
   if constexpr (isOptional<T>) {
     writeOptional(object, field.name, record.*field.member);
   } else {
@@ -123,6 +123,14 @@ Record readFieldsLeniently(const Json& json, Record record = Record{}) {
 // Writes every present field.
 template <JsonFieldRecord Record> Json writeFields(const Record& record) {
   Json object = Json::object();
+  std::apply([&](const auto&... fields) { (detail::writeField(object, record, fields), ...); },
+             jsonFields<Record>);
+  return object;
+}
+
+// Writes every present field in the table's order, for records whose member order is fixed.
+template <JsonFieldRecord Record> OrderedJson writeFieldsInOrder(const Record& record) {
+  OrderedJson object = OrderedJson::object();
   std::apply([&](const auto&... fields) { (detail::writeField(object, record, fields), ...); },
              jsonFields<Record>);
   return object;

@@ -68,6 +68,16 @@ TEST(JsonFields, WritesPresentMembersAndRoundTripsNestedRecords) {
   EXPECT_FALSE(decodeJson<Board>(R"({"title":"t","named":{"k":{"id":1}}})"));
 }
 
+TEST(JsonFields, WritesInTableOrderWhenAsked) {
+  const Pin pin{7, "b", 0.5, {1}, false};
+  EXPECT_EQ(serializeJson(writeFieldsInOrder(pin)),
+            R"({"id":7,"label":"b","weight":0.5,"counts":[1],"pinned":false})");
+  const Board board{"t", std::nullopt, {{"k", Pin{1, "a", std::nullopt, {}, true}}}};
+  EXPECT_EQ(serializeJson(writeFieldsInOrder(board)),
+            R"({"title":"t","named":{"k":{"counts":[],"id":1,"label":"a","pinned":true}}})");
+  EXPECT_FALSE(serializeJson(writeFieldsInOrder(Pin{1, "a", std::nan(""), {}, true})));
+}
+
 TEST(JsonFields, RefusesToWriteNonFiniteNumbers) {
   EXPECT_FALSE(encodeJson(Pin{1, "a", std::nan(""), {}, true}));
 }
