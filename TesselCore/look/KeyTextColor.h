@@ -7,6 +7,7 @@
 
 #include "TesselCore/base/Json.h"
 #include "TesselCore/base/RawEnum.h"
+#include "TesselCore/look/LookRGB.h"
 
 namespace tessel {
 
@@ -20,5 +21,19 @@ inline constexpr auto rawCases<KeyTextColor> = rawTable<KeyTextColor>({
     {KeyTextColor::white, "white"},
     {KeyTextColor::black, "black"},
 });
+
+// The label colour of the choice: white, the grey 111111, or absent for auto (labels follow
+// the fills).
+constexpr std::optional<LookRGB> rgb(KeyTextColor color) {
+  switch (color) {
+  case KeyTextColor::white:
+    return LookRGB::white;
+  case KeyTextColor::black:
+    return LookRGB::fromHex(0x111111);
+  case KeyTextColor::auto_:
+    break;
+  }
+  return std::nullopt;
+}
 
 } // namespace tessel

@@ -132,6 +132,11 @@ struct TesselSettings {
   // Stores the key sizes for one orientation; the preset is left alone.
   void setMetrics(const KeyMetrics& newMetrics, bool landscape);
 
+  // --- Key look and key theme (SettingsLook.cpp).
+
+  // The stored look, or the standard look when none is stored.
+  KeyLook keyLook() const;
+
   // --- Derived values: effective switches (absent reads as the default named).
 
   bool useZenzai() const; // default true
