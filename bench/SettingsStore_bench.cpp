@@ -32,7 +32,7 @@ void BM_SettingsLoadMigrateSave(benchmark::State& state) {
   for (auto _ : state) {
     TesselSettings settings = store.load(); // reads and migrates both copies
     settings.version = 3;                   // keeps the stored copies old for the next round
-    benchmark::DoNotOptimize(store.save(settings, true, Moment{stamp}));
+    benchmark::DoNotOptimize(store.save(settings, true, Moment{stamp}).written);
     stamp += 1;
   }
   state.counters["rounds/s"] =

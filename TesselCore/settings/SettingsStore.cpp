@@ -9,20 +9,37 @@
 namespace tessel {
 namespace {
 
+// The record a stored value holds, as stored; absent when it holds none (not bytes, not JSON,
+// or not a record this program can read).
+std::optional<TesselSettings> decodeCopy(const PreferenceValue& stored) {
+  const auto* bytes = stored.get<Bytes>();
+  return bytes == nullptr ? std::nullopt : decodeJson<TesselSettings>(toString(*bytes));
+}
+
 // The suite's copy of the settings, migrated; absent when there is none or it does not decode.
 std::optional<TesselSettings> readCopy(const PreferenceSuite* suite) {
   if (suite == nullptr) {
     return std::nullopt;
   }
-  const auto bytes = suite->bytes(SettingsStore::settingsKey);
-  if (!bytes) {
+  const auto stored = suite->value(SettingsStore::settingsKey);
+  if (!stored) {
     return std::nullopt;
   }
-  auto settings = decodeJson<TesselSettings>(toString(*bytes));
+  auto settings = decodeCopy(*stored);
   if (settings) {
     settings->migrate();
   }
   return settings;
+}
+
+// Writes the record's bytes into the suite. A copy there that does not decode is kept aside
+// first; if it cannot be, it stays where it is and nothing is written.
+bool writeCopy(PreferenceSuite& suite, const Bytes& bytes) {
+  if (const auto stored = suite.value(SettingsStore::settingsKey);
+      stored && !decodeCopy(*stored) && !suite.set(SettingsStore::unreadableKey, *stored)) {
+    return false;
+  }
+  return suite.set(SettingsStore::settingsKey, bytes);
 }
 
 } // namespace
@@ -47,22 +64,20 @@ TesselSettings SettingsStore::load() const {
   return TesselSettings::defaults();
 }
 
-TesselSettings SettingsStore::save(const TesselSettings& settings, bool canWriteShared,
-                                   Moment now) {
-  TesselSettings stamped = settings;
-  stamped.savedAt = now;
-  const auto text = encodeJson(stamped);
+SettingsStore::Saved SettingsStore::save(const TesselSettings& settings, bool canWriteShared,
+                                         Moment now) {
+  Saved saved{.settings = settings};
+  saved.settings.savedAt = now;
+  const auto text = encodeJson(saved.settings);
   if (!text) {
-    return stamped;
+    return saved;
   }
   const Bytes bytes = toBytes(*text);
-  if (local_) {
-    local_->set(settingsKey, bytes);
-  }
+  saved.written = local_ != nullptr && writeCopy(*local_, bytes);
   if (canWriteShared && shared_) {
-    shared_->set(settingsKey, bytes);
+    saved.written = writeCopy(*shared_, bytes) && saved.written;
   }
-  return stamped;
+  return saved;
 }
 
 } // namespace tessel
