@@ -13,7 +13,9 @@ public:
   struct Stored {
     enum class Status { found, missing, unreadable };
     Status status = Status::missing;
-    tessel::Bytes bytes; // when found
+    // When found. A store may stop reading a value far longer than a key and give only its
+    // start, which is no key either.
+    tessel::Bytes bytes;
   };
 
   virtual ~KeyStore() = default;

@@ -23,7 +23,6 @@ constexpr const char* keyFileName = "relay.key";
 constexpr const char* fallbackDataDirectory = ".local/share";
 constexpr mode_t ownerOnlyFile = 0600;
 constexpr mode_t groupAndOtherBits = 0077;
-constexpr std::size_t readChunk = 4096;
 
 std::filesystem::path toPath(const QString& path) {
   // The file system's own encoding, as Qt would use to open the path.
@@ -48,13 +47,14 @@ private:
   int fd_;
 };
 
-std::optional<Bytes> readAll(int fd) {
-  Bytes contents;
-  std::uint8_t buffer[readChunk];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+// The file's bytes up to `limit`: a longer file gives its first `limit` bytes.
+std::optional<Bytes> readAtMost(int fd, std::size_t limit) {
+  Bytes contents(limit);
+  std::size_t filled = 0;
+  while (filled < limit) {
+    const ssize_t count = ::read(fd, contents.data() + filled, limit - filled);
     if (count == 0) {
-      return contents;
+      break;
     }
     if (count < 0) {
       if (errno == EINTR) {
@@ -62,8 +62,17 @@ std::optional<Bytes> readAll(int fd) {
       }
       return std::nullopt;
     }
-    contents.insert(contents.end(), buffer, buffer + count);
+    filled += static_cast<std::size_t>(count);
   }
+  contents.resize(filled);
+  return contents;
+}
+
+// Whether nothing at all is at the path. A symbolic link whose target is gone (or that leads
+// nowhere) is something: the user's or another program's, and not to be replaced silently.
+bool nothingAt(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
 }
 
 } // namespace
@@ -84,8 +93,9 @@ KeyStore::Stored KeyFile::read() {
   const Descriptor file(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) {
     // Only a path with nothing at it is "missing"; anything else (no permission, a file where
-    // a directory should be, an I/O error) is something there that cannot be read.
-    return {.status = errno == ENOENT ? Status::missing : Status::unreadable};
+    // a directory should be, a link to nothing, an I/O error) is something there that cannot
+    // be read.
+    return {.status = errno == ENOENT && nothingAt(path_) ? Status::missing : Status::unreadable};
   }
   struct stat status {};
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -96,7 +106,7 @@ KeyStore::Stored KeyFile::read() {
   if ((status.st_mode & groupAndOtherBits) != 0) {
     ::fchmod(file.get(), ownerOnlyFile);
   }
-  auto contents = readAll(file.get());
+  auto contents = readAtMost(file.get(), readLimit + 1);
   if (!contents) {
     return {.status = Status::unreadable};
   }

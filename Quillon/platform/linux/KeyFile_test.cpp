@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,17 @@ TEST(KeyFileReading, SomethingElseInThePlaceOfTheFileIsUnreadable) {
        }},
       {"a file in the place of its directory",
        [](const fs::path& key) { writePlainFile(key.parent_path(), {'x'}); }},
+      // Only a path with nothing at it is missing: a link whose target has gone is something.
+      {"a link whose target is gone",
+       [](const fs::path& key) {
+         fs::create_directories(key.parent_path());
+         fs::create_symlink(key.parent_path() / "moved.key", key);
+       }},
+      {"a link to itself",
+       [](const fs::path& key) {
+         fs::create_directories(key.parent_path());
+         fs::create_symlink(key, key);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,6 +149,21 @@ TEST(KeyFileReading, SomethingElseInThePlaceOfTheFileIsUnreadable) {
     c.place(key);
     EXPECT_EQ(KeyFile(key).read().status, Status::unreadable);
   }
+}
+
+TEST(KeyFileReading, AFileFarLongerThanAKeyIsReadOnlyFarEnoughToTellItIsNone) {
+  const TemporaryDirectory directory("quillon-key");
+  const fs::path key = directory.path() / "relay.key";
+  writePlainFile(key, patterned(3));
+  // 2 GiB, sparse: the file system stores none of it.
+  fs::resize_file(key, std::uintmax_t{2} << 30);
+
+  const auto stored = KeyFile(key).read();
+  EXPECT_EQ(stored.status, Status::found);
+  EXPECT_GT(stored.bytes.size(), tessel::MacRelay::relayKeyLength);
+  EXPECT_LE(stored.bytes.size(), KeyFile::readLimit + 1);
+  const Bytes start = patterned(3);
+  EXPECT_TRUE(std::equal(start.begin(), start.end(), stored.bytes.begin()));
 }
 
 TEST(KeyFileReading, WiderPermissionsAreNarrowedToTheOwner) {
@@ -242,6 +270,49 @@ TEST(RelayKeyOnDisk, LegacyPreferenceMovesIntoTheKeyFile) {
     EXPECT_EQ(permissionsOf(keyPath), 0600U);
     EXPECT_FALSE(settingsFile.open()->contains(SettingsLegacyKey::preferenceKey));
   }
+}
+
+TEST(RelayKeyOnDisk, ALinkWhoseTargetIsGoneKeepsRelayingOffAndIsLeftAlone) {
+  const TemporaryDirectory directory("quillon-key");
+  const SettingsFile settingsFile;
+  settingsFile.open()->setValue(SettingsLegacyKey::preferenceKey, toQByteArray(patterned(0x42)));
+  const fs::path keyPath = directory.path() / "Quillon" / "relay.key";
+  const fs::path target = directory.path() / "elsewhere" / "relay.key";
+  fs::create_directories(keyPath.parent_path());
+  fs::create_symlink(target, keyPath);
+
+  KeyFile file(keyPath);
+  const auto settings = settingsFile.open();
+  SettingsLegacyKey legacy(settings.get());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(loadRelayKey(file, legacy, tessel::MacRelay::makeRelayKey), std::nullopt);
+  const std::string output = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_TRUE(fs::is_symlink(keyPath));
+  EXPECT_EQ(fs::read_symlink(keyPath), target);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+  EXPECT_TRUE(settingsFile.open()->contains(SettingsLegacyKey::preferenceKey));
+}
+
+TEST(RelayKeyOnDisk, AFileFarLongerThanAKeyIsReplacedByANewKey) {
+  const TemporaryDirectory directory("quillon-key");
+  const SettingsFile settingsFile;
+  const fs::path keyPath = directory.path() / "relay.key";
+  writePlainFile(keyPath, patterned(5));
+  fs::resize_file(keyPath, std::uintmax_t{2} << 30);
+
+  KeyFile file(keyPath);
+  const auto settings = settingsFile.open();
+  SettingsLegacyKey legacy(settings.get());
+  testing::internal::CaptureStderr();
+  const auto key = loadRelayKey(file, legacy, tessel::MacRelay::makeRelayKey);
+  testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->size(), tessel::MacRelay::relayKeyLength);
+  EXPECT_EQ(fs::file_size(keyPath), tessel::MacRelay::relayKeyLength);
+  EXPECT_EQ(file.read().bytes, *key);
 }
 
 } // namespace
