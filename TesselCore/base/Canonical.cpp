@@ -53,11 +53,6 @@ bool normalizeInto(Form form, std::string_view text, std::string& out) {
   return true;
 }
 
-// The NFC form of `text`, either `text` itself or `storage` holding it.
-std::string_view nfcView(std::string_view text, std::string& storage) {
-  return normalizeInto(Form::nfc, text, storage) ? std::string_view(storage) : text;
-}
-
 std::string normalized(Form form, std::string_view text) {
   std::string out;
   if (normalizeInto(form, text, out)) {
@@ -67,6 +62,10 @@ std::string normalized(Form form, std::string_view text) {
 }
 
 } // namespace
+
+std::string_view nfcView(std::string_view text, std::string& storage) {
+  return normalizeInto(Form::nfc, text, storage) ? std::string_view(storage) : text;
+}
 
 std::string nfcKey(std::string_view text) {
   return normalized(Form::nfc, text);

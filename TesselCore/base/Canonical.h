@@ -13,6 +13,10 @@ namespace tessel {
 // The NFC form of the text: the key for maps and sets of text.
 std::string nfcKey(std::string_view text);
 
+// The NFC form of the text without a copy when it is already in NFC: either the text itself
+// or `storage` holding its NFC form. For hot paths that compare many texts with one key.
+std::string_view nfcView(std::string_view text, std::string& storage);
+
 // The NFD form of the text.
 std::string nfd(std::string_view text);
 

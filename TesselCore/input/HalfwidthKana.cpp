@@ -45,23 +45,24 @@ std::vector<ConversionCandidate> place(std::vector<ConversionCandidate> candidat
   if (!halfWidth || candidates.empty()) {
     return candidates;
   }
-  const auto hasText = [](std::string_view text) {
-    return [text](const ConversionCandidate& candidate) {
-      return canonicallyEqual(candidate.text, text);
-    };
-  };
-  if (std::any_of(candidates.begin(), candidates.end(), hasText(*halfWidth))) {
-    return candidates;
-  }
+  // One normal form per candidate serves both comparisons.
   const auto readingCount = static_cast<std::int64_t>(graphemeCount(reading));
-  const auto katakana = hiraganaToKatakana(reading);
-  const auto fullWidth =
-      std::find_if(candidates.begin(), candidates.end(), [&](const ConversionCandidate& c) {
-        return c.readingCount == readingCount && canonicallyEqual(c.text, katakana);
-      });
-  const auto where = fullWidth == candidates.end() ? candidates.end() : std::next(fullWidth);
-  candidates.insert(where, ConversionCandidate(std::move(*halfWidth), readingCount,
-                                               ConversionCandidate::notFromEngine));
+  const auto katakana = nfcKey(hiraganaToKatakana(reading));
+  const auto halfWidthKey = nfcKey(*halfWidth);
+  auto insertAt = candidates.end();
+  std::string storage;
+  for (auto candidate = candidates.begin(); candidate != candidates.end(); ++candidate) {
+    const auto text = nfcView(candidate->text, storage);
+    if (text == halfWidthKey) {
+      return candidates;
+    }
+    if (insertAt == candidates.end() && text == katakana &&
+        candidate->readingCount == readingCount) {
+      insertAt = std::next(candidate);
+    }
+  }
+  candidates.insert(insertAt, ConversionCandidate(std::move(*halfWidth), readingCount,
+                                                  ConversionCandidate::notFromEngine));
   return candidates;
 }
 

@@ -49,6 +49,11 @@ TEST(HalfwidthKana, PlacesTheFormAfterTheKatakanaCandidate) {
   EXPECT_EQ(placed[2], ConversionCandidate("ｶﾅ", 2, -1));
 }
 
+TEST(HalfwidthKana, ComparesCandidateTextsCanonically) {
+  EXPECT_EQ(textsOf(HalfwidthKana::place(engineList({"仮名", "カ\u3099ス", "がす"}, 2), "がす")),
+            (Texts{"仮名", "カ\u3099ス", "ｶﾞｽ", "がす"}));
+}
+
 TEST(HalfwidthKana, AppendsWhenNoKatakanaCandidateCoversTheReading) {
   EXPECT_EQ(textsOf(HalfwidthKana::place(engineList({"仮名", "かな"}, 2), "かな")),
             (Texts{"仮名", "かな", "ｶﾅ"}));

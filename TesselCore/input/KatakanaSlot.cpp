@@ -41,9 +41,12 @@ std::vector<ConversionCandidate> place(std::vector<ConversionCandidate> candidat
   if (katakana == reading) {
     return candidates;
   }
+  // One normal form per candidate, compared with the katakana's.
+  const auto katakanaKey = nfcKey(katakana);
+  std::string storage;
   const auto found =
       std::find_if(candidates.begin(), candidates.end(), [&](const ConversionCandidate& c) {
-        return canonicallyEqual(c.text, katakana);
+        return nfcView(c.text, storage) == katakanaKey;
       });
   const auto target = static_cast<std::ptrdiff_t>(slot - 1);
   if (found == candidates.end() || std::distance(candidates.begin(), found) <= target) {

@@ -21,6 +21,13 @@ TEST(KatakanaSlot, LiftsAFarKatakanaCandidateToTheThirdPlace) {
             (Texts{"c0", "c1", "テスト", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c10"}));
   EXPECT_EQ(placed[2].engineIndex, 9); // moved, not rebuilt
 
+  // A decomposed voiced mark in the reading or in the candidate is the same katakana.
+  EXPECT_EQ(
+      textsOf(KatakanaSlot::place(engineList({"c0", "c1", "c2", "c3", "ガス"}, 2), "か\u3099す")),
+      (Texts{"c0", "c1", "ガス", "c2", "c3"}));
+  EXPECT_EQ(
+      textsOf(KatakanaSlot::place(engineList({"c0", "c1", "c2", "c3", "カ\u3099ス"}, 2), "がす")),
+      (Texts{"c0", "c1", "カ\u3099ス", "c2", "c3"}));
   EXPECT_EQ(
       textsOf(KatakanaSlot::place(engineList({"c0", "c1", "c2", "c3", "コーヒー"}, 2), "こーひー")),
       (Texts{"c0", "c1", "コーヒー", "c2", "c3"}));
