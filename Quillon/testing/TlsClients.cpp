@@ -47,7 +47,8 @@ bool OpenSslClient::waitForExit(int timeoutMs) {
   return waitFor([&] { return process_.state() == QProcess::NotRunning; }, timeoutMs);
 }
 
-std::unique_ptr<QSslSocket> connectPskSocket(std::uint16_t port, const tessel::Bytes& key) {
+std::unique_ptr<QSslSocket> connectPskSocket(std::uint16_t port, const tessel::Bytes& key,
+                                             const QHostAddress& from) {
   auto socket = std::make_unique<QSslSocket>();
   QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
   configuration.setProtocol(QSsl::TlsV1_2);
@@ -61,6 +62,9 @@ std::unique_ptr<QSslSocket> connectPskSocket(std::uint16_t port, const tessel::B
                      authenticator->setIdentity("pennard-relay");
                      authenticator->setPreSharedKey(keyBytes);
                    });
+  if (!from.isNull()) {
+    socket->bind(from);
+  }
   socket->connectToHostEncrypted("127.0.0.1", port);
   return socket;
 }
@@ -72,6 +76,9 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
       return false;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Objects whose deletion was deferred go as they would in the app's running loop, which
+    // processEvents alone never does for them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QThread::msleep(1);
   }
   return true;

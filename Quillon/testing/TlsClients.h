@@ -3,6 +3,7 @@
 // Qt's own TLS socket.
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QProcess>
 #include <QSslSocket>
 #include <QStringList>
@@ -39,10 +40,13 @@ private:
   QByteArray output_;
 };
 
-// A Qt TLS socket set up with the relay's parameters, connecting to 127.0.0.1:port.
-std::unique_ptr<QSslSocket> connectPskSocket(std::uint16_t port, const tessel::Bytes& key);
+// A Qt TLS socket set up with the relay's parameters, connecting to 127.0.0.1:port from `from`
+// (any address of the loopback network, 127.0.0.1 when null), as a phone of that address.
+std::unique_ptr<QSslSocket> connectPskSocket(std::uint16_t port, const tessel::Bytes& key,
+                                             const QHostAddress& from = {});
 
-// Runs the event loop until the condition holds; false at the timeout.
+// Runs the event loop, deferred deletions included, until the condition holds; false at the
+// timeout.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10'000);
 
 } // namespace quillon::fake

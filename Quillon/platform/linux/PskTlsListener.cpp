@@ -1,14 +1,22 @@
 #include "Quillon/platform/linux/PskTlsListener.h"
 
+#include "Quillon/platform/linux/ConnectionBudget.h"
+#include "Quillon/platform/linux/PendingHandshakes.h"
+
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslPreSharedKeyAuthenticator>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -118,6 +126,40 @@ private:
   std::shared_ptr<Shared> shared_;
 };
 
+// QSslServer that takes connections accepted elsewhere. QTcpServer's own accept loop counts
+// unfinished handshakes against its pending-connection limit and, once that is reached, stops
+// accepting until one of them times out; and it retries at once, for ever, an accept that failed
+// for want of descriptors. So the listener accepts by itself and hands each descriptor here.
+class RelayServer final : public QSslServer {
+public:
+  // Starts the TLS handshake on an accepted descriptor; returns the socket made for it (a child
+  // of the server until the handshake is done), or null, with the descriptor closed, when Qt
+  // refused it.
+  QSslSocket* take(qintptr descriptor) {
+    QSslServer::incomingConnection(descriptor);
+    // QSslServer makes the socket as its newest child, and keeps it even when it failed.
+    const QObjectList& made = children();
+    auto* socket = made.isEmpty() ? nullptr : qobject_cast<QSslSocket*>(made.constLast());
+    if (socket != nullptr && socket->socketDescriptor() == descriptor) {
+      return socket;
+    }
+    if (socket != nullptr && socket->socketDescriptor() < 0) {
+      socket->deleteLater();
+    }
+    ::close(static_cast<int>(descriptor));
+    return nullptr;
+  }
+
+  // Keeps QTcpServer from accepting: its notifier off, and should anything turn it on again, a
+  // pending-connection limit that stops it before its first accept.
+  void holdOwnAccepting() {
+    setMaxPendingConnections(0);
+    if (isListening()) {
+      pauseAccepting();
+    }
+  }
+};
+
 QSslConfiguration pskConfiguration() {
   QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
   configuration.setProtocol(QSsl::TlsV1_2);
@@ -139,19 +181,107 @@ struct PskTlsListener::State {
   QByteArray key;
   QByteArray identity;
   QHostAddress address;
-  QSslServer server;
+  RelayServer server;
   std::function<void(std::unique_ptr<RelayConnection>)> onConnection;
   std::function<void()> onFailed;
+
+  std::shared_ptr<ConnectionBudget> budget;
+  // Readiness of the listening socket: a connection waits to be accepted.
+  std::unique_ptr<QSocketNotifier> incoming;
+  // Handshakes under way, within their bounds.
+  PendingHandshakes handshakes;
+  // Accepting failed for want of descriptors or memory: it waits, longer each time in a row.
+  QTimer backoff;
+  int backoffMs = 0;
+
+  // Accepts what waits, up to maxAcceptsPerTurn: the rest waits for the next turn of the event
+  // loop, so that a flood of connections never keeps the loop from everything else.
+  void acceptWaiting();
+  void accepted(QSslSocket* socket);
+  void backOff();
+  // Accepts again when neither a back-off runs nor the budget is spent.
+  void resumeAccepting();
 };
 
+void PskTlsListener::State::acceptWaiting() {
+  const int listening = static_cast<int>(server.socketDescriptor());
+  for (int count = 0; count < PskTlsListener::maxAcceptsPerTurn; ++count) {
+    if (budget->full()) {
+      // The budget's notice of a freed place resumes.
+      incoming->setEnabled(false);
+      return;
+    }
+    const int descriptor = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (descriptor < 0) {
+      switch (errno) {
+      case EINTR:
+      case ECONNABORTED:
+        continue;
+      case EAGAIN:
+        return;
+      case EMFILE:
+      case ENFILE:
+      case ENOBUFS:
+      case ENOMEM:
+        backOff();
+        return;
+      default:
+        incoming->setEnabled(false);
+        if (onFailed) {
+          onFailed();
+        }
+        return;
+      }
+    }
+    backoffMs = 0;
+    if (QSslSocket* socket = server.take(descriptor)) {
+      accepted(socket);
+    }
+  }
+}
+
+void PskTlsListener::State::accepted(QSslSocket* socket) {
+  budget->admit(*socket);
+  QObject::connect(socket, &QObject::destroyed, &server,
+                   [this, socket] { handshakes.remove(socket); });
+  for (const PendingHandshakes::Id id :
+       handshakes.add(socket, connectionSource(socket->peerAddress()))) {
+    // Every id here is a socket that is still alive: a destroyed one is removed at once.
+    auto* dropped = static_cast<QSslSocket*>(const_cast<void*>(id));
+    dropped->abort();
+    dropped->deleteLater();
+  }
+}
+
+void PskTlsListener::State::backOff() {
+  // Out of descriptors (EMFILE, ENFILE) or memory. Trying again at once would spin on the
+  // failing call; trying again a little later serves the connection soon after descriptors
+  // are free.
+  incoming->setEnabled(false);
+  backoffMs = std::clamp(backoffMs * 2, PskTlsListener::minAcceptBackoffMs,
+                         PskTlsListener::maxAcceptBackoffMs);
+  backoff.start(backoffMs);
+}
+
+void PskTlsListener::State::resumeAccepting() {
+  if (incoming && !backoff.isActive() && !budget->full()) {
+    incoming->setEnabled(true);
+  }
+}
+
 PskTlsListener::PskTlsListener(tessel::Bytes key, std::string identity, QHostAddress address,
-                               int handshakeDeadlineMs)
+                               int handshakeDeadlineMs, std::shared_ptr<ConnectionBudget> budget)
     : state_(std::make_unique<State>()) {
+  state_->budget = budget ? std::move(budget) : std::make_shared<ConnectionBudget>();
   state_->key =
       QByteArray(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size()));
   state_->identity = QByteArray::fromStdString(identity);
   state_->address = std::move(address);
   state_->server.setHandshakeTimeout(handshakeDeadlineMs);
+  state_->server.holdOwnAccepting();
+  state_->backoff.setSingleShot(true);
+  QObject::connect(&state_->backoff, &QTimer::timeout, &state_->server,
+                   [state = state_.get()] { state->resumeAccepting(); });
 }
 
 PskTlsListener::~PskTlsListener() {
@@ -165,7 +295,7 @@ bool PskTlsListener::start(std::function<void(std::unique_ptr<RelayConnection>)>
     return false; // this TLS library does not offer the suite
   }
   State& state = *state_;
-  QSslServer& server = state.server;
+  RelayServer& server = state.server;
   server.setSslConfiguration(configuration);
 
   // A wrong identity gets no key, and the handshake fails.
@@ -175,8 +305,11 @@ bool PskTlsListener::start(std::function<void(std::unique_ptr<RelayConnection>)>
                        authenticator->setPreSharedKey(state.key);
                      }
                    });
+  QObject::connect(&server, &QSslServer::startedEncryptionHandshake, &server,
+                   [&state](QSslSocket* socket) { state.handshakes.started(socket); });
   QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&state] {
     while (QTcpSocket* pending = state.server.nextPendingConnection()) {
+      state.handshakes.remove(pending);
       auto* socket = qobject_cast<QSslSocket*>(pending);
       if (socket == nullptr || !state.onConnection) {
         pending->deleteLater();
@@ -187,17 +320,20 @@ bool PskTlsListener::start(std::function<void(std::unique_ptr<RelayConnection>)>
       enableKeepAlive(socket->socketDescriptor(), keepAliveIdleSeconds);
       state.onConnection(std::make_unique<TlsConnection>(socket));
     }
-  });
-  QObject::connect(&server, &QTcpServer::acceptError, &server, [&state] {
-    if (state.onFailed) {
-      state.onFailed();
-    }
+    // Taking a pending connection turns QTcpServer's own accepting back on.
+    state.server.holdOwnAccepting();
   });
 
   if (!server.listen(state.address, 0)) {
     QObject::disconnect(&server, nullptr, nullptr, nullptr);
     return false;
   }
+  server.holdOwnAccepting();
+  state.incoming =
+      std::make_unique<QSocketNotifier>(server.socketDescriptor(), QSocketNotifier::Read);
+  QObject::connect(state.incoming.get(), &QSocketNotifier::activated, &server,
+                   [&state] { state.acceptWaiting(); });
+  state.budget->onPlaceFreed = [&state] { state.resumeAccepting(); };
   state.onConnection = std::move(onConnection);
   state.onFailed = std::move(onFailed);
   return true;
@@ -210,14 +346,21 @@ std::uint16_t PskTlsListener::port() const {
 void PskTlsListener::cancel() {
   state_->onConnection = nullptr;
   state_->onFailed = nullptr;
+  state_->backoff.stop();
+  state_->incoming.reset();
+  state_->budget->onPlaceFreed = nullptr;
   QObject::disconnect(&state_->server, nullptr, nullptr, nullptr);
   state_->server.close();
 }
 
+PskTlsListenerFactory::PskTlsListenerFactory(QHostAddress address, int handshakeDeadlineMs)
+    : address_(std::move(address)), handshakeDeadlineMs_(handshakeDeadlineMs),
+      budget_(std::make_shared<ConnectionBudget>()) {}
+
 std::unique_ptr<RelayListener> PskTlsListenerFactory::make(const tessel::Bytes& key,
                                                            std::string_view identity) {
   return std::make_unique<PskTlsListener>(key, std::string(identity), address_,
-                                          handshakeDeadlineMs_);
+                                          handshakeDeadlineMs_, budget_);
 }
 
 } // namespace quillon

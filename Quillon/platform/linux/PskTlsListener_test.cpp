@@ -1,11 +1,15 @@
 #include "Quillon/platform/linux/PskTlsListener.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "Quillon/RelayModel/RelayModel.h"
 #include "Quillon/testing/Fakes.h"
@@ -86,6 +90,205 @@ TEST_F(PskTlsRelayTest, ClientsWithoutTheRightParametersNeverCountAsConnected) {
   EXPECT_EQ(mostConnected, 0);
 }
 
+// TCP connections to the relay that never start a handshake, from other addresses of the
+// loopback network (127.0.0.2 and up, `perAddress` from each), as another computer on the
+// network could open them; with `reconnect`, each connects again as soon as it is dropped.
+class Intruders {
+public:
+  Intruders(std::uint16_t port, int count, int perAddress, bool reconnect)
+      : port_(port), reconnect_(reconnect) {
+    for (int index = 0; index < count; ++index) {
+      const auto address = QHostAddress(QHostAddress(QStringLiteral("127.0.0.2")).toIPv4Address() +
+                                        static_cast<quint32>(index / perAddress));
+      auto socket = std::make_unique<QTcpSocket>();
+      QTcpSocket* raw = socket.get();
+      QObject::connect(raw, &QAbstractSocket::disconnected, raw, [this, raw, address] {
+        if (reconnect_) {
+          QMetaObject::invokeMethod(
+              raw, [this, raw, address] { open(*raw, address); }, Qt::QueuedConnection);
+        }
+      });
+      open(*raw, address);
+      sockets_.push_back(std::move(socket));
+    }
+  }
+
+  // How many are connected now.
+  int connected() const {
+    return static_cast<int>(std::count_if(sockets_.begin(), sockets_.end(), [](const auto& socket) {
+      return socket->state() == QAbstractSocket::ConnectedState;
+    }));
+  }
+  int reconnections() const { return reconnections_; }
+
+private:
+  void open(QTcpSocket& socket, const QHostAddress& address) {
+    socket.abort();
+    ++reconnections_;
+    if (socket.bind(address)) {
+      socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port_);
+    }
+  }
+
+  std::uint16_t port_;
+  bool reconnect_;
+  int reconnections_ = 0;
+  std::vector<std::unique_ptr<QTcpSocket>> sockets_;
+};
+
+TEST_F(PskTlsRelayTest, ConnectionsThatNeverHandshakeDoNotKeepAPhoneOut) {
+  const struct {
+    const char* name;
+    int count;
+    int perAddress;
+    bool reconnect;
+  } cases[] = {
+      {"30 idle from one address", 30, 30, false},
+      {"100 reconnecting from one address", 100, 100, true},
+      {"400 idle from 100 addresses", 400, 4, false},
+      {"200 reconnecting from 200 addresses", 200, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Intruders intruders(port(), c.count, c.perAddress, c.reconnect);
+    // All of them have reached the relay (or been turned away and come back) before the phone.
+    ASSERT_TRUE(waitFor([&] { return intruders.reconnections() >= c.count; }));
+    // A moment for the relay to take them in and the reconnecting ones to get going.
+    waitFor([] { return false; }, 200);
+
+    QElapsedTimer served;
+    served.start();
+    auto phone = connectPskSocket(port(), fakes.key);
+    QByteArray received;
+    QObject::connect(phone.get(), &QIODevice::readyRead, [&] { received += phone->readAll(); });
+    phone->write(R"({"k":"hello","v":1})"
+                 "\n");
+    EXPECT_TRUE(waitFor([&] { return received.contains(stateFalse.c_str()); }, 1000))
+        << "no answer after " << served.elapsed() << " ms";
+    phone.reset();
+    ASSERT_TRUE(waitFor([&] { return model->connected() == 0; }));
+  }
+}
+
+// The process's open-file limit lowered for one test, and put back.
+class LoweredDescriptorLimit {
+public:
+  explicit LoweredDescriptorLimit(rlim_t soft) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min(soft, saved_.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~LoweredDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  LoweredDescriptorLimit(const LoweredDescriptorLimit&) = delete;
+  LoweredDescriptorLimit& operator=(const LoweredDescriptorLimit&) = delete;
+
+private:
+  rlimit saved_{};
+};
+
+// CPU seconds this process has used.
+double cpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+TEST_F(PskTlsRelayTest, AfterDescriptorsRanOutThePhoneIsServedOnceTheyAreFree) {
+  // A phone that says hello; the relay's answer shows that it was served.
+  struct Phone {
+    std::unique_ptr<QSslSocket> socket;
+    QByteArray received;
+    bool served() const { return received.contains(stateFalse.c_str()); }
+  };
+  const auto sayHello = [this](Phone& phone) {
+    phone.socket = connectPskSocket(port(), fakes.key);
+    QObject::connect(phone.socket.get(), &QIODevice::readyRead,
+                     [&phone] { phone.received += phone.socket->readAll(); });
+    phone.socket->write(R"({"k":"hello","v":1})"
+                        "\n");
+  };
+  // The same steps once with descriptors to spare. The sanitizers check each C++ type the
+  // first time they meet it, and need descriptors to do so; after this they have met them all.
+  {
+    Phone earlier;
+    sayHello(earlier);
+    ASSERT_TRUE(waitFor([&] { return earlier.served(); }));
+    waitFor([] { return false; }, 20);
+  }
+  ASSERT_TRUE(waitFor([&] { return model->connected() == 0; }));
+
+  // Every descriptor below the lowered limit is taken, but for one: the phone's socket gets
+  // it, and the relay cannot accept the phone's connection.
+  const LoweredDescriptorLimit limit(256);
+  const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  std::vector<int> fillers{null};
+  for (int descriptor = ::dup(null); descriptor >= 0; descriptor = ::dup(null)) {
+    fillers.push_back(descriptor);
+  }
+  ASSERT_EQ(errno, EMFILE);
+  ::close(fillers.back());
+  fillers.pop_back();
+  Phone phone;
+  sayHello(phone);
+
+  // The relay waits without spinning on the failing accept.
+  constexpr int waitMs = 1000;
+  QElapsedTimer wall;
+  wall.start();
+  const double cpuBefore = cpuSeconds();
+  waitFor([] { return false; }, waitMs);
+  const double busy = (cpuSeconds() - cpuBefore) / (static_cast<double>(wall.elapsed()) / 1000);
+  const bool servedEarly = phone.served();
+
+  // Descriptors come free: the relay accepts again, on the port it had.
+  for (const int descriptor : fillers) {
+    ::close(descriptor);
+  }
+  EXPECT_LT(busy, 0.25) << "share of a core used while waiting";
+  EXPECT_FALSE(servedEarly);
+  EXPECT_TRUE(waitFor([&] { return phone.served(); }));
+  EXPECT_EQ(model->connected(), 1);
+}
+
+TEST_F(PskTlsRelayTest, PhonesPastTheDescriptorBudgetWaitUntilAPlaceIsFree) {
+  // A limit that leaves the relay room for `budget` sockets.
+  constexpr int budget = 6;
+  const LoweredDescriptorLimit limit(budget + ConnectionBudget::reservedDescriptors);
+  ASSERT_EQ(ConnectionBudget::limit(), budget);
+
+  const auto sayHello = [this](int index) {
+    auto phone =
+        connectPskSocket(port(), fakes.key,
+                         QHostAddress(QHostAddress(QStringLiteral("127.0.2.1")).toIPv4Address() +
+                                      static_cast<quint32>(index)));
+    phone->write(R"({"k":"hello","v":1})"
+                 "\n");
+    return phone;
+  };
+  std::vector<std::unique_ptr<QSslSocket>> phones;
+  for (int index = 0; index < budget; ++index) {
+    phones.push_back(sayHello(index));
+  }
+  ASSERT_TRUE(waitFor([&] { return model->connected() == budget; }));
+
+  // One more waits: the relay does not accept it while its budget is spent.
+  auto waiting = sayHello(budget);
+  waitFor([] { return false; }, 300);
+  EXPECT_EQ(model->connected(), budget);
+  EXPECT_FALSE(waiting->isEncrypted());
+
+  // A phone leaves, and the waiting one is served.
+  phones.pop_back();
+  EXPECT_TRUE(waitFor([&] { return waiting->isEncrypted(); }));
+  EXPECT_TRUE(waitFor([&] { return waiting->bytesAvailable() > 0; }));
+  EXPECT_EQ(model->connected(), budget);
+}
+
 TEST(PskTlsListener, AConnectionThatNeverHandshakesIsDroppedAtTheDeadline) {
   ensureCoreApplication();
   constexpr int shortHandshakeDeadlineMs = 500;
@@ -106,7 +309,10 @@ TEST_F(PskTlsRelayTest, EveryConnectedPhoneReceivesAReadinessChange) {
   std::vector<std::unique_ptr<QSslSocket>> phones;
   std::vector<QByteArray> received(phoneCount);
   for (int index = 0; index < phoneCount; ++index) {
-    phones.push_back(connectPskSocket(port(), fakes.key));
+    // Each phone from an address of its own, as phones on a network are.
+    const QHostAddress address(QHostAddress(QStringLiteral("127.0.1.1")).toIPv4Address() +
+                               static_cast<quint32>(index));
+    phones.push_back(connectPskSocket(port(), fakes.key, address));
     QObject::connect(phones.back().get(), &QIODevice::readyRead,
                      [&, index] { received[index] += phones[index]->readAll(); });
   }
