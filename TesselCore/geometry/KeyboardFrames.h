@@ -54,6 +54,12 @@ struct KeyboardFrames {
   std::optional<SwapColumn> swapColumn;
   Rect cover; // the placement's aux bar and the panel: what the keyboard covers
 
+  // The frames part of the way t from a to b, for positions between two choices: a for t ≤ 0,
+  // not a number or equal frames, b for t ≥ 1. Otherwise the sizes, offsets and rectangles
+  // (origin and size) are blended, the button centres when both have one, and everything else,
+  // the discrete choices included, is taken from a below t = 0.5 and from b from 0.5 on.
+  static KeyboardFrames interpolated(const KeyboardFrames& a, const KeyboardFrames& b, double t);
+
   // The side column shows the side buttons.
   bool sideButtons() const { return sideContent == LeftSide::buttons; }
 
