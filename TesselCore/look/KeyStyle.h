@@ -38,4 +38,22 @@ inline constexpr auto rawCases<KeyStyle> = rawTable<KeyStyle>({
 // JSON reading never fails: any value that names no style reads as `standard`.
 template <> inline constexpr RawFallback<KeyStyle> rawFallback<KeyStyle>{KeyStyle::standard, true};
 
+// Whether a plate colour given to the style is drawn as a card behind the keys.
+constexpr bool cardPlate(KeyStyle style) {
+  switch (style) {
+  case KeyStyle::standard:
+  case KeyStyle::neonEdge:
+  case KeyStyle::minimalWhite:
+    return false;
+  case KeyStyle::glass:
+  case KeyStyle::porcelain:
+  case KeyStyle::charcoal:
+  case KeyStyle::smoke:
+  case KeyStyle::slab:
+  case KeyStyle::glowReturn:
+    return true;
+  }
+  return false;
+}
+
 } // namespace tessel

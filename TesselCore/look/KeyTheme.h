@@ -8,8 +8,10 @@
 #include "TesselCore/base/Json.h"
 #include "TesselCore/look/DrawStyle.h"
 #include "TesselCore/look/KeyFace.h"
+#include "TesselCore/look/KeyLook.h"
 #include "TesselCore/look/KeyShape.h"
 #include "TesselCore/look/KeyStyle.h"
+#include "TesselCore/look/Palette.h"
 
 namespace tessel {
 
@@ -28,6 +30,29 @@ struct KeyTheme {
   std::optional<KeyFace> face;          // carried with the theme for designs
   std::optional<std::string> palette;   // id of a built-in palette; only in a palette look
   std::optional<DrawStyle> draw;        // draw style of a palette look
+
+  // --- Palette looks, derived values and colour dropping (KeyThemeRules.cpp).
+
+  // The palette look of a palette id and a draw style: standard style, no shape, no colours.
+  static KeyTheme forPalette(std::string paletteID, DrawStyle drawStyle,
+                             std::optional<KeyFace> keyFace = std::nullopt);
+  // The theme of a settings record that never stored one: the fallback palette drawn as fill.
+  static const KeyTheme& defaultLook();
+
+  // Whether a palette or a draw style is named; the style and colours are then ignored.
+  bool isPaletteLook() const;
+  // draw, or fill.
+  DrawStyle resolvedDraw() const;
+  // The built-in palette named by palette; the fallback palette when absent or unknown.
+  const Palette& resolvedPalette() const;
+  // No palette look, the standard style, filled keys and no colour but perhaps an accent (face
+  // and accent are not looked at).
+  bool isPlainStandard() const;
+
+  // Clears the overrides governed by each look part that differs between the two looks:
+  // background the plate, key the key and function fills, enter the return key and its label,
+  // text both labels, pressed the pressed fill. A face change clears nothing.
+  void dropColors(const KeyLook& changedFrom, const KeyLook& to);
 
   // JSON: {"style"} always, every other member when present. Reading never fails:
   // - a value that is not an object reads as the plain standard theme;

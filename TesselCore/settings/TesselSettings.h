@@ -134,8 +134,21 @@ struct TesselSettings {
 
   // --- Key look and key theme (SettingsLook.cpp).
 
+  // There is no change in place: callers read, change their copy and write it back, and every
+  // write applies the rules below.
+
   // The stored look, or the standard look when none is stored.
   KeyLook keyLook() const;
+  // Stores the look, absent when it is the standard look. A stored theme first drops its
+  // overrides of the colours that differ between keyLook() and the new look.
+  void setKeyLook(const KeyLook& newLook);
+  // The theme to draw: the default palette look when none is stored, absent when a plain
+  // standard theme is stored (usesStandardLook), else the stored theme.
+  std::optional<KeyTheme> keyTheme() const;
+  // Stores the theme; absent stores a plain standard theme, which reads back as absent.
+  void setKeyTheme(const std::optional<KeyTheme>& newTheme);
+  // Whether the stored theme is present and plain standard.
+  bool usesStandardLook() const;
 
   // --- Derived values: effective switches (absent reads as the default named).
 
