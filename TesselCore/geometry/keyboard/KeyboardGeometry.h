@@ -1,7 +1,11 @@
 #pragma once
 // The one computation that turns the keyboard's surroundings and settings into frames to draw.
 // Pure; every function takes the input by reference and never copies its settings.
+//
+// The bar-column rules of the namespace, which need only the frames, are in
+// geometry/BarColumns.h, below the settings record.
 
+#include "TesselCore/geometry/BarColumns.h"
 #include "TesselCore/geometry/KeyMetrics.h"
 #include "TesselCore/geometry/KeyboardFrames.h"
 #include "TesselCore/geometry/LeftSide.h"

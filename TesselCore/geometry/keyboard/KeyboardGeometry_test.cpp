@@ -1,5 +1,6 @@
 #include "TesselCore/geometry/keyboard/KeyboardGeometry.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -307,6 +308,43 @@ TEST(KeyboardGeometry, SideButtonsTakeTheBarsButtons) {
   EXPECT_FALSE(plain.barShowsPaste(settings));
   settings.mic = true;
   EXPECT_TRUE(plain.barShowsMic(settings));
+}
+
+TEST(KeyboardGeometry, StoredColumnsComeBackFromTheirBarPositions) {
+  GeometryInput input = openFoldable({740, 300}, 20);
+  input.settings.twoHands = true;
+  input.settings.barItems =
+      std::vector<BarItem>{{BarItem::Kind::mic, 2.35}, {BarItem::Kind::paste, 4.1}};
+  const KeyboardFrames frames = KeyboardGeometry::compute(input);
+  ASSERT_TRUE(frames.micCenterX && frames.pasteCenterX);
+  EXPECT_NEAR(KeyboardGeometry::barColumn(*frames.micCenterX, frames), 2.35, 1e-9);
+  EXPECT_NEAR(KeyboardGeometry::barColumn(*frames.pasteCenterX, frames), 4.1, 1e-9);
+  // Without stored items the microphone sits over the rightmost centre key of the top row.
+  input.settings.barItems.reset();
+  const KeyboardFrames plain = KeyboardGeometry::compute(input);
+  EXPECT_NEAR(KeyboardGeometry::barColumnSnapped(
+                  KeyboardGeometry::barColumn(*plain.micCenterX, plain), plain),
+              KeyboardGeometry::barKeyColumnCenters(plain)[3], 1e-12);
+}
+
+TEST(KeyboardGeometry, CollapsedCentreKeysStillGiveStorableColumns) {
+  // Full width over an area narrower than its two edges, and no gap: no column has width.
+  GeometryInput input = closedPhone({5, 300});
+  input.settings.fullWidthClosed = true;
+  input.settings.metrics.gap = 0;
+  input.settings.barItems = std::vector<BarItem>{{BarItem::Kind::paste, 2}};
+  const KeyboardFrames frames = KeyboardGeometry::compute(input);
+  EXPECT_EQ(frames.barColumnWidth, 0);
+  ASSERT_TRUE(frames.pasteCenterX);
+  EXPECT_TRUE(std::isfinite(*frames.pasteCenterX));
+  // A button dragged in this bar stores a column that the settings record can still write.
+  TesselSettings settings = input.settings;
+  settings.barItems = std::vector<BarItem>{
+      {BarItem::Kind::paste, KeyboardGeometry::barColumn(*frames.pasteCenterX + 10, frames)},
+      {BarItem::Kind::mic, KeyboardGeometry::barColumnSnapped(1.5, frames)}};
+  EXPECT_EQ(settings.barItems->front().column, 0);
+  EXPECT_TRUE(encodeJson(settings).has_value());
+  EXPECT_EQ(KeyboardGeometry::barColumnRange(frames), (KeyboardGeometry::BarColumnRange{0, 0}));
 }
 
 TEST(KeyboardGeometry, EdgeRules) {
