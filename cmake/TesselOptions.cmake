@@ -53,9 +53,19 @@ function(tessel_add_library name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/TesselCore ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT folder IN_LIST installed_folders)
     set_property(GLOBAL APPEND PROPERTY TESSEL_HEADER_FOLDERS ${folder})
+    # A subfolder with a CMakeLists.txt of its own builds its own library and installs its
+    # own headers.
+    set(own_subfolders)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(child IN LISTS children)
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+        list(APPEND own_subfolders PATTERN ${child} EXCLUDE)
+      endif()
+    endforeach()
     install(DIRECTORY ./ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/TesselCore/${folder}
             FILES_MATCHING PATTERN "*.h" PATTERN "*_test*" EXCLUDE PATTERN "IcuText.h" EXCLUDE
-            PATTERN "testdata" EXCLUDE)
+            PATTERN "testdata" EXCLUDE ${own_subfolders})
   endif()
 endfunction()
 

@@ -1,0 +1,75 @@
+#pragma once
+// The one Japanese tokenizer of the library: MeCab with the UTF-8 IPADIC dictionary cuts a
+// text into words and gives each its reading and part of speech. The word book's readings,
+// the word picker, the name hints and the voice name fix all go through it.
+//
+// Fidelity: boundaries and readings are MeCab's and IPADIC's, not those of the analyser the
+// keyboard's host platform ships, and they differ. With MeCab 0.996 and IPADIC 2.7.0 unknown
+// hiragana words are split (ぺなーど → ぺ/なー/ど, やまなしけん → やま/なし/けん) and some
+// readings are wrong (函館山 → ハコダテサン). Tests that depend on boundaries say which
+// boundaries they assume.
+//
+// One MeCab model serves the whole process; it is built on first use from the mecabrc that
+// the Debian packages install, which selects the UTF-8 dictionary. A dictionary in another
+// charset counts as a tokenizer that failed to start. Safe to call from several threads.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel::JapaneseTokenizer {
+
+// A stretch of text: where it starts and how long it is, in bytes or in UTF-16 units.
+struct TextRange {
+  std::size_t location = 0;
+  std::size_t length = 0;
+
+  bool operator==(const TextRange&) const = default;
+};
+
+// IPADIC's part of speech: the category and three levels of detail, "*" where a level has no
+// value (名詞/固有名詞/地域/一般 for 東京, 名詞/固有名詞/人名/姓 for a family name).
+struct PartOfSpeech {
+  std::string category;
+  std::string detail1;
+  std::string detail2;
+  std::string detail3;
+
+  bool operator==(const PartOfSpeech&) const = default;
+};
+
+struct Token {
+  std::string surface; // the text of the token's range
+  std::string reading; // in hiragana, or empty when none is known (see tokenize)
+  TextRange bytes;     // in the text as given
+  TextRange utf16;     // in the text as given, counted as the UTF-16 helpers count it
+  PartOfSpeech partOfSpeech;
+
+  bool operator==(const Token&) const = default;
+};
+
+// True when MeCab has started with a UTF-8 dictionary.
+bool available();
+
+// The tokens of the text in order; absent when MeCab cannot start or fails on the text. An
+// empty text gives no tokens. White space between words belongs to no token. Ill-formed UTF-8
+// is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a token's surface holds
+// U+FFFD, and its ranges still point into the text as given.
+//
+// The reading of a token: when its surface is made only of kana (isKana), the surface with
+// katakana turned into hiragana; otherwise, when some scalar of it is U+3400 or above (kanji,
+// but also full-width letters, digits and other scripts), the dictionary's reading turned into
+// hiragana, empty for a word the dictionary does not know; otherwise (Latin letters, ASCII
+// digits, punctuation) empty.
+std::optional<std::vector<Token>> tokenize(std::string_view text);
+
+// Kana for the name rules: hiragana U+3041..U+3096, katakana U+30A1..U+30FA and the long mark
+// U+30FC. The middle dot, the iteration marks and the combining sound marks are not kana.
+bool isKana(char32_t scalar);
+
+// True when the text is not empty and every scalar of it is kana; ill-formed UTF-8 is not.
+bool isKanaText(std::string_view text);
+
+} // namespace tessel::JapaneseTokenizer
