@@ -1,0 +1,17 @@
+#pragma once
+// A spelling hint for the voice clean-up: a heard reading and the word it should be written
+// as. The word book and the usage features produce hints; the clean-up prompts and the voice
+// name fix consume them. Kept apart from the tokenizer so that its producers need not link it.
+
+#include <string>
+
+namespace tessel::NameHints {
+
+struct Hint {
+  std::string reading; // a heard reading, in hiragana
+  std::string word;    // how that reading should be written
+
+  bool operator==(const Hint&) const = default;
+};
+
+} // namespace tessel::NameHints
