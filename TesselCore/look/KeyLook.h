@@ -27,6 +27,8 @@ struct KeyLook {
 
   // The 24 phone body colours to pick from, in choice order (choice n is row n, 0 is none).
   static const std::vector<BodyColor>& colors();
+  // The first body colour with exactly that id; absent when the id is absent or names none.
+  static std::optional<BodyColor> colorNamed(const std::optional<std::string>& id);
 
   // --- The standard look and choice editing (KeyLookChoices.cpp).
 

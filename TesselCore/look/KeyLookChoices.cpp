@@ -56,6 +56,11 @@ template <class Choices, class Value> int positionIn(const Choices& choices, Val
 
 } // namespace
 
+std::optional<BodyColor> KeyLook::colorNamed(const std::optional<std::string>& id) {
+  const auto row = rowOf(id);
+  return row ? std::optional(colors()[*row]) : std::nullopt;
+}
+
 const KeyLook& KeyLook::standard() {
   static const KeyLook look{};
   return look;

@@ -15,6 +15,8 @@
 
 namespace tessel {
 
+struct ThemeAndLook;
+
 struct KeyTheme {
   KeyStyle style = KeyStyle::standard;
   std::optional<KeyShape> shape; // absent: filled
@@ -54,6 +56,17 @@ struct KeyTheme {
   // text both labels, pressed the pressed fill. A face change clears nothing.
   void dropColors(const KeyLook& changedFrom, const KeyLook& to);
 
+  // --- The move of older themes onto palette looks (KeyThemeMove.cpp).
+
+  // A stored theme and look as a palette look drawn as fill: a palette look comes back as it
+  // is, with its look. Anything else keeps only the key face (the look's, else the theme's,
+  // else standard), on the dark fallback palette when the old board (a readable plate, else the
+  // look's background body colour) is darker than Palette::darkBoardLuminance and on the
+  // fallback palette otherwise; the look keeps only that face and is absent when it is the
+  // standard look.
+  static ThemeAndLook movedToPalette(const std::optional<KeyTheme>& theme,
+                                     const std::optional<KeyLook>& look);
+
   // JSON: {"style"} always, every other member when present. Reading never fails:
   // - a value that is not an object reads as the plain standard theme;
   // - "style" and "shape" read forgivingly (unknown: standard, filled);
@@ -64,6 +77,14 @@ struct KeyTheme {
   Json toJson() const;
 
   bool operator==(const KeyTheme&) const = default;
+};
+
+// A theme with the key look stored beside it.
+struct ThemeAndLook {
+  KeyTheme theme;
+  std::optional<KeyLook> look;
+
+  bool operator==(const ThemeAndLook&) const = default;
 };
 
 } // namespace tessel

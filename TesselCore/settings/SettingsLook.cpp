@@ -1,8 +1,18 @@
-// The key look and key theme as the keyboard reads and writes them: members of TesselSettings.
+// The key look and key theme as the keyboard reads and writes them, and their move onto palette
+// looks: members of TesselSettings.
 
 #include "TesselCore/settings/TesselSettings.h"
 
 namespace tessel {
+namespace {
+
+void moveOntoPalette(std::optional<KeyTheme>& theme, std::optional<KeyLook>& look) {
+  auto moved = KeyTheme::movedToPalette(theme, look);
+  theme = std::move(moved.theme);
+  look = std::move(moved.look);
+}
+
+} // namespace
 
 KeyLook TesselSettings::keyLook() const {
   return look.value_or(KeyLook::standard());
@@ -35,6 +45,23 @@ void TesselSettings::setKeyTheme(const std::optional<KeyTheme>& newTheme) {
 
 bool TesselSettings::usesStandardLook() const {
   return theme && theme->isPlainStandard();
+}
+
+void TesselSettings::moveToPalette() {
+  moveOntoPalette(theme, look);
+  if (gallery) {
+    moveOntoPalette(gallery->base.theme, gallery->base.look);
+    if (gallery->previous) {
+      moveOntoPalette(gallery->previous->theme, gallery->previous->look);
+    }
+  }
+  if (myDesigns) {
+    for (auto& design : *myDesigns) {
+      auto moved = KeyTheme::movedToPalette(design.theme, design.look);
+      design.theme = std::move(moved.theme);
+      design.look = std::move(moved.look);
+    }
+  }
 }
 
 } // namespace tessel

@@ -111,8 +111,6 @@ void TesselSettings::migrate() {
   version = currentVersion;
 }
 
-void TesselSettings::moveToPalette() {}
-
 void TesselSettings::apply(Preset choice) {
   if (const auto layout = layoutOf(choice)) {
     metrics = layout->metrics;

@@ -109,6 +109,11 @@ TEST(SettingsMigration, LeavesEveryOtherFieldAlone) {
   TesselSettings expected = test::fullSettings();
   expected.metrics.keyHeight = 49;
   expected.bottomMargin = 4;
+  // The style themes move onto palette looks (SettingsLook_test); palette looks stay.
+  expected.theme = KeyTheme::forPalette("hoshizora", DrawStyle::fill, KeyFace::heavy);
+  expected.look = KeyLook{.face = KeyFace::heavy};
+  expected.gallery->base.theme = KeyTheme::forPalette("ame", DrawStyle::fill, KeyFace::standard);
+  expected.myDesigns->at(1).theme = KeyTheme::forPalette("ame", DrawStyle::fill, KeyFace::standard);
   EXPECT_EQ(settings, expected);
 }
 

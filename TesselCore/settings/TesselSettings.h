@@ -115,9 +115,9 @@ struct TesselSettings {
   // Brings a decoded record of an older version up to currentVersion, step by step; a record of
   // currentVersion or later is left exactly as it is, version included.
   void migrate();
-  // Moves the stored themes and looks (own, gallery snapshots, saved designs) onto palette
-  // looks. Called by migrate() for records of version 7 and below; until the palette move is
-  // built it leaves the look fields as they are.
+  // Moves the stored themes and looks onto palette looks (KeyTheme::movedToPalette): the
+  // record's own, both gallery snapshots', and every saved design's in order. Touches no other
+  // field, version included; migrate() calls it for records of version 7 and below.
   void moveToPalette();
   // Writes the preset's layout values, then the preset; for custom only the preset.
   void apply(Preset choice);
