@@ -5,9 +5,6 @@ namespace {
 
 constexpr int rows = 4;
 constexpr int centerColumns = 3;
-constexpr std::size_t deleteOrdinal = KeySlot::count - 3;
-constexpr std::size_t spaceOrdinal = KeySlot::count - 2;
-constexpr std::size_t enterOrdinal = KeySlot::count - 1;
 
 // Where each key starts and how long it is, along one axis. frames() and slot() both use these,
 // so that slot() agrees with the frames to the last bit.
@@ -53,15 +50,15 @@ Frames frames(const KeyMetrics& m) {
   const double h = m.keyHeight;
   for (int row = 0; row < rows; ++row) {
     const double y = rowY(m, row);
-    result[static_cast<std::size_t>(row)] = {{0, y}, {s, h}};
+    result[KeySlot{KeySlot::Left{row}}.ordinal()] = {{0, y}, {s, h}};
     for (int column = 0; column < centerColumns; ++column) {
-      result[static_cast<std::size_t>(rows + centerColumns * row + column)] = {
+      result[KeySlot{KeySlot::Center{centerColumns * row + column}}.ordinal()] = {
           {centerX(m, column), y}, {c, h}};
     }
   }
-  result[deleteOrdinal] = {{rightX(m), rowY(m, 0)}, {s, h}};
-  result[spaceOrdinal] = {{rightX(m), rowY(m, 1)}, {s, h}};
-  result[enterOrdinal] = {{rightX(m), rowY(m, 2)}, {s, enterHeight(m)}};
+  result[KeySlot{KeySlot::Delete{}}.ordinal()] = {{rightX(m), rowY(m, 0)}, {s, h}};
+  result[KeySlot{KeySlot::Space{}}.ordinal()] = {{rightX(m), rowY(m, 1)}, {s, h}};
+  result[KeySlot{KeySlot::Enter{}}.ordinal()] = {{rightX(m), rowY(m, 2)}, {s, enterHeight(m)}};
   return result;
 }
 

@@ -10,8 +10,6 @@
 namespace tessel::KeyboardGeometry {
 namespace {
 
-constexpr std::size_t topRightCenterKey = 4 + 2; // centre 2 in KeySlot::all()
-
 double physicalFactor(const GeometryInput& input) {
   return PhysicalScale::factor(input.settings.pointsPerMMFor(input.profile));
 }
@@ -146,7 +144,8 @@ KeyboardFrames compute(const GeometryInput& input) {
   // 10-12: bar columns and the buttons in them.
   frames.barColumnWidth = frames.metrics.centerKeyWidth + frames.metrics.gap;
   if (!settings.barItems) {
-    const Rect topRight = KeyLayout::frames(frames.metrics)[topRightCenterKey];
+    // Over the rightmost centre key of the top row.
+    const Rect topRight = KeyLayout::frames(frames.metrics)[KeySlot{KeySlot::Center{2}}.ordinal()];
     frames.micCenterX = topRight.midX() + panel.minX() - frames.auxFrame.minX();
   } else {
     frames.micCenterX = firstBarItemX(*settings.barItems, BarItem::Kind::mic, frames.barColumnWidth,
