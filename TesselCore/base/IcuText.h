@@ -58,13 +58,20 @@ inline void appendUtf8(std::string& out, UChar32 scalar) {
 // Each thread has one iterator per `make`, so only one walk may use it at a time.
 using BreakIteratorMaker = icu::BreakIterator* (*)(UErrorCode&);
 
+template <BreakIteratorMaker make>
+inline thread_local std::unique_ptr<icu::BreakIterator> threadBreakIteratorClone;
+
 template <BreakIteratorMaker make> icu::BreakIterator* threadBreakIterator() {
+  // Built on first use, not at start-up: word iterators load dictionaries.
   static const std::unique_ptr<const icu::BreakIterator> prototype = [] {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<const icu::BreakIterator> iterator(make(status));
-    return U_SUCCESS(status) ? std::move(iterator) : nullptr;
+    if (U_FAILURE(status)) {
+      iterator.reset();
+    }
+    return iterator;
   }();
-  thread_local std::unique_ptr<icu::BreakIterator> clone;
+  auto& clone = threadBreakIteratorClone<make>;
   if (clone == nullptr && prototype != nullptr) {
     clone.reset(prototype->clone());
   }

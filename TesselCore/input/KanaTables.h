@@ -14,7 +14,7 @@
 
 namespace tessel::KanaTables {
 
-static constexpr std::size_t keyCount = 12;
+inline constexpr std::size_t keyCount = 12;
 
 const std::vector<FlickKey>& kana();
 const std::vector<FlickKey>& alphabet();

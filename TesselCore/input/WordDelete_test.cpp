@@ -16,7 +16,7 @@ namespace {
 // parentheses, "(、)", is no word and lies between tokens. Other windows give no tokens.
 class FakeTokenizer {
 public:
-  explicit FakeTokenizer(std::vector<std::string> segmentations) {
+  explicit FakeTokenizer(const std::vector<std::string>& segmentations) {
     for (const auto& segmentation : segmentations) {
       std::string window;
       std::vector<ByteRange> ranges;
