@@ -25,8 +25,9 @@ struct TypingOp {
 };
 
 // Operations that, played against a field holding `oldText` with the caret at `oldCaret`,
-// leave `newText` with the caret at `newCaret`. Carets count characters from the start;
-// out-of-range carets only change the number and direction of the arrow moves.
+// leave `newText` with the caret at `newCaret`. Carets count characters from the start; a
+// caret outside its text stands for the nearer end of it, as a field's caret never lies
+// outside its text, so the list is bounded by the lengths of the texts.
 std::vector<TypingOp> typingOps(std::string_view oldText, std::int64_t oldCaret,
                                 std::string_view newText, std::int64_t newCaret);
 
