@@ -36,7 +36,9 @@ public:
   bool insertViaAccessibility(std::string_view text) override {
     return inserter_.insertViaAccessibility(text);
   }
-  void typeText(std::string_view text) override { inserter_.typeText(text); }
+  void typeText(std::string_view text, TypingDone done) override {
+    inserter_.typeText(text, std::move(done));
+  }
   bool pressKey(std::string_view name) override { return inserter_.pressKey(name); }
 
 private:

@@ -1,6 +1,30 @@
 #include "Quillon/RelayModel/Peer.h"
 
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
 namespace quillon {
+namespace {
+
+// What one waiting message counts for against Peer::maxWaitingBytes.
+constexpr std::size_t messageShare = 64;
+
+std::size_t footprint(const tessel::MacRelay::Message& message) {
+  return messageShare + std::visit(
+                            [](const auto& payload) -> std::size_t {
+                              if constexpr (requires { payload.text; }) {
+                                return payload.text.size();
+                              } else if constexpr (requires { payload.name; }) {
+                                return payload.name.size();
+                              } else {
+                                return 0;
+                              }
+                            },
+                            message.value);
+}
+
+} // namespace
 
 Peer::Peer(std::unique_ptr<RelayConnection> connection) : connection_(std::move(connection)) {}
 
@@ -23,13 +47,22 @@ void Peer::start() {
 }
 
 void Peer::received(RelayConnection::Receipt receipt) {
-  // Handling a message may end the connection and drop the peer from the registry; the peer
+  // Handling the messages may end the connection and drop the peer from the registry; the peer
   // stays alive until this call returns.
   const auto keepAlive = shared_from_this();
   if (!receipt.bytes.empty()) {
-    for (const auto& message : buffer_.feed(receipt.bytes)) {
-      if (onMessage) {
-        onMessage(message);
+    auto messages = buffer_.feed(receipt.bytes);
+    if (!messages.empty()) {
+      for (auto& message : messages) {
+        waitingBytes_ += footprint(message);
+        waiting_.push_back(std::move(message));
+      }
+      if (waitingBytes_ >= maxWaitingBytes && !readingPaused_) {
+        readingPaused_ = true;
+        connection_->pauseReading();
+      }
+      if (onMessages) {
+        onMessages();
       }
     }
   }
@@ -38,6 +71,19 @@ void Peer::received(RelayConnection::Receipt receipt) {
   }
 }
 
-void Peer::send(const tessel::MacRelay::Message& message) { connection_->send(message.encoded()); }
+tessel::MacRelay::Message Peer::take() {
+  tessel::MacRelay::Message message = std::move(waiting_.front());
+  waiting_.pop_front();
+  waitingBytes_ -= std::min(waitingBytes_, footprint(message));
+  if (readingPaused_ && waitingBytes_ <= maxWaitingBytes / 2) {
+    readingPaused_ = false;
+    connection_->resumeReading();
+  }
+  return message;
+}
+
+void Peer::send(const tessel::MacRelay::Message& message) {
+  connection_->send(message.encoded());
+}
 
 } // namespace quillon

@@ -1,6 +1,9 @@
 #pragma once
-// One connected phone: its connection and the line framing of what it sends.
+// One connected phone: its connection, the line framing of what it sends, and the messages that
+// wait to be carried out, in order of arrival. While too much waits, the phone is not read.
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -12,29 +15,43 @@ namespace quillon {
 
 class Peer : public std::enable_shared_from_this<Peer> {
 public:
+  // Reading stops while the waiting messages take this many bytes (their texts, and a share for
+  // each message), and starts again when they take half as many.
+  static constexpr std::size_t maxWaitingBytes = 1 << 20;
+
   explicit Peer(std::unique_ptr<RelayConnection> connection);
   ~Peer();
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
-  // Each completed message, in order of arrival.
-  std::function<void(const tessel::MacRelay::Message&)> onMessage;
+  // Messages have joined the queue.
+  std::function<void()> onMessages;
   // The connection has ended (closed, failed or cancelled).
   std::function<void()> onClose;
 
   // Starts reading; the peer must be owned by a shared_ptr.
   void start();
-  // One read's result: feeds the bytes, hands on the messages, and cancels the connection at
-  // the end of the stream or on a failure.
+  // One read's result: feeds the bytes, queues the messages, and cancels the connection at the
+  // end of the stream or on a failure.
   void received(RelayConnection::Receipt receipt);
   // Sends one message; failures are ignored.
   void send(const tessel::MacRelay::Message& message);
+
+  bool hasWaiting() const { return !waiting_.empty(); }
+  // The oldest waiting message; only while hasWaiting().
+  const tessel::MacRelay::Message& next() const { return waiting_.front(); }
+  // Takes the oldest waiting message off the queue; only while hasWaiting().
+  tessel::MacRelay::Message take();
+  std::size_t waitingCount() const { return waiting_.size(); }
 
   const tessel::MacRelay::LineBuffer& buffer() const { return buffer_; }
 
 private:
   std::unique_ptr<RelayConnection> connection_;
   tessel::MacRelay::LineBuffer buffer_;
+  std::deque<tessel::MacRelay::Message> waiting_;
+  std::size_t waitingBytes_ = 0;
+  bool readingPaused_ = false;
 };
 
 } // namespace quillon

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QtGlobal>
+#include <algorithm>
 
 #include "TesselCore/relay/KeyNames.h"
 #include "TesselCore/relay/MacRelay.h"
@@ -44,7 +45,7 @@ RelayModel::~RelayModel() {
   // Peers and the listener go before the rest of the model, with their hooks cut, so that no
   // call-back reaches a half-destroyed model.
   for (const auto& [key, peer] : peers_) {
-    peer->onMessage = nullptr;
+    peer->onMessages = nullptr;
     peer->onClose = nullptr;
   }
   peers_.clear();
@@ -54,6 +55,9 @@ RelayModel::~RelayModel() {
   }
   if (restartTask_) {
     services_.scheduler->cancel(*restartTask_);
+  }
+  if (drainTask_) {
+    services_.scheduler->cancel(*drainTask_);
   }
   services_.watcher->onChange = nullptr;
 }
@@ -95,18 +99,18 @@ void RelayModel::startListener() {
   auto listener = services_.listeners->make(key_, tessel::MacRelay::identity);
   const std::uint64_t generation = ++listenerGeneration_;
   const QPointer<RelayModel> self(this);
-  const bool started = listener && listener->start(
-                                       [self](std::unique_ptr<RelayConnection> connection) {
-                                         if (self) {
-                                           self->accept(std::move(connection));
-                                         }
-                                       },
-                                       [self, generation] {
-                                         if (self && self->listenerGeneration_ == generation &&
-                                             self->listener_) {
-                                           self->scheduleRestart(failureRestartDelay);
-                                         }
-                                       });
+  const bool started =
+      listener && listener->start(
+                      [self](std::unique_ptr<RelayConnection> connection) {
+                        if (self) {
+                          self->accept(std::move(connection));
+                        }
+                      },
+                      [self, generation] {
+                        if (self && self->listenerGeneration_ == generation && self->listener_) {
+                          self->scheduleRestart(failureRestartDelay);
+                        }
+                      });
   if (!started) {
     // No listener until the next restart; an advertisement of an earlier port would mislead.
     services_.advertiser->withdraw();
@@ -115,8 +119,7 @@ void RelayModel::startListener() {
   listener_ = std::move(listener);
   // The port is no secret, and without DNS-SD it is how a person or a test finds the relay.
   qInfo("quillon: relay listening on port %u", static_cast<unsigned>(listener_->port()));
-  services_.advertiser->advertise(services_.peerName, tessel::MacRelay::service,
-                                  listener_->port());
+  services_.advertiser->advertise(services_.peerName, tessel::MacRelay::service, listener_->port());
 }
 
 void RelayModel::restartListener() {
@@ -155,9 +158,9 @@ void RelayModel::accept(std::unique_ptr<RelayConnection> connection) {
   auto peer = std::make_shared<Peer>(std::move(connection));
   const QPointer<RelayModel> self(this);
   const std::weak_ptr<Peer> weakPeer = peer;
-  peer->onMessage = [self, weakPeer](const Message& message) {
+  peer->onMessages = [self, weakPeer] {
     if (const auto peer = weakPeer.lock(); self && peer) {
-      self->handle(message, *peer);
+      self->queueTurns(peer);
     }
   };
   peer->onClose = [self, weakPeer] {
@@ -192,15 +195,35 @@ void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
   if (!ready_) {
     return;
   }
-  if (!text.empty() && !services_.inserter->insertViaAccessibility(text)) {
-    services_.inserter->typeText(text);
+  if (text.empty() || services_.inserter->insertViaAccessibility(text)) {
+    finishInsert(id, peer.shared_from_this(), true);
+    return;
   }
+  typing_ = true;
+  typingFor_ = peer.weak_from_this();
+  const QPointer<RelayModel> self(this);
+  services_.inserter->typeText(text, [self, id, weakPeer = peer.weak_from_this()](bool typed) {
+    if (!self) {
+      return;
+    }
+    self->typing_ = false;
+    self->typingFor_.reset();
+    self->finishInsert(id, weakPeer.lock(), typed);
+    self->drain();
+  });
+}
+
+void RelayModel::finishInsert(std::int64_t id, const std::shared_ptr<Peer>& peer, bool inserted) {
   const tessel::Moment now = services_.scheduler->now();
   services_.watcher->setLastInsert(now);
   services_.watcher->check();
   lastInsert_ = now;
   emit lastInsertChanged();
-  peer.send(Message{Message::Ack{id}});
+  // A phone that has gone cannot be answered; a text that did not arrive as sent is not
+  // acknowledged, so that the phone does not count it as typed.
+  if (inserted && peer && peers_.contains(peer.get())) {
+    peer->send(Message{Message::Ack{id}});
+  }
 }
 
 void RelayModel::press(std::int64_t id, const std::string& name, Peer& peer) {
@@ -219,11 +242,96 @@ void RelayModel::press(std::int64_t id, const std::string& name, Peer& peer) {
 }
 
 void RelayModel::dropPeer(Peer& peer) {
+  // Its waiting messages go with it: no one could be answered.
   if (peers_.erase(&peer) > 0) {
+    inTurns_.erase(&peer);
     setConnected();
   }
 }
 
-void RelayModel::setConnected() { emit connectedChanged(connected()); }
+void RelayModel::queueTurns(const std::shared_ptr<Peer>& peer) {
+  if (inTurns_.insert(peer.get()).second) {
+    turns_.push_back(peer);
+  }
+  // The first slice at once, unless one is already due.
+  if (!drainTask_) {
+    drain();
+  }
+}
+
+bool RelayModel::canCarryOut(const Peer& peer) const {
+  if (!typing_) {
+    return true;
+  }
+  if (typingFor_.lock().get() == &peer) {
+    return false;
+  }
+  // While a text is typed, another text or key would land in the middle of it.
+  return !std::holds_alternative<Message::Text>(peer.next().value) &&
+         !std::holds_alternative<Message::Typed>(peer.next().value) &&
+         !std::holds_alternative<Message::Key>(peer.next().value);
+}
+
+void RelayModel::drain() {
+  // A call from inside a message being carried out (a typing that finished at once) leaves the
+  // work to the loop below.
+  if (draining_) {
+    return;
+  }
+  draining_ = true;
+  if (drainTask_) {
+    services_.scheduler->cancel(*drainTask_);
+    drainTask_.reset();
+  }
+  std::size_t carriedOut = 0;
+  std::size_t passedOver = 0; // peers in a row whose next message has to wait
+  while (carriedOut < messagesPerSlice && passedOver < turns_.size()) {
+    const std::shared_ptr<Peer> peer = turns_.front().lock();
+    turns_.pop_front();
+    if (!peer || !peers_.contains(peer.get()) || !peer->hasWaiting()) {
+      inTurns_.erase(peer.get());
+      continue;
+    }
+    if (!canCarryOut(*peer)) {
+      turns_.push_back(peer);
+      ++passedOver;
+      continue;
+    }
+    passedOver = 0;
+    const Message message = peer->take();
+    if (peer->hasWaiting()) {
+      turns_.push_back(peer);
+    } else {
+      inTurns_.erase(peer.get());
+    }
+    handle(message, *peer);
+    ++carriedOut;
+  }
+  draining_ = false;
+  const bool more = std::any_of(turns_.begin(), turns_.end(), [this](const auto& weakPeer) {
+    const auto peer = weakPeer.lock();
+    return peer && peers_.contains(peer.get()) && peer->hasWaiting() && canCarryOut(*peer);
+  });
+  if (more) {
+    scheduleDrain();
+  }
+}
+
+void RelayModel::scheduleDrain() {
+  if (drainTask_) {
+    return;
+  }
+  const QPointer<RelayModel> self(this);
+  drainTask_ = services_.scheduler->schedule(0, [self] {
+    if (self) {
+      self->drainTask_.reset();
+      self->drain();
+    }
+  });
+}
+
+void RelayModel::setConnected() {
+  emit connectedChanged(connected());
+}
 
 } // namespace quillon

@@ -2,16 +2,24 @@
 // The relay service and the app's central state: it listens for paired phones over TLS with
 // the pre-shared relay key, advertises itself over DNS-SD, carries out what the phones send
 // while a text field is ready, and tells every phone when readiness changes.
+//
+// Each phone's messages wait in its queue and are carried out in order of arrival, a few at a
+// time from each phone in turn, with the event loop getting its turn between slices: a phone
+// that sends thousands of texts never holds up the others or the user interface. A text that
+// has to be typed is typed while the loop runs on; meanwhile that phone's later messages, and
+// every other phone's texts and keys, wait for it, and other phones' hellos are answered.
 
 #include <QByteArray>
 #include <QObject>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
-#include "Quillon/RelayModel/Peer.h"
 #include "Quillon/ReadyWatcher/Watcher.h"
+#include "Quillon/RelayModel/Peer.h"
 #include "Quillon/platform/AccessibilityTrust.h"
 #include "Quillon/platform/Advertiser.h"
 #include "Quillon/platform/Inserter.h"
@@ -53,6 +61,8 @@ public:
   static constexpr double pathChangeRestartDelay = 1.0;
   static constexpr double failureRestartDelay = 2.0;
   static constexpr double wakeRestartDelay = 2.0;
+  // Most messages carried out before the event loop gets its turn.
+  static constexpr std::size_t messagesPerSlice = 16;
 
   // Builds and starts everything: trust, key, watcher, listener, path monitor, wake source.
   explicit RelayModel(RelayServices services, QObject* parent = nullptr);
@@ -83,7 +93,7 @@ public:
   void pathChanged(const std::string& signature);
   // A new encrypted connection from a phone.
   void accept(std::unique_ptr<RelayConnection> connection);
-  // One message from a phone.
+  // Carries out one message from a phone, as it leaves the phone's queue.
   void handle(const tessel::MacRelay::Message& message, Peer& peer);
   void dropPeer(Peer& peer);
 
@@ -98,8 +108,20 @@ signals:
 
 private:
   void insert(std::int64_t id, const std::string& text, Peer& peer);
+  // The end of an insertion: activity for the watcher, the stamp, and the acknowledgement when
+  // the phone is still there and the text went in.
+  void finishInsert(std::int64_t id, const std::shared_ptr<Peer>& peer, bool inserted);
   void press(std::int64_t id, const std::string& name, Peer& peer);
   void setConnected();
+
+  // The peer has queued messages: it takes its turns from now on.
+  void queueTurns(const std::shared_ptr<Peer>& peer);
+  // Carries out one slice of the waiting messages, and schedules the next slice while any can
+  // be carried out.
+  void drain();
+  void scheduleDrain();
+  // Whether the peer's next message can be carried out now.
+  bool canCarryOut(const Peer& peer) const;
 
   RelayServices services_;
   tessel::Bytes key_;
@@ -112,6 +134,15 @@ private:
   std::string lastPath_;
   std::optional<Scheduler::TaskId> restartTask_;
   std::map<const Peer*, std::shared_ptr<Peer>> peers_;
+
+  // Peers with waiting messages, in the order of their next turns.
+  std::deque<std::weak_ptr<Peer>> turns_;
+  std::set<const Peer*> inTurns_;
+  bool draining_ = false;
+  std::optional<Scheduler::TaskId> drainTask_;
+  // While a text is typed, that phone's queue, and every text and key, wait.
+  bool typing_ = false;
+  std::weak_ptr<Peer> typingFor_;
 };
 
 // Calls `onValue` with the property's current value now and with every later value, in the

@@ -12,7 +12,9 @@ using tessel::MacRelay::Message;
 
 const std::string stateTrue = "{\"k\":\"state\",\"ready\":true}\n";
 const std::string stateFalse = "{\"k\":\"state\",\"ready\":false}\n";
-std::string ack(int id) { return "{\"id\":" + std::to_string(id) + ",\"k\":\"ack\"}\n"; }
+std::string ack(int id) {
+  return "{\"id\":" + std::to_string(id) + ",\"k\":\"ack\"}\n";
+}
 
 class RelayModelTest : public testing::Test {
 protected:
@@ -260,6 +262,151 @@ TEST_F(RelayModelTest, AListenerThatCannotStartWaitsForTheNextRestart) {
   scheduler->advance(2);
   EXPECT_TRUE(model->isListening());
   EXPECT_EQ(advertiser->advertisements.size(), 2u);
+}
+
+std::string textLine(int id, const std::string& text) {
+  return "{\"k\":\"text\",\"id\":" + std::to_string(id) + ",\"text\":\"" + text + "\"}\n";
+}
+const std::string hello = "{\"k\":\"hello\",\"v\":1}\n";
+
+TEST_F(RelayModelTest, AStormOfTextsFromOnePhoneLeavesRoomForAnother) {
+  becomeReady(true);
+  FakeConnection* storm = connectPhone();
+  FakeConnection* other = connectPhone();
+  constexpr int count = 10'000;
+  std::string lines;
+  std::vector<std::string> acks;
+  std::vector<std::string> texts;
+  for (int id = 1; id <= count; ++id) {
+    lines += textLine(id, "t" + std::to_string(id));
+    acks.push_back(ack(id));
+    texts.push_back("t" + std::to_string(id));
+  }
+  storm->receive(lines);
+  // A slice is carried out at once; the rest waits for later turns of the loop.
+  EXPECT_EQ(storm->sent.size(), RelayModel::messagesPerSlice);
+
+  other->receive(hello);
+  scheduler->runDueTasks();
+  EXPECT_EQ(other->sent, std::vector{stateTrue});
+  EXPECT_LT(storm->sent.size(), 2 * RelayModel::messagesPerSlice);
+
+  int turns = 0;
+  while (scheduler->runDueTasks()) {
+    ++turns;
+  }
+  EXPECT_GE(turns, count / static_cast<int>(RelayModel::messagesPerSlice) - 2);
+  EXPECT_EQ(storm->sent, acks); // every text once, in order
+  EXPECT_EQ(inserter->insertedViaAccessibility, texts);
+}
+
+TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHellosAnswered) {
+  becomeReady(true);
+  inserter->accessibilityWorks = false;
+  inserter->holdTyping = true;
+  FakeConnection* typist = connectPhone();
+  FakeConnection* other = connectPhone();
+
+  typist->receive(textLine(1, "abc") + hello + "{\"k\":\"key\",\"id\":3,\"text\":\"return\"}\n");
+  other->receive(hello + textLine(4, "x"));
+  scheduler->runDueTasks();
+  // Not acknowledged before it is typed; the typist's hello and key wait behind its text, and
+  // the other phone's text waits for the keyboard, but its hello is answered.
+  EXPECT_TRUE(typist->sent.empty());
+  EXPECT_EQ(inserter->typed, std::vector<std::string>{"abc"});
+  EXPECT_TRUE(inserter->pressed.empty());
+  EXPECT_EQ(other->sent, std::vector{stateTrue});
+  EXPECT_FALSE(model->lastInsert().has_value());
+
+  ASSERT_TRUE(inserter->finishTyping());
+  while (scheduler->runDueTasks()) {
+  }
+  // The other phone's text is typed before the typist's key: the key waits for it.
+  EXPECT_EQ(typist->sent, (std::vector{ack(1), stateTrue}));
+  EXPECT_EQ(inserter->typed, (std::vector<std::string>{"abc", "x"}));
+  EXPECT_TRUE(inserter->pressed.empty());
+  EXPECT_TRUE(model->lastInsert().has_value());
+
+  ASSERT_TRUE(inserter->finishTyping());
+  while (scheduler->runDueTasks()) {
+  }
+  EXPECT_EQ(other->sent, (std::vector{stateTrue, ack(4)}));
+  EXPECT_EQ(typist->sent, (std::vector{ack(1), stateTrue, ack(3)}));
+  EXPECT_EQ(inserter->pressed, std::vector<std::string>{"return"});
+}
+
+TEST_F(RelayModelTest, ReadinessIsCheckedWhenAMessageLeavesTheQueue) {
+  becomeReady(true);
+  inserter->accessibilityWorks = false;
+  inserter->holdTyping = true;
+  FakeConnection* phone = connectPhone();
+  phone->receive(textLine(1, "a") + textLine(2, "b"));
+
+  watcher->verdict = false; // the field goes away while "a" is typed
+  ASSERT_TRUE(inserter->finishTyping());
+  while (scheduler->runDueTasks()) {
+  }
+  // The check after "a" tells the phone; "b" finds no field ready and is dropped.
+  EXPECT_EQ(phone->sent, (std::vector{stateFalse, ack(1)}));
+  EXPECT_EQ(inserter->typed, std::vector<std::string>{"a"});
+  EXPECT_FALSE(inserter->finishTyping());
+}
+
+TEST_F(RelayModelTest, ATextThatDidNotArriveAsTypedIsNotAcknowledged) {
+  becomeReady(true);
+  inserter->accessibilityWorks = false;
+  inserter->holdTyping = true;
+  FakeConnection* phone = connectPhone();
+  phone->receive(textLine(1, "garbled") + hello);
+  ASSERT_TRUE(inserter->finishTyping(false));
+  while (scheduler->runDueTasks()) {
+  }
+  EXPECT_EQ(phone->sent, std::vector{stateTrue});
+  EXPECT_TRUE(model->lastInsert().has_value()); // keys were typed all the same
+  EXPECT_EQ(watcher->lastInsert, scheduler->now());
+}
+
+TEST_F(RelayModelTest, APhoneThatLeavesWhileItsTextIsTypedIsNotAnswered) {
+  becomeReady(true);
+  inserter->accessibilityWorks = false;
+  inserter->holdTyping = true;
+  FakeConnection* leaving = connectPhone();
+  FakeConnection* staying = connectPhone();
+  leaving->receive(textLine(1, "a") + textLine(2, "b"));
+  staying->receive(textLine(3, "c"));
+  EXPECT_TRUE(leaving->sent.empty());
+  leaving->endStream(); // the peer, and with it its connection, is gone after this
+  EXPECT_EQ(model->connected(), 1);
+
+  ASSERT_TRUE(inserter->finishTyping());
+  while (scheduler->runDueTasks()) {
+  }
+  ASSERT_TRUE(inserter->finishTyping());
+  // The leaving phone's waiting text went with it; the other phone's text is typed.
+  EXPECT_EQ(inserter->typed, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(staying->sent, std::vector{ack(3)});
+}
+
+TEST_F(RelayModelTest, APhoneWithTooMuchWaitingIsNotReadUntilItCatchesUp) {
+  becomeReady(true);
+  inserter->accessibilityWorks = false;
+  inserter->holdTyping = true;
+  FakeConnection* phone = connectPhone();
+  phone->receive(textLine(1, "first"));
+  const std::string big(60 * 1024, 'x');
+  int id = 2;
+  while (!phone->readingPaused && id < 100) {
+    phone->receive(textLine(id++, big));
+  }
+  EXPECT_TRUE(phone->readingPaused);
+  EXPECT_LE(static_cast<std::size_t>(id - 2) * big.size(), Peer::maxWaitingBytes + big.size());
+
+  inserter->holdTyping = false;
+  ASSERT_TRUE(inserter->finishTyping());
+  while (scheduler->runDueTasks()) {
+  }
+  EXPECT_FALSE(phone->readingPaused);
+  EXPECT_EQ(phone->sent.size(), static_cast<std::size_t>(id - 1));
 }
 
 TEST(RelayModelWithoutKey, NeitherListensNorAdvertises) {

@@ -32,6 +32,10 @@ public:
   virtual void send(std::string_view bytes) = 0;
   // Closes the connection; `onEnded` follows, possibly at once.
   virtual void cancel() = 0;
+  // Stops handing on reads until resumeReading(): what the phone sends meanwhile waits in
+  // bounded buffers, and the phone is held back once they are full.
+  virtual void pauseReading() = 0;
+  virtual void resumeReading() = 0;
 };
 
 // A listener on any free port.

@@ -13,7 +13,9 @@ Scheduler::TaskId FakeScheduler::schedule(double delaySeconds, std::function<voi
   return id;
 }
 
-void FakeScheduler::cancel(TaskId task) { tasks_.erase(task); }
+void FakeScheduler::cancel(TaskId task) {
+  tasks_.erase(task);
+}
 
 void FakeScheduler::advance(double seconds) {
   const tessel::Moment end = now_ + seconds;
@@ -21,7 +23,8 @@ void FakeScheduler::advance(double seconds) {
     // The earliest due task, ties in scheduling order; tasks may schedule or cancel others.
     auto next = tasks_.end();
     for (auto task = tasks_.begin(); task != tasks_.end(); ++task) {
-      if (task->second.due <= end && (next == tasks_.end() || task->second.due < next->second.due)) {
+      if (task->second.due <= end &&
+          (next == tasks_.end() || task->second.due < next->second.due)) {
         next = task;
       }
     }
@@ -34,6 +37,24 @@ void FakeScheduler::advance(double seconds) {
     run();
   }
   now_ = end;
+}
+
+bool FakeScheduler::runDueTasks() {
+  std::vector<TaskId> due;
+  for (const auto& [id, task] : tasks_) {
+    if (task.due <= now_) {
+      due.push_back(id);
+    }
+  }
+  for (const TaskId id : due) {
+    // An earlier task may have cancelled this one.
+    if (const auto task = tasks_.find(id); task != tasks_.end()) {
+      auto run = std::move(task->second.run);
+      tasks_.erase(task);
+      run();
+    }
+  }
+  return !due.empty();
 }
 
 void FakeConnection::start(std::function<void(Receipt)> onReceive, std::function<void()> onEnded) {
@@ -75,7 +96,8 @@ namespace {
 // The model's handle to a listener that the factory keeps.
 class ListenerHandle final : public RelayListener {
 public:
-  explicit ListenerHandle(std::shared_ptr<FakeListener> listener) : listener_(std::move(listener)) {}
+  explicit ListenerHandle(std::shared_ptr<FakeListener> listener)
+      : listener_(std::move(listener)) {}
   bool start(std::function<void(std::unique_ptr<RelayConnection>)> onConnection,
              std::function<void()> onFailed) override {
     return listener_->start(std::move(onConnection), std::move(onFailed));
@@ -111,6 +133,25 @@ bool FakeInserter::insertViaAccessibility(std::string_view text) {
     insertedViaAccessibility.emplace_back(text);
   }
   return accessibilityWorks;
+}
+
+void FakeInserter::typeText(std::string_view text, TypingDone done) {
+  typed.emplace_back(text);
+  if (holdTyping) {
+    typingUnderWay.push_back(std::move(done));
+  } else {
+    done(true);
+  }
+}
+
+bool FakeInserter::finishTyping(bool typedAsSent) {
+  if (typingUnderWay.empty()) {
+    return false;
+  }
+  TypingDone done = std::move(typingUnderWay.front());
+  typingUnderWay.erase(typingUnderWay.begin());
+  done(typedAsSent);
+  return true;
 }
 
 bool FakeInserter::pressKey(std::string_view name) {

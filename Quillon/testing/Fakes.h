@@ -11,8 +11,8 @@
 #include "Quillon/RelayModel/RelayModel.h"
 #include "Quillon/platform/Accessibility.h"
 #include "Quillon/platform/AccessibilityTrust.h"
-#include "Quillon/platform/InputActivity.h"
 #include "Quillon/platform/Advertiser.h"
+#include "Quillon/platform/InputActivity.h"
 #include "Quillon/platform/Inserter.h"
 #include "Quillon/platform/PathMonitor.h"
 #include "Quillon/platform/RelayListener.h"
@@ -30,6 +30,9 @@ public:
 
   // Moves the clock forward, running every task that falls due, in order of due time.
   void advance(double seconds);
+  // One turn of the main loop: runs the tasks due now that were scheduled before this call,
+  // not those they schedule; false when there were none.
+  bool runDueTasks();
   std::size_t pendingTasks() const { return tasks_.size(); }
 
 private:
@@ -47,6 +50,8 @@ public:
   void start(std::function<void(Receipt)> onReceive, std::function<void()> onEnded) override;
   void send(std::string_view bytes) override { sent.emplace_back(bytes); }
   void cancel() override;
+  void pauseReading() override { readingPaused = true; }
+  void resumeReading() override { readingPaused = false; }
 
   // What the phone does.
   void receive(std::string bytes) { onReceive_({std::move(bytes)}); }
@@ -55,6 +60,7 @@ public:
   std::vector<std::string> sent; // every line sent to the phone, with its line feed
   bool started = false;
   bool cancelled = false;
+  bool readingPaused = false;
 
 private:
   std::function<void(Receipt)> onReceive_;
@@ -113,7 +119,9 @@ public:
 
 class FakePathMonitor final : public PathMonitor {
 public:
-  void start(std::function<void(std::string)> onUpdate) override { onUpdate_ = std::move(onUpdate); }
+  void start(std::function<void(std::string)> onUpdate) override {
+    onUpdate_ = std::move(onUpdate);
+  }
   void update(const std::string& signature) { onUpdate_(signature); }
 
 private:
@@ -161,14 +169,20 @@ public:
 class FakeInserter final : public Inserter {
 public:
   bool insertViaAccessibility(std::string_view text) override;
-  void typeText(std::string_view text) override { typed.emplace_back(text); }
+  // Records the text; typing is done at once, or when the test says so while `holdTyping`.
+  void typeText(std::string_view text, TypingDone done) override;
   bool pressKey(std::string_view name) override;
 
+  // Ends the oldest typing still under way, with the given outcome; false when none is.
+  bool finishTyping(bool typed = true);
+
   bool accessibilityWorks = true;
+  bool holdTyping = false;
   bool record = true; // false for a no-op inserter in benchmarks
   std::vector<std::string> insertedViaAccessibility;
   std::vector<std::string> typed;
   std::vector<std::string> pressed;
+  std::vector<TypingDone> typingUnderWay;
 };
 
 // A desktop whose focus and front application the test sets.
@@ -189,7 +203,7 @@ public:
   std::optional<FocusedElement> focused;
   std::optional<ProcessId> frontmost;
   bool observationFails = false;
-  std::optional<ProcessId> observed;  // the process of the current observation
+  std::optional<ProcessId> observed;   // the process of the current observation
   std::vector<ProcessId> observations; // every observation made, in order
 
 private:

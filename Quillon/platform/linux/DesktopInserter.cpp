@@ -11,8 +11,9 @@ bool DesktopInserter::insertViaAccessibility(std::string_view text) {
   return viaAccessibility_ ? viaAccessibility_(text) : false;
 }
 
-void DesktopInserter::typeText(std::string_view text) {
+void DesktopInserter::typeText(std::string_view text, TypingDone done) {
   keyboard_.typeText(text);
+  done(true);
 }
 
 bool DesktopInserter::pressKey(std::string_view name) {

@@ -18,7 +18,7 @@ public:
   DesktopInserter(AccessibilityInsertion viaAccessibility, XTestKeyboard& keyboard);
 
   bool insertViaAccessibility(std::string_view text) override;
-  void typeText(std::string_view text) override;
+  void typeText(std::string_view text, TypingDone done) override;
   bool pressKey(std::string_view name) override;
 
 private:

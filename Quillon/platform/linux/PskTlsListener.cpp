@@ -28,6 +28,8 @@ class TlsConnection final : public RelayConnection {
 public:
   explicit TlsConnection(QSslSocket* socket) : shared_(std::make_shared<Shared>()) {
     shared_->socket = socket;
+    // While reading is paused, Qt takes in no more than this; the phone is held back then.
+    socket->setReadBufferSize(PskTlsListener::maxBufferedBytes);
   }
 
   ~TlsConnection() override {
@@ -76,6 +78,20 @@ public:
     socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
   }
 
+  void pauseReading() override { shared_->paused = true; }
+
+  void resumeReading() override {
+    if (!shared_->paused) {
+      return;
+    }
+    shared_->paused = false;
+    if (QSslSocket* socket = shared_->socket) {
+      const std::weak_ptr<Shared> weak = shared_;
+      QMetaObject::invokeMethod(
+          socket, [weak] { drain(weak); }, Qt::QueuedConnection);
+    }
+  }
+
   void cancel() override {
     if (shared_->ended) {
       return;
@@ -101,6 +117,7 @@ private:
     std::function<void(Receipt)> onReceive;
     std::function<void()> onEnded;
     bool ended = false;
+    bool paused = false;
   };
 
   static void deliver(const std::weak_ptr<Shared>& weak, Receipt receipt) {
@@ -112,7 +129,8 @@ private:
   static void drain(const std::weak_ptr<Shared>& weak) {
     for (;;) {
       const auto shared = weak.lock();
-      if (!shared || shared->ended || !shared->socket || shared->socket->bytesAvailable() <= 0) {
+      if (!shared || shared->ended || shared->paused || !shared->socket ||
+          shared->socket->bytesAvailable() <= 0) {
         return;
       }
       const QByteArray chunk = shared->socket->read(PskTlsListener::readSize);

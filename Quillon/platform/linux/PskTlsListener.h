@@ -23,6 +23,8 @@ public:
   static constexpr int keepAliveIdleSeconds = 10;
   // Largest read handed on at once.
   static constexpr qint64 readSize = 65536;
+  // Most received bytes a connection holds, decrypted, while its reading is paused.
+  static constexpr qint64 maxBufferedBytes = 4 * readSize;
   // Most bytes that may wait to be sent to one phone; a phone that lets more pile up by not
   // reading is disconnected.
   static constexpr qint64 maxQueuedBytes = 1 << 20;

@@ -334,6 +334,7 @@ TEST_F(PskTlsRelayTest, EveryConnectedPhoneReceivesAReadinessChange) {
 // What the listener hands over, held by the test, and whether it has ended.
 struct HeldConnection {
   std::unique_ptr<RelayConnection> connection;
+  std::size_t received = 0;
   bool ended = false;
 };
 
@@ -343,10 +344,48 @@ std::unique_ptr<PskTlsListener> listenHolding(const tessel::Bytes& key, HeldConn
   const bool started = listener->start(
       [&held](std::unique_ptr<RelayConnection> connection) {
         held.connection = std::move(connection);
-        held.connection->start([](RelayConnection::Receipt) {}, [&held] { held.ended = true; });
+        held.connection->start(
+            [&held](RelayConnection::Receipt receipt) { held.received += receipt.bytes.size(); },
+            [&held] { held.ended = true; });
       },
       [] {});
   return started ? std::move(listener) : nullptr;
+}
+
+TEST(PskTlsListener, WhileReadingIsPausedNothingIsHandedOnAndThePhoneIsHeldBack) {
+  ensureCoreApplication();
+  const tessel::Bytes key(32, 6);
+  HeldConnection held;
+  const auto listener = listenHolding(key, held);
+  ASSERT_NE(listener, nullptr);
+  auto phone = connectPskSocket(listener->port(), key);
+  ASSERT_TRUE(waitFor([&] { return held.connection != nullptr && phone->isEncrypted(); }));
+
+  held.connection->pauseReading();
+  const QByteArray chunk(64 * 1024, 'x');
+  constexpr qint64 total = 32 << 20; // more than the connection and the kernel buffer
+  qint64 written = 0;
+  // The phone writes while it can; held back, its unsent bytes pile up on its side.
+  while (
+      written < total &&
+      waitFor([&] { return phone->bytesToWrite() + phone->encryptedBytesToWrite() < chunk.size(); },
+              200)) {
+    phone->write(chunk);
+    written += chunk.size();
+  }
+  EXPECT_EQ(held.received, 0u);
+  EXPECT_LT(written, total);
+
+  held.connection->resumeReading();
+  while (written < total) {
+    ASSERT_TRUE(waitFor(
+        [&] { return phone->bytesToWrite() + phone->encryptedBytesToWrite() < chunk.size(); }));
+    phone->write(chunk);
+    written += chunk.size();
+  }
+  EXPECT_TRUE(waitFor([&] { return held.received == static_cast<std::size_t>(total); }))
+      << held.received;
+  EXPECT_FALSE(held.ended);
 }
 
 TEST(PskTlsListener, APhoneThatNeverReadsIsDisconnectedOnceTooMuchWaitsForIt) {
@@ -409,6 +448,8 @@ public:
   }
   void send(std::string_view bytes) override { inner_->send(bytes); }
   void cancel() override { inner_->cancel(); }
+  void pauseReading() override { inner_->pauseReading(); }
+  void resumeReading() override { inner_->resumeReading(); }
 
   std::size_t delivered = 0;
 
@@ -429,8 +470,10 @@ TEST(PskTlsListener, ASenderWithoutLineFeedsLeavesAtMost64KiBBuffered) {
         auto counting = std::make_unique<CountingConnection>(std::move(connection));
         counter = counting.get();
         peer = std::make_shared<Peer>(std::move(counting));
-        peer->onMessage = [&](const tessel::MacRelay::Message& message) {
-          messages.push_back(message);
+        peer->onMessages = [&] {
+          while (peer->hasWaiting()) {
+            messages.push_back(peer->take());
+          }
         };
         peer->start();
       },

@@ -440,7 +440,7 @@ TEST_F(QtFieldsWindowTest, TypedTextArrivesInALineEdit) {
 
   const std::string text = "日本語 😀𠮷 か\u3099 The quick brown fox jumps over the lazy dog";
   EXPECT_FALSE(inserter.insertViaAccessibility(text)); // no accessibility route given
-  inserter.typeText(text);
+  inserter.typeText(text, [](bool) {});
   ASSERT_TRUE(inserter.pressKey("delete"));
   const std::string expected = text.substr(0, text.size() - 1);
 
