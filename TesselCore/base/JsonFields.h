@@ -16,6 +16,8 @@
 //
 // A record that must survive bad members reads leniently (readFieldsLeniently): every member
 // that is missing, null or unreadable keeps its default, and the other members are still read.
+// It says so with fieldReading<Record>; a record with a rule beyond its table specialises
+// JsonValue itself and calls readFields or readFieldsLeniently, then applies the rule.
 
 #include <optional>
 #include <string_view>
@@ -59,6 +61,43 @@ template <class Record> inline constexpr std::nullptr_t jsonFields = nullptr;
 template <class Record>
 concept JsonFieldRecord = std::is_class_v<Record> &&
     !std::same_as<std::remove_cv_t<decltype(jsonFields<Record>)>, std::nullptr_t>;
+
+// How JsonValue reads a record: strictly (readFields); leniently, where only a value that is not
+// an object fails; or leniently, where any value that is not an object reads as the default
+// record.
+enum class FieldReading { strict, lenient, lenientAnyValue };
+template <class Record> inline constexpr FieldReading fieldReading = FieldReading::strict;
+
+// The JSON name of a member in its record's table; empty when the table has no such field.
+template <JsonFieldRecord Record, class T> constexpr std::string_view fieldName(T Record::*member) {
+  std::string_view name;
+  std::apply(
+      [&](const auto&... fields) {
+        const auto match = [&](const auto& field) {
+          if constexpr (std::same_as<decltype(field.member), T Record::*>) {
+            if (field.member == member) {
+              name = field.name;
+            }
+          }
+        };
+        (match(fields), ...);
+      },
+      jsonFields<Record>);
+  return name;
+}
+
+// The member's value read leniently; absent when the value is not an object, or the member is
+// missing, null or does not read as a T.
+template <class T> std::optional<T> readMemberLeniently(const Json& object, std::string_view name) {
+  if (!object.is_object()) {
+    return std::nullopt;
+  }
+  const auto found = object.find(name);
+  if (found == object.end() || found->is_null()) {
+    return std::nullopt;
+  }
+  return JsonValue<T>::read(*found);
+}
 
 namespace detail {
 
@@ -136,11 +175,20 @@ template <JsonFieldRecord Record> OrderedJson writeFieldsInOrder(const Record& r
   return object;
 }
 
-// Strict by default. A record with a lenient reader or an extra rule specialises JsonValue
-// itself and calls readFieldsLeniently / readFields and writeFields.
+// Reads as fieldReading<Record> says. A record with an extra rule specialises JsonValue itself
+// and calls readFieldsLeniently / readFields and writeFields.
 template <JsonFieldRecord Record>
 requires(!JsonRecord<Record>) struct JsonValue<Record> {
-  static std::optional<Record> read(const Json& json) { return readFields<Record>(json); }
+  static std::optional<Record> read(const Json& json) {
+    if constexpr (fieldReading<Record> == FieldReading::strict) {
+      return readFields<Record>(json);
+    } else {
+      if (fieldReading<Record> == FieldReading::lenient && !json.is_object()) {
+        return std::nullopt;
+      }
+      return readFieldsLeniently<Record>(json);
+    }
+  }
   static Json write(const Record& record) { return writeFields(record); }
 };
 

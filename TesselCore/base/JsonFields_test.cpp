@@ -32,6 +32,20 @@ template <>
 inline constexpr auto jsonFields<Board> = std::tuple{
     field("title", &Board::title), field("pins", &Board::pins), field("named", &Board::named)};
 
+// A record read leniently, in both lenient forms.
+template <FieldReading reading> struct Loose {
+  int count = 1;
+  std::optional<std::string> tag;
+
+  bool operator==(const Loose&) const = default;
+};
+
+template <FieldReading reading>
+inline constexpr auto jsonFields<Loose<reading>> =
+    std::tuple{field("count", &Loose<reading>::count), field("tag", &Loose<reading>::tag)};
+template <FieldReading reading>
+inline constexpr FieldReading fieldReading<Loose<reading>> = reading;
+
 namespace {
 
 TEST(JsonFields, ReadsStrictlyByTheTable) {
@@ -88,6 +102,34 @@ TEST(JsonFields, LenientReadingKeepsTheDefaultOfEveryBadMember) {
   const Pin start{5, "start", 1.0, {}, false};
   EXPECT_EQ(readFieldsLeniently(Json::array(), start), start);
   EXPECT_EQ(readFieldsLeniently(Json::parse(R"({"weight":null})"), start), start);
+}
+
+TEST(JsonFields, JsonValueReadsAsTheRecordsFieldReadingSays) {
+  using Lenient = Loose<FieldReading::lenient>;
+  using AnyValue = Loose<FieldReading::lenientAnyValue>;
+  const struct {
+    const char* text;
+    std::optional<Lenient> lenient;
+    std::optional<AnyValue> anyValue;
+  } cases[] = {
+      {R"({"count":3,"tag":"t"})", Lenient{3, "t"}, AnyValue{3, "t"}},
+      {R"({"count":"3","tag":4})", Lenient{}, AnyValue{}},
+      {R"({"count":null})", Lenient{}, AnyValue{}},
+      {R"([{"count":3}])", std::nullopt, AnyValue{}},
+      {R"("text")", std::nullopt, AnyValue{}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decodeJson<Lenient>(c.text), c.lenient);
+    EXPECT_EQ(decodeJson<AnyValue>(c.text), c.anyValue);
+  }
+  EXPECT_EQ(decodeJson<Pin>(R"({"id":"1","label":"a","counts":[]})"), std::nullopt);
+}
+
+TEST(JsonFields, FieldNameFindsAMembersNameInTheTable) {
+  static_assert(fieldName(&Pin::label) == "label");
+  static_assert(fieldName(&Pin::pinned) == "pinned");
+  static_assert(fieldName(&Board::pins) == "pins");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/geometry/KeyMetrics.h"
 #include "TesselCore/geometry/PanelPosition.h"
 #include "TesselCore/geometry/PanelSide.h"
@@ -27,12 +27,28 @@ struct Backup {
   std::optional<PostureLayouts> postureLayouts;
   Preset preset = Preset::iphone18pro;
 
-  // JSON: an object of the present fields. "metrics", "rightMargin", "bottomMargin" and "preset"
-  // are required; any member that is present but does not decode fails the backup.
-  static std::optional<Backup> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const Backup&) const = default;
 };
 
 } // namespace tessel::IPhoneSizeFit
+
+namespace tessel {
+
+// JSON: an object of the present fields. "metrics", "rightMargin", "bottomMargin" and "preset"
+// are required; any member that is present but does not decode fails the backup.
+template <>
+inline constexpr auto jsonFields<IPhoneSizeFit::Backup> = std::tuple{
+    field("metrics", &IPhoneSizeFit::Backup::metrics),
+    field("landscapeMetrics", &IPhoneSizeFit::Backup::landscapeMetrics),
+    field("rightMargin", &IPhoneSizeFit::Backup::rightMargin),
+    field("bottomMargin", &IPhoneSizeFit::Backup::bottomMargin),
+    field("panelSide", &IPhoneSizeFit::Backup::panelSide),
+    field("positionIsOpen", &IPhoneSizeFit::Backup::positionIsOpen),
+    field("otherPosition", &IPhoneSizeFit::Backup::otherPosition),
+    field("fullWidthClosed", &IPhoneSizeFit::Backup::fullWidthClosed),
+    field("fullWidthOpen", &IPhoneSizeFit::Backup::fullWidthOpen),
+    field("postureLayouts", &IPhoneSizeFit::Backup::postureLayouts),
+    field("preset", &IPhoneSizeFit::Backup::preset),
+};
+
+} // namespace tessel

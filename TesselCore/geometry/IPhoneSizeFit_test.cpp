@@ -12,7 +12,7 @@ const Json minimalBackup = Json::parse(R"({
   "rightMargin": 4, "bottomMargin": 4, "preset": "oneHand"})");
 
 TEST(IPhoneSizeFitBackup, ReadsTheRequiredMembersAloneWithOptionalsAbsent) {
-  const auto backup = Backup::fromJson(minimalBackup);
+  const auto backup = JsonValue<Backup>::read(minimalBackup);
   ASSERT_TRUE(backup);
   EXPECT_EQ(*backup, (Backup{.metrics = {56, 72, 49, 6},
                              .rightMargin = 4,
@@ -25,7 +25,7 @@ TEST(IPhoneSizeFitBackup, FailsWithoutARequiredMemberOrWithAnUndecodableOne) {
     SCOPED_TRACE(name);
     Json json = minimalBackup;
     json.erase(name);
-    EXPECT_FALSE(Backup::fromJson(json));
+    EXPECT_FALSE(JsonValue<Backup>::read(json));
   }
   const struct {
     const char* name;
@@ -46,7 +46,7 @@ TEST(IPhoneSizeFitBackup, FailsWithoutARequiredMemberOrWithAnUndecodableOne) {
     SCOPED_TRACE(std::string(c.name) + " " + c.value);
     Json json = minimalBackup;
     json[c.name] = Json::parse(c.value);
-    EXPECT_FALSE(Backup::fromJson(json));
+    EXPECT_FALSE(JsonValue<Backup>::read(json));
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/geometry/PanelSide.h"
 
 namespace tessel {
@@ -14,11 +14,12 @@ struct PanelPosition {
   PanelSide side = PanelSide::right;
   double margin = 0; // points from the panel's own side edge
 
-  // JSON: {"side", "margin"}, both required.
-  static std::optional<PanelPosition> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const PanelPosition&) const = default;
 };
+
+// JSON: both required.
+template <>
+inline constexpr auto jsonFields<PanelPosition> =
+    std::tuple{field("side", &PanelPosition::side), field("margin", &PanelPosition::margin)};
 
 } // namespace tessel

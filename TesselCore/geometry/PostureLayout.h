@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/geometry/BarItem.h"
 #include "TesselCore/geometry/LeftSide.h"
 #include "TesselCore/geometry/PanelSide.h"
@@ -25,14 +25,25 @@ struct PostureLayout {
   std::optional<TwoHandsQwerty> qwerty;
   std::optional<bool> fullAlphabet;
 
-  // JSON: an object of the present fields. Reading forgives each member on its own: one that is
-  // missing, of the wrong type or undecodable (a bar with one bad item included) leaves only
-  // that field absent. Only a value that is not an object fails.
-  static std::optional<PostureLayout> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const PostureLayout&) const = default;
 };
+
+// JSON: an object of the present fields. Reading forgives each member on its own: one that is
+// missing, of the wrong type or undecodable (a bar with one bad item included) leaves only that
+// field absent. Only a value that is not an object fails.
+template <>
+inline constexpr auto jsonFields<PostureLayout> = std::tuple{
+    field("keyScale", &PostureLayout::keyScale),
+    field("keyHeightScale", &PostureLayout::keyHeightScale),
+    field("fullWidth", &PostureLayout::fullWidth),
+    field("side", &PostureLayout::side),
+    field("twoHands", &PostureLayout::twoHands),
+    field("sideContent", &PostureLayout::sideContent),
+    field("bar", &PostureLayout::bar),
+    field("qwerty", &PostureLayout::qwerty),
+    field("fullAlphabet", &PostureLayout::fullAlphabet),
+};
+template <> inline constexpr FieldReading fieldReading<PostureLayout> = FieldReading::lenient;
 
 // Posture layouts keyed by the raw name of a BuilderPosture.
 using PostureLayouts = std::map<std::string, PostureLayout>;
