@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/look/GalleryLayout.h"
 #include "TesselCore/look/KeyLook.h"
 #include "TesselCore/look/KeyTheme.h"
@@ -23,14 +23,24 @@ struct GalleryDesign {
   // The category of the user's own designs, which a stored design without one belongs to.
   static constexpr std::string_view mineCategory = "mine";
 
-  // JSON: {"id", "name", "note", "category", "theme", "layout"} always, "look" when present.
-  // Only a value that is not an object fails: a missing or unreadable member takes a default
-  // (a fresh random UUID text for "id", "" for the texts, "mine", the plain standard theme,
-  // the empty layout, no look), so a saved design is never lost for one bad member.
-  static std::optional<GalleryDesign> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const GalleryDesign&) const = default;
+};
+
+// JSON: every field, "look" only when present.
+template <>
+inline constexpr auto jsonFields<GalleryDesign> = std::tuple{
+    field("id", &GalleryDesign::id),       field("name", &GalleryDesign::name),
+    field("note", &GalleryDesign::note),   field("category", &GalleryDesign::category),
+    field("theme", &GalleryDesign::theme), field("layout", &GalleryDesign::layout),
+    field("look", &GalleryDesign::look),
+};
+
+// Only a value that is not an object fails: a missing or unreadable member takes a default (a
+// fresh random UUID text for "id", "" for the texts, "mine", the plain standard theme, the empty
+// layout, no look), so a saved design is never lost for one bad member.
+template <> struct JsonValue<GalleryDesign> {
+  static std::optional<GalleryDesign> read(const Json& json);
+  static Json write(const GalleryDesign& design) { return writeFields(design); }
 };
 
 } // namespace tessel

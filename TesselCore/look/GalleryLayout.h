@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/geometry/LeftSide.h"
 #include "TesselCore/geometry/PanelSide.h"
 
@@ -19,13 +19,23 @@ struct GalleryLayout {
   std::optional<bool> fullAlphabet;
   std::optional<bool> fullWidth;
 
-  // JSON: an object of the present fields (an empty layout is an empty object). Reading never
-  // fails: a value that is not an object reads as the empty layout, and a member that is
-  // missing, null, of the wrong type or names no case leaves only that field absent.
-  static std::optional<GalleryLayout> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const GalleryLayout&) const = default;
 };
+
+// JSON: an object of the present fields (an empty layout is an empty object). Reading never
+// fails: a value that is not an object reads as the empty layout, and a member that is missing,
+// null, of the wrong type or names no case leaves only that field absent.
+template <>
+inline constexpr auto jsonFields<GalleryLayout> = std::tuple{
+    field("side", &GalleryLayout::side),
+    field("keyScale", &GalleryLayout::keyScale),
+    field("keyHeightScale", &GalleryLayout::keyHeightScale),
+    field("sideContent", &GalleryLayout::sideContent),
+    field("twoHands", &GalleryLayout::twoHands),
+    field("fullAlphabet", &GalleryLayout::fullAlphabet),
+    field("fullWidth", &GalleryLayout::fullWidth),
+};
+template <>
+inline constexpr FieldReading fieldReading<GalleryLayout> = FieldReading::lenientAnyValue;
 
 } // namespace tessel

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/geometry/PostureLayout.h"
 #include "TesselCore/look/KeyLook.h"
 #include "TesselCore/look/KeyTheme.h"
@@ -17,12 +17,16 @@ struct GallerySnapshot {
   std::optional<KeyTheme> theme;
   std::optional<PostureLayouts> postureLayouts;
 
-  // JSON: an object of the present members; one that is present but unreadable fails the
-  // snapshot.
-  static std::optional<GallerySnapshot> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const GallerySnapshot&) const = default;
+};
+
+// JSON: an object of the present members; one that is present but unreadable fails the
+// snapshot.
+template <>
+inline constexpr auto jsonFields<GallerySnapshot> = std::tuple{
+    field("look", &GallerySnapshot::look),
+    field("theme", &GallerySnapshot::theme),
+    field("postureLayouts", &GallerySnapshot::postureLayouts),
 };
 
 } // namespace tessel

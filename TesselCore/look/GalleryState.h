@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/geometry/PostureLayout.h"
 #include "TesselCore/look/GallerySnapshot.h"
 
@@ -17,12 +17,17 @@ struct GalleryState {
   std::optional<PostureLayouts> appliedLayouts; // right after the last application or undo
   std::optional<std::string> appliedID;         // the design last applied; absent after an undo
 
-  // JSON: {"base"} required, the other members when present; a missing "base" or any present
-  // member that is unreadable fails the state.
-  static std::optional<GalleryState> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const GalleryState&) const = default;
+};
+
+// JSON: "base" required, the other members when present; a missing "base" or any present member
+// that is unreadable fails the state.
+template <>
+inline constexpr auto jsonFields<GalleryState> = std::tuple{
+    field("previous", &GalleryState::previous),
+    field("base", &GalleryState::base),
+    field("appliedLayouts", &GalleryState::appliedLayouts),
+    field("appliedID", &GalleryState::appliedID),
 };
 
 } // namespace tessel

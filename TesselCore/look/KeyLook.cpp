@@ -2,17 +2,8 @@
 
 #include <algorithm>
 
-#include "TesselCore/geometry/LenientJson.h"
-
 namespace tessel {
 namespace {
-
-constexpr std::string_view backgroundMember = "background";
-constexpr std::string_view keyMember = "key";
-constexpr std::string_view enterMember = "enter";
-constexpr std::string_view textMember = "text";
-constexpr std::string_view pressedMember = "pressed";
-constexpr std::string_view faceMember = "face";
 
 // The colour id when it names a row of the table; a stored id that does not is dropped.
 std::optional<std::string> knownColorId(std::optional<std::string> id) {
@@ -56,26 +47,13 @@ const std::vector<BodyColor>& KeyLook::colors() {
   return table;
 }
 
-std::optional<KeyLook> KeyLook::fromJson(const Json& json) {
-  return KeyLook{
-      .background = knownColorId(lenientMember<std::string>(json, backgroundMember)),
-      .key = knownColorId(lenientMember<std::string>(json, keyMember)),
-      .enter = knownColorId(lenientMember<std::string>(json, enterMember)),
-      .text = lenientMember<KeyTextColor>(json, textMember).value_or(KeyTextColor::auto_),
-      .pressed = knownColorId(lenientMember<std::string>(json, pressedMember)),
-      .face = lenientMember<KeyFace>(json, faceMember).value_or(KeyFace::standard),
-  };
-}
-
-Json KeyLook::toJson() const {
-  Json json = Json::object();
-  writeOptional(json, backgroundMember, background);
-  writeOptional(json, keyMember, key);
-  writeOptional(json, enterMember, enter);
-  writeMember(json, textMember, text);
-  writeOptional(json, pressedMember, pressed);
-  writeMember(json, faceMember, face);
-  return json;
+std::optional<KeyLook> JsonValue<KeyLook>::read(const Json& json) {
+  KeyLook look = readFieldsLeniently<KeyLook>(json);
+  for (const auto member :
+       {&KeyLook::background, &KeyLook::key, &KeyLook::enter, &KeyLook::pressed}) {
+    look.*member = knownColorId(std::move(look.*member));
+  }
+  return look;
 }
 
 } // namespace tessel

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/look/BodyColor.h"
 #include "TesselCore/look/KeyFace.h"
 #include "TesselCore/look/KeyLookPart.h"
@@ -74,14 +74,23 @@ struct KeyLook {
                                              std::optional<LookRGB> pressed,
                                              std::optional<LookRGB> text, bool dark);
 
-  // JSON: {"background", "key", "enter", "text", "pressed", "face"}; the colour ids only when
-  // present. Reading never fails: a value that is not an object reads as the standard look, and
-  // each member that is missing or unreadable takes its default (a colour id that names no row
-  // is dropped, an unknown "text" reads as auto, an unknown "face" as standard).
-  static std::optional<KeyLook> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const KeyLook&) const = default;
+};
+
+// JSON: every field, the colour ids only when present.
+template <>
+inline constexpr auto jsonFields<KeyLook> = std::tuple{
+    field("background", &KeyLook::background), field("key", &KeyLook::key),
+    field("enter", &KeyLook::enter),           field("text", &KeyLook::text),
+    field("pressed", &KeyLook::pressed),       field("face", &KeyLook::face),
+};
+
+// Reading never fails: a value that is not an object reads as the standard look, and each member
+// that is missing or unreadable takes its default (a colour id that names no row is dropped, an
+// unknown "text" reads as auto, an unknown "face" as standard).
+template <> struct JsonValue<KeyLook> {
+  static std::optional<KeyLook> read(const Json& json);
+  static Json write(const KeyLook& look) { return writeFields(look); }
 };
 
 } // namespace tessel

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/look/DrawStyle.h"
 #include "TesselCore/look/KeyFace.h"
 #include "TesselCore/look/KeyLook.h"
@@ -67,15 +67,6 @@ struct KeyTheme {
   static ThemeAndLook movedToPalette(const std::optional<KeyTheme>& theme,
                                      const std::optional<KeyLook>& look);
 
-  // JSON: {"style"} always, every other member when present. Reading never fails:
-  // - a value that is not an object reads as the plain standard theme;
-  // - "style" and "shape" read forgivingly (unknown: standard, filled);
-  // - a colour member that is not a colour text, and a face that names no face, read as absent;
-  // - a palette look that can no longer be resolved (an unknown palette id, an unknown draw
-  //   style, or a draw style without a palette) becomes the fallback palette drawn as fill.
-  static std::optional<KeyTheme> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const KeyTheme&) const = default;
 };
 
@@ -85,6 +76,29 @@ struct ThemeAndLook {
   std::optional<KeyLook> look;
 
   bool operator==(const ThemeAndLook&) const = default;
+};
+
+// JSON: "style" always, every other member when present.
+template <>
+inline constexpr auto jsonFields<KeyTheme> = std::tuple{
+    field("style", &KeyTheme::style),       field("shape", &KeyTheme::shape),
+    field("plate", &KeyTheme::plate),       field("key", &KeyTheme::key),
+    field("function", &KeyTheme::function), field("enter", &KeyTheme::enter),
+    field("text", &KeyTheme::text),         field("enterText", &KeyTheme::enterText),
+    field("pressed", &KeyTheme::pressed),   field("accent", &KeyTheme::accent),
+    field("face", &KeyTheme::face),         field("palette", &KeyTheme::palette),
+    field("draw", &KeyTheme::draw),
+};
+
+// Reading never fails:
+// - a value that is not an object reads as the plain standard theme;
+// - "style" and "shape" read forgivingly (unknown: standard, filled);
+// - a colour member that is not a colour text, and a face that names no face, read as absent;
+// - a palette look that can no longer be resolved (an unknown palette id, an unknown draw style,
+//   or a draw style without a palette) becomes the fallback palette drawn as fill.
+template <> struct JsonValue<KeyTheme> {
+  static std::optional<KeyTheme> read(const Json& json);
+  static Json write(const KeyTheme& theme) { return writeFields(theme); }
 };
 
 } // namespace tessel

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/look/HapticStrength.h"
 #include "TesselCore/look/HapticStyle.h"
 #include "TesselCore/look/KeySound.h"
@@ -21,13 +21,20 @@ struct TypingFeel {
   std::optional<std::int64_t> hapticPercent; // overrides the strength's level
   std::optional<std::int64_t> volumePercent; // overrides the volume's level
 
-  // JSON: {"hapticStrength" (0 to 4), "hapticStyle", "keySound", "keySoundVolume"} required,
-  // "hapticPercent" and "volumePercent" (integers) when present. A choice that names no case
-  // fails the feel, except an unknown key sound, which reads as a known one.
-  static std::optional<TypingFeel> fromJson(const Json& json);
-  Json toJson() const;
-
   bool operator==(const TypingFeel&) const = default;
+};
+
+// JSON: the four choices required ("hapticStrength" a number from 0 to 4), the two percentages
+// (integers) when present. A choice that names no case fails the feel, except an unknown key
+// sound, which reads as a known one.
+template <>
+inline constexpr auto jsonFields<TypingFeel> = std::tuple{
+    field("hapticStrength", &TypingFeel::hapticStrength),
+    field("hapticStyle", &TypingFeel::hapticStyle),
+    field("keySound", &TypingFeel::keySound),
+    field("keySoundVolume", &TypingFeel::keySoundVolume),
+    field("hapticPercent", &TypingFeel::hapticPercent),
+    field("volumePercent", &TypingFeel::volumePercent),
 };
 
 } // namespace tessel
