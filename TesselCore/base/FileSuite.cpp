@@ -14,6 +14,7 @@
 
 #include "TesselCore/base/AtomicFile.h"
 #include "TesselCore/base/Base64.h"
+#include "TesselCore/base/Overloaded.h"
 
 namespace tessel {
 namespace {
@@ -117,9 +118,6 @@ DiskFile readDiskFile(const std::filesystem::path& path) {
   file.state = DiskFile::State::read;
   return file;
 }
-
-template <class... F> struct Overloaded : F... { using F::operator()...; };
-template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 json tagged(std::string_view tag, json content) {
   json object = json::object();

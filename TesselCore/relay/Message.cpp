@@ -2,106 +2,103 @@
 
 #include <cmath>
 
-#include "TesselCore/base/Json.h"
+#include "TesselCore/base/JsonFields.h"
+#include "TesselCore/base/Overloaded.h"
+#include "TesselCore/base/RawEnum.h"
 
 namespace tessel::MacRelay {
 namespace {
 
-// Members of the wire object.
-constexpr std::string_view kindMember = "k";
-constexpr std::string_view versionMember = "v";
-constexpr std::string_view readyMember = "ready";
-constexpr std::string_view idMember = "id";
-constexpr std::string_view textMember = "text";
-constexpr std::string_view secMember = "sec";
+// The kinds of message, by their "k" text.
+enum class Kind { hello, state, text, ack, refuse, key, typed };
 
-// The wire record: every member any kind may carry, each optional.
+// The wire record: every member any kind may carry, each optional but the kind.
 struct Wire {
-  std::string kind;
+  Kind kind = Kind::hello;
   std::optional<std::int64_t> version;
   std::optional<bool> ready;
   std::optional<std::int64_t> id;
   std::optional<std::string> text;
   std::optional<double> sec;
-
-  static std::optional<Wire> read(const Json& json) {
-    JsonReader reader(json);
-    Wire wire{
-        .kind = reader.required<std::string>(kindMember),
-        .version = reader.optional<std::int64_t>(versionMember),
-        .ready = reader.optional<bool>(readyMember),
-        .id = reader.optional<std::int64_t>(idMember),
-        .text = reader.optional<std::string>(textMember),
-        .sec = reader.optional<double>(secMember),
-    };
-    return reader.ok() ? std::optional(std::move(wire)) : std::nullopt;
-  }
 };
 
-struct Encoder {
-  Json& json;
+} // namespace
+} // namespace tessel::MacRelay
 
-  void operator()(const Message::Hello& hello) const {
-    json[kindMember] = "hello";
-    json[versionMember] = hello.version;
-  }
-  void operator()(const Message::State& state) const {
-    json[kindMember] = "state";
-    json[readyMember] = state.ready;
-  }
-  void operator()(const Message::Text& text) const {
-    json[kindMember] = "text";
-    json[idMember] = text.id;
-    json[textMember] = text.text;
-    if (text.sec && std::isfinite(*text.sec)) {
-      json[secMember] = *text.sec;
-    }
-  }
-  void operator()(const Message::Ack& ack) const {
-    json[kindMember] = "ack";
-    json[idMember] = ack.id;
-  }
-  void operator()(const Message::Refuse& refuse) const {
-    json[kindMember] = "refuse";
-    json[idMember] = refuse.id;
-  }
-  void operator()(const Message::Key& key) const {
-    json[kindMember] = "key";
-    json[idMember] = key.id;
-    json[textMember] = key.name;
-  }
-  void operator()(const Message::Typed& typed) const {
-    json[kindMember] = "typed";
-    json[idMember] = typed.id;
-    json[textMember] = typed.text;
-  }
+namespace tessel {
+
+template <>
+inline constexpr auto rawCases<MacRelay::Kind> = rawTable<MacRelay::Kind>({
+    {MacRelay::Kind::hello, "hello"},
+    {MacRelay::Kind::state, "state"},
+    {MacRelay::Kind::text, "text"},
+    {MacRelay::Kind::ack, "ack"},
+    {MacRelay::Kind::refuse, "refuse"},
+    {MacRelay::Kind::key, "key"},
+    {MacRelay::Kind::typed, "typed"},
+});
+
+template <>
+inline constexpr auto jsonFields<MacRelay::Wire> = std::tuple{
+    field("k", &MacRelay::Wire::kind),      field("v", &MacRelay::Wire::version),
+    field("ready", &MacRelay::Wire::ready), field("id", &MacRelay::Wire::id),
+    field("text", &MacRelay::Wire::text),   field("sec", &MacRelay::Wire::sec),
 };
 
+} // namespace tessel
+
+namespace tessel::MacRelay {
+namespace {
+
+Wire toWire(const Message& message) {
+  return std::visit(
+      Overloaded{
+          [](const Message::Hello& hello) {
+            return Wire{.kind = Kind::hello, .version = hello.version};
+          },
+          [](const Message::State& state) {
+            return Wire{.kind = Kind::state, .ready = state.ready};
+          },
+          [](const Message::Text& text) {
+            // A duration that cannot be written is left out so that the text still arrives.
+            const bool finite = text.sec && std::isfinite(*text.sec);
+            return Wire{.kind = Kind::text,
+                        .id = text.id,
+                        .text = text.text,
+                        .sec = finite ? text.sec : std::nullopt};
+          },
+          [](const Message::Ack& ack) { return Wire{.kind = Kind::ack, .id = ack.id}; },
+          [](const Message::Refuse& refuse) { return Wire{.kind = Kind::refuse, .id = refuse.id}; },
+          [](const Message::Key& key) {
+            return Wire{.kind = Kind::key, .id = key.id, .text = key.name};
+          },
+          [](const Message::Typed& typed) {
+            return Wire{.kind = Kind::typed, .id = typed.id, .text = typed.text};
+          },
+      },
+      message.value);
+}
+
+// The message of a wire record; absent when a member its kind needs is missing.
 std::optional<Message> fromWire(Wire&& wire) {
-  const auto& kind = wire.kind;
-  if (kind == "hello") {
-    return wire.version ? std::optional(Message{Message::Hello{*wire.version}}) : std::nullopt;
-  }
-  if (kind == "state") {
-    return wire.ready ? std::optional(Message{Message::State{*wire.ready}}) : std::nullopt;
-  }
-  if (kind == "ack" || kind == "refuse") {
-    if (!wire.id) {
-      return std::nullopt;
-    }
-    return kind == "ack" ? Message{Message::Ack{*wire.id}} : Message{Message::Refuse{*wire.id}};
-  }
-  if (!wire.id || !wire.text) {
-    return std::nullopt;
-  }
-  if (kind == "text") {
-    return Message{Message::Text{*wire.id, std::move(*wire.text), wire.sec}};
-  }
-  if (kind == "key") {
-    return Message{Message::Key{*wire.id, std::move(*wire.text)}};
-  }
-  if (kind == "typed") {
-    return Message{Message::Typed{*wire.id, std::move(*wire.text)}};
+  const auto message = [](auto payload) { return std::optional(Message{std::move(payload)}); };
+  const bool hasIdAndText = wire.id && wire.text;
+  switch (wire.kind) {
+  case Kind::hello:
+    return wire.version ? message(Message::Hello{*wire.version}) : std::nullopt;
+  case Kind::state:
+    return wire.ready ? message(Message::State{*wire.ready}) : std::nullopt;
+  case Kind::ack:
+    return wire.id ? message(Message::Ack{*wire.id}) : std::nullopt;
+  case Kind::refuse:
+    return wire.id ? message(Message::Refuse{*wire.id}) : std::nullopt;
+  case Kind::text:
+    return hasIdAndText ? message(Message::Text{*wire.id, std::move(*wire.text), wire.sec})
+                        : std::nullopt;
+  case Kind::key:
+    return hasIdAndText ? message(Message::Key{*wire.id, std::move(*wire.text)}) : std::nullopt;
+  case Kind::typed:
+    return hasIdAndText ? message(Message::Typed{*wire.id, std::move(*wire.text)}) : std::nullopt;
   }
   return std::nullopt;
 }
@@ -109,18 +106,12 @@ std::optional<Message> fromWire(Wire&& wire) {
 } // namespace
 
 std::string Message::encoded() const {
-  Json json = Json::object();
-  std::visit(Encoder{json}, value);
   // Every number written is finite, so serialisation cannot fail.
-  return serializeJson(json).value_or("") + '\n';
+  return serializeJson(writeFields(toWire(*this))).value_or("") + '\n';
 }
 
 std::optional<Message> Message::decode(std::string_view line) {
-  const auto json = parseJson(line);
-  if (!json) {
-    return std::nullopt;
-  }
-  auto wire = Wire::read(*json);
+  auto wire = decodeJson<Wire>(line);
   return wire ? fromWire(std::move(*wire)) : std::nullopt;
 }
 
