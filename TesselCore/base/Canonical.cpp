@@ -100,8 +100,10 @@ bool hasPrefix(std::string_view text, std::string_view prefix) {
   }
   std::string textStorage;
   std::string prefixStorage;
-  const auto nfcText = nfcView(text, textStorage);
-  const auto nfcPrefix = nfcView(prefix, prefixStorage);
+  return hasNfcPrefix(nfcView(text, textStorage), nfcView(prefix, prefixStorage));
+}
+
+bool hasNfcPrefix(std::string_view nfcText, std::string_view nfcPrefix) {
   return nfcText.starts_with(nfcPrefix) && isGraphemeBoundary(nfcText, nfcPrefix.size());
 }
 

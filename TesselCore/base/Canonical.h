@@ -36,6 +36,10 @@ struct CanonicalLess {
 // True when `text` starts with the clusters of `prefix` (an empty prefix always matches).
 bool hasPrefix(std::string_view text, std::string_view prefix);
 
+// hasPrefix for texts the caller has already put in NFC (with nfcKey or nfcView): for hot paths
+// that test one prefix against many stored keys.
+bool hasNfcPrefix(std::string_view nfcText, std::string_view nfcPrefix);
+
 // True when `text` ends with the clusters of `suffix` (an empty suffix always matches).
 bool hasSuffix(std::string_view text, std::string_view suffix);
 
