@@ -1,5 +1,6 @@
 #include "TesselCore/base/Json.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "TesselCore/base/Base64.h"
@@ -93,8 +94,32 @@ std::optional<int> JsonValue<int>::read(const Json& json) {
   return readInteger<int>(json);
 }
 
+std::optional<std::uint32_t> JsonValue<std::uint32_t>::read(const Json& json) {
+  return readInteger<std::uint32_t>(json);
+}
+
 std::optional<double> JsonValue<double>::read(const Json& json) {
   return json.is_number() ? std::optional(json.get<double>()) : std::nullopt;
+}
+
+std::optional<float> JsonValue<float>::read(const Json& json) {
+  const auto value = JsonValue<double>::read(json);
+  // Halfway between the largest float and 2^128: from here on a double rounds to infinity.
+  constexpr double floatOverflow = 0x1.ffffffp127;
+  if (!value || !std::isfinite(*value) || std::fabs(*value) >= floatOverflow) {
+    return std::nullopt;
+  }
+  return static_cast<float>(*value);
+}
+
+Json JsonValue<float>::write(float value) {
+  // The shortest decimal that reads back as this float, then the double nearest that decimal:
+  // the writer prints that double as the same short decimal.
+  char digits[32];
+  const auto printed = std::to_chars(digits, digits + sizeof digits, value);
+  double shortest = value;
+  std::from_chars(digits, printed.ptr, shortest);
+  return shortest;
 }
 
 std::optional<std::string> JsonValue<std::string>::read(const Json& json) {

@@ -12,6 +12,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -54,9 +55,21 @@ template <> struct JsonValue<int> {
   static std::optional<int> read(const Json& json);
   static Json write(int value) { return value; }
 };
+// Unsigned 32-bit integers (hash values) follow the same rule over 0 to 2^32 - 1.
+template <> struct JsonValue<std::uint32_t> {
+  static std::optional<std::uint32_t> read(const Json& json);
+  static Json write(std::uint32_t value) { return value; }
+};
 template <> struct JsonValue<double> {
   static std::optional<double> read(const Json& json);
   static Json write(double value) { return value; }
+};
+// 32-bit floats accept a finite number that rounds to a finite float (a larger one would become
+// infinite) and are written in the shortest form that reads back as the same float, so 0.1f is
+// written 0.1 rather than as the double it widens to.
+template <> struct JsonValue<float> {
+  static std::optional<float> read(const Json& json);
+  static Json write(float value);
 };
 template <> struct JsonValue<std::string> {
   static std::optional<std::string> read(const Json& json);
@@ -84,14 +97,17 @@ template <JsonRecord T> struct JsonValue<T> {
   static Json write(const T& value) { return value.toJson(); }
 };
 
-// A list fails when any element fails.
-template <class T> struct JsonValue<std::vector<T>> {
-  static std::optional<std::vector<T>> read(const Json& json) {
+// A sequence (list or deque) is a JSON array; it fails when any element fails.
+template <class Sequence> struct JsonArrayValue {
+  using T = typename Sequence::value_type;
+  static std::optional<Sequence> read(const Json& json) {
     if (!json.is_array()) {
       return std::nullopt;
     }
-    std::vector<T> values;
-    values.reserve(json.size());
+    Sequence values;
+    if constexpr (requires { values.reserve(json.size()); }) {
+      values.reserve(json.size());
+    }
     for (const auto& element : json) {
       auto value = JsonValue<T>::read(element);
       if (!value) {
@@ -101,7 +117,7 @@ template <class T> struct JsonValue<std::vector<T>> {
     }
     return values;
   }
-  static Json write(const std::vector<T>& values) {
+  static Json write(const Sequence& values) {
     Json json = Json::array();
     for (const auto& value : values) {
       json.push_back(JsonValue<T>::write(value));
@@ -109,6 +125,8 @@ template <class T> struct JsonValue<std::vector<T>> {
     return json;
   }
 };
+template <class T> struct JsonValue<std::vector<T>> : JsonArrayValue<std::vector<T>> {};
+template <class T> struct JsonValue<std::deque<T>> : JsonArrayValue<std::deque<T>> {};
 
 // A string-keyed map is a JSON object; it fails when any value fails.
 template <class T, class Compare> struct JsonValue<std::map<std::string, T, Compare>> {

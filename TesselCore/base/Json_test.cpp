@@ -1,5 +1,6 @@
 #include "TesselCore/base/Json.h"
 
+#include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,71 @@ TEST(JsonValue, IntegersAreExactOrFail) {
     EXPECT_EQ(JsonValue<std::int64_t>::read(*json), c.asInt64);
     EXPECT_EQ(JsonValue<int>::read(*json), c.asInt);
   }
+}
+
+TEST(JsonValue, UnsignedThirtyTwoBitIntegersCoverTheirRangeOnly) {
+  const struct {
+    const char* text;
+    std::optional<std::uint32_t> value;
+  } cases[] = {
+      {"0", 0u},
+      {"4294967295", 4294967295u},
+      {"4294967295.0", 4294967295u},
+      {"4294967296", std::nullopt},
+      {"-1", std::nullopt},
+      {"0.5", std::nullopt},
+      {"\"7\"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto json = parseJson(c.text);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(JsonValue<std::uint32_t>::read(*json), c.value);
+  }
+}
+
+// A float beyond float range would turn infinite once read; one that rounds onto the largest
+// float is still that float.
+TEST(JsonValue, FloatsReadWithinFloatRangeAndWriteTheirShortestForm) {
+  const struct {
+    const char* text;
+    std::optional<float> value;
+  } cases[] = {
+      {"0.1", 0.1f},
+      {"-3", -3.0f},
+      {"16777217", 16777216.0f},
+      {"1e-50", 0.0f},
+      {"3.4028235e38", FLT_MAX},
+      {"-3.4028235677973362e38", -FLT_MAX},
+      {"3.4028235677973366e38", std::nullopt},
+      {"-1e39", std::nullopt},
+      {"1e300", std::nullopt},
+      {"true", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto json = parseJson(c.text);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(JsonValue<float>::read(*json), c.value);
+  }
+
+  EXPECT_EQ(serializeJson(JsonValue<float>::write(0.1f)), "0.1");
+  EXPECT_EQ(serializeJson(JsonValue<float>::write(-13.5f)), "-13.5");
+  for (const float value : {0.1f, 0.3f, -0.2f, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f, 16777216.0f}) {
+    SCOPED_TRACE(value);
+    const auto text = serializeJson(JsonValue<float>::write(value));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(decodeJson<float>(*text), value);
+  }
+  EXPECT_EQ(serializeJson(JsonValue<float>::write(INFINITY)), std::nullopt);
+}
+
+TEST(JsonValue, DequesAreArrays) {
+  const std::deque<std::string> words{"a", "い"};
+  const auto text = encodeJson(words);
+  EXPECT_EQ(text, R"(["a","い"])");
+  EXPECT_EQ(decodeJson<std::deque<std::string>>(*text), words);
+  EXPECT_EQ(decodeJson<std::deque<std::string>>(R"(["a",1])"), std::nullopt);
 }
 
 TEST(JsonReader, NullAndMissingOptionalsAreAbsent) {
