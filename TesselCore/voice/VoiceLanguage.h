@@ -20,4 +20,7 @@ inline constexpr auto rawCases<VoiceLanguage> = rawTable<VoiceLanguage>({
     {VoiceLanguage::english, "english"},
 });
 
+// The label shown to the user.
+std::string_view title(VoiceLanguage language);
+
 } // namespace tessel
