@@ -1,0 +1,223 @@
+#include "TesselCore/voice/cleanup/FillerStrip.h"
+
+#include <array>
+#include <vector>
+
+#include "TesselCore/base/Scalars.h"
+#include "TesselCore/voice/cleanup/ForeignBrands.h"
+#include "TesselCore/voice/cleanup/PatternCompiler.h"
+#include "TesselCore/voice/cleanup/SpokenProductNames.h"
+
+namespace tessel::FillerStrip {
+
+namespace {
+
+constexpr std::string_view ruleSet = "FillerStrip";
+
+struct NamedRule {
+  std::string_view name;
+  Pattern pattern;
+};
+
+Pattern compiled(std::u16string_view pattern,
+                 std::source_location where = std::source_location::current()) {
+  return builtInPattern(pattern, ruleSet, where);
+}
+
+const std::vector<NamedRule>& fillerRules() {
+  static const std::vector<NamedRule> rules{
+      // A clipped 「えと、」 or 「あの、その、」 at the start of a sentence or clause.
+      {"atStart2",
+       compiled(
+           uR"((?:^|(?<=[。！？!?\n、,]))[ \u3000]*(?:えと[、,][ \u3000]*|あの[、,][ \u3000]*その[、,][ \u3000]*))")},
+      // A drawn-out 「あのー」, a bare 「あの」 before punctuation, a drawn-out 「えー」 not
+      // followed by 「と」, 「ええと」, and 「あ」 before 「えっと」, at a sentence or clause
+      // start.
+      {"atStart",
+       compiled(
+           uR"((?:^|(?<=[。！？!?\n、,]))[ \u3000]*(?:あの[ーｰ〜~]+|あの(?=[、,。])|え[ーｰ〜~]+(?!っ?と)|ええと|あ[ーｰ〜~]*[、,]?(?=え[ーｰ〜~]*っ?と))[ーｰ〜~]*[、,。 \u3000]*)")},
+      // 「えっと」, 「えーと」, 「えーっと」 anywhere.
+      {"anywhere", compiled(uR"((?:えっと|え[ーｰ〜~]+っ?と)[ーｰ〜~]*[、,。 \u3000]*)")},
+      // 「うんとね」 not followed by hiragana, or a bare 「うんと」 before punctuation or at the
+      // end.
+      {"unto", compiled(uR"(うんと(?:[ねさ][ーｰ〜~]*(?![ぁ-ゖ])|(?=[、,。]|$))[、, \u3000]*)")},
+  };
+  return rules;
+}
+
+// The quantities whose spoken correction the restatement rules recognise.
+constexpr std::array<std::u16string_view, 4> units{
+    uR"((?<![0-9０-９])[0-9０-９]{1,2}時(?:半|[0-9０-９]{1,2}分)?)",
+    uR"((?<![0-9０-９])(?:[0-9０-９]{1,2}月)?[0-9０-９]{1,2}日)",
+    uR"((?<![0-9０-９月])[月火水木金土日]曜日?)",
+    uR"((?<![0-9０-９])[0-9０-９][0-9０-９,，.万千百]*円)",
+};
+constexpr std::u16string_view particle = u"(?:に|で|から|まで|の|は|が|を|も)?";
+constexpr std::u16string_view separators = uR"([、,。 \u3000]*)";
+constexpr std::u16string_view correction =
+    uR"((?:あっ?[、,]?\s*(?:違う|ちがう|ごめん)?|あー|違う|ちがう|いや|ごめん))";
+
+const std::vector<NamedRule>& restatementRules() {
+  static const std::vector<NamedRule> rules = [] {
+    static constexpr std::array<std::string_view, 4> names{"restate0", "restate1", "restate2",
+                                                           "restate3"};
+    std::vector<NamedRule> list;
+    for (std::size_t k = 0; k < units.size(); ++k) {
+      const std::u16string unit(units[k]);
+      list.push_back({names[k], compiled(u"(?:" + unit + u")" + std::u16string(particle) +
+                                         std::u16string(separators) + std::u16string(correction) +
+                                         std::u16string(separators) + u"(?=" + unit + u")")});
+    }
+    // A count with a correction before another number.
+    list.push_back(
+        {"restate4",
+         compiled(
+             uR"((?<![0-9０-９])[0-9０-９]+(?:ページ目?|個|人|回|本|枚|件|分|秒|歳|番|階|章|行|号|台|点|%|％|パーセント|年|か月|ヶ月|週|日目|位)?(?:に|で|から|まで|の|は|が|を|も)?[、,。 \u3000]*(?:あ[、,]?\s*)?(?:違う|ちがう|いや|ごめん)[、,。 \u3000]*(?=[0-9０-９]))")});
+    // A short number before a day with a hesitation or correction between.
+    list.push_back(
+        {"restate5",
+         compiled(
+             uR"((?<![0-9０-９])[0-9０-９]{1,2}[、,。 \u3000]*(?:えっと|えと|え|あ|違う|ちがう|いや|ごめん|じゃない(?:と|や)?)[、,。 \u3000]*(?=[0-9０-９]{1,2}日))")});
+    // A day said twice with 「かな」 between.
+    list.push_back(
+        {"restate6",
+         compiled(uR"((?<![0-9０-９])([0-9０-９]{1,2}日)(?:かな[あー]?)[、,。 \u3000]*(?=\1))")});
+    return list;
+  }();
+  return rules;
+}
+
+const Pattern& numberRestart() {
+  static const Pattern pattern =
+      compiled(uR"((?<![0-9０-９])([0-9０-９]+)[ \u3000]+(?=\1[0-9０-９]))");
+  return pattern;
+}
+
+struct MixedNumberPatterns {
+  Pattern tens;          // kanji tens and a digit: 二十5
+  Pattern tensBeforeTwo; // kanji tens before a two-digit number, which carries the tens itself
+};
+
+const MixedNumberPatterns& mixedNumberPatterns() {
+  static const MixedNumberPatterns patterns{
+      compiled(
+          uR"((?<![一二三四五六七八九十百千万0-9０-９])([二三四五六七八九]?)十[ \u3000]*([1-9１-９])(?![0-9０-９]))"),
+      compiled(
+          uR"((?<![一二三四五六七八九十百千万0-9０-９])[二三四五六七八九]?十[ \u3000]*(?=[0-9０-９]{2}))"),
+  };
+  return patterns;
+}
+
+const std::vector<PatternRule>& soundAlikeRules() {
+  static const std::vector<PatternRule> rules{
+      {compiled(u"厚木(?=で(?:行|い|出|過ご|寝|来|き|く|着|お)|を着|して|をして|しない|した)"),
+       u"厚着"},
+  };
+  return rules;
+}
+
+// The tens digit of a kanji numeral, or 1 when the group is empty or not a tens kanji.
+int tensValue(const icu::UnicodeString& group) {
+  static constexpr std::u16string_view tensKanji = u"二三四五六七八九";
+  if (group.isEmpty()) {
+    return 1;
+  }
+  const auto found = tensKanji.find(group.charAt(0));
+  return found == std::u16string_view::npos ? 1 : static_cast<int>(found) + 2;
+}
+
+int digitValue(char16_t unit) {
+  if (unit >= u'0' && unit <= u'9') {
+    return unit - u'0';
+  }
+  if (unit >= u'０' && unit <= u'９') {
+    return unit - u'０';
+  }
+  return 0;
+}
+
+void repairMixedNumbers(icu::UnicodeString& text) {
+  const auto& patterns = mixedNumberPatterns();
+  const auto matches = findAll(*patterns.tens, text);
+  if (!matches.empty()) {
+    icu::UnicodeString out;
+    std::int32_t copied = 0;
+    for (const auto& match : matches) {
+      out.append(text, copied, match.start() - copied);
+      const icu::UnicodeString digit = match.group(text, 2);
+      const int value =
+          10 * tensValue(match.group(text, 1)) + (digit.isEmpty() ? 0 : digitValue(digit[0]));
+      out.append(icu::UnicodeString::fromUTF8(std::to_string(value)));
+      copied = match.end();
+    }
+    out.append(text, copied, text.length() - copied);
+    text = std::move(out);
+  }
+  replaceAll(*patterns.tensBeforeTwo, text, {});
+}
+
+bool isTrimmedEmpty(const icu::UnicodeString& text) {
+  for (std::int32_t index = 0; index < text.length();) {
+    const UChar32 scalar = text.char32At(index);
+    if (!isWhitespaceOrNewline(static_cast<char32_t>(scalar))) {
+      return false;
+    }
+    index += U16_LENGTH(scalar);
+  }
+  return true;
+}
+
+} // namespace
+
+std::string strip(std::string_view transcript) {
+  return strip(transcript, {});
+}
+
+std::string strip(std::string_view transcript, const std::set<std::string, std::less<>>& skip) {
+  const auto runs = [&](std::string_view step) { return !skip.contains(step); };
+  icu::UnicodeString text = toUnicode(transcript);
+  if (runs("mixedNumbers")) {
+    repairMixedNumbers(text);
+  }
+  for (const auto& rule : fillerRules()) {
+    if (runs(rule.name)) {
+      replaceAll(*rule.pattern, text, {});
+    }
+  }
+  for (const auto& rule : restatementRules()) {
+    if (runs(rule.name)) {
+      replaceAll(*rule.pattern, text, {});
+    }
+  }
+  if (runs("numberRestart")) {
+    replaceAll(*numberRestart(), text, {});
+  }
+  if (runs("mixedNumbers")) {
+    repairMixedNumbers(text);
+  }
+  if (runs("productNames")) {
+    SpokenProductNames::apply(text);
+  }
+  if (runs("brands")) {
+    ForeignBrands::apply(text);
+  }
+  if (runs("soundAlikes")) {
+    for (const auto& rule : soundAlikeRules()) {
+      replaceAll(rule, text);
+    }
+  }
+  if (isTrimmedEmpty(text)) {
+    return std::string(transcript);
+  }
+  return toUtf8(text);
+}
+
+std::string settleSoundAlikes(std::string_view text) {
+  icu::UnicodeString unicode = toUnicode(text);
+  for (const auto& rule : soundAlikeRules()) {
+    replaceAll(rule, unicode);
+  }
+  return toUtf8(unicode);
+}
+
+} // namespace tessel::FillerStrip

@@ -1,0 +1,281 @@
+#include "TesselCore/voice/cleanup/ForeignBrands.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "TesselCore/base/Graphemes.h"
+
+namespace tessel::ForeignBrands {
+
+namespace {
+
+constexpr std::string_view ruleSet = "ForeignBrands";
+
+icu::UnicodeString unicodeOf(std::u16string_view text) {
+  return {text.data(), static_cast<std::int32_t>(text.size())};
+}
+
+// A katakana word replaced only in a sentence that also matches its context pattern.
+struct ContextRule {
+  std::u16string_view name;
+  std::u16string_view form;
+  std::u16string_view context;
+};
+
+constexpr std::array<ContextRule, 2> contextRules{{
+    {u"Zoom", u"ズーム",
+     u"会議|ミーティング|打ち合わせ|面談|面接|通話|商談|ウェビナー|オンライン|リンク|URL|招待|参加|"
+     u"入室|画面共有|録画|Teams|Meet|Slack"},
+    {u"Safari", u"サファリ",
+     u"ブラウザ|検索|タブ|ページ|サイト|URL|リンク|ブックマーク|履歴|拡張|iPhone|iPad|Mac|Chrome|"
+     u"開"},
+}};
+
+// A context rule compiled: its context pattern and the whole-word pattern of its form (built
+// once here rather than per sentence).
+struct CompiledContextRule {
+  icu::UnicodeString form;
+  Pattern context;
+  PatternRule word;
+};
+
+const std::vector<CompiledContextRule>& compiledContextRules() {
+  static const std::vector<CompiledContextRule> rules = [] {
+    std::vector<CompiledContextRule> list;
+    for (const auto& rule : contextRules) {
+      const std::u16string word =
+          u"(?<![ァ-ヴー・])" + std::u16string(rule.form) + u"(?![ァ-ヴー])";
+      list.push_back({unicodeOf(rule.form),
+                      builtInPattern(rule.context, ruleSet),
+                      {builtInPattern(word, ruleSet), unicodeOf(rule.name)}});
+    }
+    return list;
+  }();
+  return rules;
+}
+
+const PatternRule& metaRule() {
+  static const PatternRule rule{
+      builtInPattern(u"(?<![ァ-ヴー・])メタ(?![ァ-ヴー]|な|的|に)", ruleSet), u"Meta"};
+  return rule;
+}
+
+const std::vector<PatternRule>& nvidiaRules() {
+  static const std::vector<PatternRule> rules{
+      {builtInPattern(uR"((?:エ[ \u3000]*)?N[ \u3000]?VIDI[ \u3000]?ア)", ruleSet), u"NVIDIA"},
+  };
+  return rules;
+}
+
+// The brand alternation and the map from each form to its Latin name.
+struct BrandPattern {
+  Pattern pattern;
+  std::map<icu::UnicodeString, icu::UnicodeString> names;
+};
+
+const BrandPattern& brandPattern() {
+  static const BrandPattern brands = [] {
+    BrandPattern built;
+    icu::UnicodeString source(u"(?<![ァ-ヴー・])(?:");
+    bool first = true;
+    for (const auto& form : formList()) {
+      if (!first) {
+        source.append(u'|');
+      }
+      first = false;
+      source.append(quotedLiteral(toUnicode(form)));
+    }
+    source.append(u")(?![ァ-ヴー])");
+    built.pattern =
+        builtInPattern(std::u16string_view(reinterpret_cast<const char16_t*>(source.getBuffer()),
+                                           static_cast<std::size_t>(source.length())),
+                       ruleSet);
+    for (const auto& brand : table()) {
+      for (const auto form : brand.forms) {
+        built.names.emplace(toUnicode(form), toUnicode(brand.name));
+      }
+    }
+    return built;
+  }();
+  return brands;
+}
+
+bool isSentenceEnd(char16_t unit) {
+  return unit == u'。' || unit == u'！' || unit == u'？' || unit == u'!' || unit == u'?' ||
+         unit == u'\n';
+}
+
+void fixSentence(icu::UnicodeString& sentence) {
+  for (const auto& rule : compiledContextRules()) {
+    if (sentence.indexOf(rule.form) >= 0 && findsMatch(*rule.context, sentence)) {
+      replaceAll(rule.word, sentence);
+    }
+  }
+}
+
+void applyContextRules(icu::UnicodeString& text) {
+  icu::UnicodeString out;
+  std::int32_t start = 0;
+  const std::int32_t length = text.length();
+  for (std::int32_t index = 0; index <= length; ++index) {
+    if (index == length || isSentenceEnd(text.charAt(index))) {
+      const std::int32_t end = index == length ? length : index + 1;
+      if (end > start) {
+        icu::UnicodeString sentence(text, start, end - start);
+        fixSentence(sentence);
+        out.append(sentence);
+      }
+      start = end;
+    }
+  }
+  text = std::move(out);
+}
+
+void applyBrands(icu::UnicodeString& text) {
+  const auto& brands = brandPattern();
+  const auto matches = findAll(*brands.pattern, text);
+  if (matches.empty()) {
+    return;
+  }
+  icu::UnicodeString out;
+  std::int32_t copied = 0;
+  for (const auto& match : matches) {
+    out.append(text, copied, match.start() - copied);
+    const icu::UnicodeString form = match.group(text, 0);
+    const auto found = brands.names.find(form);
+    out.append(found == brands.names.end() ? form : found->second);
+    copied = match.end();
+  }
+  out.append(text, copied, text.length() - copied);
+  text = std::move(out);
+}
+
+} // namespace
+
+const std::vector<Brand>& table() {
+  static const std::vector<Brand> brands{
+      {"Apple", {"アップル"}},
+      {"Apple Watch", {"アップルウォッチ", "アップルウオッチ"}},
+      {"Apple Pay", {"アップルペイ"}},
+      {"Apple Music", {"アップルミュージック"}},
+      {"Apple TV", {"アップルティーヴィー", "アップルティービー"}},
+      {"Mac", {"マック"}},
+      {"MacBook", {"マックブック"}},
+      {"MacBook Air", {"マックブックエアー", "マックブックエア"}},
+      {"MacBook Pro", {"マックブックプロ"}},
+      {"iMac", {"アイマック"}},
+      {"macOS", {"マックオーエス"}},
+      {"iOS", {"アイオーエス"}},
+      {"AirPods", {"エアポッズ", "エアーポッズ"}},
+      {"AirPods Pro", {"エアポッズプロ", "エアーポッズプロ"}},
+      {"HomePod", {"ホームポッド"}},
+      {"Vision Pro", {"ビジョンプロ", "ヴィジョンプロ"}},
+      {"Siri", {"シリ"}},
+      {"iCloud", {"アイクラウド"}},
+      {"FaceTime", {"フェイスタイム"}},
+      {"App Store", {"アップストア"}},
+      {"Xcode", {"エックスコード"}},
+      {"Microsoft", {"マイクロソフト"}},
+      {"Windows", {"ウィンドウズ", "ウインドウズ", "ウィンドウス"}},
+      {"Excel", {"エクセル"}},
+      {"PowerPoint", {"パワーポイント"}},
+      {"Outlook", {"アウトルック"}},
+      {"Xbox", {"エックスボックス"}},
+      {"Copilot", {"コパイロット"}},
+      {"Google", {"グーグル"}},
+      {"Chrome", {"クローム"}},
+      {"Gmail", {"ジーメール"}},
+      {"Android", {"アンドロイド"}},
+      {"YouTube", {"ユーチューブ"}},
+      {"Amazon", {"アマゾン"}},
+      {"Facebook", {"フェイスブック"}},
+      {"Instagram", {"インスタグラム"}},
+      {"Twitter", {"ツイッター"}},
+      {"TikTok", {"ティックトック", "ティクトック"}},
+      {"WhatsApp", {"ワッツアップ"}},
+      {"Netflix", {"ネットフリックス"}},
+      {"Spotify", {"スポティファイ"}},
+      {"NVIDIA", {"エヌビディア", "エヌヴィディア"}},
+      {"Intel", {"インテル"}},
+      {"Qualcomm", {"クアルコム"}},
+      {"Samsung", {"サムスン", "サムソン"}},
+      {"Huawei", {"ファーウェイ"}},
+      {"Xiaomi", {"シャオミ"}},
+      {"Lenovo", {"レノボ"}},
+      {"Tesla", {"テスラ"}},
+      {"SpaceX", {"スペースエックス"}},
+      {"Starlink", {"スターリンク"}},
+      {"OpenAI", {"オープンエーアイ"}},
+      {"ChatGPT", {"チャットジーピーティー"}},
+      {"Anthropic", {"アンソロピック", "アンスロピック"}},
+      {"Claude", {"クロード"}},
+      {"Claude Code", {"クロードコード"}},
+      {"Codex", {"コーデックス"}},
+      {"Whisper", {"ウィスパー", "ヴィスパー"}},
+      {"Apple Intelligence", {"アップルインテリジェンス"}},
+      {"TestFlight", {"テストフライト"}},
+      {"Pennard", {"ペナード"}},
+      {"Pennard for Mac", {"ペナードフォーマック", "ペナドフォーマック"}},
+      {"Slack", {"スラック"}},
+      {"Notion", {"ノーション"}},
+      {"Figma", {"フィグマ"}},
+      {"Canva", {"キャンバ"}},
+      {"Nintendo Switch", {"ニンテンドースイッチ"}},
+      {"PlayStation", {"プレイステーション"}},
+      {"Adobe", {"アドビ"}},
+      {"Photoshop", {"フォトショップ"}},
+      {"Illustrator", {"イラストレーター"}},
+      {"Dropbox", {"ドロップボックス"}},
+      {"GitHub", {"ギットハブ"}},
+      {"Discord", {"ディスコード"}},
+      {"LinkedIn", {"リンクトイン"}},
+      {"Pinterest", {"ピンタレスト"}},
+      {"Salesforce", {"セールスフォース"}},
+      {"Oracle", {"オラクル"}},
+      {"IBM", {"アイビーエム"}},
+      {"Shopify", {"ショッピファイ"}},
+      {"PayPal", {"ペイパル"}},
+      {"Uber", {"ウーバー"}},
+      {"Airbnb", {"エアビーアンドビー"}},
+      {"BMW", {"ビーエムダブリュー"}},
+  };
+  return brands;
+}
+
+const std::vector<std::string>& formList() {
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::pair<std::size_t, std::string>> counted;
+    for (const auto& brand : table()) {
+      for (const auto form : brand.forms) {
+        counted.emplace_back(graphemeCount(form), std::string(form));
+      }
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> list;
+    list.reserve(counted.size());
+    for (auto& [count, form] : counted) {
+      list.push_back(std::move(form));
+    }
+    return list;
+  }();
+  return forms;
+}
+
+void apply(icu::UnicodeString& text) {
+  replaceAll(metaRule(), text);
+  applyContextRules(text);
+  for (const auto& rule : nvidiaRules()) {
+    replaceAll(rule, text);
+  }
+  applyBrands(text);
+}
+
+std::string fix(std::string_view text) {
+  icu::UnicodeString unicode = toUnicode(text);
+  apply(unicode);
+  return toUtf8(unicode);
+}
+
+} // namespace tessel::ForeignBrands

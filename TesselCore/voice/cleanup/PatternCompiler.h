@@ -1,0 +1,85 @@
+#pragma once
+// The one compiler of the voice rule sets' regular expressions (ICU syntax) and the small
+// searching and replacing helpers they share. Rule sets work in icu::UnicodeString and convert
+// at their edges; offsets are UTF-16 units.
+//
+// A compiled pattern is immutable and shared; each search makes its own matcher, since a
+// matcher is not thread-safe and keeps a reference to its input. An engine error during a
+// search or a replacement (stack or time limit) leaves the text unchanged.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+namespace tessel {
+
+using Pattern = std::shared_ptr<const icu::RegexPattern>;
+
+// A compiled pattern, or ICU's description of why the pattern did not compile.
+struct CompiledPattern {
+  Pattern pattern;   // null when the pattern did not compile
+  std::string error; // empty when it compiled
+};
+
+// Compiles an ICU pattern with ICU's flags (UREGEX_…, 0 for none).
+CompiledPattern compilePattern(std::u16string_view pattern, std::uint32_t options = 0);
+
+// A built-in pattern of a rule set: compiled, or the process stops with ICU's error, the rule
+// set's source path and the line of the definition. Call it where the pattern is defined.
+Pattern builtInPattern(std::u16string_view pattern, std::string_view ruleSet,
+                       std::source_location where = std::source_location::current());
+
+// A pattern and the template that replaces each of its matches ("$1" inserts group 1).
+struct PatternRule {
+  Pattern pattern;
+  icu::UnicodeString replacement;
+};
+
+// One match: the whole match and each capture group, as UTF-16 ranges; an unmatched group has
+// start -1.
+struct PatternMatch {
+  struct Span {
+    std::int32_t start = -1;
+    std::int32_t end = -1;
+  };
+  std::vector<Span> groups; // [0] is the whole match
+
+  std::int32_t start() const { return groups[0].start; }
+  std::int32_t end() const { return groups[0].end; }
+  // The text of group `index`, empty when it did not take part or does not exist.
+  icu::UnicodeString group(const icu::UnicodeString& text, std::size_t index) const;
+};
+
+// Replaces every non-overlapping match, left to right; on an engine error the text stays.
+void replaceAll(const icu::RegexPattern& pattern, icu::UnicodeString& text,
+                const icu::UnicodeString& replacement);
+void replaceAll(const PatternRule& rule, icu::UnicodeString& text);
+
+// Every non-overlapping match, left to right; empty on an engine error.
+std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
+
+// The first match inside [regionStart, regionEnd), where "^" and "$" match at the region's
+// bounds and look-arounds see only the region; absent when there is none, the region is not
+// inside the text, or the engine fails.
+std::optional<PatternMatch> findInRegion(const icu::RegexPattern& pattern,
+                                         const icu::UnicodeString& text, std::int32_t regionStart,
+                                         std::int32_t regionEnd);
+
+// Whether the pattern matches somewhere in the text (false on an engine error).
+bool findsMatch(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
+
+// UTF-8 to ICU's text (ill-formed sequences become U+FFFD) and back.
+icu::UnicodeString toUnicode(std::string_view text);
+std::string toUtf8(const icu::UnicodeString& text);
+
+// The pattern text that matches `literal` exactly (\Q…\E, with any "\E" inside split off).
+icu::UnicodeString quotedLiteral(const icu::UnicodeString& literal);
+
+} // namespace tessel

@@ -1,0 +1,94 @@
+#include "TesselCore/voice/cleanup/PatternCompiler.h"
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+TEST(PatternCompiler, CompilesIcuSyntaxOrReportsTheError) {
+  const auto good = compilePattern(uR"((?<=[万億兆])[ \u3000]+(?=\d))");
+  ASSERT_NE(good.pattern, nullptr);
+  EXPECT_TRUE(good.error.empty());
+
+  const auto bad = compilePattern(u"(unclosed");
+  EXPECT_EQ(bad.pattern, nullptr);
+  EXPECT_NE(bad.error.find("U_REGEX"), std::string::npos) << bad.error;
+}
+
+TEST(PatternCompilerDeathTest, BuiltInPatternThatFailsStopsNamingRuleSetAndLine) {
+  EXPECT_DEATH(builtInPattern(u"[unclosed", "TestRules"),
+               "TestRules.*PatternCompiler_test.cpp:[0-9]+.*U_REGEX.*\\[unclosed");
+}
+
+TEST(PatternCompiler, ReplaceAllUsesTemplatesAndLeftToRightMatches) {
+  const auto pattern = compilePattern(u"(a+)b").pattern;
+  icu::UnicodeString text(u"aab ab b");
+  replaceAll(*pattern, text, u"<$1>");
+  EXPECT_EQ(toUtf8(text), "<aa> <a> b");
+}
+
+TEST(PatternCompiler, FindAllGivesGroupsWithUnmatchedOnesAtMinusOne) {
+  const auto pattern = compilePattern(u"(x)?y").pattern;
+  const icu::UnicodeString text(u"y😀xy");
+  const auto matches = findAll(*pattern, text);
+  ASSERT_EQ(matches.size(), 2u);
+  EXPECT_EQ(matches[0].groups[1].start, -1);
+  EXPECT_EQ(matches[0].group(text, 1), icu::UnicodeString());
+  // UTF-16 offsets: the emoji takes two units.
+  EXPECT_EQ(matches[1].start(), 3);
+  EXPECT_EQ(matches[1].group(text, 1), icu::UnicodeString(u"x"));
+  EXPECT_EQ(matches[1].group(text, 7), icu::UnicodeString());
+}
+
+TEST(PatternCompiler, RegionAnchorsCaretAtItsStartAndHidesTextOutside) {
+  const auto pattern = compilePattern(u"^(?:時|円)").pattern;
+  const icu::UnicodeString text(u"3時 5円");
+  EXPECT_TRUE(findInRegion(*pattern, text, 1, text.length()).has_value());
+  EXPECT_FALSE(findInRegion(*pattern, text, 2, text.length()).has_value());
+  const auto fromFour = findInRegion(*pattern, text, 4, text.length());
+  ASSERT_TRUE(fromFour.has_value());
+  EXPECT_EQ(fromFour->start(), 4);
+  // A region outside the text finds nothing rather than failing.
+  EXPECT_FALSE(findInRegion(*pattern, text, 3, 99).has_value());
+  EXPECT_FALSE(findInRegion(*pattern, text, 4, 2).has_value());
+
+  const auto whole = compilePattern(u"^[ の]*$").pattern;
+  EXPECT_TRUE(findInRegion(*whole, icu::UnicodeString(u"3 の 4"), 1, 4).has_value());
+}
+
+TEST(PatternCompiler, EngineErrorLeavesTextUnchanged) {
+  // ICU's backtracking stack overflows on a long run under a capturing repetition: the helpers
+  // report nothing and change nothing rather than failing.
+  const auto pattern = compilePattern(u"(a|b)*c").pattern;
+  icu::UnicodeString text;
+  for (int i = 0; i < 2'000'000; ++i) {
+    text.append(u'a');
+  }
+  const icu::UnicodeString before = text;
+  replaceAll(*pattern, text, u"x");
+  EXPECT_EQ(text, before);
+  EXPECT_TRUE(findAll(*pattern, text).empty());
+}
+
+TEST(PatternCompiler, QuotedLiteralMatchesItselfOnly) {
+  for (const char16_t* literal : {u"a.b", u"x\\Ey", u"(?<!", u"アップル"}) {
+    const icu::UnicodeString source(literal);
+    const auto quoted = quotedLiteral(source);
+    const auto compiled =
+        compilePattern(std::u16string_view(reinterpret_cast<const char16_t*>(quoted.getBuffer()),
+                                           static_cast<std::size_t>(quoted.length())));
+    ASSERT_NE(compiled.pattern, nullptr) << toUtf8(quoted);
+    const auto matches = findAll(*compiled.pattern, source + u" axb");
+    ASSERT_EQ(matches.size(), 1u) << toUtf8(quoted);
+    EXPECT_EQ(matches[0].start(), 0);
+    EXPECT_EQ(matches[0].end(), source.length());
+  }
+}
+
+TEST(PatternCompiler, Utf8EdgesReplaceIllFormedBytes) {
+  EXPECT_EQ(toUtf8(toUnicode("a\xff")), "a\xEF\xBF\xBD");
+  EXPECT_EQ(toUtf8(toUnicode("日本")), "日本");
+}
+
+} // namespace
+} // namespace tessel
