@@ -1,7 +1,9 @@
 // Insertion into a Qt line edit on a private desktop, through both routes the app has: one
-// AT-SPI EditableText call, and XTest typing. For texts of 100 and 1,000 characters of mixed
-// kana, kanji and ASCII it times the call itself and the time until the window holds the whole
-// text, and prints the median of a few runs. Any text that does not arrive exactly is an error.
+// AT-SPI EditableText call, and XTest typing. For texts of 100, 1,000 and 5,000 characters of
+// mixed kana, kanji and ASCII, and 1,000 characters of 200 different kanji, it times the
+// insertion (until the AT-SPI call returns, or until the last key is pressed) and the time until
+// the window holds the whole text, and prints the median of a few runs. Any text that does not
+// arrive exactly is an error.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
@@ -24,14 +27,19 @@
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/TlsClients.h"
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Scalars.h"
 
 namespace {
 
 using namespace quillon;
 
 constexpr int runsPerCase = 3;
-constexpr int arrivalTimeoutMs = 30'000;
-constexpr std::size_t lengths[] = {100, 1000};
+constexpr int arrivalTimeoutMs = 120'000;
+constexpr std::size_t lengths[] = {100, 1000, 5000};
+// The varied text: this many characters, cycling through as many different kanji.
+constexpr std::size_t variedLength = 1000;
+constexpr char32_t variedKanji = 200;
+constexpr char32_t firstKanji = 0x4E00;
 
 [[noreturn]] void fail(const std::string& why) {
   std::fprintf(stderr, "\n*** FAILED: %s\n", why.c_str());
@@ -45,6 +53,15 @@ std::string sampleText(std::size_t count) {
     text += "日本語のテキストとASCII ";
   }
   return std::string(tessel::firstGraphemes(text, count));
+}
+
+// `variedLength` characters cycling through `variedKanji` different kanji.
+std::string variedText() {
+  std::string text;
+  for (std::size_t index = 0; index < variedLength; ++index) {
+    text += tessel::fromScalar(firstKanji + static_cast<char32_t>(index % variedKanji));
+  }
+  return text;
 }
 
 double median(std::vector<double> values) {
@@ -94,7 +111,7 @@ private:
 };
 
 struct Figures {
-  double callMs = 0;
+  double insertedMs = 0;
   double arrivedMs = 0;
 };
 
@@ -102,7 +119,7 @@ struct Figures {
 // holds exactly the text; medians over the runs.
 Figures measure(Window& window, const std::string& text,
                 const std::function<void(const std::string&)>& insert) {
-  std::vector<double> calls;
+  std::vector<double> insertions;
   std::vector<double> arrivals;
   for (int run = 0; run < runsPerCase; ++run) {
     if (window.command("set line \"\"") != "set line") {
@@ -111,7 +128,7 @@ Figures measure(Window& window, const std::string& text,
     QElapsedTimer timer;
     timer.start();
     insert(text);
-    calls.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    insertions.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     std::string line;
     while ((line = window.line()) != text && timer.elapsed() < arrivalTimeoutMs) {
     }
@@ -121,13 +138,25 @@ Figures measure(Window& window, const std::string& text,
            nlohmann::json(line).dump());
     }
   }
-  return {median(calls), median(arrivals)};
+  return {median(insertions), median(arrivals)};
 }
 
-void print(const char* route, std::size_t characters, const Figures& figures) {
-  std::printf("%-10s %6zu chars   call %9.1f ms   all there %9.1f ms\n", route, characters,
-              figures.callMs, figures.arrivedMs);
+void print(const char* route, const std::string& what, const Figures& figures) {
+  std::printf("%-8s %-28s inserted %9.1f ms   all there %9.1f ms\n", route, what.c_str(),
+              figures.insertedMs, figures.arrivedMs);
   std::fflush(stdout);
+}
+
+// The texts measured, with their names.
+std::vector<std::pair<std::string, std::string>> cases() {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const std::size_t length : lengths) {
+    texts.emplace_back(std::to_string(length) + " chars", sampleText(length));
+  }
+  texts.emplace_back(std::to_string(variedLength) + " chars, " + std::to_string(variedKanji) +
+                         " different",
+                     variedText());
+  return texts;
 }
 
 } // namespace
@@ -160,9 +189,9 @@ int main(int argc, char** argv) {
       fail("AT-SPI does not see the line edit focused");
     }
     AtspiTextInsertion insertion(accessibility);
-    for (const std::size_t length : lengths) {
-      print("AT-SPI", length, measure(window, sampleText(length), [&](const std::string& text) {
-              if (!insertion.insertViaAccessibility(text)) {
+    for (const auto& [what, text] : cases()) {
+      print("AT-SPI", what, measure(window, text, [&](const std::string& inserted) {
+              if (!insertion.insertViaAccessibility(inserted)) {
                 fail("the AT-SPI insertion was refused");
               }
             }));
@@ -178,11 +207,18 @@ int main(int argc, char** argv) {
     if (!keyboard.isConnected()) {
       fail("no XTest on the display");
     }
+    // Typing runs on the event loop: each text is timed until its last key is pressed.
+    const auto type = [&](const std::string& text) {
+      bool done = false;
+      keyboard.typeText(text, [&done] { done = true; });
+      if (!fake::waitFor([&] { return done; }, arrivalTimeoutMs)) {
+        fail("the typing did not end");
+      }
+    };
     // A toolkit that has just started takes longer over its first keymap reloads: warm it up.
-    const auto type = [&](const std::string& text) { keyboard.typeText(text); };
     measure(window, "warm-up ウォームアップ", type);
-    for (const std::size_t length : lengths) {
-      print("XTest", length, measure(window, sampleText(length), type));
+    for (const auto& [what, text] : cases()) {
+      print("XTest", what, measure(window, text, type));
     }
   }
   return 0;

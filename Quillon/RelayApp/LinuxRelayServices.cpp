@@ -31,7 +31,8 @@ public:
       : accessibility_(std::move(accessibility)), textInsertion_(*accessibility_),
         inserter_(
             [this](std::string_view text) { return textInsertion_.insertViaAccessibility(text); },
-            keyboard_) {}
+            keyboard_,
+            [this](std::string_view typedText) { return textInsertion_.watchTyping(typedText); }) {}
 
   bool insertViaAccessibility(std::string_view text) override {
     return inserter_.insertViaAccessibility(text);

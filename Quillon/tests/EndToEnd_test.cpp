@@ -34,7 +34,9 @@ constexpr int startTimeoutMs = 30'000;
 
 const std::string stateTrue = R"({"k":"state","ready":true})";
 const std::string stateFalse = R"({"k":"state","ready":false})";
-std::string ack(int id) { return "{\"id\":" + std::to_string(id) + ",\"k\":\"ack\"}"; }
+std::string ack(int id) {
+  return "{\"id\":" + std::to_string(id) + ",\"k\":\"ack\"}";
+}
 
 // A child program whose output lines the test waits for.
 class Child {
@@ -129,8 +131,8 @@ TEST_P(EndToEndTest, EveryCharacterArrivesOnceAndReadinessFollowsTheDesktop) {
 
   OpenSslClient phone(port_, {key_});
   phone.sendLine(R"({"k":"hello","v":1})");
-  ASSERT_TRUE(phone.waitForOutput(stateTrue)) << phone.output().toStdString()
-                                              << app_->errors().toStdString();
+  ASSERT_TRUE(phone.waitForOutput(stateTrue))
+      << phone.output().toStdString() << app_->errors().toStdString();
 
   phone.sendLine(R"({"k":"text","id":1,"text":"日本語の入力"})");
   ASSERT_TRUE(phone.waitForOutput(ack(1)));
@@ -146,6 +148,23 @@ TEST_P(EndToEndTest, EveryCharacterArrivesOnceAndReadinessFollowsTheDesktop) {
   phone.sendLine(R"({"k":"typed","id":5,"text":"二行目"})");
   ASSERT_TRUE(phone.waitForOutput(ack(5)));
 
+  // A second phone is served while a long text is put in: when it has to be typed, its hello is
+  // answered before the text is done, and the text is acknowledged once it is.
+  OpenSslClient second(port_, {key_});
+  second.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(second.waitForOutput(stateTrue));
+  const std::string longText = "The quick brown fox jumps over the lazy dog いろはにほへと";
+  phone.sendLine(R"({"k":"text","id":20,"text":")" + longText + R"("})");
+  if (GetParam() == Route::typing) {
+    ASSERT_TRUE(waitFor([&] { return fields()["area"].toString() != QStringLiteral("二行目"); }));
+  }
+  second.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(waitFor([&] { return second.output().count(stateTrue.c_str()) >= 2; }));
+  if (GetParam() == Route::typing) {
+    EXPECT_FALSE(phone.output().contains(QByteArray::fromStdString(ack(20))));
+  }
+  ASSERT_TRUE(phone.waitForOutput(ack(20), startTimeoutMs));
+
   // A key without a name of the six gets no answer; the hello after it shows the order.
   phone.sendLine(R"({"k":"key","id":6,"text":"escape"})");
   phone.sendLine(R"({"k":"hello","v":1})");
@@ -154,7 +173,7 @@ TEST_P(EndToEndTest, EveryCharacterArrivesOnceAndReadinessFollowsTheDesktop) {
 
   const QJsonObject text = fields();
   EXPECT_EQ(text["line"].toString().toStdString(), "日本語の入力😀𠮷か\u3099");
-  EXPECT_EQ(text["area"].toString().toStdString(), "二行目");
+  EXPECT_EQ(text["area"].toString().toStdString(), "二行目" + longText);
 
   // Quiet past the limit: readiness ends, and nothing sent now is carried out or answered.
   const auto statesFalse = [&] { return phone.output().count(stateFalse.c_str()); };
@@ -176,11 +195,10 @@ TEST_P(EndToEndTest, EveryCharacterArrivesOnceAndReadinessFollowsTheDesktop) {
   phone.sendLine(R"({"k":"hello","v":1})");
   ASSERT_TRUE(waitFor([&] { return statesFalse() >= 4; })); // the focus change's, the hello's
   EXPECT_FALSE(phone.output().contains(QByteArray::fromStdString(ack(8))));
-  EXPECT_EQ(fields()["area"].toString().toStdString(), "二行目");
+  EXPECT_EQ(fields()["area"].toString().toStdString(), "二行目" + longText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, EndToEndTest,
-                         testing::Values(Route::accessibility, Route::typing),
+INSTANTIATE_TEST_SUITE_P(Routes, EndToEndTest, testing::Values(Route::accessibility, Route::typing),
                          [](const testing::TestParamInfo<Route>& info) {
                            return info.param == Route::accessibility ? "Accessibility"
                                                                      : "XTestTyping";

@@ -17,15 +17,20 @@ using atspi::Ref;
 // The whole text, as AT-SPI's end offset -1 asks for it.
 constexpr int endOfText = -1;
 
-FieldSnapshot snapshot(AtspiText* text) {
-  FieldSnapshot field;
+std::optional<std::string> valueOf(AtspiText* text) {
   Error error;
   gchar* value = atspi_text_get_text(text, 0, endOfText, error.out());
-  if (!error && value != nullptr) {
-    field.value = atspi::takeString(value);
-  } else {
+  if (error || value == nullptr) {
     g_free(value);
+    return std::nullopt;
   }
+  return atspi::takeString(value);
+}
+
+FieldSnapshot snapshot(AtspiText* text) {
+  FieldSnapshot field;
+  field.value = valueOf(text);
+  Error error;
   const int count = atspi_text_get_character_count(text, error.out());
   if (!error && count >= 0) {
     field.characterCount = count;
@@ -144,6 +149,38 @@ bool AtspiTextInsertion::insertViaAccessibility(std::string_view requested) {
   const FieldSnapshot after = snapshot(text.get());
   return insertionTookEffect(before, after,
                              expectedValue(before.value, units.offsets, start, end, utf8));
+}
+
+std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typedText) {
+  const Element element = accessibility_.focusedAtspiElement();
+  if (!element) {
+    return std::nullopt;
+  }
+  Error error;
+  // A password field shows something other than what was typed.
+  if (atspi_accessible_get_role(element.get(), error.out()) == ATSPI_ROLE_PASSWORD_TEXT || error) {
+    return std::nullopt;
+  }
+  const auto text = Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
+  if (!text) {
+    return std::nullopt;
+  }
+  const FieldSnapshot before = snapshot(text.get());
+  std::pair<int, int> replaced;
+  if (before.selection) {
+    replaced = *before.selection;
+  } else if (before.caret) {
+    replaced = {*before.caret, *before.caret};
+  } else {
+    return std::nullopt;
+  }
+  const atspi::ToolkitUnits units = atspi::toolkitUnits(toolkitOf(element));
+  auto expected =
+      expectedValue(before.value, units.offsets, replaced.first, replaced.second, typedText);
+  if (!expected) {
+    return std::nullopt;
+  }
+  return FieldWatch{[text] { return valueOf(text.get()); }, std::move(*expected)};
 }
 
 std::optional<int> AtspiTextInsertion::characterCount() {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "Quillon/platform/linux/FieldWatch.h"
+
 namespace quillon {
 
 class AtspiAccessibility;
@@ -40,6 +42,11 @@ public:
 
   // The focused field's character count in its toolkit's units; absent without a text field.
   std::optional<int> characterCount();
+
+  // What the focused field should hold once `typedText` has been typed into it: its value with
+  // the text in place of the selection, or at the caret. Absent when its text and caret cannot
+  // be read, and for a password field, which shows something else.
+  std::optional<FieldWatch> watchTyping(std::string_view typedText);
 
 private:
   AtspiAccessibility& accessibility_;

@@ -111,6 +111,25 @@ TEST_F(AtspiTextInsertionTest, CountsCharactersInTheToolkitsUnits) {
   EXPECT_EQ(insertion->characterCount(), 5);
 }
 
+TEST_F(AtspiTextInsertionTest, WatchesTheFieldForWhatIsTypedIntoIt) {
+  prepare("line", "ab😀", 1, 1);
+  auto watch = insertion->watchTyping("XY");
+  ASSERT_TRUE(watch.has_value());
+  EXPECT_EQ(watch->expected, "aXYb😀");
+  EXPECT_EQ(watch->read(), "ab😀");
+  ASSERT_EQ(window->command("set line \"aXYb😀\""), "set line");
+  EXPECT_EQ(watch->read(), "aXYb😀");
+
+  // Typing replaces a selection.
+  prepare("area", "a😀cd", 1, 3);
+  watch = insertion->watchTyping("Z");
+  ASSERT_TRUE(watch.has_value());
+  EXPECT_EQ(watch->expected, "aZcd");
+
+  focus("button", "AXPushButton");
+  EXPECT_FALSE(insertion->watchTyping("x").has_value());
+}
+
 TEST_F(AtspiTextInsertionTest, RefusesAnElementThatTakesNoText) {
   prepare("line", "kept", 4, 4);
   focus("button", "AXPushButton");

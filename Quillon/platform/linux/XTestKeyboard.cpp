@@ -1,5 +1,8 @@
 #include "Quillon/platform/linux/XTestKeyboard.h"
 
+// Qt before Xlib, whose macros (None, Status, KeyPress…) clash with Qt's names.
+#include <QTimer>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -8,10 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iterator>
+#include <deque>
+#include <limits>
 #include <map>
-#include <set>
-#include <thread>
 #include <utility>
 
 #include "TesselCore/base/Scalars.h"
@@ -23,10 +25,6 @@ namespace quillon {
 namespace XTestTyping {
 namespace {
 
-constexpr bool isHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
 constexpr char32_t lineFeed = 0x0A;
 constexpr char32_t carriageReturn = 0x0D;
 constexpr char32_t tab = 0x09;
@@ -37,23 +35,6 @@ constexpr char32_t lastLatin1 = 0xFF;
 constexpr unsigned long unicodeKeysymBase = 0x01000000;
 
 } // namespace
-
-std::vector<std::u16string_view> runs(std::u16string_view units, std::size_t maxUnits) {
-  // A run of one unit could never hold a surrogate pair.
-  maxUnits = std::max<std::size_t>(maxUnits, 2);
-  std::vector<std::u16string_view> result;
-  while (!units.empty()) {
-    std::size_t length = std::min(maxUnits, units.size());
-    if (length < units.size() &&
-        (isHighSurrogate(units[length - 1]) ||
-         (units[length - 1] == carriageReturn && units[length] == lineFeed))) {
-      --length;
-    }
-    result.push_back(units.substr(0, length));
-    units.remove_prefix(length);
-  }
-  return result;
-}
 
 unsigned long keysymFor(char32_t scalar) {
   if (scalar == lineFeed || scalar == carriageReturn) {
@@ -86,6 +67,20 @@ std::vector<unsigned long> keysymsFor(std::u16string_view units) {
     }
   }
   return keysyms;
+}
+
+std::optional<std::string> insertedByTyping(std::string_view utf8) {
+  std::string inserted;
+  for (const char32_t scalar : tessel::scalars(utf8)) {
+    const unsigned long keysym = keysymFor(scalar);
+    if (keysym == XK_Return || keysym == XK_Tab) {
+      return std::nullopt;
+    }
+    if (keysym != NoSymbol) {
+      inserted += tessel::fromScalar(scalar);
+    }
+  }
+  return inserted;
 }
 
 } // namespace XTestTyping
@@ -166,30 +161,150 @@ private:
   XkbDescPtr working_;
 };
 
-// The keysyms cut into groups with at most `limit` distinct keysyms each, in order.
-std::vector<std::vector<KeySym>> groupsWithinDistinct(const std::vector<KeySym>& keysyms,
-                                                      std::size_t limit) {
-  std::vector<std::vector<KeySym>> groups;
-  std::vector<KeySym> distinct;
-  for (const KeySym keysym : keysyms) {
-    const bool known = std::find(distinct.begin(), distinct.end(), keysym) != distinct.end();
-    if (groups.empty() || (!known && distinct.size() == limit)) {
-      groups.emplace_back();
-      distinct.clear();
-    }
-    if (!known) {
-      distinct.push_back(keysym);
-    }
-    groups.back().push_back(keysym);
-  }
-  return groups;
-}
-
 } // namespace
 
+namespace XTestTyping {
+
+KeycodePool::KeycodePool(std::vector<int> spare, Clock::duration settle, Clock::duration reuse)
+    : settle_(settle), reuse_(reuse) {
+  for (const int keycode : spare) {
+    slots_.push_back({keycode, std::nullopt});
+  }
+}
+
+const KeycodePool::Slot* KeycodePool::slotOf(KeySym keysym) const {
+  const auto found = std::find_if(slots_.begin(), slots_.end(),
+                                  [keysym](const Slot& slot) { return slot.keysym == keysym; });
+  return found == slots_.end() ? nullptr : &*found;
+}
+
+std::optional<int> KeycodePool::keycodeFor(KeySym keysym, Clock::time_point now) const {
+  const Slot* slot = slotOf(keysym);
+  if (slot == nullptr || now < slot->boundAt + settle_) {
+    return std::nullopt;
+  }
+  return slot->keycode;
+}
+
+std::optional<Clock::time_point> KeycodePool::settledAt(KeySym keysym) const {
+  const Slot* slot = slotOf(keysym);
+  return slot == nullptr ? std::nullopt : std::optional(slot->boundAt + settle_);
+}
+
+KeycodePool::Plan KeycodePool::plan(std::span<const KeySym> ahead, Clock::time_point now) const {
+  // The keysyms ahead that fit on the spare keycodes at once, and those of them without one.
+  std::vector<KeySym> wanted;
+  std::vector<KeySym> missing;
+  for (const KeySym keysym : ahead) {
+    if (wanted.size() == slots_.size()) {
+      break;
+    }
+    if (std::find(wanted.begin(), wanted.end(), keysym) == wanted.end()) {
+      wanted.push_back(keysym);
+      if (slotOf(keysym) == nullptr) {
+        missing.push_back(keysym);
+      }
+    }
+  }
+  Plan plan;
+  if (missing.empty()) {
+    return plan;
+  }
+  // Keycodes that carry nothing wanted, never pressed first, then the least recently pressed.
+  std::vector<const Slot*> candidates;
+  for (const Slot& slot : slots_) {
+    if (!slot.keysym || std::find(wanted.begin(), wanted.end(), *slot.keysym) == wanted.end()) {
+      candidates.push_back(&slot);
+    }
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Slot* a, const Slot* b) {
+    return a->pressedAt.has_value() < b->pressedAt.has_value() ||
+           (a->pressedAt && b->pressedAt && *a->pressedAt < *b->pressedAt);
+  });
+  auto keysym = missing.begin();
+  for (const Slot* slot : candidates) {
+    if (keysym == missing.end()) {
+      break;
+    }
+    const Clock::time_point freeAt =
+        slot->pressedAt ? *slot->pressedAt + reuse_ : Clock::time_point::min();
+    if (freeAt > now) {
+      // The candidates are in the order they come free: this one is the next.
+      if (plan.bind.empty()) {
+        plan.retryAt = freeAt;
+      }
+      break;
+    }
+    plan.bind.emplace(slot->keycode, *keysym++);
+  }
+  return plan;
+}
+
+void KeycodePool::bound(const std::map<int, KeySym>& bindings, Clock::time_point now) {
+  for (Slot& slot : slots_) {
+    if (const auto binding = bindings.find(slot.keycode); binding != bindings.end()) {
+      slot.keysym = binding->second;
+      slot.boundAt = now;
+    }
+  }
+}
+
+void KeycodePool::pressed(int keycode, Clock::time_point now) {
+  for (Slot& slot : slots_) {
+    if (slot.keycode == keycode) {
+      slot.pressedAt = now;
+    }
+  }
+}
+
+std::vector<int> KeycodePool::boundKeycodes() const {
+  std::vector<int> keycodes;
+  for (const Slot& slot : slots_) {
+    if (slot.keysym) {
+      keycodes.push_back(slot.keycode);
+    }
+  }
+  return keycodes;
+}
+
+Clock::time_point KeycodePool::restoreAt() const {
+  Clock::time_point at = Clock::time_point::min();
+  for (const Slot& slot : slots_) {
+    if (slot.keysym && slot.pressedAt) {
+      at = std::max(at, *slot.pressedAt + reuse_);
+    }
+  }
+  return at;
+}
+
+void KeycodePool::clear() {
+  for (Slot& slot : slots_) {
+    slot.keysym.reset();
+  }
+}
+
+} // namespace XTestTyping
+
+using XTestTyping::Clock;
+using XTestTyping::KeycodePool;
+
 struct XTestKeyboard::State {
+  struct Job {
+    std::vector<KeySym> keysyms;
+    std::size_t next = 0;
+    std::function<void()> done;
+  };
+
   Display* display = nullptr;
   bool hasXTest = false;
+  std::deque<Job> jobs;
+  // The keymap and the spare keycodes' bindings of the typing under way: read when typing
+  // starts, dropped once the keycodes have their own keysyms back.
+  std::unique_ptr<Keymap> keymap;
+  std::unique_ptr<KeycodePool> pool;
+  QTimer timer;
+  // The call-backs of the texts a step finished, called once it is over.
+  std::vector<std::function<void()>> finished;
 
   // Sends the key symbol maps of keycodes first..last from the description in one request, so
   // that clients get one keymap notice however scattered the bound keycodes are. XKB takes the
@@ -208,10 +323,10 @@ struct XTestKeyboard::State {
     XTestFakeKeyEvent(display, keycode, False, CurrentTime);
   }
 
-  // Binds each keycode of `keysymOf` (keycode → keysym) to its keysym alone, on one level, so
-  // that neither Shift nor Caps Lock changes what it types.
-  void bind(const std::map<int, KeySym>& keysymOf, const Keymap& keymap) {
-    XkbDescPtr working = keymap.working();
+  // Binds each keycode to its keysym alone, on one level, so that neither Shift nor Caps Lock
+  // changes what it types.
+  void bind(const std::map<int, KeySym>& keysymOf) {
+    XkbDescPtr working = keymap->working();
     for (const auto& [keycode, keysym] : keysymOf) {
       int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
       XkbChangeTypesOfKey(working, keycode, 1, XkbGroup1Mask, types, nullptr);
@@ -222,82 +337,128 @@ struct XTestKeyboard::State {
     sendKeys(working, keysymOf.begin()->first, keysymOf.rbegin()->first);
   }
 
-  void restore(const std::set<int>& keycodes, const Keymap& keymap) {
-    sendKeys(keymap.original(), *keycodes.begin(), *keycodes.rbegin());
-  }
-};
-
-namespace {
-
-// A plain sleep, not a nested Qt event loop: a loop would let the next relay message start
-// typing in the middle of this one, on the same keycodes.
-void settle() {
-  std::this_thread::sleep_for(XTestKeyboard::mappingSettleTime);
-}
-
-} // namespace
-
-// One typeText call. Clients translate a key press with the keymap they hold when they get to
-// it, and they fetch a changed keymap when they read the change notice, which may well be after
-// the presses that came before it. So a keycode's binding changes only when a settle time has
-// passed both since it was bound (before its taps) and since it was last tapped (before it is
-// bound anew or restored): consecutive groups take turns on the spare keycodes where there are
-// enough of them, and the original rows come back once, at the end.
-struct XTestKeyboard::Typing {
-  State& state;
-  const Keymap& keymap;
-  const std::vector<int>& spare;
-  std::vector<int> justTapped; // keycodes whose presses clients may not have translated yet
-  std::set<int> bound;         // every keycode bound so far, restored at the end
-
-  // Types keysyms of which at most spare.size() are distinct.
-  void type(const std::vector<KeySym>& keysyms) {
-    std::vector<KeySym> distinct;
-    for (const KeySym keysym : keysyms) {
-      if (std::find(distinct.begin(), distinct.end(), keysym) == distinct.end()) {
-        distinct.push_back(keysym);
+  // Gives the bound keycodes their own keysyms back and ends the typing.
+  void restore() {
+    if (pool) {
+      const std::vector<int> keycodes = pool->boundKeycodes();
+      if (!keycodes.empty()) {
+        ErrorTrap trap(display);
+        sendKeys(keymap->original(), keycodes.front(), keycodes.back());
       }
     }
-    std::vector<int> free;
-    std::copy_if(spare.begin(), spare.end(), std::back_inserter(free), [&](int keycode) {
-      return std::find(justTapped.begin(), justTapped.end(), keycode) == justTapped.end();
-    });
-    if (free.size() < distinct.size()) {
-      settle();
-      free = spare;
-    }
-    std::map<KeySym, int> keycodeOf;
-    std::map<int, KeySym> keysymOf;
-    for (std::size_t index = 0; index < distinct.size(); ++index) {
-      keycodeOf.emplace(distinct[index], free[index]);
-      keysymOf.emplace(free[index], distinct[index]);
-    }
-
-    state.bind(keysymOf, keymap);
-    XSync(state.display, False);
-    settle();
-    for (const KeySym keysym : keysyms) {
-      state.tap(static_cast<KeyCode>(keycodeOf.at(keysym)));
-    }
-    XSync(state.display, False);
-
-    justTapped.clear();
-    for (const auto& [keycode, keysym] : keysymOf) {
-      justTapped.push_back(keycode);
-      bound.insert(keycode);
-    }
+    pool.reset();
+    keymap.reset();
   }
 
-  void finish() {
-    if (bound.empty()) {
+  // Reads the keymap afresh when typing starts: a layout switch replaces it, and a keycode that
+  // was spare before may carry a key by now. False when there is nothing to type with.
+  bool startTyping() {
+    if (pool) {
+      return true;
+    }
+    auto read = std::make_unique<Keymap>(display);
+    if (!read->isValid()) {
+      return false;
+    }
+    std::vector<int> spare = read->spareKeycodes();
+    if (spare.empty()) {
+      return false;
+    }
+    keymap = std::move(read);
+    pool = std::make_unique<KeycodePool>(std::move(spare), mappingSettleTime, keycodeReuseInterval);
+    return true;
+  }
+
+  void wakeAt(Clock::time_point at) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now());
+    timer.start(static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
+        wait.count(), 0, std::numeric_limits<int>::max())));
+  }
+
+  // One step: presses the next run of keys whose bindings are ready, binds what the next keys
+  // need, and sets the timer for the next step; when nothing is left to type, gives the
+  // keycodes back once their safe interval is over.
+  void step() {
+    if (display == nullptr) {
+      for (Job& job : jobs) {
+        finished.push_back(std::move(job.done));
+      }
+      jobs.clear();
       return;
     }
-    settle();
-    state.restore(bound, keymap);
+    ErrorTrap trap(display);
+    std::size_t pressedNow = 0;
+    while (!jobs.empty()) {
+      Job& job = jobs.front();
+      if (job.next == job.keysyms.size()) {
+        XFlush(display);
+        finished.push_back(std::move(job.done));
+        jobs.pop_front();
+        continue;
+      }
+      if (!startTyping()) {
+        // Nothing can be typed on this display: the texts end untyped.
+        for (Job& dropped : jobs) {
+          finished.push_back(std::move(dropped.done));
+        }
+        jobs.clear();
+        break;
+      }
+      if (pressedNow == XTestTyping::runLength) {
+        XFlush(display);
+        timer.start(static_cast<int>(runInterval.count()));
+        return;
+      }
+      const Clock::time_point now = Clock::now();
+      const KeySym keysym = job.keysyms[job.next];
+      if (const auto keycode = pool->keycodeFor(keysym, now)) {
+        tap(static_cast<KeyCode>(*keycode));
+        pool->pressed(*keycode, now);
+        ++job.next;
+        ++pressedNow;
+        continue;
+      }
+      XFlush(display);
+      if (const auto settled = pool->settledAt(keysym)) {
+        wakeAt(*settled);
+        return;
+      }
+      const KeycodePool::Plan plan =
+          pool->plan(std::span<const KeySym>(job.keysyms).subspan(job.next), now);
+      if (!plan.bind.empty()) {
+        bind(plan.bind);
+        XSync(display, False);
+        pool->bound(plan.bind, Clock::now());
+        wakeAt(Clock::now() + mappingSettleTime);
+      } else {
+        wakeAt(plan.retryAt.value_or(now + runInterval));
+      }
+      return;
+    }
+    if (pool) {
+      if (pool->boundKeycodes().empty() || Clock::now() >= pool->restoreAt()) {
+        restore();
+        // Nothing reads this connection's events; drop the keymap notices our changes brought.
+        XSync(display, True);
+      } else {
+        wakeAt(pool->restoreAt());
+      }
+    }
   }
 };
 
 XTestKeyboard::XTestKeyboard(const std::string& displayName) : state_(std::make_unique<State>()) {
+  state_->timer.setSingleShot(true);
+  state_->timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&state_->timer, &QTimer::timeout, [state = state_.get()] {
+    state->step();
+    // The call-backs last: one of them may queue the next text.
+    for (auto& done : std::exchange(state->finished, {})) {
+      if (done) {
+        done();
+      }
+    }
+  });
   state_->display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (state_->display == nullptr) {
     return;
@@ -311,7 +472,10 @@ XTestKeyboard::XTestKeyboard(const std::string& displayName) : state_(std::make_
 }
 
 XTestKeyboard::~XTestKeyboard() {
+  state_->timer.stop();
+  state_->jobs.clear();
   if (state_->display != nullptr) {
+    state_->restore();
     XCloseDisplay(state_->display);
   }
 }
@@ -320,33 +484,21 @@ bool XTestKeyboard::isConnected() const {
   return state_->display != nullptr && state_->hasXTest;
 }
 
-void XTestKeyboard::typeText(std::string_view utf8) {
-  if (!isConnected() || utf8.empty()) {
-    return;
+void XTestKeyboard::typeText(std::string_view utf8, std::function<void()> done) {
+  std::vector<KeySym> keysyms;
+  if (isConnected()) {
+    keysyms = XTestTyping::keysymsFor(tessel::toUtf16(utf8));
   }
-  Display* display = state_->display;
-  ErrorTrap trap(display);
-  // Read afresh for every text: a layout switch replaces the keymap, and a keycode that was
-  // spare at start-up may carry a key by now.
-  const Keymap keymap(display);
-  if (!keymap.isValid()) {
-    return;
+  state_->jobs.push_back({std::move(keysyms), 0, std::move(done)});
+  // The first text starts the steps, from the loop: the caller hears of the end only once this
+  // call has returned. Later texts are taken up by the steps under way.
+  if (state_->jobs.size() == 1) {
+    state_->timer.start(0);
   }
-  const std::vector<int> spare = keymap.spareKeycodes();
-  if (spare.empty()) {
-    return;
-  }
-  const std::u16string units = tessel::toUtf16(utf8);
-  Typing typing{*state_, keymap, spare, {}, {}};
-  for (const std::u16string_view run : XTestTyping::runs(units)) {
-    const std::vector<KeySym> keysyms = XTestTyping::keysymsFor(run);
-    for (const auto& group : groupsWithinDistinct(keysyms, spare.size())) {
-      typing.type(group);
-    }
-  }
-  typing.finish();
-  // Nothing reads this connection's events; drop the keymap notices our own changes brought.
-  XSync(display, True);
+}
+
+bool XTestKeyboard::isTyping() const {
+  return !state_->jobs.empty();
 }
 
 bool XTestKeyboard::pressKey(std::string_view name) {

@@ -3,14 +3,17 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +25,8 @@
 
 #include "Quillon/platform/linux/DesktopInserter.h"
 #include "Quillon/testing/DesktopSession.h"
+#include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/TlsClients.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
 
@@ -181,9 +186,17 @@ std::size_t keyCount(std::string_view text) {
   return tessel::scalars(text).size();
 }
 
+// Types the text and runs the event loop until its last key is pressed.
+void typeAndWait(XTestKeyboard& keyboard, std::string_view text) {
+  bool done = false;
+  keyboard.typeText(text, [&done] { done = true; });
+  EXPECT_TRUE(fake::waitFor([&] { return done; }, windowTimeoutMs));
+}
+
 class XTestKeyboardTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    fake::ensureCoreApplication();
     if (!desktop_.available()) {
       GTEST_SKIP() << desktop_.whyNot();
     }
@@ -192,39 +205,69 @@ protected:
   harness::DesktopSession desktop_;
 };
 
-TEST(XTestTypingRuns, CutEverySixteenUnitsWithoutSplittingASurrogatePair) {
-  const std::u16string fifteen(15, u'a');
-  const std::u16string sixteen(16, u'b');
-  const struct {
-    const char* what;
-    std::u16string text;
-    std::vector<std::u16string> expected;
-  } cases[] = {
-      {"empty", u"", {}},
-      {"short", u"日本語", {u"日本語"}},
-      {"exactly one run", sixteen, {sixteen}},
-      {"40 units",
-       std::u16string(40, u'x'),
-       {std::u16string(16, u'x'), std::u16string(16, u'x'), std::u16string(8, u'x')}},
-      {"pair straddling unit 16", fifteen + u"😀" + u"z", {fifteen, u"😀z"}},
-      {"pair ending at unit 16",
-       std::u16string(14, u'a') + u"😀" + u"z",
-       {std::u16string(14, u'a') + u"😀", u"z"}},
-      {"pairs only", u"😀😀😀😀😀😀😀😀😀", {u"😀😀😀😀😀😀😀😀", u"😀"}},
-      {"unpaired high surrogate at the end", fifteen + u"\xD83D", {fifteen + u"\xD83D"}},
-      {"CR LF straddling unit 16", fifteen + u"\r\nz", {fifteen, u"\r\nz"}},
-      {"CR LF ending at unit 16",
-       std::u16string(14, u'a') + u"\r\nz",
-       {std::u16string(14, u'a') + u"\r\n", u"z"}},
-  };
-  for (const auto& testCase : cases) {
-    SCOPED_TRACE(testCase.what);
-    const auto runs = XTestTyping::runs(testCase.text);
-    ASSERT_EQ(runs.size(), testCase.expected.size());
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-      EXPECT_EQ(std::u16string(runs[index]), testCase.expected[index]) << "run " << index;
-    }
-  }
+TEST(XTestKeycodePool, RebindsOnlyKeycodesWhoseLastPressIsASafeIntervalAgo) {
+  using namespace std::chrono_literals;
+  using XTestTyping::KeycodePool;
+  using Plan = std::map<int, unsigned long>;
+  using Keys = std::vector<unsigned long>;
+  const XTestTyping::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  KeycodePool pool({10, 11, 12}, 50ms, 1000ms);
+  constexpr unsigned long a = 'a', b = 'b', c = 'c', d = 'd', e = 'e';
+
+  // The first keysyms ahead that fit go on the keycodes, in order.
+  KeycodePool::Plan plan = pool.plan(Keys{a, b, a, c, d}, at(0ms));
+  EXPECT_EQ(plan.bind, (Plan{{10, a}, {11, b}, {12, c}}));
+  pool.bound(plan.bind, at(0ms));
+  // Pressed only once settled.
+  EXPECT_EQ(pool.keycodeFor(a, at(49ms)), std::nullopt);
+  EXPECT_EQ(pool.settledAt(a), at(50ms));
+  EXPECT_EQ(pool.keycodeFor(a, at(50ms)), 10);
+  pool.pressed(10, at(60ms));
+  pool.pressed(11, at(70ms));
+  pool.pressed(12, at(80ms));
+  pool.pressed(10, at(90ms));
+
+  // "d" needs a keycode. "a" is wanted too, so 10 stays; the least recently pressed of the
+  // others, 11, comes free a second after its press, not before.
+  plan = pool.plan(Keys{d, a}, at(100ms));
+  EXPECT_TRUE(plan.bind.empty());
+  EXPECT_EQ(plan.retryAt, at(1070ms));
+  plan = pool.plan(Keys{d, a}, at(1070ms));
+  EXPECT_EQ(plan.bind, (Plan{{11, d}}));
+  pool.bound(plan.bind, at(1070ms));
+  EXPECT_EQ(pool.keycodeFor(b, at(2000ms)), std::nullopt);
+  EXPECT_EQ(pool.keycodeFor(d, at(2000ms)), 11);
+
+  // Keysyms already bound need nothing; two missing ones take the two free keycodes.
+  EXPECT_TRUE(pool.plan(Keys{a, d, a}, at(2000ms)).bind.empty());
+  pool.pressed(11, at(2000ms));
+  plan = pool.plan(Keys{b, e}, at(2000ms));
+  EXPECT_EQ(plan.bind, (Plan{{12, b}, {10, e}}));
+
+  // Given back once every bound keycode's last press is a safe interval ago.
+  EXPECT_EQ(pool.boundKeycodes(), (std::vector<int>{10, 11, 12}));
+  EXPECT_EQ(pool.restoreAt(), at(3000ms));
+  pool.clear();
+  EXPECT_TRUE(pool.boundKeycodes().empty());
+}
+
+TEST(XTestKeycodePool, NeverPressedKeycodesGoFirst) {
+  using namespace std::chrono_literals;
+  using Keys = std::vector<unsigned long>;
+  XTestTyping::KeycodePool pool({10, 11}, 50ms, 1000ms);
+  const XTestTyping::Clock::time_point start{};
+  pool.bound({{10, 'a'}}, start);
+  pool.pressed(10, start + 60ms);
+  const auto plan = pool.plan(Keys{'b'}, start + 5000ms);
+  EXPECT_EQ(plan.bind, (std::map<int, unsigned long>{{11, 'b'}}));
+}
+
+TEST(XTestTypingText, IsWhatTypingInsertsUnlessItPressesReturnOrTab) {
+  EXPECT_EQ(XTestTyping::insertedByTyping("a\0b\x1B😀"sv), "ab😀");
+  EXPECT_EQ(XTestTyping::insertedByTyping("a\nb"), std::nullopt);
+  EXPECT_EQ(XTestTyping::insertedByTyping("a\tb"), std::nullopt);
+  EXPECT_EQ(XTestTyping::insertedByTyping(""), "");
 }
 
 TEST(XTestTypingKeysyms, MapCharactersToTheKeysymsThatTypeThem) {
@@ -302,10 +345,35 @@ TEST_F(XTestKeyboardTest, TypesTextExactlyAndInOrder) {
   std::string expected;
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.what);
-    keyboard.typeText(testCase.text);
+    typeAndWait(keyboard, testCase.text);
     expected += testCase.text;
     EXPECT_EQ(recorder.text(keyCount(expected)), expected);
   }
+}
+
+TEST_F(XTestKeyboardTest, TypingLeavesTheEventLoopFree) {
+  XTestKeyboard keyboard(desktop_.display());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+
+  // More characters than spare keycodes: typing waits for keycodes to come free on the way.
+  const std::string text = "The quick brown fox jumps over the lazy dog: いろはにほへと";
+  QElapsedTimer sinceTick;
+  qint64 longestGap = 0;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout,
+                   [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+  ticks.start(10);
+  sinceTick.start();
+  bool done = false;
+  QElapsedTimer call;
+  call.start();
+  keyboard.typeText(text, [&done] { done = true; });
+  EXPECT_LT(call.elapsed(), 100);
+  EXPECT_TRUE(keyboard.isTyping());
+  ASSERT_TRUE(fake::waitFor([&] { return done; }, windowTimeoutMs));
+  EXPECT_LT(longestGap, 500) << "ms without a turn of the event loop";
+  EXPECT_EQ(recorder.text(keyCount(text)), text);
 }
 
 TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
@@ -313,8 +381,8 @@ TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   KeyRecorder recorder(desktop_.display());
   ASSERT_TRUE(recorder.focused());
 
-  keyboard.typeText("a\nb\tc\r\nd");
-  keyboard.typeText("."); // the last key: a Return too many would show before it
+  typeAndWait(keyboard, "a\nb\tc\r\nd");
+  typeAndWait(keyboard, "."); // the last key: a Return too many would show before it
   const KeySym expected[] = {XK_a, XK_Return, XK_b, XK_Tab, XK_c, XK_Return, XK_d, XK_period};
   const auto keys = recorder.keys(std::size(expected));
   ASSERT_TRUE(!keys.empty() && keys.back().keysym == XK_period);
@@ -350,9 +418,11 @@ TEST_F(XTestKeyboardTest, LeavesTheKeymapAsItFoundIt) {
   const auto before = keymapOf(display);
   ASSERT_FALSE(before.empty());
 
-  keyboard.typeText("日本語 😀 abcdefghijklmnopqrstuvwxyz");
+  typeAndWait(keyboard, "日本語 😀 abcdefghijklmnopqrstuvwxyz");
+  EXPECT_NE(keymapOf(display), before);
 
-  EXPECT_EQ(keymapOf(display), before);
+  // Given back a safe interval after the last key.
+  EXPECT_TRUE(fake::waitFor([&] { return keymapOf(display) == before; }, windowTimeoutMs));
   XCloseDisplay(display);
 }
 
@@ -385,7 +455,8 @@ TEST_F(XTestKeyboardTest, PressesTheSixNamedKeysAndNothingElse) {
 TEST(XTestKeyboardWithoutDisplay, TypesNothingAndPressesNothing) {
   XTestKeyboard keyboard(":65000");
   EXPECT_FALSE(keyboard.isConnected());
-  keyboard.typeText("text");
+  fake::ensureCoreApplication();
+  typeAndWait(keyboard, "text");
   EXPECT_FALSE(keyboard.pressKey("return"));
 }
 
@@ -416,7 +487,7 @@ protected:
     auto window = desktop_.launch(QStringLiteral(QUILLON_FIELDS_WINDOW));
     EXPECT_TRUE(window->waitForStarted());
     EXPECT_EQ(readLine(*window), "ready");
-    keyboard.typeText("warm-up ウォームアップ");
+    typeAndWait(keyboard, "warm-up ウォームアップ");
     EXPECT_TRUE(waitForField(*window, "warm-up ウォームアップ"));
     EXPECT_EQ(command(*window, "set line \"\""), "set line");
     return window;
@@ -440,7 +511,10 @@ TEST_F(QtFieldsWindowTest, TypedTextArrivesInALineEdit) {
 
   const std::string text = "日本語 😀𠮷 か\u3099 The quick brown fox jumps over the lazy dog";
   EXPECT_FALSE(inserter.insertViaAccessibility(text)); // no accessibility route given
-  inserter.typeText(text, [](bool) {});
+  std::optional<bool> typed;
+  inserter.typeText(text, [&typed](bool asTyped) { typed = asTyped; });
+  ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); }, windowTimeoutMs));
+  EXPECT_TRUE(*typed); // nothing to read the field with: trusted
   ASSERT_TRUE(inserter.pressKey("delete"));
   const std::string expected = text.substr(0, text.size() - 1);
 
@@ -455,9 +529,35 @@ TEST_F(QtFieldsWindowTest, LineBreaksAndNulsAreTypedAsTheTextMeansThem) {
   ASSERT_EQ(command(*window, "focus area"), "focused area");
 
   // A CR LF pair is one line break, a lone CR or LF one each; a NUL is dropped.
-  keyboard.typeText("one\r\ntwo\nthree\0four\rfive\r\n"sv);
+  typeAndWait(keyboard, "one\r\ntwo\nthree\0four\rfive\r\n"sv);
   EXPECT_TRUE(waitForField(*window, "one\ntwo\nthreefour\nfive\n", QStringLiteral("area")))
       << lastLine_;
+  window->write("quit\n");
+  window->waitForFinished(windowTimeoutMs);
+}
+
+TEST_F(QtFieldsWindowTest, AWindowThatStallsMidwayStillGetsEveryCharacter) {
+  XTestKeyboard keyboard(desktop_.display());
+  const auto window = startWarmWindow(keyboard);
+
+  // It begins with the keys the warm-up bound, so that keys are on their way at once; 7 new
+  // characters follow, more than the spare keycodes left free, so keycodes are bound anew after
+  // the stall while presses may still be unread.
+  const std::string text =
+      "warm-up ウォームアップ warm-up ウォームアップ いろはにほへと warm-up ウォーム "
+      "いろはにほへと";
+  bool done = false;
+  keyboard.typeText(text, [&done] { done = true; });
+  // The window's process stops for 200 ms while the first keys are on their way to it.
+  std::thread stall([process = static_cast<pid_t>(window->processId())] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(process, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(process, SIGCONT);
+  });
+  EXPECT_TRUE(fake::waitFor([&] { return done; }, windowTimeoutMs));
+  stall.join();
+  EXPECT_TRUE(waitForField(*window, text)) << lastLine_;
   window->write("quit\n");
   window->waitForFinished(windowTimeoutMs);
 }
