@@ -29,12 +29,30 @@ const icu::Normalizer2* normalizer(Form form) {
   return form == Form::nfc ? nfcInstance : nfdInstance;
 }
 
+// True for text made only of ASCII and standalone kana, which is in NFC as it is: none of these
+// scalars composes with a neighbour. Kana readings are the common keys on hot paths.
+bool isNfcAsciiOrKana(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const UChar32 c = detail::nextScalar(text, i);
+    if (c < 0 || !detail::isStandaloneKana(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Writes the normal form of `text` into `out` and returns true; returns false, leaving `out`
 // alone, when the text is already in that form or ICU cannot normalise it, so the caller uses
 // the text as it is. Checking first avoids a copy for the common, already normalised text.
 bool normalizeInto(Form form, std::string_view text, std::string& out) {
   const icu::Normalizer2* instance = normalizer(form);
-  if (detail::isAscii(text) || instance == nullptr || !detail::fitsIcu(text)) {
+  if (detail::isAscii(text) || instance == nullptr || !detail::fitsIcu(text) ||
+      (form == Form::nfc && isNfcAsciiOrKana(text))) {
     return false;
   }
   UErrorCode status = U_ZERO_ERROR;

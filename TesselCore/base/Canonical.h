@@ -27,7 +27,9 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 std::strong_ordering canonicalCompare(std::string_view a, std::string_view b);
 
 // Functor for ordered containers and sorts that must agree with canonicallyEqual.
+// Transparent: a map keyed by std::string finds a std::string_view without a copy.
 struct CanonicalLess {
+  using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const {
     return std::is_lt(canonicalCompare(a, b));
   }

@@ -62,6 +62,17 @@ TEST(Canonical, KeysAreNfcAndNfdDecomposes) {
   EXPECT_EQ(nfd("がき"), "か\u3099き");
   EXPECT_EQ(nfd("각"), "\u1100\u1161\u11A8");
   EXPECT_EQ(nfd("plain"), "plain");
+  // ASCII and kana skip ICU, but a combining sound mark among them still composes.
+  EXPECT_EQ(nfcKey("aカ\u3099ー"), "aガー");
+  EXPECT_EQ(nfcKey("ゝ\u3099"), "ゞ");
+  EXPECT_EQ(nfcKey("かき\u309A"), "かき\u309A");
+}
+
+TEST(Canonical, NfcPrefixEndsOnAClusterBoundary) {
+  EXPECT_TRUE(hasNfcPrefix("がっこう", "がっ"));
+  EXPECT_TRUE(hasNfcPrefix("がっこう", ""));
+  EXPECT_FALSE(hasNfcPrefix("か\u309Aき", "か"));
+  EXPECT_FALSE(hasNfcPrefix("がっこう", "か"));
 }
 
 TEST(Canonical, IllFormedBytesPassThroughNormalisation) {

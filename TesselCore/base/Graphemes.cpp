@@ -13,14 +13,8 @@
 namespace tessel {
 namespace {
 
+using detail::isStandaloneKana;
 using detail::nextScalar;
-
-// Kana that never join a neighbour in a cluster: hiragana U+3041..U+3096, the spacing sound
-// marks and hiragana iteration marks U+309B..U+309F, katakana U+30A0..U+30FF. U+3099 and
-// U+309A are combining marks that extend the cluster before them, so they need ICU.
-constexpr bool isStandaloneKana(UChar32 c) {
-  return (c >= 0x3041 && c <= 0x3096) || (c >= 0x309B && c <= 0x30FF);
-}
 
 // The cluster count of text made only of ASCII and standalone kana, where every scalar is a
 // cluster except CR LF; nullopt for any other text (including ill-formed UTF-8).

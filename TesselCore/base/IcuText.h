@@ -35,6 +35,14 @@ inline bool isAscii(std::string_view text) {
   return seen < 0x80;
 }
 
+// Kana that never join a neighbour in a cluster nor compose with one: hiragana U+3041..U+3096,
+// the spacing sound marks and hiragana iteration marks U+309B..U+309F, katakana U+30A0..U+30FF.
+// U+3099 and U+309A are combining marks that extend the cluster before them and compose with
+// it, so they need ICU.
+constexpr bool isStandaloneKana(UChar32 c) {
+  return (c >= 0x3041 && c <= 0x3096) || (c >= 0x309B && c <= 0x30FF);
+}
+
 // Decodes the scalar that starts at byte `i` and moves `i` past it. An ill-formed sequence
 // (ICU's maximal subpart) yields a negative value.
 inline UChar32 nextScalar(std::string_view text, std::size_t& i) {
