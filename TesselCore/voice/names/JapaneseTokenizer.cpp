@@ -76,39 +76,46 @@ struct LatticeDelete {
 using LatticePtr = std::unique_ptr<MeCab::Lattice, LatticeDelete>;
 
 // The text as MeCab may see it: well-formed UTF-8, each ill-formed sequence replaced by U+FFFD
-// exactly where toUtf16 puts one. `originalOffset` maps each byte offset of the well-formed
-// text that starts a scalar (and its end) back to the given text; it is empty when the text
-// was well-formed already and the two agree.
-struct WellFormed {
+// exactly where toUtf16 puts one, in a string of its own. MeCab reads one byte past the length
+// it is given when the text ends in white space (a dictionary search of the empty rest falls
+// back to strlen), so the buffer must end in a NUL, which std::string guarantees.
+// `originalOffset` maps each byte offset of the sentence back to the given text; it is empty
+// when the text was well-formed already and the offsets agree.
+struct Sentence {
   std::string text;
   std::vector<std::size_t> originalOffset;
+
+  std::size_t original(std::size_t offset) const {
+    return originalOffset.empty() ? offset : originalOffset[offset];
+  }
 };
 
-std::optional<WellFormed> repairedText(std::string_view text) {
-  if (detail::isAscii(text)) {
-    return std::nullopt;
+Sentence sentenceOf(std::string_view text) {
+  bool wellFormed = detail::isAscii(text);
+  if (!wellFormed) {
+    wellFormed = true;
+    for (std::size_t i = 0; i < text.size() && wellFormed;) {
+      wellFormed = detail::nextScalar(text, i) >= 0;
+    }
   }
-  bool wellFormed = true;
-  for (std::size_t i = 0; i < text.size() && wellFormed;) {
-    wellFormed = detail::nextScalar(text, i) >= 0;
-  }
+  Sentence sentence;
   if (wellFormed) {
-    return std::nullopt;
+    sentence.text = std::string(text);
+    return sentence;
   }
-  WellFormed repaired;
-  repaired.text.reserve(text.size() + text.size() / 2);
-  repaired.originalOffset.reserve(text.size() * 2);
+  sentence.text.reserve(text.size() + text.size() / 2);
+  sentence.originalOffset.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t start = i;
     UChar32 c = detail::nextScalar(text, i);
     if (c < 0) {
       c = detail::replacementCharacter;
     }
-    detail::appendUtf8(repaired.text, c);
-    repaired.originalOffset.resize(repaired.text.size(), start);
+    detail::appendUtf8(sentence.text, c);
+    sentence.originalOffset.resize(sentence.text.size(), start);
   }
-  repaired.originalOffset.push_back(text.size());
-  return repaired;
+  sentence.originalOffset.push_back(text.size());
+  return sentence;
 }
 
 struct ScalarSummary {
@@ -179,12 +186,9 @@ std::optional<std::vector<Token>> tokenize(std::string_view text) {
   if (mecab == nullptr) {
     return std::nullopt;
   }
-  const std::optional<WellFormed> repaired = repairedText(text);
   // MeCab keeps a pointer to this buffer until the lattice is cleared or parses again.
-  const std::string_view sentence = repaired ? std::string_view(repaired->text) : text;
-  const auto original = [&](std::size_t offset) {
-    return repaired ? repaired->originalOffset[offset] : offset;
-  };
+  const Sentence repaired = sentenceOf(text);
+  const std::string_view sentence = repaired.text;
 
   thread_local LatticePtr keptLattice;
   LatticePtr ownLattice;
@@ -232,7 +236,7 @@ std::optional<std::vector<Token>> tokenize(std::string_view text) {
     Token token;
     token.surface = std::string(surface);
     token.reading = readingOf(surface, features);
-    token.bytes = {original(start), original(end) - original(start)};
+    token.bytes = {repaired.original(start), repaired.original(end) - repaired.original(start)};
     token.utf16 = {utf16Start, utf16End - utf16Start};
     token.partOfSpeech = partOfSpeechOf(features);
     tokens.push_back(std::move(token));

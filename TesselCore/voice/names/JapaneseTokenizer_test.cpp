@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +145,22 @@ TEST_F(JapaneseTokenizerTest, IllFormedBytesReadAsReplacementWithRangesInTheGive
 TEST_F(JapaneseTokenizerTest, EmptyAndBlankTexts) {
   EXPECT_EQ(tokenize(""), std::vector<Token>{});
   EXPECT_EQ(tokenize(" \t\n"), std::vector<Token>{});
+}
+
+TEST_F(JapaneseTokenizerTest, NeverReadsPastTheEndOfTheText) {
+  // MeCab looks one byte past a text that ends in white space; here that byte lies outside the
+  // allocation, where AddressSanitizer sees it.
+  struct Case {
+    std::string_view text;
+    std::size_t tokens;
+  };
+  for (const Case c : {Case{" ", 0}, Case{"東京 ", 1}, Case{"a\t", 1}}) {
+    const auto exact = std::make_unique<char[]>(c.text.size());
+    std::memcpy(exact.get(), c.text.data(), c.text.size());
+    const auto tokens = tokenize(std::string_view(exact.get(), c.text.size()));
+    ASSERT_TRUE(tokens.has_value()) << c.text;
+    EXPECT_EQ(tokens->size(), c.tokens) << c.text;
+  }
 }
 
 TEST_F(JapaneseTokenizerTest, LongTextsAndThreadsGiveTheSameTokens) {
