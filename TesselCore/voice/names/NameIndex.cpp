@@ -13,8 +13,11 @@ namespace {
 constexpr char tab = '\t';
 constexpr char lineFeed = '\n';
 
-// Words found in one guarded read before they are copied out in the next.
+// Words found in one guarded read.
 constexpr std::size_t spanBatch = 16;
+// Room on the stack for the words of one read, so that a lookup whose words fit takes them in
+// the same read; longer ones are copied in a second read into strings made for them.
+constexpr std::size_t copyRoom = 1024;
 
 struct Span {
   std::size_t offset = 0;
@@ -64,7 +67,12 @@ std::size_t lowerBound(std::string_view bytes, std::string_view key) {
   std::size_t lo = 0;
   std::size_t hi = bytes.size();
   while (lo < hi) {
-    const std::size_t middle = lineStart(bytes, lo + (hi - lo) / 2);
+    const std::size_t probe = lo + (hi - lo) / 2;
+    // The next probe lies about halfway to either side; fetching both while this line is
+    // compared hides most of the memory latency of a large file. A prefetch never faults.
+    __builtin_prefetch(bytes.data() + lo + (probe - lo) / 2);
+    __builtin_prefetch(bytes.data() + probe + (hi - probe) / 2);
+    const std::size_t middle = lineStart(bytes, probe);
     if (compareLine(bytes, middle, key) == Order::less) {
       lo = std::min(lineEnd(bytes, middle) + 1, bytes.size());
     } else {
@@ -74,7 +82,8 @@ std::size_t lowerBound(std::string_view bytes, std::string_view key) {
   return lo;
 }
 
-// Walks the lines equal to the key from a cursor and notes where their non-empty words lie.
+// Walks the lines equal to the key from a cursor, notes where their non-empty words lie and
+// copies them onto the stack while they fit.
 struct WordWalk {
   std::string_view bytes;
   std::string_view key;
@@ -82,9 +91,14 @@ struct WordWalk {
   bool ended = false;     // no further line has the key
   std::array<Span, spanBatch> spans{};
   std::size_t spanCount = 0;
+  std::array<char, copyRoom> copy{};
+  std::size_t copyUsed = 0;
+  bool copiedAll = true; // every noted word is in `copy`, one after the other
 
   void collect(std::size_t wanted) {
     spanCount = 0;
+    copyUsed = 0;
+    copiedAll = true;
     const std::size_t limit = std::min(wanted, spans.size());
     while (spanCount < limit) {
       if (cursor >= bytes.size() || compareLine(bytes, cursor, key) != Order::equal) {
@@ -95,7 +109,14 @@ struct WordWalk {
       // The reading equals the key, so the line goes on with a tab or ends here.
       const std::size_t wordStart = cursor + key.size() + 1;
       if (cursor + key.size() < end && wordStart < end) {
-        spans[spanCount++] = {wordStart, end - wordStart};
+        const Span span{wordStart, end - wordStart};
+        spans[spanCount++] = span;
+        if (copiedAll && span.length <= copy.size() - copyUsed) {
+          std::memcpy(copy.data() + copyUsed, bytes.data() + span.offset, span.length);
+          copyUsed += span.length;
+        } else {
+          copiedAll = false;
+        }
       }
       cursor = end + 1;
     }
@@ -140,18 +161,26 @@ std::vector<std::string> NameIndex::words(std::string_view reading, int max) con
   }
   std::vector<std::string> found;
   while (walk.spanCount > 0) {
-    // Room for the words is made outside the guard; the guarded read only copies into it.
     const std::size_t first = found.size();
-    for (std::size_t i = 0; i < walk.spanCount; ++i) {
-      found.emplace_back(walk.spans[i].length, '\0');
-    }
-    if (!bytes_->read([&] {
-          for (std::size_t i = 0; i < walk.spanCount; ++i) {
-            std::memcpy(found[first + i].data(), walk.bytes.data() + walk.spans[i].offset,
-                        walk.spans[i].length);
-          }
-        })) {
-      return {};
+    if (walk.copiedAll) {
+      std::size_t offset = 0;
+      for (std::size_t i = 0; i < walk.spanCount; ++i) {
+        found.emplace_back(walk.copy.data() + offset, walk.spans[i].length);
+        offset += walk.spans[i].length;
+      }
+    } else {
+      // Room for the words is made outside the guard; the guarded read only copies into it.
+      for (std::size_t i = 0; i < walk.spanCount; ++i) {
+        found.emplace_back(walk.spans[i].length, '\0');
+      }
+      if (!bytes_->read([&] {
+            for (std::size_t i = 0; i < walk.spanCount; ++i) {
+              std::memcpy(found[first + i].data(), walk.bytes.data() + walk.spans[i].offset,
+                          walk.spans[i].length);
+            }
+          })) {
+        return {};
+      }
     }
     found.erase(std::remove_if(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
                                [](const std::string& word) { return !isWellFormedUtf8(word); }),

@@ -99,7 +99,8 @@ TEST(NameIndex, SkipsMalformedLinesAndReadsTheLastLineWhole) {
 }
 
 TEST(NameIndex, LongRunsOfOneReadingComeInFileOrder) {
-  // More lines of one reading than one read of the index collects, with bad words among them.
+  // More lines of one reading than one read of the index collects, with bad words among them,
+  // and words longer than a read keeps on the stack.
   std::string text = "か\tfirst\n";
   std::vector<std::string> expected = {"first"};
   for (int i = 0; i < 40; ++i) {
@@ -110,12 +111,18 @@ TEST(NameIndex, LongRunsOfOneReadingComeInFileOrder) {
     expected.push_back("w" + std::to_string(i));
   }
   text += "く\tlast\n";
+  // Words too long to be taken on the stack in the read that finds them.
+  const std::string longWord(700, 'x');
+  for (int i = 0; i < 3; ++i) {
+    text += "け\t" + longWord + std::to_string(i) + "\n";
+  }
   const NameIndex index(text);
   const std::vector<std::string> kiWords(expected.begin() + 1, expected.end());
   EXPECT_THAT(index.words("き", 100), ElementsAreArray(kiWords));
   EXPECT_THAT(index.words("き", 3), ElementsAre("w0", "w1", "w2"));
   EXPECT_THAT(index.words("か", 100), ElementsAre("first"));
   EXPECT_THAT(index.words("く", 100), ElementsAre("last"));
+  EXPECT_THAT(index.words("け", 3), ElementsAre(longWord + "0", longWord + "1", longWord + "2"));
 }
 
 TEST(NameIndex, BadFilesEndAndStayInside) {
