@@ -140,6 +140,8 @@ ScalarSummary summarise(std::string_view surface) {
   return summary;
 }
 
+// Both folds are hiraganaScalars made into a string (a direct scalar map that leaves ー and
+// ヷ..ヺ alone); on the well-formed sentence katakanaToHiragana gives it without a scalar array.
 std::string readingOf(std::string_view surface, const std::vector<std::string>& features) {
   const ScalarSummary summary = summarise(surface);
   if (summary.allKana) {

@@ -178,6 +178,7 @@ TEST_F(JapaneseTokenizerTest, LongTextsAndThreadsGiveTheSameTokens) {
 
   std::vector<std::vector<Token>> results(4);
   std::vector<std::thread> threads;
+  threads.reserve(results.size());
   for (auto& result : results) {
     threads.emplace_back([&result, &sentence] {
       for (int i = 0; i < 50; ++i) {
