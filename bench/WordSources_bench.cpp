@@ -6,7 +6,10 @@
 #include <string>
 
 #include "TesselCore/base/Scalars.h"
+#include "TesselCore/words/EmojiWords.h"
 #include "TesselCore/words/PhraseMemory.h"
+#include "TesselCore/words/PhraseTable.h"
+#include "TesselCore/words/SuggestionArranger.h"
 
 namespace {
 
@@ -31,5 +34,43 @@ void BM_PhraseMemoryCandidates(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhraseMemoryCandidates)->Unit(benchmark::kMicrosecond);
+
+void BM_PhraseTableCandidates(benchmark::State& state) {
+  for (auto _ : state) {
+    // Walks the whole table: no row starts with this reading.
+    benchmark::DoNotOptimize(tessel::PhraseTable::candidates("しょうちした"));
+  }
+}
+BENCHMARK(BM_PhraseTableCandidates)->Unit(benchmark::kMicrosecond);
+
+void BM_EmojiWordsPick(benchmark::State& state) {
+  // What a host's lookup might find for あめ: a dozen emoji, the first three faces.
+  const std::vector<std::string> found = {
+      "\U0001F600", "\U0001F601", "\U0001F602", "\u2614\uFE0F", "\U0001F327\uFE0F", "\U0001F302",
+      "\U0001F36C", "\U0001F36D", "\U0001F4A7", "\U0001F4A6",   "\U0001F30A",       "\u2602\uFE0F"};
+  const std::vector<std::string> chosen = {"\U0001F36C", "\u2614"};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessel::EmojiWords::pick("あめ", found, chosen));
+  }
+}
+BENCHMARK(BM_EmojiWordsPick)->Unit(benchmark::kMicrosecond);
+
+void BM_SuggestionArrange(benchmark::State& state) {
+  // An engine list of 30 candidates, two phrases and three emoji.
+  std::vector<tessel::ConversionCandidate> candidates;
+  for (int i = 0; i < 30; ++i) {
+    candidates.emplace_back("候補" + tessel::fromScalar(static_cast<char32_t>(U'\u4E00' + i)), 4,
+                            i);
+  }
+  candidates[3].isClause = true;
+  const std::vector<tessel::ConversionCandidate> phrases = {{"お疲れ様です", 4, -1},
+                                                            {"お疲れ様でした", 4, -1}};
+  const std::vector<tessel::ConversionCandidate> emoji = {
+      {"\U0001F600", 4, -1}, {"\U0001F601", 4, -1}, {"\U0001F602", 4, -1}};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessel::SuggestionArranger::arrange(candidates, phrases, emoji));
+  }
+}
+BENCHMARK(BM_SuggestionArrange)->Unit(benchmark::kMicrosecond);
 
 } // namespace
