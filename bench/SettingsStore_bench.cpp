@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "TesselCore/base/FileSuite.h"
-#include "TesselCore/base/TestFiles_test.h"
 #include "TesselCore/settings/FullSettings_test.h"
 #include "TesselCore/settings/SettingsStore.h"
+#include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace {
 

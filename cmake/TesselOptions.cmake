@@ -70,13 +70,15 @@ function(tessel_add_library name)
 endfunction()
 
 # tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...>)
-# Builds one test program from the *_test.cpp files beside a module and registers its tests.
+# Builds one test program from the *_test.cpp files beside a module and registers its tests. Every
+# test program may use the shared helpers of TesselCore/testing.
 function(tessel_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT TESSEL_BUILD_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} tessel_options GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} tessel_testing tessel_options GTest::gmock
+    GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TesselCore/base/TestFiles_test.h"
 #include "TesselCore/relay/Pairing.h"
+#include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace quillon {
 namespace {

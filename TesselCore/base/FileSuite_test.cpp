@@ -1,5 +1,6 @@
 #include "TesselCore/base/FileSuite.h"
-#include "TesselCore/base/TestFiles_test.h"
+#include "TesselCore/testing/FileModes.h"
+#include "TesselCore/testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

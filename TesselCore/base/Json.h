@@ -6,9 +6,8 @@
 // type, it fails the record); unknown members are ignored. Writing leaves absent optionals
 // out and refuses non-finite numbers. No exception leaves these functions.
 //
-// A record type joins in by providing
-//   static std::optional<T> fromJson(const Json&);   Json toJson() const;
-// and can then be read and written as a member, in lists and in string-keyed maps.
+// A record joins in through one table of its fields (JsonFields.h) and can then be read and
+// written as a member, in lists and in string-keyed maps.
 
 #include <concepts>
 #include <cstdint>
@@ -84,17 +83,6 @@ template <> struct JsonValue<Moment> {
 template <> struct JsonValue<Bytes> {
   static std::optional<Bytes> read(const Json& json);
   static Json write(const Bytes& value);
-};
-
-template <class T>
-concept JsonRecord = requires(const T& value, const Json& json) {
-  { T::fromJson(json) } -> std::same_as<std::optional<T>>;
-  { value.toJson() } -> std::convertible_to<Json>;
-};
-
-template <JsonRecord T> struct JsonValue<T> {
-  static std::optional<T> read(const Json& json) { return T::fromJson(json); }
-  static Json write(const T& value) { return value.toJson(); }
 };
 
 // A sequence (list or deque) is a JSON array; it fails when any element fails.

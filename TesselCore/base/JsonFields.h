@@ -177,8 +177,7 @@ template <JsonFieldRecord Record> OrderedJson writeFieldsInOrder(const Record& r
 
 // Reads as fieldReading<Record> says. A record with an extra rule specialises JsonValue itself
 // and calls readFieldsLeniently / readFields and writeFields.
-template <JsonFieldRecord Record>
-requires(!JsonRecord<Record>) struct JsonValue<Record> {
+template <JsonFieldRecord Record> struct JsonValue<Record> {
   static std::optional<Record> read(const Json& json) {
     if constexpr (fieldReading<Record> == FieldReading::strict) {
       return readFields<Record>(json);

@@ -1,5 +1,7 @@
 #include "TesselCore/base/Json.h"
 
+#include "TesselCore/base/JsonFields.h"
+
 #include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -16,32 +18,18 @@ struct Sample {
   std::vector<int> counts;
   std::optional<Bytes> blob;
 
-  static std::optional<Sample> fromJson(const Json& json) {
-    JsonReader reader(json);
-    Sample sample{
-        .id = reader.required<std::int64_t>("id"),
-        .name = reader.required<std::string>("name"),
-        .score = reader.optional<double>("score"),
-        .at = reader.optional<Moment>("at"),
-        .counts = reader.required<std::vector<int>>("counts"),
-        .blob = reader.optional<Bytes>("blob"),
-    };
-    return reader.ok() ? std::optional(sample) : std::nullopt;
-  }
-
-  Json toJson() const {
-    Json json = Json::object();
-    writeMember(json, "id", id);
-    writeMember(json, "name", name);
-    writeOptional(json, "score", score);
-    writeOptional(json, "at", at);
-    writeMember(json, "counts", counts);
-    writeOptional(json, "blob", blob);
-    return json;
-  }
-
   bool operator==(const Sample&) const = default;
 };
+
+} // namespace
+
+template <>
+inline constexpr auto jsonFields<Sample> = std::tuple{
+    field("id", &Sample::id), field("name", &Sample::name),     field("score", &Sample::score),
+    field("at", &Sample::at), field("counts", &Sample::counts), field("blob", &Sample::blob),
+};
+
+namespace {
 
 TEST(JsonReader, DecodesOrFailsTheWholeRecord) {
   const struct {

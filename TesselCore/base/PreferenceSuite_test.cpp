@@ -20,6 +20,7 @@
 
 #include "TesselCore/base/FileSuite.h"
 #include "TesselCore/base/MemorySuite.h"
+#include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace tessel {
 
@@ -40,23 +41,7 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-class TemporaryDirectory {
-public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessel-prefs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-    }
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
-private:
-  std::filesystem::path path_;
-};
+using test::TemporaryDirectory;
 
 // The storages every suite must behave the same over. `reopen` gives a second handle on the same
 // storage; for a file that is a new instance, so what it reads comes from the file rather than

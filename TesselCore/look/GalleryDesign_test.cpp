@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

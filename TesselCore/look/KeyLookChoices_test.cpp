@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/look/KeyLabelSize.h"
 #include "TesselCore/look/KeyLook.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/look/KeyTheme.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 

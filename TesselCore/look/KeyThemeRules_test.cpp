@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/look/KeyTheme.h"
 #include "TesselCore/look/ThemeColor.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

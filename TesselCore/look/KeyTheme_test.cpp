@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/look/ThemeColor.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

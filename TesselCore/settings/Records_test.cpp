@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/settings/FullSettings_test.h"
 #include "TesselCore/settings/TesselSettings.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

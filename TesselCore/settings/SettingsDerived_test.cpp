@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/settings/FullSettings_test.h"
 #include "TesselCore/settings/TesselSettings.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "TesselCore/base/FileSuite.h"
 #include "TesselCore/base/MemorySuite.h"
-#include "TesselCore/base/TestFiles_test.h"
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/settings/FullSettings_test.h"
+#include "TesselCore/testing/JsonPrinters.h"
+#include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace tessel {
 namespace {

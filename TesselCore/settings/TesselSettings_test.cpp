@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/settings/FullSettings_test.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "Quillon/RelayModel/RelayKey.h"
-#include "TesselCore/base/TestFiles_test.h"
 #include "TesselCore/relay/Pairing.h"
+#include "TesselCore/testing/FileModes.h"
+#include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace quillon {
 namespace {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "TesselCore/geometry/GeometryPrinters_test.h"
-#include "TesselCore/geometry/JsonPrinters_test.h"
 #include "TesselCore/geometry/PhysicalScale.h"
+#include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
 namespace {

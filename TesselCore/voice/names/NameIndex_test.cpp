@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TesselCore/testing/TemporaryDirectory.h"
+
 // Faults outside a lookup should end the test process by SIGBUS, not by AddressSanitizer's
 // report of it.
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,26 +39,7 @@ using ::testing::IsEmpty;
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "name-index-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path file(std::string_view name, std::string_view contents) const {
-    fs::path path = path_ / name;
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
-  }
-  const fs::path& path() const { return path_; }
-
-private:
-  fs::path path_;
-};
+using test::TemporaryDirectory;
 
 TEST(NameIndex, FindsEveryLineOfAReadingInFileOrder) {
   const NameIndex index("はこだて\t函館\nはこだて\t箱館\nはこだてやま\t函館山\n");
@@ -153,7 +136,7 @@ TEST(NameIndex, BadFilesEndAndStayInside) {
 }
 
 TEST(NameIndex, OpensReadableNonEmptyFilesOnly) {
-  const TempDir dir;
+  const TemporaryDirectory dir("name-index");
   EXPECT_FALSE(NameIndex::open(dir.path() / "missing.txt"));
   EXPECT_FALSE(NameIndex::open(dir.file("empty.txt", "")));
   EXPECT_FALSE(NameIndex::open(dir.path()));
@@ -181,7 +164,7 @@ std::string pagesOfNames() {
 }
 
 TEST(NameIndex, AFileTruncatedUnderTheMappingGivesNothingAndKillsTheIndex) {
-  const TempDir dir;
+  const TemporaryDirectory dir("name-index");
   const fs::path path = dir.file("names.txt", pagesOfNames());
   const auto index = NameIndex::open(path);
   ASSERT_TRUE(index);
@@ -210,7 +193,7 @@ void faultOutsideTheGuard(const fs::path& path) {
 
 TEST(NameIndexDeathTest, FaultsOutsideALookupStillEndTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const TempDir dir;
+  const TemporaryDirectory dir("name-index");
   const fs::path indexPath = dir.file("names.txt", pagesOfNames());
   const fs::path otherPath = dir.file("other.bin", std::string(8192, 'x'));
   EXPECT_EXIT(
