@@ -195,7 +195,7 @@ bool PhraseMemory::isLearnable(std::string_view text) {
   });
 }
 
-std::optional<PhraseMemory> PhraseMemory::fromJson(const Json& json) {
+std::optional<PhraseMemory> JsonValue<PhraseMemory>::read(const Json& json) {
   auto stored = readFields<StoredMemory>(json);
   if (!stored) {
     return std::nullopt;
@@ -206,8 +206,8 @@ std::optional<PhraseMemory> PhraseMemory::fromJson(const Json& json) {
   return memory;
 }
 
-Json PhraseMemory::toJson() const {
-  return writeFields(StoredMemory{pairs_, words_});
+Json JsonValue<PhraseMemory>::write(const PhraseMemory& memory) {
+  return writeFields(StoredMemory{memory.pairs_, memory.words_});
 }
 
 } // namespace tessel

@@ -100,11 +100,8 @@ public:
   // letters, ASCII digits or full-width digits.
   static bool isLearnable(std::string_view text);
 
-  // The JSON form: {"pairs": {key: [follow]}, "words": [word]}, every member required, counts
-  // integers, moments numbers of seconds since 2001. Anything missing or of the wrong type
-  // fails the whole record.
-  static std::optional<PhraseMemory> fromJson(const Json& json);
-  Json toJson() const;
+  // Reads and writes the private members.
+  friend struct JsonValue<PhraseMemory>;
 
   // Keys compare byte for byte here: a memory equals only one with the same spellings.
   bool operator==(const PhraseMemory&) const = default;
@@ -112,6 +109,14 @@ public:
 private:
   Pairs pairs_;
   std::vector<Word> words_;
+};
+
+// The JSON form: {"pairs": {key: [follow]}, "words": [word]}, every member required, counts
+// integers, moments numbers of seconds since 2001. Anything missing or of the wrong type fails
+// the whole record.
+template <> struct JsonValue<PhraseMemory> {
+  static std::optional<PhraseMemory> read(const Json& json);
+  static Json write(const PhraseMemory& memory);
 };
 
 template <>
