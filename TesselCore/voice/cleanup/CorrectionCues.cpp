@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view ruleSet = "TidyGuard";
 
 PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
-                 std::source_location where = std::source_location::current()) {
+                 DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
   return {builtInPattern(pattern, ruleSet, where),
           icu::UnicodeString(replacement.data(), static_cast<std::int32_t>(replacement.size()))};
 }

@@ -20,7 +20,7 @@ struct NamedRule {
 };
 
 Pattern compiled(std::u16string_view pattern,
-                 std::source_location where = std::source_location::current()) {
+                 DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
   return builtInPattern(pattern, ruleSet, where);
 }
 

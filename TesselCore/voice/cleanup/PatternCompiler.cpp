@@ -53,14 +53,13 @@ CompiledPattern compilePattern(std::u16string_view pattern, std::uint32_t option
   return {Pattern(std::move(compiled)), {}};
 }
 
-Pattern builtInPattern(std::u16string_view pattern, std::string_view ruleSet,
-                       std::source_location where) {
+Pattern builtInPattern(std::u16string_view pattern, std::string_view ruleSet, DefinedAt where) {
   CompiledPattern compiled = compilePattern(pattern);
   if (compiled.pattern == nullptr) {
     std::fprintf(
         stderr, "Built-in pattern of %.*s (%s:%u) does not compile: %s\n  %s\n",
-        static_cast<int>(ruleSet.size()), ruleSet.data(), where.file_name(),
-        static_cast<unsigned>(where.line()), compiled.error.c_str(),
+        static_cast<int>(ruleSet.size()), ruleSet.data(), where.file, where.line,
+        compiled.error.c_str(),
         toUtf8(icu::UnicodeString(false, pattern.data(), clampedLength(pattern.size()))).c_str());
     std::abort();
   }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +30,18 @@ struct CompiledPattern {
 // Compiles an ICU pattern with ICU's flags (UREGEX_…, 0 for none).
 CompiledPattern compilePattern(std::u16string_view pattern, std::uint32_t options = 0);
 
+// Where a built-in pattern is defined. The defaults take the caller's file and line, as
+// std::source_location would (which clang 14 with libstdc++ 12, the fuzz build, lacks).
+struct DefinedAt {
+  const char* file;
+  unsigned line;
+};
+
 // A built-in pattern of a rule set: compiled, or the process stops with ICU's error, the rule
-// set's source path and the line of the definition. Call it where the pattern is defined.
+// set's name, and the file and line of the definition. Call it where the pattern is defined;
+// helpers that build rules pass on a DefinedAt of their own caller.
 Pattern builtInPattern(std::u16string_view pattern, std::string_view ruleSet,
-                       std::source_location where = std::source_location::current());
+                       DefinedAt where = {__builtin_FILE(), __builtin_LINE()});
 
 // A pattern and the template that replaces each of its matches ("$1" inserts group 1).
 struct PatternRule {

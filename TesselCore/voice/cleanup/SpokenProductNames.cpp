@@ -37,7 +37,7 @@ constexpr std::u16string_view suffixes =
     u"(?:Pro|プロ|Max|マックス|Plus|プラス|mini|ミニ|Ultra|ウルトラ|Air|エアー?)";
 
 PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
-                 std::source_location where = std::source_location::current()) {
+                 DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
   return {builtInPattern(pattern, ruleSet, where),
           icu::UnicodeString(replacement.data(), static_cast<std::int32_t>(replacement.size()))};
 }
