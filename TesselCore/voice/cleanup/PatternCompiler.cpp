@@ -70,7 +70,8 @@ icu::UnicodeString PatternMatch::group(const icu::UnicodeString& text, std::size
   if (index >= groups.size() || groups[index].start < 0) {
     return {};
   }
-  return text.tempSubStringBetween(groups[index].start, groups[index].end);
+  // A copy, not an alias: the caller may change or drop the text while it holds the group.
+  return {text, groups[index].start, groups[index].end - groups[index].start};
 }
 
 void replaceAll(const icu::RegexPattern& pattern, icu::UnicodeString& text,
