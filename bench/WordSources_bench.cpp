@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TesselCore/base/Scalars.h"
+#include "TesselCore/words/AlnumWords.h"
 #include "TesselCore/words/EmojiWords.h"
 #include "TesselCore/words/PhraseMemory.h"
 #include "TesselCore/words/PhraseTable.h"
@@ -72,5 +73,27 @@ void BM_SuggestionArrange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SuggestionArrange)->Unit(benchmark::kMicrosecond);
+
+void BM_AlnumWordsLetters(benchmark::State& state) {
+  // Every keystroke of an alphanumeric composition: 20 known words, 8 of them completions.
+  std::vector<std::string> completions;
+  for (int i = 0; i < 20; ++i) {
+    completions.push_back((i % 5 < 2 ? "appl" : "word") +
+                          std::string(static_cast<std::size_t>(i % 7 + 1), 'e'));
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        tessel::AlnumWords::candidates("App", completions, tessel::AlnumWords::defaultCounters()));
+  }
+}
+BENCHMARK(BM_AlnumWordsLetters)->Unit(benchmark::kMicrosecond);
+
+void BM_AlnumWordsNumber(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        tessel::AlnumWords::candidates("1234", {}, tessel::AlnumWords::defaultCounters()));
+  }
+}
+BENCHMARK(BM_AlnumWordsNumber)->Unit(benchmark::kMicrosecond);
 
 } // namespace
