@@ -1,41 +1,27 @@
 #include "TesselCore/settings/ReviewTiming.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "TesselCore/base/Bytes.h"
+#include "TesselCore/base/CalendarFields.h"
 
 namespace tessel {
 namespace {
 
-constexpr double millisecondsPerSecond = 1000;
 constexpr std::string_view lineShownKeyPrefix = "tessel.reviewLine.shown.";
 
-// The field of the calendar's current time; 0 when the calendar cannot give it.
-std::int32_t fieldOrZero(const icu::Calendar& calendar, UCalendarDateFields field) {
-  UErrorCode status = U_ZERO_ERROR;
-  const std::int32_t value = calendar.get(field, status);
-  return U_SUCCESS(status) ? value : 0;
-}
-
-// "YYYY-MM-DD" of the moment in the calendar, on a clone of it.
+// "YYYY-MM-DD" of the moment in the calendar; a day the calendar cannot give has no fields.
 std::string dayText(Moment now, const icu::Calendar& calendar) {
   std::int32_t year = 0;
   std::int32_t month = 0;
   std::int32_t day = 0;
-  const std::unique_ptr<icu::Calendar> copy(calendar.clone());
-  // A non-finite time would reach ICU's integer conversions; such a day has no fields.
-  if (copy != nullptr && std::isfinite(now.seconds)) {
-    UErrorCode status = U_ZERO_ERROR;
-    copy->setTime(now.unixTime() * millisecondsPerSecond, status);
-    if (U_SUCCESS(status)) {
-      year = fieldOrZero(*copy, UCAL_YEAR);
-      // ICU counts months from 0.
-      month = fieldOrZero(*copy, UCAL_MONTH) + 1;
-      day = fieldOrZero(*copy, UCAL_DATE);
-    }
+  if (const auto copy = calendarAt(calendar, now)) {
+    year = calendarField(*copy, UCAL_YEAR).value_or(0);
+    // ICU counts months from 0.
+    month = calendarField(*copy, UCAL_MONTH).value_or(0) + 1;
+    day = calendarField(*copy, UCAL_DATE).value_or(0);
   }
   char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(year),

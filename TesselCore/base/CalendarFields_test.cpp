@@ -1,0 +1,52 @@
+#include "TesselCore/base/CalendarFields.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <unicode/timezone.h>
+
+namespace tessel {
+namespace {
+
+// 2025-03-15 00:30 in Tokyo, 2025-03-14 15:30 in UTC.
+constexpr Moment march15Tokyo{763659000};
+
+std::unique_ptr<icu::Calendar> gregorianIn(const char* zone) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
+      icu::TimeZone::createTimeZone(zone), icu::Locale("en_US@calendar=gregorian"), status));
+  EXPECT_TRUE(U_SUCCESS(status));
+  return calendar;
+}
+
+TEST(CalendarFields, FieldsOfTheMomentInTheCalendarsZoneOnACopy) {
+  const auto tokyo = gregorianIn("Asia/Tokyo");
+  const auto utc = gregorianIn("UTC");
+  UErrorCode status = U_ZERO_ERROR;
+  tokyo->setTime(0, status);
+
+  const auto inTokyo = calendarAt(*tokyo, march15Tokyo);
+  ASSERT_NE(inTokyo, nullptr);
+  EXPECT_EQ(calendarField(*inTokyo, UCAL_DATE), 15);
+  EXPECT_EQ(calendarField(*inTokyo, UCAL_HOUR_OF_DAY), 0);
+  EXPECT_EQ(calendarField(*inTokyo, UCAL_DAY_OF_WEEK), UCAL_SATURDAY);
+  const auto inUtc = calendarAt(*utc, march15Tokyo);
+  ASSERT_NE(inUtc, nullptr);
+  EXPECT_EQ(calendarField(*inUtc, UCAL_DATE), 14);
+  EXPECT_EQ(calendarField(*inUtc, UCAL_MONTH), UCAL_MARCH);
+
+  EXPECT_EQ(tokyo->getTime(status), 0);
+}
+
+TEST(CalendarFields, NoCalendarForMomentsItCannotHold) {
+  const auto tokyo = gregorianIn("Asia/Tokyo");
+  for (const double seconds : {std::numeric_limits<double>::quiet_NaN(),
+                               -std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
+    EXPECT_EQ(calendarAt(*tokyo, Moment{seconds}), nullptr) << seconds;
+  }
+  EXPECT_NE(calendarAt(*tokyo, Moment::distantFuture()), nullptr);
+  EXPECT_NE(calendarAt(*tokyo, Moment::distantPast()), nullptr);
+}
+
+} // namespace
+} // namespace tessel
