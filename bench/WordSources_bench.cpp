@@ -3,10 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <unicode/timezone.h>
 
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/words/AlnumWords.h"
+#include "TesselCore/words/DateWords.h"
 #include "TesselCore/words/EmojiWords.h"
 #include "TesselCore/words/PhraseMemory.h"
 #include "TesselCore/words/PhraseTable.h"
@@ -95,5 +98,29 @@ void BM_AlnumWordsNumber(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AlnumWordsNumber)->Unit(benchmark::kMicrosecond);
+
+std::unique_ptr<icu::Calendar> tokyoCalendar() {
+  UErrorCode status = U_ZERO_ERROR;
+  return std::unique_ptr<icu::Calendar>(icu::Calendar::createInstance(
+      icu::TimeZone::createTimeZone("Asia/Tokyo"), icu::Locale("ja_JP"), status));
+}
+
+void BM_DateWordsDay(benchmark::State& state) {
+  const auto calendar = tokyoCalendar();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        tessel::DateWords::candidates("あさって", tessel::Moment{763659000}, *calendar));
+  }
+}
+BENCHMARK(BM_DateWordsDay)->Unit(benchmark::kMicrosecond);
+
+void BM_DateWordsOtherReading(benchmark::State& state) {
+  const auto calendar = tokyoCalendar();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        tessel::DateWords::candidates("あさがお", tessel::Moment{763659000}, *calendar));
+  }
+}
+BENCHMARK(BM_DateWordsOtherReading)->Unit(benchmark::kMicrosecond);
 
 } // namespace
