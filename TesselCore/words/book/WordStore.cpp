@@ -1,0 +1,139 @@
+#include "TesselCore/words/book/WordStore.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "TesselCore/base/AppGroup.h"
+#include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/Rounding.h"
+
+namespace tessel::WordStore {
+namespace {
+
+constexpr std::string_view lockSuffix = ".lock";
+constexpr std::string_view backupInfix = ".unreadable-";
+constexpr std::string_view backupExtension = ".json";
+constexpr mode_t ownerOnlyFile = 0600;
+
+// Serialises the updates of this process; the file lock serialises processes.
+std::mutex& processMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// An exclusive flock on the lock file beside the book, held for the object's lifetime. Holds
+// nothing when the lock file cannot be made or locked.
+class FileLock {
+public:
+  explicit FileLock(const std::filesystem::path& book) {
+    if (!createDirectories(book.parent_path())) {
+      return;
+    }
+    auto lockPath = book;
+    lockPath += std::string(lockSuffix);
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, ownerOnlyFile);
+    if (fd_ < 0) {
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(std::exchange(fd_, -1));
+        return;
+      }
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) {
+      ::close(fd_); // releases the lock
+    }
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+private:
+  int fd_ = -1;
+};
+
+bool fileExists(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+// "<stem>.unreadable-<whole Unix seconds>.json", the fraction cut off toward zero.
+std::string backupName(const std::filesystem::path& file, Moment now) {
+  return file.stem().string() + std::string(backupInfix) +
+         std::to_string(saturatedInt64(now.unixTime())) + std::string(backupExtension);
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> url(std::string_view group) {
+  const auto container = AppGroupRegistry::shared().container(group);
+  if (!container) {
+    return std::nullopt;
+  }
+  return *container / folderName / fileName;
+}
+
+WordBook load(const std::filesystem::path& file) {
+  const auto bytes = readFile(file);
+  if (!bytes) {
+    return {};
+  }
+  return decodeJson<WordBook>(*bytes).value_or(WordBook{});
+}
+
+bool save(const WordBook& book, const std::filesystem::path& file) {
+  if (!createDirectories(file.parent_path())) {
+    return false;
+  }
+  const auto text = encodeJson(book);
+  return text && writeFileAtomically(file, *text);
+}
+
+UpdateResult update(const std::filesystem::path& file, const std::function<void(WordBook&)>& change,
+                    const Clock& clock) {
+  const std::lock_guard guard(processMutex());
+  const FileLock fileLock(file);
+
+  UpdateResult result;
+  WordBook loaded;
+  if (fileExists(file)) {
+    const auto bytes = readFile(file);
+    if (!bytes) {
+      result.outcome = Outcome::unreadableLeftAlone;
+      return result;
+    }
+    if (auto decoded = decodeJson<WordBook>(*bytes)) {
+      loaded = std::move(*decoded);
+    } else {
+      // The user's file is replaced only once its bytes are safe in the backup copy.
+      const auto folder = file.parent_path();
+      const auto name = backupName(file, clock ? clock() : Moment::now());
+      if (!writeFileAtomically(folder, name, *bytes)) {
+        result.outcome = Outcome::undecodableLeftAlone;
+        return result;
+      }
+      result.backup = folder / name;
+    }
+  }
+
+  result.book = loaded;
+  if (change) {
+    change(result.book);
+  }
+  if (result.book == loaded) {
+    result.outcome = Outcome::unchanged;
+  } else {
+    result.outcome = save(result.book, file) ? Outcome::saved : Outcome::saveFailed;
+  }
+  return result;
+}
+
+} // namespace tessel::WordStore
