@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <unicode/timezone.h>
+
+#include "TesselCore/testing/Calendars.h"
 
 namespace tessel {
 namespace {
@@ -11,17 +12,9 @@ namespace {
 // 2025-03-15 00:30 in Tokyo, 2025-03-14 15:30 in UTC.
 constexpr Moment march15Tokyo{763659000};
 
-std::unique_ptr<icu::Calendar> gregorianIn(const char* zone) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
-      icu::TimeZone::createTimeZone(zone), icu::Locale("en_US@calendar=gregorian"), status));
-  EXPECT_TRUE(U_SUCCESS(status));
-  return calendar;
-}
-
 TEST(CalendarFields, FieldsOfTheMomentInTheCalendarsZoneOnACopy) {
-  const auto tokyo = gregorianIn("Asia/Tokyo");
-  const auto utc = gregorianIn("UTC");
+  const auto tokyo = test::calendarIn("Asia/Tokyo");
+  const auto utc = test::calendarIn("UTC");
   UErrorCode status = U_ZERO_ERROR;
   tokyo->setTime(0, status);
 
@@ -39,7 +32,7 @@ TEST(CalendarFields, FieldsOfTheMomentInTheCalendarsZoneOnACopy) {
 }
 
 TEST(CalendarFields, NoCalendarForMomentsItCannotHold) {
-  const auto tokyo = gregorianIn("Asia/Tokyo");
+  const auto tokyo = test::calendarIn("Asia/Tokyo");
   for (const double seconds : {std::numeric_limits<double>::quiet_NaN(),
                                -std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
     EXPECT_EQ(calendarAt(*tokyo, Moment{seconds}), nullptr) << seconds;

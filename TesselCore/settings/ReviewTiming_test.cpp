@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <unicode/timezone.h>
-
 #include "TesselCore/base/Bytes.h"
 #include "TesselCore/base/MemorySuite.h"
+#include "TesselCore/testing/Calendars.h"
 
 namespace tessel {
 namespace {
@@ -18,14 +17,6 @@ namespace {
 constexpr double day = 86400;
 // 2026-01-05 00:30 in Tokyo, 2026-01-04 15:30 UTC.
 constexpr Moment tokyoJanuary5{789233400.0};
-
-std::unique_ptr<icu::Calendar> gregorianIn(const char* zone) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
-      icu::TimeZone::createTimeZone(zone), icu::Locale("en_US@calendar=gregorian"), status));
-  EXPECT_TRUE(U_SUCCESS(status));
-  return calendar;
-}
 
 // A record that passes every check but the one under test.
 ReviewTiming readyRecord(Moment now) {
@@ -72,7 +63,7 @@ TEST(ReviewTiming, ReasonsInCheckOrder) {
 }
 
 TEST(ReviewTiming, FirstDayCountsFromTheFirstOpening) {
-  const auto calendar = gregorianIn("Asia/Tokyo");
+  const auto calendar = test::calendarIn("Asia/Tokyo");
   ReviewTiming timing;
   const Moment t = tokyoJanuary5;
   timing.recordOpen(t, *calendar);
@@ -95,7 +86,7 @@ TEST(ReviewTiming, AskedVersionsBlockOnlyThatVersion) {
 }
 
 TEST(ReviewTiming, OpenDaysKeepTheThirtyMostRecent) {
-  const auto calendar = gregorianIn("Asia/Tokyo");
+  const auto calendar = test::calendarIn("Asia/Tokyo");
   ReviewTiming timing;
   timing.recordOpen(tokyoJanuary5, *calendar);
   timing.recordOpen(tokyoJanuary5 + 3600, *calendar); // same day
@@ -111,7 +102,7 @@ TEST(ReviewTiming, OpenDaysKeepTheThirtyMostRecent) {
 }
 
 TEST(ReviewTiming, DayIsTakenInTheCallersZoneWithoutChangingTheCalendar) {
-  const auto utc = gregorianIn("UTC");
+  const auto utc = test::calendarIn("UTC");
   UErrorCode status = U_ZERO_ERROR;
   utc->setTime(0, status);
   ReviewTiming timing;

@@ -5,8 +5,9 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <unicode/timezone.h>
 #include <vector>
+
+#include "TesselCore/testing/Calendars.h"
 
 namespace tessel {
 namespace {
@@ -20,16 +21,8 @@ constexpr Moment tokyoNewYear0905{788918700};
 constexpr double minute = 60;
 constexpr double hour = 3600;
 
-std::unique_ptr<icu::Calendar> calendarIn(const char* zone, const char* locale) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
-      icu::TimeZone::createTimeZone(zone), icu::Locale(locale), status));
-  EXPECT_TRUE(U_SUCCESS(status));
-  return calendar;
-}
-
 std::unique_ptr<icu::Calendar> gregorianIn(const char* zone) {
-  return calendarIn(zone, "ja_JP@calendar=gregorian");
+  return test::calendarIn(zone, "ja_JP@calendar=gregorian");
 }
 
 TEST(DateWords, DayWordsInTheCalendarsTimeZone) {
@@ -62,7 +55,7 @@ TEST(DateWords, DayArithmeticCarriesIntoTheYearBefore) {
 }
 
 TEST(DateWords, AJapaneseCalendarGivesEraYears) {
-  const auto japanese = calendarIn("Asia/Tokyo", "ja_JP@calendar=japanese");
+  const auto japanese = test::calendarIn("Asia/Tokyo", "ja_JP@calendar=japanese");
   // 2025 is the seventh year of Reiwa.
   EXPECT_EQ(DateWords::candidates("きょう", tokyoMarch15, *japanese),
             (Texts{"3月15日(土)", "3/15", "7/03/15"}));
