@@ -9,11 +9,15 @@
 
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/words/AlnumWords.h"
+#include "TesselCore/words/BracketPairs.h"
 #include "TesselCore/words/DateWords.h"
 #include "TesselCore/words/EmojiWords.h"
+#include "TesselCore/words/Kaomoji.h"
 #include "TesselCore/words/PhraseMemory.h"
 #include "TesselCore/words/PhraseTable.h"
+#include "TesselCore/words/QuoteWords.h"
 #include "TesselCore/words/SuggestionArranger.h"
+#include "TesselCore/words/SymbolWords.h"
 
 namespace {
 
@@ -122,5 +126,18 @@ void BM_DateWordsOtherReading(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DateWordsOtherReading)->Unit(benchmark::kMicrosecond);
+
+// The symbol sources the composition gathers for one reading: brackets, quotes, kaomoji, and
+// whether the reading is a symbol with variants.
+void gatherSymbols(benchmark::State& state, std::string_view reading) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessel::SymbolWords::composes(reading));
+    benchmark::DoNotOptimize(tessel::BracketPairs::candidates(reading));
+    benchmark::DoNotOptimize(tessel::QuoteWords::candidates(reading));
+    benchmark::DoNotOptimize(tessel::Kaomoji::candidates(reading));
+  }
+}
+BENCHMARK_CAPTURE(gatherSymbols, miss, std::string_view("きょうは"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(gatherSymbols, kaomoji, std::string_view("かお"))->Unit(benchmark::kMicrosecond);
 
 } // namespace
