@@ -16,6 +16,7 @@
 #include "TesselCore/words/PhraseMemory.h"
 #include "TesselCore/words/PhraseTable.h"
 #include "TesselCore/words/QuoteWords.h"
+#include "TesselCore/words/ReportedWords.h"
 #include "TesselCore/words/SuggestionArranger.h"
 #include "TesselCore/words/SymbolWords.h"
 
@@ -139,5 +140,27 @@ void gatherSymbols(benchmark::State& state, std::string_view reading) {
 }
 BENCHMARK_CAPTURE(gatherSymbols, miss, std::string_view("きょうは"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(gatherSymbols, kaomoji, std::string_view("かお"))->Unit(benchmark::kMicrosecond);
+
+// The engine's list for きのう: 30 candidates, the reported 昨日 among them.
+std::vector<tessel::ConversionCandidate> engineListForKinou() {
+  std::vector<tessel::ConversionCandidate> candidates;
+  for (int i = 0; i < 30; ++i) {
+    candidates.emplace_back(i == 7
+                                ? std::string("昨日")
+                                : "候補" + tessel::fromScalar(static_cast<char32_t>(U'\u4E00' + i)),
+                            3, i);
+  }
+  return candidates;
+}
+
+void placeReported(benchmark::State& state, std::string_view reading) {
+  const auto candidates = engineListForKinou();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessel::ReportedWords::place(candidates, reading));
+  }
+}
+BENCHMARK_CAPTURE(placeReported, reported, std::string_view("きのう"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(placeReported, none, std::string_view("きの"))->Unit(benchmark::kMicrosecond);
 
 } // namespace
