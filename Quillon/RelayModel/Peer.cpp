@@ -66,7 +66,7 @@ void Peer::received(RelayConnection::Receipt receipt) {
       }
     }
   }
-  if (receipt.isComplete || receipt.failed) {
+  if (receipt.kind != RelayConnection::Receipt::Kind::bytes) {
     connection_->cancel();
   }
 }

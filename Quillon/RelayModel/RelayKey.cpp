@@ -1,7 +1,6 @@
 #include "Quillon/RelayModel/RelayKey.h"
 
-#include <cstdio>
-
+#include "Quillon/RelayModel/RelayLog.h"
 #include "TesselCore/relay/Pairing.h"
 
 namespace quillon {
@@ -14,10 +13,10 @@ bool hasKeyLength(const Bytes& key) {
   return key.size() == relayKeyLength;
 }
 
-// One line on stderr about what happened to the key. The messages are fixed texts: the key
-// itself, or anything derived from it, never reaches the log.
+// One warning about what happened to the key. The messages are fixed texts: the key itself, or
+// anything derived from it, never reaches the log.
 void report(const char* message) {
-  std::fprintf(stderr, "quillon: %s\n", message);
+  qCWarning(relayLog, "%s", message);
 }
 
 // A fresh key, absent unless the maker gives one of the right length: a key that is not fully

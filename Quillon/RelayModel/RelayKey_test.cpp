@@ -262,7 +262,7 @@ TEST(RelayKeyReports, ProblemsGoToStderrWithoutTheKey) {
       EXPECT_EQ(output, "");
       continue;
     }
-    EXPECT_THAT(output, testing::StartsWith("quillon: "));
+    EXPECT_THAT(output, testing::StartsWith("quillon.relay: "));
     for (const auto& key : {storedKey, legacyKey, newKey}) {
       for (const auto& form : {tessel::toString(key), hex(key, "%02x"), hex(key, "%02X"),
                                tessel::base64UrlEncode(key), tessel::base64Encode(key)}) {

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "Quillon/RelayModel/RelayLog.h"
 #include "TesselCore/relay/KeyNames.h"
 #include "TesselCore/relay/MacRelay.h"
 
@@ -118,7 +119,7 @@ void RelayModel::startListener() {
   }
   listener_ = std::move(listener);
   // The port is no secret, and without DNS-SD it is how a person or a test finds the relay.
-  qInfo("quillon: relay listening on port %u", static_cast<unsigned>(listener_->port()));
+  qCInfo(relayLog, "relay listening on port %u", static_cast<unsigned>(listener_->port()));
   services_.advertiser->advertise(services_.peerName, tessel::MacRelay::service, listener_->port());
 }
 

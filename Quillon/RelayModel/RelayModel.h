@@ -85,6 +85,16 @@ public:
   // The watcher's verdict: on a change, stored and sent to every phone.
   void setReady(bool verdict);
 
+  // True while a listener is running (for tests and diagnostics).
+  bool isListening() const { return listener_ != nullptr; }
+
+signals:
+  void readyChanged(bool ready);
+  void trustedChanged(bool trusted);
+  void connectedChanged(int connected);
+  void lastInsertChanged();
+
+private:
   void startListener();
   void restartListener();
   // Restarts the listener after the delay; a later request replaces a pending one.
@@ -97,16 +107,6 @@ public:
   void handle(const tessel::MacRelay::Message& message, Peer& peer);
   void dropPeer(Peer& peer);
 
-  // True while a listener is running (for tests and diagnostics).
-  bool isListening() const { return listener_ != nullptr; }
-
-signals:
-  void readyChanged(bool ready);
-  void trustedChanged(bool trusted);
-  void connectedChanged(int connected);
-  void lastInsertChanged();
-
-private:
   void insert(std::int64_t id, const std::string& text, Peer& peer);
   // The end of an insertion: activity for the watcher, the stamp, and the acknowledgement when
   // the phone is still there and the text went in.

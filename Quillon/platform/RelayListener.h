@@ -17,9 +17,10 @@ class RelayConnection {
 public:
   // What one read brought: bytes (1 to 65,536 of them), the end of the stream, or a failure.
   struct Receipt {
+    enum class Kind { bytes, endOfStream, failure };
+
     std::string bytes;
-    bool isComplete = false;
-    bool failed = false;
+    Kind kind = Kind::bytes;
   };
 
   virtual ~RelayConnection() = default;

@@ -55,7 +55,7 @@ public:
 
   // What the phone does.
   void receive(std::string bytes) { onReceive_({std::move(bytes)}); }
-  void endStream() { onReceive_({{}, true, false}); }
+  void endStream() { onReceive_({{}, Receipt::Kind::endOfStream}); }
 
   std::vector<std::string> sent; // every line sent to the phone, with its line feed
   bool started = false;

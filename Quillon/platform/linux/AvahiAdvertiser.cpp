@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "Quillon/platform/linux/PlatformLog.h"
+
 namespace quillon {
 namespace {
 
@@ -306,8 +308,8 @@ struct AvahiAdvertiser::State {
     if (result != AVAHI_OK) {
       // A lost daemon also reports through the client's state, which brings the retry; other
       // errors (a malformed type, say) would only repeat.
-      qWarning("DNS-SD: cannot register %s as %s: %s", publishedName.c_str(), wanted->type.c_str(),
-               avahi_strerror(result));
+      qCWarning(platformLog, "DNS-SD: cannot register %s as %s: %s", publishedName.c_str(),
+                wanted->type.c_str(), avahi_strerror(result));
     }
   }
 
@@ -324,7 +326,8 @@ struct AvahiAdvertiser::State {
     established = false;
     if (!outageReported) {
       outageReported = true;
-      qWarning("DNS-SD unavailable (%s); retrying every %d s", avahi_strerror(error), retrySeconds);
+      qCWarning(platformLog, "DNS-SD unavailable (%s); retrying every %d s", avahi_strerror(error),
+                retrySeconds);
     }
     if (!retryTimer.isActive()) {
       retryTimer.start();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "Quillon/platform/linux/PlatformLog.h"
+
 namespace quillon {
 namespace {
 
@@ -59,8 +61,8 @@ void LogindWakeSource::start(std::function<void()> onWake) {
   // wake, which is what an absent logind means.
   if (!bus.connect(logindService, logindPath, logindManager, prepareForSleep,
                    state_->receiver.get(), SLOT(prepareForSleep(bool)))) {
-    qWarning("Cannot follow logind's PrepareForSleep: %s",
-             qUtf8Printable(bus.lastError().message()));
+    qCWarning(platformLog, "Cannot follow logind's PrepareForSleep: %s",
+              qUtf8Printable(bus.lastError().message()));
     state_->receiver.reset();
   }
 }

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <utility>
 
+#include "Quillon/platform/linux/PlatformLog.h"
+
 namespace quillon {
 namespace {
 
@@ -83,14 +85,16 @@ struct NetlinkPathMonitor::State {
     const int descriptor =
         ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (descriptor < 0) {
-      qWarning("Network changes go unnoticed: rtnetlink socket: %s", std::strerror(errno));
+      qCWarning(platformLog, "Network changes go unnoticed: rtnetlink socket: %s",
+                std::strerror(errno));
       return;
     }
     sockaddr_nl address{};
     address.nl_family = AF_NETLINK;
     address.nl_groups = subscribedGroups;
     if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-      qWarning("Network changes go unnoticed: rtnetlink bind: %s", std::strerror(errno));
+      qCWarning(platformLog, "Network changes go unnoticed: rtnetlink bind: %s",
+                std::strerror(errno));
       ::close(descriptor);
       return;
     }

@@ -50,13 +50,13 @@ public:
     QObject::connect(socket, &QIODevice::readyRead, socket, [weak] { drain(weak); });
     QObject::connect(socket, &QAbstractSocket::disconnected, socket, [weak] {
       drain(weak);
-      deliver(weak, {{}, true, false});
+      deliver(weak, {{}, Receipt::Kind::endOfStream});
     });
     QObject::connect(socket, &QAbstractSocket::errorOccurred, socket,
                      [weak](QAbstractSocket::SocketError error) {
                        // A closed stream is reported through `disconnected` as its end.
                        if (error != QAbstractSocket::RemoteHostClosedError) {
-                         deliver(weak, {{}, false, true});
+                         deliver(weak, {{}, Receipt::Kind::failure});
                        }
                      });
     // Bytes that arrived together with the handshake are already buffered.
@@ -137,7 +137,7 @@ private:
       if (chunk.isEmpty()) {
         return;
       }
-      deliver(weak, {chunk.toStdString(), false, false});
+      deliver(weak, {chunk.toStdString(), Receipt::Kind::bytes});
     }
   }
 
