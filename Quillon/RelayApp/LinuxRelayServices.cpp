@@ -63,9 +63,8 @@ double idleLimit() {
 
 } // namespace
 
-LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
-  LinuxRelayServices result;
-  RelayServices& services = result.services;
+RelayServices makeLinuxRelayServices(QSettings& settings) {
+  RelayServices services;
   services.scheduler = std::make_unique<QtScheduler>();
   services.trust = std::make_unique<AtspiStatus>();
   services.listeners = std::make_unique<PskTlsListenerFactory>();
@@ -85,10 +84,7 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
     return loadRelayKey(keyFile, legacyKey, tessel::MacRelay::makeRelayKey);
   };
   services.peerName = computerName();
-
-  result.trust = services.trust.get();
-  result.scheduler = services.scheduler.get();
-  return result;
+  return services;
 }
 
 } // namespace quillon

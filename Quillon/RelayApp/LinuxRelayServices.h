@@ -9,18 +9,11 @@
 
 namespace quillon {
 
-struct LinuxRelayServices {
-  RelayServices services;
-  // Point into `services`; valid as long as whoever takes the services keeps them.
-  AccessibilityTrust* trust = nullptr;
-  Scheduler* scheduler = nullptr;
-};
-
 // Environment variable that shortens the quiet-time limit, in seconds (for end-to-end tests).
 inline constexpr const char* idleLimitVariable = "QUILLON_IDLE_LIMIT_SECONDS";
 
 // The services of this desktop; `settings` holds the legacy key preference and must outlive
 // the relay model's construction.
-LinuxRelayServices makeLinuxRelayServices(QSettings& settings);
+RelayServices makeLinuxRelayServices(QSettings& settings);
 
 } // namespace quillon

@@ -15,17 +15,17 @@ bool isOnboarded(const QSettings& settings) {
   return value.typeId() == QMetaType::QString && value.toString() == QLatin1String("true");
 }
 
-RelayApp::RelayApp(RelayServices services, AccessibilityTrust& trust, Scheduler& scheduler,
-                   QSettings& settings, Options options)
-    : trust_(trust), scheduler_(scheduler), settings_(settings), options_(std::move(options)),
+RelayApp::RelayApp(RelayServices services, QSettings& settings, Options options)
+    : settings_(settings), options_(std::move(options)),
       relay_(std::make_unique<RelayModel>(std::move(services))) {
   if (!options_.quit) {
     options_.quit = [] { QCoreApplication::exit(0); };
   }
   // The desktop's accessibility notice goes on to the onboarding window, after whoever was
   // listening before.
-  earlierTrustHook_ = std::move(trust_.onChanged);
-  trust_.onChanged = [this] {
+  AccessibilityTrust& trust = relay_->accessibilityTrust();
+  earlierTrustHook_ = std::move(trust.onChanged);
+  trust.onChanged = [this] {
     if (earlierTrustHook_) {
       earlierTrustHook_();
     }
@@ -43,14 +43,15 @@ RelayApp::RelayApp(RelayServices services, AccessibilityTrust& trust, Scheduler&
 }
 
 RelayApp::~RelayApp() {
-  trust_.onChanged = std::move(earlierTrustHook_);
+  relay_->accessibilityTrust().onChanged = std::move(earlierTrustHook_);
 }
 
 void RelayApp::finishLaunching() {
   const StatusDot::PanelMode mode =
       options_.panelMode ? *options_.panelMode : StatusDot::panelModeForDesktop();
   dot_ = std::make_unique<StatusDot>(
-      *relay_, scheduler_, PanelServices{trust_, options_.loginItem, options_.quit}, mode);
+      *relay_, relay_->scheduler(),
+      PanelServices{relay_->accessibilityTrust(), options_.loginItem, options_.quit}, mode);
   if (!isOnboarded(settings_)) {
     showOnboarding();
   }
@@ -60,11 +61,12 @@ void RelayApp::showOnboarding() {
   if (!onboarding_) {
     // The window's call-back holds the app without keeping it alive.
     const QPointer<RelayApp> self(this);
-    onboarding_ = std::make_unique<OnboardingWindow>(*relay_, trust_, scheduler_, [self] {
-      if (self) {
-        self->finishOnboarding();
-      }
-    });
+    onboarding_ = std::make_unique<OnboardingWindow>(*relay_, relay_->accessibilityTrust(),
+                                                     relay_->scheduler(), [self] {
+                                                       if (self) {
+                                                         self->finishOnboarding();
+                                                       }
+                                                     });
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       onboarding_->move(screen->availableGeometry().center() - onboarding_->rect().center());
     }

@@ -13,9 +13,7 @@
 #include "Quillon/RelayModel/RelayModel.h"
 #include "Quillon/StatusDot/StatusDot.h"
 #include "Quillon/Windows/OnboardingWindow.h"
-#include "Quillon/platform/AccessibilityTrust.h"
-#include "Quillon/platform/Scheduler.h"
-#include "Quillon/platform/linux/LoginItem.h"
+#include "Quillon/platform/LoginItem.h"
 
 namespace quillon {
 
@@ -27,7 +25,8 @@ bool isOnboarded(const QSettings& settings);
 
 // What the app frame may be given besides its services; the defaults suit the desktop.
 struct RelayAppOptions {
-  LoginItem loginItem = LoginItem::forCurrentUser();
+  // Whether the app opens at login; absent, it does not and the panel's box changes nothing.
+  std::shared_ptr<const LoginItem> loginItem;
   // Ends the app; by default the event loop, without asking any window.
   std::function<void()> quit;
   // How the panel appears; by default what the desktop allows.
@@ -40,10 +39,10 @@ class RelayApp final : public QObject {
 public:
   using Options = RelayAppOptions;
 
-  // Creates and starts the relay model from the services. `trust` and `scheduler` are among
-  // the services, which the model owns from here on; `settings` must outlive the app.
-  RelayApp(RelayServices services, AccessibilityTrust& trust, Scheduler& scheduler,
-           QSettings& settings, Options options = {});
+  // Creates and starts the relay model from the services, which the model owns from here on;
+  // the windows reach the trust check and the scheduler through the model. `settings` must
+  // outlive the app.
+  RelayApp(RelayServices services, QSettings& settings, Options options = {});
   ~RelayApp() override;
 
   // Start-up has finished: the status dot, then onboarding unless it is done.
@@ -60,8 +59,6 @@ public:
   OnboardingWindow* onboarding() { return onboarding_.get(); }
 
 private:
-  AccessibilityTrust& trust_;
-  Scheduler& scheduler_;
   QSettings& settings_;
   Options options_;
   // What listened to the trust's change notice before the app did.

@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/platform/linux/XdgLoginItem.h"
+#include "Quillon/testing/WidgetTesting.h"
 
 namespace quillon {
 namespace {
@@ -31,9 +32,10 @@ protected:
     fakes_ = std::make_unique<fake::FakeRelayServices>();
     RelayServices services = fakes_->take();
     return std::make_unique<RelayApp>(
-        std::move(services), *fakes_->trust, *fakes_->scheduler, *settings_,
+        std::move(services), *settings_,
         RelayAppOptions{
-            LoginItem(home_.filePath(QStringLiteral("quillon.desktop")).toStdString(), "quillon"),
+            std::make_shared<XdgLoginItem>(
+                home_.filePath(QStringLiteral("quillon.desktop")).toStdString(), "quillon"),
             [this] { ++quits_; }, mode});
   }
 
@@ -192,7 +194,7 @@ TEST_F(RelayAppTest, KeepsAnEarlierListenerOfTheAccessibilityNotice) {
   RelayServices services = fakes.take();
   int earlier = 0;
   fakes.trust->onChanged = [&earlier] { ++earlier; };
-  RelayApp app(std::move(services), *fakes.trust, *fakes.scheduler, *settings_);
+  RelayApp app(std::move(services), *settings_);
   fakes.trust->change(true);
   EXPECT_EQ(earlier, 1);
 }

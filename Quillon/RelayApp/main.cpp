@@ -9,6 +9,7 @@
 
 #include "Quillon/RelayApp/LinuxRelayServices.h"
 #include "Quillon/RelayApp/RelayApp.h"
+#include "Quillon/platform/linux/XdgLoginItem.h"
 
 namespace {
 
@@ -37,8 +38,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
 
   QSettings settings;
-  quillon::LinuxRelayServices desktop = quillon::makeLinuxRelayServices(settings);
-  quillon::RelayApp app(std::move(desktop.services), *desktop.trust, *desktop.scheduler, settings);
+  quillon::RelayAppOptions options;
+  options.loginItem =
+      std::make_shared<quillon::XdgLoginItem>(quillon::XdgLoginItem::forCurrentUser());
+  quillon::RelayApp app(quillon::makeLinuxRelayServices(settings), settings, std::move(options));
   // The tray icon and the first-run window come once the event loop runs.
   QTimer::singleShot(0, &app, [&app] { app.finishLaunching(); });
   QApplication::exec();

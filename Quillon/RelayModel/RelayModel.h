@@ -79,6 +79,9 @@ public:
   std::optional<tessel::Moment> lastInsert() const { return lastInsert_; }
   const std::string& peerName() const { return services_.peerName; }
   Watcher& watcher() { return *services_.watcher; }
+  // The services that the app's windows share with the model.
+  AccessibilityTrust& accessibilityTrust() { return *services_.trust; }
+  Scheduler& scheduler() { return *services_.scheduler; }
 
   // Re-reads the accessibility trust; on a change stores it and checks readiness again.
   void refreshTrust();

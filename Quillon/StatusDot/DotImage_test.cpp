@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/testing/WidgetTesting.h"
 
 namespace quillon {
 namespace {

@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 #include "Quillon/StatusDot/StatusDot.h"
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/platform/linux/XdgLoginItem.h"
+#include "Quillon/testing/WidgetTesting.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
       *relay.model, *relay.fakes.scheduler,
       quillon::PanelServices{
           *relay.fakes.trust,
-          quillon::LoginItem(home.filePath(QStringLiteral("quillon.desktop")).toStdString(),
-                             "quillon"),
+          std::make_shared<quillon::XdgLoginItem>(
+              home.filePath(QStringLiteral("quillon.desktop")).toStdString(), "quillon"),
           [] { QCoreApplication::exit(0); }},
       mode);
   if (dot.panel().isVisible()) {

@@ -6,7 +6,8 @@
 #include <numbers>
 
 #include "Quillon/StatusDot/DotImage.h"
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/platform/linux/XdgLoginItem.h"
+#include "Quillon/testing/WidgetTesting.h"
 
 namespace quillon {
 namespace {
@@ -23,8 +24,9 @@ protected:
     return std::make_unique<StatusDot>(
         *relay.model, *relay.fakes.scheduler,
         PanelServices{*relay.fakes.trust,
-                      LoginItem(home_.filePath(QStringLiteral("quillon.desktop")).toStdString(),
-                                "/usr/bin/quillon"),
+                      std::make_shared<XdgLoginItem>(
+                          home_.filePath(QStringLiteral("quillon.desktop")).toStdString(),
+                          "/usr/bin/quillon"),
                       {}},
         mode);
   }

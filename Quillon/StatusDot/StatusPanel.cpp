@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "Quillon/RelayModel/QrImage.h"
-#include "Quillon/StatusDot/DotMark.h"
-#include "Quillon/StatusDot/PanelStyle.h"
-#include "Quillon/StatusDot/Pill.h"
-#include "Quillon/StatusDot/QrView.h"
+#include "Quillon/SharedWidgets/DotMark.h"
+#include "Quillon/SharedWidgets/PanelStyle.h"
+#include "Quillon/SharedWidgets/Pill.h"
+#include "Quillon/SharedWidgets/QrView.h"
 #include "TesselCore/relay/Pairing.h"
 
 namespace quillon {
@@ -160,7 +160,7 @@ QWidget* StatusPanel::makeBottomRow() {
   row->setContentsMargins(padding, rowVerticalPadding, padding, rowVerticalPadding);
 
   // The entry is read once, when the panel is built; the box then keeps the user's choice.
-  login_ = services_.loginItem.isEnabled();
+  login_ = services_.loginItem && services_.loginItem->isEnabled();
   loginBox_ = new QCheckBox(QStringLiteral("ログイン時に開く"), bottom);
   loginBox_->setObjectName(QStringLiteral("loginCheckbox"));
   loginBox_->setFont(PanelStyle::font(rowFontSize));
@@ -196,7 +196,9 @@ void StatusPanel::setLogin(bool login) {
   }
   login_ = login;
   // A failure is dropped: the box keeps the value the user chose.
-  static_cast<void>(services_.loginItem.set(login_));
+  if (services_.loginItem) {
+    static_cast<void>(services_.loginItem->set(login_));
+  }
 }
 
 void StatusPanel::requestTrust() {

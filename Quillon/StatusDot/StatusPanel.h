@@ -5,10 +5,11 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "Quillon/RelayModel/RelayModel.h"
 #include "Quillon/platform/AccessibilityTrust.h"
-#include "Quillon/platform/linux/LoginItem.h"
+#include "Quillon/platform/LoginItem.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,7 +23,8 @@ class Pill;
 // What the panel reaches besides the relay model.
 struct PanelServices {
   AccessibilityTrust& trust;
-  LoginItem loginItem;
+  // Absent: the app does not open at login and the checkbox changes nothing.
+  std::shared_ptr<const LoginItem> loginItem;
   // Ends the app at once; nothing is saved first.
   std::function<void()> quit;
 };

@@ -10,10 +10,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "Quillon/StatusDot/DotMark.h"
-#include "Quillon/StatusDot/Pill.h"
-#include "Quillon/StatusDot/QrView.h"
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/SharedWidgets/DotMark.h"
+#include "Quillon/SharedWidgets/Pill.h"
+#include "Quillon/SharedWidgets/QrView.h"
+#include "Quillon/platform/linux/XdgLoginItem.h"
+#include "Quillon/testing/WidgetTesting.h"
 #include "TesselCore/relay/Pairing.h"
 
 namespace quillon {
@@ -33,14 +34,15 @@ protected:
     ASSERT_TRUE(home_.isValid());
   }
 
-  LoginItem loginItem() const {
+  XdgLoginItem loginItem() const {
     return {home_.filePath(QStringLiteral("autostart/quillon.desktop")).toStdString(),
             "/usr/bin/quillon"};
   }
 
   std::unique_ptr<StatusPanel> makePanel(FakeRelay& relay) {
     return std::make_unique<StatusPanel>(
-        *relay.model, PanelServices{*relay.fakes.trust, loginItem(), [this] { ++quits_; }});
+        *relay.model, PanelServices{*relay.fakes.trust, std::make_shared<XdgLoginItem>(loginItem()),
+                                    [this] { ++quits_; }});
   }
 
   template <class Widget> static Widget& child(StatusPanel& panel, const char* name) {
@@ -228,8 +230,9 @@ TEST_F(StatusPanelTest, LoginCheckboxSwitchesTheEntryAndKeepsTheUsersChoiceOnFai
   StatusPanel blocked(
       *relay.model,
       PanelServices{*relay.fakes.trust,
-                    LoginItem(home_.filePath(QStringLiteral("blocked/q.desktop")).toStdString(),
-                              "/usr/bin/quillon"),
+                    std::make_shared<XdgLoginItem>(
+                        home_.filePath(QStringLiteral("blocked/q.desktop")).toStdString(),
+                        "/usr/bin/quillon"),
                     {}});
   auto& blockedBox = child<QCheckBox>(blocked, "loginCheckbox");
   blockedBox.click();

@@ -13,10 +13,10 @@
 #include <QWindow>
 
 #include "Quillon/RelayModel/QrImage.h"
-#include "Quillon/StatusDot/DotMark.h"
-#include "Quillon/StatusDot/PanelStyle.h"
-#include "Quillon/StatusDot/Pill.h"
-#include "Quillon/StatusDot/QrView.h"
+#include "Quillon/SharedWidgets/DotMark.h"
+#include "Quillon/SharedWidgets/PanelStyle.h"
+#include "Quillon/SharedWidgets/Pill.h"
+#include "Quillon/SharedWidgets/QrView.h"
 #include "Quillon/StatusDot/StatusPanel.h"
 #include "TesselCore/relay/Pairing.h"
 

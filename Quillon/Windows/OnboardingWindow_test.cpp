@@ -7,9 +7,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include "Quillon/StatusDot/Pill.h"
-#include "Quillon/StatusDot/QrView.h"
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/SharedWidgets/Pill.h"
+#include "Quillon/SharedWidgets/QrView.h"
+#include "Quillon/testing/WidgetTesting.h"
 #include "TesselCore/relay/Pairing.h"
 
 namespace quillon {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Quillon/platform/linux/AtspiRoles.h"
-#include "Quillon/platform/linux/AtspiTestFixture.h"
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
+#include "Quillon/testing/AtspiTestFixture.h"
 
 namespace quillon {
 namespace {

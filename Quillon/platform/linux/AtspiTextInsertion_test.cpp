@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Quillon/platform/linux/AtspiTestFixture.h"
+#include "Quillon/testing/AtspiTestFixture.h"
 
 namespace quillon {
 namespace {

@@ -1,8 +1,8 @@
-#include "Quillon/StatusDot/DotMark.h"
+#include "Quillon/SharedWidgets/DotMark.h"
 
 #include <gtest/gtest.h>
 
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/testing/WidgetTesting.h"
 
 namespace quillon {
 namespace {

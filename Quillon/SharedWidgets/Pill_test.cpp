@@ -1,10 +1,10 @@
-#include "Quillon/StatusDot/Pill.h"
+#include "Quillon/SharedWidgets/Pill.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
-#include "Quillon/StatusDot/PanelStyle.h"
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/SharedWidgets/PanelStyle.h"
+#include "Quillon/testing/WidgetTesting.h"
 
 namespace quillon {
 namespace {

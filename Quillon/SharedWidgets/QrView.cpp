@@ -1,4 +1,4 @@
-#include "Quillon/StatusDot/QrView.h"
+#include "Quillon/SharedWidgets/QrView.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "Quillon/platform/linux/LoginItem.h"
+#include "Quillon/platform/linux/XdgLoginItem.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -72,7 +72,7 @@ TEST(LoginItem, IsEnabledOnlyForAnEntryThatIsNeitherHiddenNorSwitchedOff) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const TemporaryDirectory home;
-    const LoginItem item(home.path() / "autostart" / "quillon.desktop", "/usr/bin/quillon");
+    const XdgLoginItem item(home.path() / "autostart" / "quillon.desktop", "/usr/bin/quillon");
     if (c.contents) {
       writeText(item.entry(), *c.contents);
     }
@@ -82,15 +82,15 @@ TEST(LoginItem, IsEnabledOnlyForAnEntryThatIsNeitherHiddenNorSwitchedOff) {
 
 TEST(LoginItem, UnreadableEntryIsNotEnabled) {
   const TemporaryDirectory home;
-  const LoginItem item(home.path() / "quillon.desktop", "/usr/bin/quillon");
+  const XdgLoginItem item(home.path() / "quillon.desktop", "/usr/bin/quillon");
   fs::create_directory(item.entry());
   EXPECT_FALSE(item.isEnabled());
 }
 
 TEST(LoginItem, SwitchingOnWritesAnEnabledEntryAndOffRemovesIt) {
   const TemporaryDirectory home;
-  const LoginItem item(home.path() / "config" / "autostart" / "quillon.desktop",
-                       "/opt/Quillon App/quillon");
+  const XdgLoginItem item(home.path() / "config" / "autostart" / "quillon.desktop",
+                          "/opt/Quillon App/quillon");
 
   ASSERT_TRUE(item.set(true));
   EXPECT_TRUE(item.isEnabled());
@@ -106,7 +106,7 @@ TEST(LoginItem, SwitchingOnWritesAnEnabledEntryAndOffRemovesIt) {
 
 TEST(LoginItem, SwitchingOnReplacesAHiddenEntry) {
   const TemporaryDirectory home;
-  const LoginItem item(home.path() / "quillon.desktop", "/usr/bin/quillon");
+  const XdgLoginItem item(home.path() / "quillon.desktop", "/usr/bin/quillon");
   writeText(item.entry(), "[Desktop Entry]\nExec=old\nHidden=true\n");
   ASSERT_FALSE(item.isEnabled());
   ASSERT_TRUE(item.set(true));
@@ -116,13 +116,13 @@ TEST(LoginItem, SwitchingOnReplacesAHiddenEntry) {
 TEST(LoginItem, FailuresLeaveNoEntry) {
   const TemporaryDirectory home;
   // Without a known executable there is nothing to start.
-  const LoginItem unknown(home.path() / "autostart" / "quillon.desktop", "");
+  const XdgLoginItem unknown(home.path() / "autostart" / "quillon.desktop", "");
   EXPECT_FALSE(unknown.set(true));
   EXPECT_FALSE(fs::exists(unknown.entry()));
 
   // The autostart directory cannot be made where a file stands.
   writeText(home.path() / "blocked", "");
-  const LoginItem blocked(home.path() / "blocked" / "quillon.desktop", "/usr/bin/quillon");
+  const XdgLoginItem blocked(home.path() / "blocked" / "quillon.desktop", "/usr/bin/quillon");
   EXPECT_FALSE(blocked.set(true));
 }
 
@@ -171,7 +171,7 @@ TEST(LoginItem, AutostartDirectoryFollowsTheXdgBaseDirectories) {
 TEST(LoginItem, CurrentUserEntryStartsThisProgram) {
   const TemporaryDirectory config;
   const ScopedVariable variable("XDG_CONFIG_HOME", config.path().string());
-  const LoginItem item = LoginItem::forCurrentUser();
+  const XdgLoginItem item = XdgLoginItem::forCurrentUser();
   EXPECT_EQ(item.entry(), config.path() / "autostart" / "quillon.desktop");
 
   setLoginItem(true);

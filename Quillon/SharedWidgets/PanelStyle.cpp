@@ -1,4 +1,4 @@
-#include "Quillon/StatusDot/PanelStyle.h"
+#include "Quillon/SharedWidgets/PanelStyle.h"
 
 #include <QFontDatabase>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "Quillon/StatusDot/DotMark.h"
+#include "Quillon/SharedWidgets/DotMark.h"
 
 #include <QEasingCurve>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "Quillon/StatusDot/PanelStyle.h"
+#include "Quillon/SharedWidgets/PanelStyle.h"
 
 namespace quillon {
 namespace {

@@ -1,4 +1,4 @@
-#include "Quillon/StatusDot/WidgetTesting.h"
+#include "Quillon/testing/WidgetTesting.h"
 
 #include <QApplication>
 #include <QDir>

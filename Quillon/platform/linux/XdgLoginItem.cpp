@@ -1,4 +1,4 @@
-#include "Quillon/platform/linux/LoginItem.h"
+#include "Quillon/platform/linux/XdgLoginItem.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -45,16 +45,16 @@ std::filesystem::path homeDirectory() {
 
 } // namespace
 
-LoginItem::LoginItem(std::filesystem::path entry, std::string executable)
+XdgLoginItem::XdgLoginItem(std::filesystem::path entry, std::string executable)
     : entry_(std::move(entry)), executable_(std::move(executable)) {}
 
-LoginItem LoginItem::forCurrentUser() {
+XdgLoginItem XdgLoginItem::forCurrentUser() {
   std::error_code error;
   std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   return {autostartDirectory() / entryName, error ? std::string() : executable.string()};
 }
 
-bool LoginItem::isEnabled() const {
+bool XdgLoginItem::isEnabled() const {
   const std::optional<std::string> contents = tessel::readFile(entry_);
   if (!contents) {
     return false;
@@ -85,7 +85,7 @@ bool LoginItem::isEnabled() const {
   return true;
 }
 
-bool LoginItem::set(bool on) const {
+bool XdgLoginItem::set(bool on) const {
   if (!on) {
     std::error_code error;
     std::filesystem::remove(entry_, error);
@@ -158,7 +158,7 @@ std::string quotedExecArgument(std::string_view executable) {
 
 void setLoginItem(bool on) {
   // Nothing is reported: the checkbox keeps the value the user chose.
-  static_cast<void>(LoginItem::forCurrentUser().set(on));
+  static_cast<void>(XdgLoginItem::forCurrentUser().set(on));
 }
 
 } // namespace quillon

@@ -6,24 +6,26 @@
 #include <string>
 #include <string_view>
 
+#include "Quillon/platform/LoginItem.h"
+
 namespace quillon {
 
-class LoginItem {
+class XdgLoginItem final : public LoginItem {
 public:
   // The entry's file name inside the autostart directory.
   static constexpr std::string_view entryName = "quillon.desktop";
 
   // An entry at `entry` that starts `executable`.
-  LoginItem(std::filesystem::path entry, std::string executable);
+  XdgLoginItem(std::filesystem::path entry, std::string executable);
   // The current user's entry, starting the running executable.
-  static LoginItem forCurrentUser();
+  static XdgLoginItem forCurrentUser();
 
   const std::filesystem::path& entry() const { return entry_; }
 
   // True when the entry exists and is neither hidden nor switched off.
-  bool isEnabled() const;
+  bool isEnabled() const override;
   // Writes the entry (on) or removes it (off); false on failure, leaving what was there.
-  bool set(bool on) const;
+  bool set(bool on) const override;
 
 private:
   std::filesystem::path entry_;

@@ -1,11 +1,11 @@
-#include "Quillon/StatusDot/Pill.h"
+#include "Quillon/SharedWidgets/Pill.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
-#include "Quillon/StatusDot/PanelStyle.h"
+#include "Quillon/SharedWidgets/PanelStyle.h"
 
 namespace quillon {
 
