@@ -43,7 +43,7 @@ bool hasWordCharacter(std::string_view reading) {
 }
 
 bool isLater(Moment a, Moment b) {
-  return std::strong_order(a.seconds, b.seconds) > 0;
+  return std::is_gt(std::strong_order(a.seconds, b.seconds));
 }
 
 } // namespace
