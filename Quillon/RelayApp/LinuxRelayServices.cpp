@@ -23,31 +23,26 @@
 namespace quillon {
 namespace {
 
+// AT-SPI text insertion with the accessibility connection it goes through.
+struct AccessibleText {
+  explicit AccessibleText(std::shared_ptr<AtspiAccessibility> connection)
+      : accessibility(std::move(connection)), insertion(*accessibility) {}
+
+  std::shared_ptr<AtspiAccessibility> accessibility;
+  AtspiTextInsertion insertion;
+};
+
 // Text goes in through AT-SPI when it can, else it is typed through XTest; keys are pressed
 // through XTest.
-class LinuxInserter final : public Inserter {
-public:
-  explicit LinuxInserter(std::shared_ptr<AtspiAccessibility> accessibility)
-      : accessibility_(std::move(accessibility)), textInsertion_(*accessibility_),
-        inserter_(
-            [this](std::string_view text) { return textInsertion_.insertViaAccessibility(text); },
-            keyboard_,
-            [this](std::string_view typedText) { return textInsertion_.watchTyping(typedText); }) {}
-
-  bool insertViaAccessibility(std::string_view text) override {
-    return inserter_.insertViaAccessibility(text);
-  }
-  void typeText(std::string_view text, TypingDone done) override {
-    inserter_.typeText(text, std::move(done));
-  }
-  bool pressKey(std::string_view name) override { return inserter_.pressKey(name); }
-
-private:
-  std::shared_ptr<AtspiAccessibility> accessibility_;
-  AtspiTextInsertion textInsertion_;
-  XTestKeyboard keyboard_;
-  DesktopInserter inserter_;
-};
+std::unique_ptr<Inserter> makeInserter(std::shared_ptr<AtspiAccessibility> accessibility) {
+  const auto text = std::make_shared<AccessibleText>(std::move(accessibility));
+  return std::make_unique<DesktopInserter>(
+      [text](std::string_view inserted) {
+        return text->insertion.insertViaAccessibility(inserted);
+      },
+      std::make_shared<XTestKeyboard>(),
+      [text](std::string_view typedText) { return text->insertion.watchTyping(typedText); });
+}
 
 // The quiet-time limit: the environment's shorter one for tests, else the relay's.
 double idleLimit() {
@@ -76,7 +71,7 @@ RelayServices makeLinuxRelayServices(QSettings& settings) {
   services.watcher =
       std::make_unique<ReadyWatcher>(*services.trust, *services.scheduler, accessibility,
                                      std::make_unique<X11InputActivity>(), idleLimit());
-  services.inserter = std::make_unique<LinuxInserter>(accessibility);
+  services.inserter = makeInserter(accessibility);
 
   services.loadKey = [&settings] {
     KeyFile keyFile(KeyFile::defaultPath());

@@ -6,9 +6,9 @@
 
 namespace quillon {
 
-DesktopInserter::DesktopInserter(AccessibilityInsertion viaAccessibility, XTestKeyboard& keyboard,
-                                 WatchField watchField)
-    : viaAccessibility_(std::move(viaAccessibility)), keyboard_(keyboard),
+DesktopInserter::DesktopInserter(AccessibilityInsertion viaAccessibility,
+                                 std::shared_ptr<XTestKeyboard> keyboard, WatchField watchField)
+    : viaAccessibility_(std::move(viaAccessibility)), keyboard_(std::move(keyboard)),
       watchField_(std::move(watchField)) {}
 
 bool DesktopInserter::insertViaAccessibility(std::string_view text) {
@@ -23,17 +23,17 @@ void DesktopInserter::typeText(std::string_view text, TypingDone done) {
     watch = watchField_(*inserted);
   }
   const QPointer<QObject> alive(&watches_);
-  keyboard_.typeText(text,
-                     [this, alive, watch = std::move(watch), done = std::move(done)]() mutable {
-                       if (!alive) {
-                         return;
-                       }
-                       if (watch) {
-                         awaitField(std::move(*watch), std::move(done));
-                       } else {
-                         done(true);
-                       }
-                     });
+  keyboard_->typeText(text,
+                      [this, alive, watch = std::move(watch), done = std::move(done)]() mutable {
+                        if (!alive) {
+                          return;
+                        }
+                        if (watch) {
+                          awaitField(std::move(*watch), std::move(done));
+                        } else {
+                          done(true);
+                        }
+                      });
 }
 
 void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
@@ -66,7 +66,7 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
 }
 
 bool DesktopInserter::pressKey(std::string_view name) {
-  return keyboard_.pressKey(name);
+  return keyboard_->pressKey(name);
 }
 
 } // namespace quillon

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,9 @@ public:
   static constexpr std::chrono::milliseconds watchTimeout{2000};
 
   // An empty `viaAccessibility` makes every accessibility insertion fail, so text is typed; an
-  // empty `watchField` trusts every typing.
-  DesktopInserter(AccessibilityInsertion viaAccessibility, XTestKeyboard& keyboard,
+  // empty `watchField` trusts every typing. The keyboard is never null; the functions keep alive
+  // what they reach.
+  DesktopInserter(AccessibilityInsertion viaAccessibility, std::shared_ptr<XTestKeyboard> keyboard,
                   WatchField watchField = {});
 
   bool insertViaAccessibility(std::string_view text) override;
@@ -41,7 +43,7 @@ private:
   void awaitField(FieldWatch watch, TypingDone done);
 
   AccessibilityInsertion viaAccessibility_;
-  XTestKeyboard& keyboard_;
+  std::shared_ptr<XTestKeyboard> keyboard_;
   WatchField watchField_;
   // Owns the timers of the watches under way, so that none outlives this inserter.
   QObject watches_;

@@ -26,7 +26,7 @@ struct ScriptedField {
 TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
   fake::ensureCoreApplication();
   // Without a display nothing is typed, so what the field shows is all there is to go by.
-  XTestKeyboard keyboard(":65000");
+  const auto keyboard = std::make_shared<XTestKeyboard>(":65000");
   const struct {
     const char* name;
     std::vector<std::optional<std::string>> values;
@@ -56,7 +56,7 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
 
 TEST(DesktopInserterTyping, TrustsATextThatPressesReturnOrTab) {
   fake::ensureCoreApplication();
-  XTestKeyboard keyboard(":65000");
+  const auto keyboard = std::make_shared<XTestKeyboard>(":65000");
   bool watched = false;
   DesktopInserter inserter({}, keyboard, [&](std::string_view) {
     watched = true;
@@ -71,7 +71,7 @@ TEST(DesktopInserterTyping, TrustsATextThatPressesReturnOrTab) {
 
 TEST(DesktopInserterTyping, AWatchUnderWayEndsSilentlyWithTheInserter) {
   fake::ensureCoreApplication();
-  XTestKeyboard keyboard(":65000");
+  const auto keyboard = std::make_shared<XTestKeyboard>(":65000");
   bool called = false;
   {
     DesktopInserter inserter({}, keyboard, [](std::string_view) {

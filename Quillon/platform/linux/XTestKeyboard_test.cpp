@@ -505,9 +505,9 @@ protected:
 };
 
 TEST_F(QtFieldsWindowTest, TypedTextArrivesInALineEdit) {
-  XTestKeyboard keyboard(desktop_.display());
+  const auto keyboard = std::make_shared<XTestKeyboard>(desktop_.display());
   DesktopInserter inserter({}, keyboard);
-  const auto window = startWarmWindow(keyboard);
+  const auto window = startWarmWindow(*keyboard);
 
   const std::string text = "日本語 😀𠮷 か\u3099 The quick brown fox jumps over the lazy dog";
   EXPECT_FALSE(inserter.insertViaAccessibility(text)); // no accessibility route given
