@@ -8,7 +8,8 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
-#include "TesselCore/base/TestFiles_test.h"
+#include "TesselCore/testing/FileModes.h"
+#include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace tessel {
 namespace {

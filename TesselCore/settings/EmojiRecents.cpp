@@ -6,9 +6,23 @@
 #include <utility>
 
 #include "TesselCore/base/Canonical.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/settings/EmojiCatalog.h"
 
 namespace tessel {
+namespace {
+
+// Both members of the JSON form, read and written through one field table.
+struct StoredRecents {
+  std::vector<std::string> items;
+  std::map<std::string, std::int64_t, std::less<>> counts;
+};
+
+} // namespace
+
+template <>
+inline constexpr auto jsonFields<StoredRecents> =
+    std::tuple{field("items", &StoredRecents::items), field("counts", &StoredRecents::counts)};
 
 void EmojiRecents::record(std::string_view emoji) {
   std::int64_t& count = counts[nfcKey(emoji)];
@@ -58,6 +72,21 @@ std::vector<std::string> EmojiRecents::top(std::int64_t n) const {
     take(emoji);
   }
   return taken;
+}
+
+std::optional<EmojiRecents> JsonValue<EmojiRecents>::read(const Json& json) {
+  auto stored = readFields<StoredRecents>(json);
+  if (!stored) {
+    return std::nullopt;
+  }
+  EmojiRecents recents;
+  recents.items = std::move(stored->items);
+  recents.counts = std::move(stored->counts);
+  return recents;
+}
+
+Json JsonValue<EmojiRecents>::write(const EmojiRecents& recents) {
+  return writeFields(StoredRecents{recents.items, recents.counts});
 }
 
 } // namespace tessel

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
-#include "TesselCore/base/JsonFields.h"
+#include "TesselCore/base/Json.h"
 
 namespace tessel {
 
@@ -30,16 +30,18 @@ struct EmojiRecents {
 
   bool operator==(const EmojiRecents&) const = default;
 
-  // JSON: {"items": [...], "counts": {emoji: integer}}, both required.
-  static constexpr auto jsonFieldTable() {
-    return std::tuple{field("items", &EmojiRecents::items), field("counts", &EmojiRecents::counts)};
-  }
+  // Reads and writes the private counts.
+  friend struct JsonValue<EmojiRecents>;
 
 private:
   // How often each emoji of `items` was recorded, keyed by its NFC form.
   std::map<std::string, std::int64_t, std::less<>> counts;
 };
 
-template <> inline constexpr auto jsonFields<EmojiRecents> = EmojiRecents::jsonFieldTable();
+// JSON: {"items": [...], "counts": {emoji: integer}}, both required.
+template <> struct JsonValue<EmojiRecents> {
+  static std::optional<EmojiRecents> read(const Json& json);
+  static Json write(const EmojiRecents& recents);
+};
 
 } // namespace tessel

@@ -4,9 +4,22 @@
 
 #include "TesselCore/base/Bytes.h"
 #include "TesselCore/base/Canonical.h"
+#include "TesselCore/base/JsonFields.h"
 #include "TesselCore/settings/EmojiCatalog.h"
 
 namespace tessel {
+namespace {
+
+// The member of the JSON form, read and written through a field table.
+struct StoredTones {
+  std::map<std::string, std::string, std::less<>> chosen;
+};
+
+} // namespace
+
+template <>
+inline constexpr auto jsonFields<StoredTones> = std::tuple{field("chosen", &StoredTones::chosen)};
+
 namespace {
 
 bool isToneVariant(std::string_view form, std::string_view base) {
@@ -45,6 +58,20 @@ EmojiTones EmojiTones::load(const PreferenceSuite* suite) {
 bool EmojiTones::save(PreferenceSuite* suite) const {
   const auto text = suite != nullptr ? encodeJson(*this) : std::nullopt;
   return text && suite->set(key, toBytes(*text));
+}
+
+std::optional<EmojiTones> JsonValue<EmojiTones>::read(const Json& json) {
+  auto stored = readFields<StoredTones>(json);
+  if (!stored) {
+    return std::nullopt;
+  }
+  EmojiTones tones;
+  tones.chosen = std::move(stored->chosen);
+  return tones;
+}
+
+Json JsonValue<EmojiTones>::write(const EmojiTones& tones) {
+  return writeFields(StoredTones{tones.chosen});
 }
 
 } // namespace tessel

@@ -3,11 +3,11 @@
 // preference suite that the keyboard and its host app share.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
-#include "TesselCore/base/JsonFields.h"
+#include "TesselCore/base/Json.h"
 #include "TesselCore/base/PreferenceSuite.h"
 
 namespace tessel {
@@ -30,16 +30,18 @@ struct EmojiTones {
 
   bool operator==(const EmojiTones&) const = default;
 
-  // JSON: {"chosen": {base: toned form}}, required.
-  static constexpr auto jsonFieldTable() {
-    return std::tuple{field("chosen", &EmojiTones::chosen)};
-  }
+  // Reads and writes the private choices.
+  friend struct JsonValue<EmojiTones>;
 
 private:
   // Base emoji without U+FE0F to the toned form chosen for it.
   std::map<std::string, std::string, std::less<>> chosen;
 };
 
-template <> inline constexpr auto jsonFields<EmojiTones> = EmojiTones::jsonFieldTable();
+// JSON: {"chosen": {base: toned form}}, required.
+template <> struct JsonValue<EmojiTones> {
+  static std::optional<EmojiTones> read(const Json& json);
+  static Json write(const EmojiTones& tones);
+};
 
 } // namespace tessel
