@@ -91,6 +91,7 @@ std::vector<Source> arrange(std::span<const NeuralPick::Item> neural,
     return result;
   }
   const CandidateShape& top = pick ? neuralShapes[*pick] : normalShapes.front();
+  const auto demotionTop = DemotionTop::of(top);
 
   std::vector<std::size_t> fresh;
   for (std::size_t index = 0; index < normal.size(); ++index) {
@@ -108,12 +109,13 @@ std::vector<Source> arrange(std::span<const NeuralPick::Item> neural,
     placed.insert(neural[source.index].text);
   }
   if (pick && wantsAlternatives(reading)) {
+    const auto keys = kanaKeys(kana);
     SeenTexts alternativeTexts;
     std::int64_t added = 0;
     for (std::size_t index = 0; index < neural.size() && added < alternativesLimit; ++index) {
       const CandidateShape& item = neuralShapes[index];
-      if (!isExact(item, readingLength) || kana.count(item.text) > 0 ||
-          canonicallyEqual(item.text, top.text) || isDemoted(item, top, wholeWord) ||
+      if (!isExact(item, readingLength) || isKanaForm(nfcKey(item.text), keys) ||
+          canonicallyEqual(item.text, top.text) || isDemoted(item, demotionTop, wholeWord) ||
           !alternativeTexts.insert(item.text)) {
         continue;
       }
@@ -134,7 +136,7 @@ std::vector<Source> arrange(std::span<const NeuralPick::Item> neural,
   std::vector<std::size_t> split;
   for (const std::size_t index : fresh) {
     const CandidateShape& item = normalShapes[index];
-    const bool demoted = isExact(item, readingLength) && isDemoted(item, top, wholeWord);
+    const bool demoted = isExact(item, readingLength) && isDemoted(item, demotionTop, wholeWord);
     (demoted ? split : kept).push_back(index);
   }
 

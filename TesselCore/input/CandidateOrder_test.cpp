@@ -190,6 +190,9 @@ TEST(CandidateRules, DemotionExtensionAndWholeWord) {
   const Item plain = item("照れ日見る", 5, {token("照れ日", 3), token("見る", 2)});
   EXPECT_TRUE(isDemoted(shape(mixed), shape(plain), false)) << "(b2)";
   EXPECT_FALSE(isDemoted(shape(mixed), shape(mixed), false)) << "(b2) top with katakana";
+  // After a prepended number sign the katakana is not a character of its own.
+  const Item prepended = item("\u0600テみる", 5, {token("\u0600テ", 3), token("みる", 2)});
+  EXPECT_FALSE(isDemoted(shape(prepended), shape(plain), false)) << "(b2) no katakana character";
 
   const Item top = item("とうきょう", 5, {token("とうきょう", 5)});
   EXPECT_TRUE(

@@ -9,26 +9,88 @@
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
 
+#include <unicode/utf8.h>
+
 namespace tessel::CandidateRules {
 namespace {
 
 constexpr std::array<std::string_view, 8> sentenceEndings = {"ます",   "ました", "ません", "です",
                                                              "でした", "ない",   "た",     "だ"};
 constexpr char32_t longVowelMark = U'ー';
+constexpr char32_t combiningVoicedMark = 0x3099;
+constexpr char32_t combiningSemiVoicedMark = 0x309A;
 
 std::size_t tokenCount(const CandidateShape& candidate) {
   return candidate.tokens.size();
 }
 
-bool hasKatakanaHead(const std::vector<char32_t>& heads) {
-  return std::any_of(heads.begin(), heads.end(), isKatakanaHead);
+// Calls `visit(scalar, before)` for each scalar of the text with the scalar before it (0 for
+// the first) until it returns true; ill-formed bytes read as U+FFFD. No allocation.
+template <typename Visit> bool anyScalar(std::string_view text, Visit visit) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int64_t>(text.size());
+  std::int64_t offset = 0;
+  char32_t before = 0;
+  while (offset < length) {
+    UChar32 next = 0;
+    U8_NEXT(bytes, offset, length, next);
+    const char32_t scalar = next < 0 ? U'\uFFFD' : static_cast<char32_t>(next);
+    if (visit(scalar, before)) {
+      return true;
+    }
+    before = scalar;
+  }
+  return false;
 }
 
-bool hasHiraganaHead(const std::vector<char32_t>& heads) {
-  return std::any_of(heads.begin(), heads.end(), isHiraganaHead);
+// True when a scalar certainly starts a character, judged by the one before it (0 at the
+// start): no scalar below U+0600 or in U+3000..U+9FFF is a prepended mark, which alone could
+// hold a following letter in its character, and a letter is never a combining mark itself.
+bool startsCharacter(char32_t scalar, char32_t before) {
+  if (scalar == combiningVoicedMark || scalar == combiningSemiVoicedMark) {
+    return false;
+  }
+  return before < 0x0600 || (before >= 0x3000 && before <= 0x9FFF);
+}
+
+// Whether some character's first scalar passes the test. A scan of the scalars settles almost
+// every text; only a passing scalar of unclear position asks for the characters.
+template <typename Test> bool hasHeadWhere(std::string_view text, Test passes) {
+  bool unclear = false;
+  if (anyScalar(text, [&](char32_t scalar, char32_t before) {
+        if (!passes(scalar)) {
+          return false;
+        }
+        unclear = true;
+        return startsCharacter(scalar, before);
+      })) {
+    return true;
+  }
+  if (!unclear) {
+    return false;
+  }
+  const auto heads = characterHeads(text);
+  return std::any_of(heads.begin(), heads.end(), passes);
+}
+
+bool lastHeadIsHiragana(std::string_view text) {
+  const auto last = scalars(lastGraphemes(text, 1));
+  return !last.empty() && isHiraganaHead(last.front());
 }
 
 } // namespace
+
+std::vector<std::string> kanaKeys(const KanaForms& kana) {
+  std::vector<std::string> keys;
+  for (const std::string& form : kana) {
+    keys.push_back(nfcKey(form));
+  }
+  return keys;
+}
+
+bool isKanaForm(std::string_view nfcText, std::span<const std::string> kanaKeys) {
+  return std::find(kanaKeys.begin(), kanaKeys.end(), nfcText) != kanaKeys.end();
+}
 
 bool isKanji(char32_t scalar) {
   return (scalar >= 0x4E00 && scalar <= 0x9FFF) || (scalar >= 0x3400 && scalar <= 0x4DBF);
@@ -47,13 +109,11 @@ bool isHiraganaHead(char32_t scalar) {
 }
 
 bool containsKanji(std::string_view text) {
-  const auto all = scalars(text);
-  return std::any_of(all.begin(), all.end(), isKanji);
+  return anyScalar(text, [](char32_t scalar, char32_t) { return isKanji(scalar); });
 }
 
 bool containsKanaOrKanji(std::string_view text) {
-  const auto all = scalars(text);
-  return std::any_of(all.begin(), all.end(), isKanaOrKanji);
+  return anyScalar(text, [](char32_t scalar, char32_t) { return isKanaOrKanji(scalar); });
 }
 
 std::vector<char32_t> characterHeads(std::string_view text) {
@@ -96,21 +156,33 @@ bool isWholeWord(const CandidateShape& candidate, std::int64_t readingLength) {
          candidate.tokens.front().rubyCount <= readingLength && isWholeWordText(candidate.text);
 }
 
-bool isDemoted(const CandidateShape& candidate, const CandidateShape& top, bool wholeWord) {
-  if (wholeWord && tokenCount(candidate) >= 2 && tokenCount(top) == 1) {
+DemotionTop DemotionTop::of(const CandidateShape& top) {
+  return {top.tokens.size(), !top.text.empty(), lastHeadIsHiragana(top.text),
+          hasHeadWhere(top.text, isKatakanaHead)};
+}
+
+bool isDemoted(const CandidateShape& candidate, const DemotionTop& top, bool wholeWord) {
+  const std::size_t tokens = tokenCount(candidate);
+  if (wholeWord && tokens >= 2 && top.tokenCount == 1) {
     return true;
   }
-  if (tokenCount(candidate) < 2 || tokenCount(top) < 2 || top.text.empty()) {
+  if (tokens < 2 || top.tokenCount < 2 || !top.hasText) {
     return false;
   }
-  const auto topHeads = characterHeads(top.text);
-  const auto lastWordHeads = characterHeads(candidate.tokens.back().word);
-  if (lastWordHeads.size() == 1 && isKanji(lastWordHeads.front()) && !topHeads.empty() &&
-      isHiraganaHead(topHeads.back())) {
-    return true;
+  if (top.endsWithHiragana) {
+    const std::string_view lastWord = candidate.tokens.back().word;
+    const auto lastScalars = scalars(lastWord);
+    if (!lastScalars.empty() && isKanji(lastScalars.front()) &&
+        (lastScalars.size() == 1 || graphemeCount(lastWord) == 1)) {
+      return true;
+    }
   }
-  const auto heads = characterHeads(candidate.text);
-  return hasKatakanaHead(heads) && !hasKatakanaHead(topHeads) && hasHiraganaHead(heads);
+  return !top.hasKatakana && hasHeadWhere(candidate.text, isKatakanaHead) &&
+         hasHeadWhere(candidate.text, isHiraganaHead);
+}
+
+bool isDemoted(const CandidateShape& candidate, const CandidateShape& top, bool wholeWord) {
+  return isDemoted(candidate, DemotionTop::of(top), wholeWord);
 }
 
 bool extendsTop(const CandidateShape& candidate, const CandidateShape& top,

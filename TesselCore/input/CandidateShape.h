@@ -4,13 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "TesselCore/base/Canonical.h"
 #include "TesselCore/input/ClauseToken.h"
 
 namespace tessel {
+
+// The forms of a reading that count as unconverted kana (canonically distinct texts).
+using KanaForms = std::set<std::string, CanonicalLess>;
 
 // A view of one candidate; it must not outlive the candidate it looks at.
 struct CandidateShape {
@@ -20,6 +26,11 @@ struct CandidateShape {
 };
 
 namespace CandidateRules {
+
+// The NFC keys of the kana forms, for many membership tests in a row.
+std::vector<std::string> kanaKeys(const KanaForms& kana);
+// Whether a text already in NFC is one of the kana forms.
+bool isKanaForm(std::string_view nfcText, std::span<const std::string> kanaKeys);
 
 // U+4E00..U+9FFF and U+3400..U+4DBF.
 bool isKanji(char32_t scalar);
@@ -48,7 +59,18 @@ bool isWholeWordText(std::string_view text);
 // Reading count n, exactly one token with a ruby count of at most n, and a whole-word text.
 bool isWholeWord(const CandidateShape& candidate, std::int64_t readingLength);
 
+// What the demotion rule asks of the top candidate, worked out once for many candidates.
+struct DemotionTop {
+  std::size_t tokenCount = 0;
+  bool hasText = false;
+  bool endsWithHiragana = false; // its last character
+  bool hasKatakana = false;      // some character
+
+  static DemotionTop of(const CandidateShape& top);
+};
+
 // Whether `candidate` is demoted against `top`; `wholeWord` is the flag of the list.
+bool isDemoted(const CandidateShape& candidate, const DemotionTop& top, bool wholeWord);
 bool isDemoted(const CandidateShape& candidate, const CandidateShape& top, bool wholeWord);
 
 // Whether `candidate` extends `top`: reading count n, one token covering more than n, and a

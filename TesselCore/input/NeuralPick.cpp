@@ -31,8 +31,9 @@ bool isKatakanaWord(std::string_view word) {
          });
 }
 
-bool inKana(std::string_view text, const KanaForms& kana) {
-  return kana.find(text) != kana.end();
+bool inKana(std::string_view text, std::span<const std::string> kanaKeys) {
+  std::string storage;
+  return isKanaForm(nfcView(text, storage), kanaKeys);
 }
 
 // Step 3: a candidate whose segmentation can be trusted even though the first one's cannot.
@@ -67,10 +68,11 @@ std::optional<std::size_t> top(std::span<const Item> items, std::string_view rea
 std::optional<std::size_t> top(std::span<const CandidateShape> items, std::string_view reading,
                                const KanaForms& kana) {
   const auto readingLength = static_cast<std::int64_t>(graphemeCount(reading));
+  const auto keys = kanaKeys(kana);
   std::vector<std::size_t> eligible;
   for (std::size_t index = 0; index < items.size(); ++index) {
     const CandidateShape& item = items[index];
-    if (item.readingCount == readingLength && !inKana(item.text, kana) &&
+    if (item.readingCount == readingLength && !inKana(item.text, keys) &&
         containsKanaOrKanji(item.text)) {
       eligible.push_back(index);
     }

@@ -5,20 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "TesselCore/base/Canonical.h"
 #include "TesselCore/input/CandidateShape.h"
 #include "TesselCore/input/ClauseToken.h"
 
 namespace tessel {
-
-// The forms of a reading that count as unconverted kana (canonically distinct texts).
-using KanaForms = std::set<std::string, CanonicalLess>;
 
 namespace NeuralPick {
 

@@ -17,11 +17,10 @@ namespace tessel::Ranker {
 namespace {
 
 using namespace CandidateRules;
-using GapTable = std::unordered_map<std::string, float>;
 
 constexpr std::string_view smallTsu = "っ";
-constexpr char32_t combiningVoicedMark = 0x3099;
-constexpr char32_t combiningSemiVoicedMark = 0x309A;
+constexpr std::string_view voicedMarkUtf8 = "\u3099";
+constexpr std::string_view semiVoicedMarkUtf8 = "\u309A";
 
 // The host's value when it is a number; infinities and NaN count as absent.
 std::optional<float> finiteValue(const std::optional<float>& value) {
@@ -50,30 +49,51 @@ bool scoresAbove(float a, float b) {
   return std::isnan(b) || a > b;
 }
 
-std::vector<std::string> keysOf(std::span<const Input> list) {
-  std::vector<std::string> keys;
-  keys.reserve(list.size());
-  for (const Input& input : list) {
-    keys.push_back(nfcKey(input.text));
+// The canonical keys of one list's texts: views of the texts already in NFC, of stored NFC
+// forms for the others. Neither copied nor moved, so the views stay valid.
+class ListKeys {
+public:
+  explicit ListKeys(std::span<const Input> list) {
+    storage_.reserve(list.size());
+    views_.reserve(list.size());
+    for (const Input& input : list) {
+      std::string normalized;
+      const std::string_view view = nfcView(input.text, normalized);
+      if (view.data() == input.text.data()) {
+        views_.push_back(view);
+      } else {
+        views_.push_back(storage_.emplace_back(std::move(normalized)));
+      }
+    }
   }
-  return keys;
-}
+  ListKeys(const ListKeys&) = delete;
+  ListKeys& operator=(const ListKeys&) = delete;
+
+  std::string_view operator[](std::size_t index) const { return views_[index]; }
+  std::size_t size() const { return views_.size(); }
+
+private:
+  std::vector<std::string> storage_;
+  std::vector<std::string_view> views_;
+};
+
+using GapTable = std::unordered_map<std::string_view, float>;
 
 // The rank weight of the text at each position: 1/(distinct texts before its first position + 1).
-std::vector<float> rankWeights(const std::vector<std::string>& keys) {
+std::vector<float> rankWeights(const ListKeys& keys) {
   std::unordered_map<std::string_view, float> firstWeight;
+  firstWeight.reserve(keys.size());
   std::vector<float> weights;
   weights.reserve(keys.size());
-  for (const std::string& key : keys) {
+  for (std::size_t index = 0; index < keys.size(); ++index) {
     const auto [at, added] =
-        firstWeight.try_emplace(key, 1.0f / static_cast<float>(firstWeight.size() + 1));
+        firstWeight.try_emplace(keys[index], 1.0f / static_cast<float>(firstWeight.size() + 1));
     weights.push_back(at->second);
   }
   return weights;
 }
 
-std::optional<GapTable> gapTable(std::span<const Input> list,
-                                 const std::vector<std::string>& keys) {
+std::optional<GapTable> gapTable(std::span<const Input> list, const ListKeys& keys) {
   std::optional<float> best;
   for (const Input& input : list) {
     if (const auto value = finiteValue(input.value); value && (!best || *value > *best)) {
@@ -92,57 +112,215 @@ std::optional<GapTable> gapTable(std::span<const Input> list,
   return table;
 }
 
-float gapOf(const GapTable& table, const std::string& key) {
+float gapOf(const GapTable& table, std::string_view key) {
   const auto found = table.find(key);
   return found == table.end() ? maxGap : found->second;
 }
 
 // Canonical decomposition without the combining voiced and semi-voiced marks: か and が agree.
+// The marks are whole three-byte sequences of the UTF-8, which can be cut out as they are.
 std::string foldKey(std::string_view text) {
-  auto all = scalars(nfd(text));
-  std::erase_if(all, [](char32_t scalar) {
-    return scalar == combiningVoicedMark || scalar == combiningSemiVoicedMark;
-  });
-  return fromScalars(all);
+  std::string key = nfd(text);
+  for (const std::string_view mark : {voicedMarkUtf8, semiVoicedMarkUtf8}) {
+    for (auto at = key.find(mark); at != std::string::npos; at = key.find(mark, at)) {
+      key.erase(at, mark.size());
+    }
+  }
+  return key;
 }
 
-// Merged entries with their canonical keys and the facts the rules ask repeatedly.
-struct Merge {
-  std::vector<Scored> entries;
-  std::vector<std::string> keys;
-  std::unordered_map<std::string, std::size_t> byKey;
-
-  Scored* find(const std::string& key) {
-    const auto found = byKey.find(key);
-    return found == byKey.end() ? nullptr : &entries[found->second];
-  }
-  Scored& add(const std::string& key, Source source, const Input& input) {
-    byKey.emplace(key, entries.size());
-    keys.push_back(key);
-    entries.push_back({input.text, source, input, {}, 0});
-    return entries.back();
-  }
+// One merged entry while scoring: views of its key and input in the caller's lists.
+struct Entry {
+  std::string_view key;
+  Source source;
+  const Input* input = nullptr;
+  Features features;
+  float score = 0;
 };
 
-void mergeList(Merge& merge, std::span<const Input> list, const std::vector<std::string>& keys,
-               Source::List which, float Features::*feature) {
+// The scoring of one call: the lists' keys and the merged entries that point into them and into
+// the lists. Neither copied nor moved.
+class Scoring {
+public:
+  Scoring(std::span<const Input> normal, std::span<const Input> neural,
+          std::span<const Input> context, std::span<const Input> fixed, std::string_view reading,
+          const KanaForms& kana, bool digitContext, const RankWeights& weights);
+  Scoring(const Scoring&) = delete;
+  Scoring& operator=(const Scoring&) = delete;
+
+  std::int64_t readingLength = 0;
+  std::vector<Entry> entries;
+
+private:
+  Entry* find(std::string_view key);
+  Entry& add(std::string_view key, Source source, const Input& input);
+  void mergeList(std::span<const Input> list, const ListKeys& keys, Source::List which,
+                 float Features::*feature);
+
+  ListKeys normalKeys_;
+  ListKeys neuralKeys_;
+  ListKeys contextKeys_;
+  ListKeys fixedKeys_;
+  std::unordered_map<std::string_view, std::size_t> byKey_;
+};
+
+Entry* Scoring::find(std::string_view key) {
+  const auto found = byKey_.find(key);
+  return found == byKey_.end() ? nullptr : &entries[found->second];
+}
+
+Entry& Scoring::add(std::string_view key, Source source, const Input& input) {
+  byKey_.emplace(key, entries.size());
+  entries.push_back({key, source, &input, {}, 0});
+  return entries.back();
+}
+
+void Scoring::mergeList(std::span<const Input> list, const ListKeys& keys, Source::List which,
+                        float Features::*feature) {
   const auto weights = rankWeights(keys);
   for (std::size_t index = 0; index < list.size(); ++index) {
-    Scored* entry = merge.find(keys[index]);
+    Entry* entry = find(keys[index]);
     if (entry == nullptr) {
-      entry = &merge.add(keys[index], Source{which, index}, list[index]);
+      entry = &add(keys[index], Source{which, index}, list[index]);
     }
     entry->features.*feature = std::max(entry->features.*feature, weights[index]);
   }
 }
 
+Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
+                 std::span<const Input> context, std::span<const Input> fixed,
+                 std::string_view reading, const KanaForms& kana, bool digitContext,
+                 const RankWeights& weights)
+    : readingLength(static_cast<std::int64_t>(graphemeCount(reading))), normalKeys_(normal),
+      neuralKeys_(neural), contextKeys_(context), fixedKeys_(fixed) {
+  entries.reserve(normal.size() + neural.size() + context.size() + fixed.size());
+  byKey_.reserve(entries.capacity());
+  mergeList(normal, normalKeys_, Source::List::normal, &Features::normal);
+  mergeList(neural, neuralKeys_, Source::List::neural, &Features::neural);
+  mergeList(context, contextKeys_, Source::List::context, &Features::context);
+
+  std::vector<CandidateShape> neuralShapes;
+  neuralShapes.reserve(neural.size());
+  for (const Input& input : neural) {
+    neuralShapes.push_back(shapeOf(input));
+  }
+  if (const auto pick =
+          NeuralPick::top(std::span<const CandidateShape>(neuralShapes), reading, kana)) {
+    find(neuralKeys_[*pick])->features.neuralTop = 1;
+  }
+
+  const bool normalHasWholeWord = std::any_of(normal.begin(), normal.end(), [&](const Input& in) {
+    return isWholeWord(shapeOf(in), readingLength);
+  });
+  const auto fixedWeights = rankWeights(fixedKeys_);
+  for (std::size_t index = 0; index < fixed.size(); ++index) {
+    if (fixed[index].readingCount != readingLength) {
+      continue;
+    }
+    if (Entry* entry = find(fixedKeys_[index])) {
+      entry->features.fixedRank = std::max(entry->features.fixedRank, fixedWeights[index]);
+      continue;
+    }
+    Features& features = add(fixedKeys_[index], Source::fixed(index), fixed[index]).features;
+    features.fixed = 1;
+    features.fixedRank = fixedWeights[index];
+    features.asTypedWord = normalHasWholeWord ? 1 : 0;
+  }
+
+  const auto contextGaps = digitContext ? gapTable(context, contextKeys_) : std::nullopt;
+  const auto normalGaps = gapTable(normal, normalKeys_);
+  for (Entry& entry : entries) {
+    if (contextGaps) {
+      entry.features.digitGap = gapOf(*contextGaps, entry.key);
+    }
+    if (normalGaps) {
+      entry.features.normalGap = gapOf(*normalGaps, entry.key);
+    }
+  }
+
+  struct Facts {
+    std::int64_t coverage;
+    bool exact;
+    bool prediction;
+    bool kanji;
+    bool kana;
+  };
+  const auto kanaKeyList = kanaKeys(kana);
+  std::vector<Facts> facts;
+  facts.reserve(entries.size());
+  for (const Entry& entry : entries) {
+    const std::int64_t covered = coverage(entry.input->tokens);
+    const bool readingMatches = entry.input->readingCount == readingLength;
+    facts.push_back({covered, readingMatches && covered <= readingLength,
+                     readingMatches && covered > readingLength, containsKanji(entry.input->text),
+                     isKanaForm(entry.key, kanaKeyList)});
+  }
+
+  const auto isRare = [&](const ClauseToken& token) {
+    return isRareToken(token, weights.rareBelow);
+  };
+  bool plainKanjiWord = false;
+  bool commonKanjiWord = false;
+  bool wholeWord = false;
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const Input& input = *entries[index].input;
+    if (facts[index].exact && facts[index].kanji) {
+      plainKanjiWord = plainKanjiWord || !hasProperNoun(input);
+      commonKanjiWord =
+          commonKanjiWord || std::none_of(input.tokens.begin(), input.tokens.end(), isRare);
+    }
+    wholeWord = wholeWord || isWholeWord(shapeOf(input), readingLength);
+  }
+
+  std::optional<std::size_t> top;
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    Entry& entry = entries[index];
+    entry.score = total(entry.features, weights);
+    if (facts[index].exact && !facts[index].kana &&
+        (!top || scoresAbove(entry.score, entries[*top].score))) {
+      top = index;
+    }
+  }
+  const std::optional<CandidateShape> topShape =
+      top ? std::optional(shapeOf(*entries[*top].input)) : std::nullopt;
+  const auto demotionTop = topShape ? DemotionTop::of(*topShape) : DemotionTop{};
+
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    Entry& entry = entries[index];
+    const Facts& fact = facts[index];
+    const Input& input = *entry.input;
+    const CandidateShape shape = shapeOf(input);
+    Features& features = entry.features;
+    features.partial = input.readingCount < readingLength ? 1 : 0;
+    if (fact.prediction) {
+      features.predChars =
+          static_cast<float>(std::min(fact.coverage - readingLength, maxPredChars));
+    }
+    features.exactWord = fact.exact && isWholeWordText(input.text) ? 1 : 0;
+    features.kanaAsIs = fact.kana ? 1 : 0;
+    features.properNoun = plainKanjiWord && hasProperNoun(input) ? 1 : 0;
+    features.rareWord = commonKanjiWord && input.tokens.size() >= 2 &&
+                                std::any_of(input.tokens.begin(), input.tokens.end(), isRare)
+                            ? 1
+                            : 0;
+    features.longerWord = topShape && extendsTop(shape, *topShape, readingLength) ? 1 : 0;
+    // Keys are unique, so a different index is a different text.
+    features.junk =
+        top && fact.exact && index != *top && isDemoted(shape, demotionTop, wholeWord) ? 1 : 0;
+    features.finished =
+        fact.exact && input.tokens.size() >= 2 && isSentenceEnding(input.tokens.back().word) ? 1
+                                                                                             : 0;
+    features.tsuEnd = features.predChars > 0 && hasSuffix(input.text, smallTsu) ? 1 : 0;
+    entry.score = total(features, weights);
+  }
+}
+
 template <typename Predicate>
-void moveFirstAfter(std::vector<Scored>& entries, std::int64_t slot, Predicate matches) {
+void moveFirstAfter(std::vector<const Entry*>& entries, std::int64_t slot, Predicate matches) {
   if (slot < 1 || static_cast<std::uint64_t>(slot) >= entries.size()) {
     return;
   }
-  const auto position = static_cast<std::size_t>(slot);
-  const auto head = entries.begin() + static_cast<std::ptrdiff_t>(position);
+  const auto head = entries.begin() + static_cast<std::ptrdiff_t>(slot);
   if (std::any_of(entries.begin(), head, matches)) {
     return;
   }
@@ -182,190 +360,72 @@ std::vector<Scored> score(std::span<const Input> normal, std::span<const Input> 
                           std::span<const Input> context, std::span<const Input> fixed,
                           std::string_view reading, const KanaForms& kana, bool digitContext,
                           const RankWeights& weights) {
-  const auto readingLength = static_cast<std::int64_t>(graphemeCount(reading));
-  const auto normalKeys = keysOf(normal);
-  const auto neuralKeys = keysOf(neural);
-  const auto contextKeys = keysOf(context);
-  const auto fixedKeys = keysOf(fixed);
-
-  Merge merge;
-  mergeList(merge, normal, normalKeys, Source::List::normal, &Features::normal);
-  mergeList(merge, neural, neuralKeys, Source::List::neural, &Features::neural);
-  mergeList(merge, context, contextKeys, Source::List::context, &Features::context);
-
-  std::vector<CandidateShape> neuralShapes;
-  neuralShapes.reserve(neural.size());
-  for (const Input& input : neural) {
-    neuralShapes.push_back(shapeOf(input));
+  const Scoring scoring(normal, neural, context, fixed, reading, kana, digitContext, weights);
+  std::vector<Scored> scored;
+  scored.reserve(scoring.entries.size());
+  for (const Entry& entry : scoring.entries) {
+    scored.push_back({entry.input->text, entry.source, *entry.input, entry.features, entry.score});
   }
-  if (const auto pick =
-          NeuralPick::top(std::span<const CandidateShape>(neuralShapes), reading, kana)) {
-    merge.find(neuralKeys[*pick])->features.neuralTop = 1;
-  }
-
-  const bool normalHasWholeWord = std::any_of(normal.begin(), normal.end(), [&](const Input& in) {
-    return isWholeWord(shapeOf(in), readingLength);
-  });
-  const auto fixedWeights = rankWeights(fixedKeys);
-  for (std::size_t index = 0; index < fixed.size(); ++index) {
-    if (fixed[index].readingCount != readingLength) {
-      continue;
-    }
-    if (Scored* entry = merge.find(fixedKeys[index])) {
-      entry->features.fixedRank = std::max(entry->features.fixedRank, fixedWeights[index]);
-      continue;
-    }
-    Features& features = merge.add(fixedKeys[index], Source::fixed(index), fixed[index]).features;
-    features.fixed = 1;
-    features.fixedRank = fixedWeights[index];
-    features.asTypedWord = normalHasWholeWord ? 1 : 0;
-  }
-
-  auto& entries = merge.entries;
-  const auto contextGaps = digitContext ? gapTable(context, contextKeys) : std::nullopt;
-  const auto normalGaps = gapTable(normal, normalKeys);
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    if (contextGaps) {
-      entries[index].features.digitGap = gapOf(*contextGaps, merge.keys[index]);
-    }
-    if (normalGaps) {
-      entries[index].features.normalGap = gapOf(*normalGaps, merge.keys[index]);
-    }
-  }
-
-  struct Facts {
-    std::int64_t coverage;
-    bool exact;
-    bool prediction;
-    bool kanji;
-  };
-  std::vector<Facts> facts;
-  facts.reserve(entries.size());
-  for (const Scored& entry : entries) {
-    const std::int64_t covered = coverage(entry.input.tokens);
-    const bool readingMatches = entry.input.readingCount == readingLength;
-    facts.push_back({covered, readingMatches && covered <= readingLength,
-                     readingMatches && covered > readingLength, containsKanji(entry.text)});
-  }
-
-  bool plainKanjiWord = false;
-  bool commonKanjiWord = false;
-  bool wholeWord = false;
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    const Input& input = entries[index].input;
-    if (facts[index].exact && facts[index].kanji) {
-      plainKanjiWord = plainKanjiWord || !hasProperNoun(input);
-      commonKanjiWord =
-          commonKanjiWord ||
-          std::none_of(input.tokens.begin(), input.tokens.end(), [&](const ClauseToken& token) {
-            return isRareToken(token, weights.rareBelow);
-          });
-    }
-    wholeWord = wholeWord || isWholeWord(shapeOf(input), readingLength);
-  }
-
-  std::optional<std::size_t> top;
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    Scored& entry = entries[index];
-    entry.score = total(entry.features, weights);
-    if (facts[index].exact && kana.count(entry.text) == 0 &&
-        (!top || scoresAbove(entry.score, entries[*top].score))) {
-      top = index;
-    }
-  }
-  const std::optional<CandidateShape> topShape =
-      top ? std::optional(shapeOf(entries[*top].input)) : std::nullopt;
-
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    Scored& entry = entries[index];
-    const Facts& fact = facts[index];
-    const Input& input = entry.input;
-    const CandidateShape shape = shapeOf(input);
-    Features& features = entry.features;
-    features.partial = input.readingCount < readingLength ? 1 : 0;
-    if (fact.prediction) {
-      features.predChars =
-          static_cast<float>(std::min(fact.coverage - readingLength, maxPredChars));
-    }
-    features.exactWord = fact.exact && isWholeWordText(entry.text) ? 1 : 0;
-    features.kanaAsIs = kana.count(entry.text) > 0 ? 1 : 0;
-    features.properNoun = plainKanjiWord && hasProperNoun(input) ? 1 : 0;
-    features.rareWord = commonKanjiWord && input.tokens.size() >= 2 &&
-                                std::any_of(input.tokens.begin(), input.tokens.end(),
-                                            [&](const ClauseToken& token) {
-                                              return isRareToken(token, weights.rareBelow);
-                                            })
-                            ? 1
-                            : 0;
-    features.longerWord = topShape && extendsTop(shape, *topShape, readingLength) ? 1 : 0;
-    features.junk = topShape && fact.exact && index != *top &&
-                            !canonicallyEqual(entry.text, topShape->text) &&
-                            isDemoted(shape, *topShape, wholeWord)
-                        ? 1
-                        : 0;
-    features.finished =
-        fact.exact && input.tokens.size() >= 2 && isSentenceEnding(input.tokens.back().word) ? 1
-                                                                                             : 0;
-    features.tsuEnd = features.predChars > 0 && hasSuffix(entry.text, smallTsu) ? 1 : 0;
-    entry.score = total(features, weights);
-  }
-  return entries;
+  return scored;
 }
 
 std::vector<Source> arrange(std::span<const Input> normal, std::span<const Input> neural,
                             std::span<const Input> context, std::span<const Input> fixed,
                             std::string_view reading, const KanaForms& kana, bool digitContext,
                             const RankWeights& weights) {
-  auto entries = score(normal, neural, context, fixed, reading, kana, digitContext, weights);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Scored& a, const Scored& b) { return scoresAbove(a.score, b.score); });
+  const Scoring scoring(normal, neural, context, fixed, reading, kana, digitContext, weights);
+  std::vector<const Entry*> order;
+  order.reserve(scoring.entries.size());
+  for (const Entry& entry : scoring.entries) {
+    order.push_back(&entry);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Entry* a, const Entry* b) { return scoresAbove(a->score, b->score); });
 
   // A fixed candidate gives way to an engine candidate that differs only in voicing marks and
   // is valued at least as high.
-  std::vector<std::string> folds;
-  folds.reserve(entries.size());
-  std::unordered_map<std::string, float> keptValue;
-  for (const Scored& entry : entries) {
-    folds.push_back(foldKey(entry.text));
-    const auto value = finiteValue(entry.input.value);
-    if (entry.features.fixed == 0 && value) {
-      const auto [at, added] = keptValue.try_emplace(folds.back(), *value);
-      at->second = std::max(at->second, *value);
+  const auto isValuedFixed = [](const Entry* entry) {
+    return entry->features.fixed > 0 && finiteValue(entry->input->value).has_value();
+  };
+  if (std::any_of(order.begin(), order.end(), isValuedFixed)) {
+    std::unordered_map<std::string, float> keptValue;
+    for (const Entry* entry : order) {
+      const auto value = finiteValue(entry->input->value);
+      if (entry->features.fixed == 0 && value) {
+        const auto [at, added] = keptValue.try_emplace(foldKey(entry->input->text), *value);
+        at->second = std::max(at->second, *value);
+      }
     }
-  }
-  std::vector<Scored> kept;
-  kept.reserve(entries.size());
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    const auto value = finiteValue(entries[index].input.value);
-    const auto found = keptValue.find(folds[index]);
-    if (entries[index].features.fixed > 0 && value && found != keptValue.end() &&
-        found->second >= *value) {
-      continue;
-    }
-    kept.push_back(std::move(entries[index]));
+    std::erase_if(order, [&](const Entry* entry) {
+      if (!isValuedFixed(entry)) {
+        return false;
+      }
+      const auto found = keptValue.find(foldKey(entry->input->text));
+      return found != keptValue.end() && found->second >= *entry->input->value;
+    });
   }
 
-  const auto japanese = std::find_if(kept.begin(), kept.end(), [](const Scored& entry) {
-    return containsKanaOrKanji(entry.text);
+  const auto japanese = std::find_if(order.begin(), order.end(), [](const Entry* entry) {
+    return containsKanaOrKanji(entry->input->text);
   });
-  if (japanese != kept.end()) {
-    std::rotate(kept.begin(), japanese, japanese + 1);
+  if (japanese != order.end()) {
+    std::rotate(order.begin(), japanese, japanese + 1);
   }
 
-  const auto readingLength = static_cast<std::int64_t>(graphemeCount(reading));
-  moveFirstAfter(kept, weights.predictionSlot, [&](const Scored& entry) {
-    return entry.input.readingCount == readingLength &&
-           coverage(entry.input.tokens) > readingLength;
+  const std::int64_t readingLength = scoring.readingLength;
+  moveFirstAfter(order, weights.predictionSlot, [&](const Entry* entry) {
+    return entry->input->readingCount == readingLength &&
+           coverage(entry->input->tokens) > readingLength;
   });
-  moveFirstAfter(kept, weights.fixedSlot,
-                 [](const Scored& entry) { return entry.features.fixed > 0; });
+  moveFirstAfter(order, weights.fixedSlot,
+                 [](const Entry* entry) { return entry->features.fixed > 0; });
 
-  std::vector<Source> order;
-  order.reserve(kept.size());
-  for (const Scored& entry : kept) {
-    order.push_back(entry.source);
+  std::vector<Source> sources;
+  sources.reserve(order.size());
+  for (const Entry* entry : order) {
+    sources.push_back(entry->source);
   }
-  return order;
+  return sources;
 }
 
 bool isBroken(const Input& input, float belowValue) {
