@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TesselCore/voice/NameHint.h"
+#include "TesselCore/base/NameHint.h"
 
 namespace tessel::VoiceNameFix {
 

@@ -3,7 +3,7 @@
 // into words with readings, and stretches of up to four words heard mostly as kana are looked
 // up by their joined reading in a name index.
 
-#include "TesselCore/voice/NameHint.h"
+#include "TesselCore/base/NameHint.h"
 #include "TesselCore/voice/names/NameIndex.h"
 
 #include <span>

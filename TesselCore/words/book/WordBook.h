@@ -22,7 +22,7 @@
 #include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/Moment.h"
 #include "TesselCore/base/RawEnum.h"
-#include "TesselCore/voice/NameHint.h"
+#include "TesselCore/base/NameHint.h"
 #include "TesselCore/words/UserLexicon.h"
 
 namespace tessel {

@@ -1,7 +1,8 @@
 #pragma once
 // A spelling hint for the voice clean-up: a heard reading and the word it should be written
-// as. The word book and the usage features produce hints; the clean-up prompts and the voice
-// name fix consume them. Kept apart from the tokenizer so that its producers need not link it.
+// as. The word book and the usage features of key input produce hints; the clean-up prompts and
+// the voice name fix consume them. Kept here, below all three, so that its producers link
+// nothing of the voice clean-up.
 
 #include <string>
 
