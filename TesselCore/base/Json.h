@@ -107,6 +107,7 @@ template <class Sequence> struct JsonArrayValue {
   }
   static Json write(const Sequence& values) {
     Json json = Json::array();
+    json.get_ref<Json::array_t&>().reserve(values.size());
     for (const auto& value : values) {
       json.push_back(JsonValue<T>::write(value));
     }

@@ -1,6 +1,7 @@
 #include "TesselCore/input/LearnedChoices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -33,7 +34,8 @@ LearnedChoices::Latest LearnedChoices::latestOf(const std::string& key, const En
 }
 
 void LearnedChoices::record(std::string_view reading, std::string_view text, Moment now) {
-  if (reading.empty() || text.empty()) {
+  // Readings are ordered by their moments; one that is not a number would break the order.
+  if (reading.empty() || text.empty() || !std::isfinite(now.seconds)) {
     return;
   }
   std::string key = nfcKey(reading);

@@ -48,7 +48,8 @@ public:
   // Remembers that the text was committed for the reading at `now`: it moves to the front of the
   // reading's choices (count + 1) or enters there (count 1); the fourth falls off. Beyond
   // maxReadings the readings whose latest choice is oldest are forgotten (equal moments in the
-  // order of their readings). An empty reading or text changes nothing.
+  // order of their readings). An empty reading or text, or a moment that is not a finite
+  // number, changes nothing.
   void record(std::string_view reading, std::string_view text, Moment now);
 
   // The candidates with the reading's remembered choices first, most recent first, each once:

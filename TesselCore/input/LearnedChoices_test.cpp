@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -28,6 +29,7 @@ TEST(LearnedChoices, KeepsTheThreeLatestChoicesMostRecentFirst) {
   LearnedChoices choices;
   choices.record("", "A", Moment{1});
   choices.record("かき", "", Moment{1});
+  choices.record("かき", "A", Moment{NAN});
   EXPECT_TRUE(choices.isEmpty());
 
   for (const char* text : {"A", "B", "C", "D"}) {
