@@ -1,0 +1,577 @@
+#include "TesselCore/composition/CompositionManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "TesselCore/base/Canonical.h"
+#include "TesselCore/base/CaseMapping.h"
+#include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Utf16.h"
+#include "TesselCore/input/HalfwidthKana.h"
+#include "TesselCore/input/KatakanaSlot.h"
+#include "TesselCore/input/WordDelete.h"
+#include "TesselCore/words/AlnumWords.h"
+#include "TesselCore/words/BracketPairs.h"
+#include "TesselCore/words/DateWords.h"
+#include "TesselCore/words/EmojiWords.h"
+#include "TesselCore/words/Kaomoji.h"
+#include "TesselCore/words/PhraseTable.h"
+#include "TesselCore/words/QuoteWords.h"
+#include "TesselCore/words/ReportedWords.h"
+#include "TesselCore/words/SuggestionArranger.h"
+#include "TesselCore/words/SymbolWords.h"
+
+namespace tessel {
+
+namespace {
+
+std::int64_t clusterCount(std::string_view text) {
+  return static_cast<std::int64_t>(graphemeCount(text));
+}
+
+// An engine's or host's reading count held to 0…length of the reading.
+std::size_t clampedCount(std::int64_t count, std::size_t length) {
+  if (count <= 0) {
+    return 0;
+  }
+  return std::min(static_cast<std::size_t>(count), length);
+}
+
+// The text without its first `count` clusters.
+std::string_view dropFirst(std::string_view text, std::size_t count) {
+  return text.substr(firstGraphemes(text, count).size());
+}
+
+bool holdsText(const std::vector<ConversionCandidate>& list, std::string_view text) {
+  return std::any_of(list.begin(), list.end(), [&](const ConversionCandidate& candidate) {
+    return canonicallyEqual(candidate.text, text);
+  });
+}
+
+ConversionCandidate localCandidate(std::string text, std::int64_t readingCount) {
+  return ConversionCandidate(std::move(text), readingCount, ConversionCandidate::notFromEngine);
+}
+
+std::unique_ptr<icu::Calendar> defaultCalendar() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+  if (U_FAILURE(status)) {
+    return nullptr;
+  }
+  return calendar;
+}
+
+} // namespace
+
+std::shared_ptr<CompositionManager>
+CompositionManager::create(std::weak_ptr<MarkedTextSink> sink,
+                           std::shared_ptr<CandidateProvider> provider, Clock clock,
+                           CalendarSource calendar) {
+  if (!clock) {
+    clock = [] { return Moment::now(); };
+  }
+  if (!calendar) {
+    calendar = defaultCalendar;
+  }
+  return std::shared_ptr<CompositionManager>(new CompositionManager(
+      std::move(sink), std::move(provider), std::move(clock), std::move(calendar)));
+}
+
+CompositionManager::CompositionManager(std::weak_ptr<MarkedTextSink> sink,
+                                       std::shared_ptr<CandidateProvider> provider, Clock clock,
+                                       CalendarSource calendar)
+    : sink_(std::move(sink)), provider_(std::move(provider)), clock_(std::move(clock)),
+      calendar_(std::move(calendar)) {}
+
+// MARK: display
+
+CompositionManager::Display CompositionManager::display() const {
+  const std::size_t readingLength = graphemeCount(reading_);
+  if (focusLength_) {
+    const std::size_t length = clampedCount(*focusLength_, readingLength);
+    std::string head;
+    if (focusIndex_ && *focusIndex_ >= 0 &&
+        *focusIndex_ < static_cast<std::int64_t>(focusCandidates_.size())) {
+      head = focusCandidates_[static_cast<std::size_t>(*focusIndex_)].text;
+    } else {
+      head = std::string(firstGraphemes(reading_, length));
+    }
+    Utf16Range highlight{0, utf16Length(head)};
+    return {head + std::string(dropFirst(reading_, length)), highlight};
+  }
+  if (!selectedIndex_ || *selectedIndex_ < 0 ||
+      *selectedIndex_ >= static_cast<std::int64_t>(candidates_.size()) ||
+      candidatesReading_ != reading_) {
+    return {reading_, std::nullopt};
+  }
+  const ConversionCandidate& chosen = candidates_[static_cast<std::size_t>(*selectedIndex_)];
+  const std::size_t covered = clampedCount(chosen.readingCount, readingLength);
+  if (covered < readingLength) {
+    Utf16Range highlight{0, utf16Length(chosen.text)};
+    return {chosen.text + std::string(dropFirst(reading_, covered)), highlight};
+  }
+  return {chosen.text, std::nullopt};
+}
+
+void CompositionManager::updateMarkedText() {
+  Display shown = display();
+  if (shown.text != lastShown_ || shown.highlight != lastHighlight_) {
+    if (auto sink = sink_.lock()) {
+      if (shown.highlight) {
+        sink->setMarked(shown.text, shown.highlight);
+      } else {
+        sink->setMarked(shown.text);
+      }
+    }
+    lastShown_ = std::move(shown.text);
+    lastHighlight_ = shown.highlight;
+  }
+  changed();
+}
+
+void CompositionManager::changed() {
+  if (onChange) {
+    // A copy: the host may replace the hook from inside it.
+    auto hook = onChange;
+    hook();
+  }
+}
+
+void CompositionManager::dropFocus() {
+  if (!focusLength_) {
+    return;
+  }
+  focusLength_.reset();
+  focusCandidates_.clear();
+  focusIndex_.reset();
+  ++focusGeneration_;
+}
+
+void CompositionManager::resetProvider() {
+  pendingSelects_ = 0;
+  pendingCommit_ = false;
+  dropFocus();
+  sessionText_.clear();
+  sessionReading_.clear();
+  ++generation_;
+  candidates_.clear();
+  candidatesReading_.clear();
+  provider_->reset();
+}
+
+void CompositionManager::replacePredictions(std::vector<std::string> list) {
+  predictions_ = std::move(list);
+  ++predictionRevision_;
+  aiPredictions_.clear();
+  ownPredictionCount_ = 0;
+}
+
+std::string CompositionManager::leftContext() const {
+  std::string before;
+  if (auto sink = sink_.lock()) {
+    before = sink->contextBefore().value_or("");
+  }
+  const std::string marked = lastShown_.empty() ? display().text : lastShown_;
+  if (!marked.empty() && hasSuffix(before, marked)) {
+    const std::size_t count = graphemeCount(marked);
+    const std::size_t total = graphemeCount(before);
+    return std::string(firstGraphemes(before, total > count ? total - count : 0));
+  }
+  return before;
+}
+
+// MARK: editing
+
+std::optional<std::string> CompositionManager::contextBefore() const {
+  if (!reading_.empty()) {
+    return reading_;
+  }
+  if (auto sink = sink_.lock()) {
+    return sink->contextBefore();
+  }
+  return std::nullopt;
+}
+
+void CompositionManager::editReading(std::int64_t dropCount, std::string_view text) {
+  auto keepAlive = shared_from_this();
+  pendingSelects_ = 0;
+  pendingCommit_ = false;
+  dropFocus();
+  selectedIndex_.reset();
+  replacePredictions({});
+  const std::size_t length = graphemeCount(reading_);
+  const std::size_t dropped = clampedCount(dropCount, length);
+  reading_.resize(firstGraphemes(reading_, length - dropped).size());
+  reading_ += text;
+  refreshCandidates();
+}
+
+void CompositionManager::insert(std::string_view text) {
+  editReading(0, text);
+}
+
+void CompositionManager::replaceTail(std::int64_t count, std::string_view text) {
+  editReading(count, text);
+}
+
+void CompositionManager::replaceLast(std::string_view text) {
+  if (!reading_.empty() && isPlainReading()) {
+    editReading(1, text);
+    return;
+  }
+  auto keepAlive = shared_from_this();
+  deleteBackward();
+  insert(text);
+}
+
+void CompositionManager::abandon() {
+  auto keepAlive = shared_from_this();
+  lastShown_.clear();
+  lastHighlight_.reset();
+  reading_.clear();
+  dropFocus();
+  selectedIndex_.reset();
+  replacePredictions({});
+  resetProvider();
+  changed();
+}
+
+void CompositionManager::deleteBackward() {
+  auto keepAlive = shared_from_this();
+  pendingSelects_ = 0;
+  pendingCommit_ = false;
+  if (focusLength_) {
+    dropFocus();
+    if (candidatesReading_ != reading_) {
+      refreshCandidates();
+    } else {
+      updateMarkedText();
+    }
+    return;
+  }
+  if (selectedIndex_) {
+    selectedIndex_.reset();
+    updateMarkedText();
+    return;
+  }
+  if (!reading_.empty()) {
+    reading_.resize(firstGraphemes(reading_, graphemeCount(reading_) - 1).size());
+    refreshCandidates();
+    return;
+  }
+  replacePredictions({});
+  checkQuickUndo();
+  if (auto sink = sink_.lock()) {
+    sink->deleteBackward();
+  }
+  changed();
+}
+
+void CompositionManager::deleteWord(std::optional<std::string_view> justDeleted) {
+  auto keepAlive = shared_from_this();
+  pendingSelects_ = 0;
+  pendingCommit_ = false;
+  if (!reading_.empty()) {
+    dropFocus();
+    selectedIndex_.reset();
+    replacePredictions({});
+    reading_.clear();
+    refreshCandidates();
+    return;
+  }
+  replacePredictions({});
+  checkQuickUndo();
+  std::string before;
+  if (auto sink = sink_.lock()) {
+    before = sink->contextBefore().value_or("");
+  }
+  const std::size_t count = WordDelete::count(before, justDeleted);
+  for (std::size_t step = 0; step < count; ++step) {
+    // Re-read each time: a hook may have dropped the sink.
+    if (auto sink = sink_.lock()) {
+      sink->deleteBackward();
+    }
+  }
+  changed();
+}
+
+void CompositionManager::checkQuickUndo() {
+  if (!lastEventAt_) {
+    return;
+  }
+  const Moment eventAt = *lastEventAt_;
+  lastEventAt_.reset();
+  if (clock_() - eventAt <= quickUndoSeconds && onTypingUndo) {
+    auto hook = onTypingUndo;
+    hook();
+  }
+}
+
+void CompositionManager::moveCursor(std::int64_t by) {
+  lastCommitted_.reset();
+  lastEventAt_.reset();
+  if (!reading_.empty()) {
+    return;
+  }
+  if (auto sink = sink_.lock()) {
+    sink->moveCursor(by);
+  }
+}
+
+// MARK: selection
+
+void CompositionManager::selectNext() {
+  auto keepAlive = shared_from_this();
+  if (focusLength_) {
+    if (focusCandidates_.empty()) {
+      return;
+    }
+    const auto count = static_cast<std::int64_t>(focusCandidates_.size());
+    const std::int64_t current = focusIndex_.value_or(-1);
+    focusIndex_ = (std::clamp<std::int64_t>(current, -1, count - 1) + 1) % count;
+    updateMarkedText();
+    return;
+  }
+  if (reading_.empty()) {
+    return;
+  }
+  if (candidatesReading_ != reading_) {
+    ++pendingSelects_;
+    return;
+  }
+  if (candidates_.empty()) {
+    return;
+  }
+  std::vector<std::int64_t> steppable;
+  for (std::size_t index = 0; index < candidates_.size(); ++index) {
+    if (!candidates_[index].isPrediction) {
+      steppable.push_back(static_cast<std::int64_t>(index));
+    }
+  }
+  if (steppable.empty()) {
+    for (std::size_t index = 0; index < candidates_.size(); ++index) {
+      steppable.push_back(static_cast<std::int64_t>(index));
+    }
+  }
+  auto at = selectedIndex_ ? std::find(steppable.begin(), steppable.end(), *selectedIndex_)
+                           : steppable.end();
+  if (at == steppable.end()) {
+    selectedIndex_ = steppable.front();
+  } else {
+    ++at;
+    selectedIndex_ = at == steppable.end() ? steppable.front() : *at;
+  }
+  updateMarkedText();
+}
+
+// MARK: candidates
+
+void CompositionManager::refreshCandidates() {
+  auto keepAlive = shared_from_this();
+  unrankedTexts_.clear();
+  updateMarkedText();
+  const std::int64_t stamp = ++generation_;
+  if (reading_.empty()) {
+    resetProvider();
+    changed();
+    return;
+  }
+  const std::string forReading = reading_;
+  std::string converted = conversionReading ? conversionReading(forReading) : forReading;
+  if (converted.empty()) {
+    setCandidates({}, forReading);
+    return;
+  }
+  if (SymbolWords::composes(converted)) {
+    const std::int64_t count = clusterCount(converted);
+    std::vector<ConversionCandidate> list;
+    for (std::string& text : SymbolWords::candidates(converted)) {
+      list.push_back(localCandidate(std::move(text), count));
+    }
+    setCandidates(std::move(list), forReading);
+    return;
+  }
+  if (AlnumWords::hasNonAlnum(converted)) {
+    std::weak_ptr<CompositionManager> weakSelf = weak_from_this();
+    // The completion may run inside convert(): nothing of this frame is read after the call.
+    provider_->convert(
+        converted, [weakSelf, stamp, converted, forReading](std::vector<ConversionCandidate> list) {
+          if (auto self = weakSelf.lock()) {
+            self->receiveConversion(std::move(list), stamp, converted, forReading);
+          }
+        });
+    return;
+  }
+  auto list = learned.apply(localAlnumCandidates(converted), converted);
+  setCandidates(std::move(list), forReading);
+}
+
+std::vector<ConversionCandidate>
+CompositionManager::localAlnumCandidates(const std::string& converted) {
+  auto lexical = lexicon.candidates(converted, lexiconPredictionLimit);
+  const std::vector<std::string> completions =
+      alnumCompletions ? alnumCompletions(converted) : std::vector<std::string>{};
+  // Counter memory is not built yet; the default counter order stands.
+  const auto words = AlnumWords::candidates(converted, completions, AlnumWords::defaultCounters());
+  const std::int64_t count = clusterCount(converted);
+  const std::string lowerInput = lowercased(converted);
+  std::vector<ConversionCandidate> alnum;
+  for (const std::string& word : words) {
+    if (holdsText(lexical, word)) {
+      continue;
+    }
+    ConversionCandidate candidate = localCandidate(word, count);
+    candidate.isPrediction = graphemeCount(word) > static_cast<std::size_t>(count) &&
+                             hasPrefix(lowercased(word), lowerInput);
+    alnum.push_back(std::move(candidate));
+  }
+  std::vector<ConversionCandidate> list;
+  if (!alnum.empty()) {
+    list.push_back(alnum.front());
+  }
+  list.insert(list.end(), lexical.begin(), lexical.end());
+  if (alnum.size() > 1) {
+    list.insert(list.end(), alnum.begin() + 1, alnum.end());
+  }
+  return list;
+}
+
+void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engineList,
+                                           std::int64_t stamp, const std::string& converted,
+                                           const std::string& forReading) {
+  if (stamp != generation_) {
+    return;
+  }
+  auto keepAlive = shared_from_this();
+  // 1-2: the lexicon first, then the engine's candidates it does not already hold.
+  auto list = lexicon.candidates(converted, lexiconPredictionLimit);
+  const std::size_t lexicalCount = list.size();
+  for (ConversionCandidate& candidate : engineList) {
+    const bool known =
+        std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(lexicalCount),
+                    [&](const ConversionCandidate& lexical) {
+                      return canonicallyEqual(lexical.text, candidate.text);
+                    });
+    if (!known) {
+      list.push_back(std::move(candidate));
+    }
+  }
+  // 3-5: reported words, the half-width form, the user's earlier choices.
+  list = ReportedWords::place(std::move(list), converted);
+  list = HalfwidthKana::place(std::move(list), converted);
+  list = learned.apply(std::move(list), converted);
+  // 6-8: local words, phrases and emoji, reported words once more.
+  list = addLocalWords(std::move(list), converted);
+  list = addPhrasesAndEmoji(std::move(list), converted);
+  list = ReportedWords::place(std::move(list), converted);
+  // 9: the order before context ranking.
+  std::vector<std::string> texts;
+  texts.reserve(list.size());
+  for (const ConversionCandidate& candidate : list) {
+    texts.push_back(candidate.text);
+  }
+  // The hooks above may have edited the reading; only a still-current answer is set.
+  if (stamp != generation_) {
+    return;
+  }
+  unrankedTexts_ = std::move(texts);
+  // 10: context ranking waits for the context ranker. 11-12: the katakana slot, then set.
+  list = KatakanaSlot::place(std::move(list), converted);
+  setCandidates(std::move(list), forReading);
+}
+
+std::vector<ConversionCandidate>
+CompositionManager::addLocalWords(std::vector<ConversionCandidate> list,
+                                  const std::string& converted) {
+  std::vector<std::string> gathered;
+  auto gather = [&](std::vector<std::string> words) {
+    gathered.insert(gathered.end(), std::make_move_iterator(words.begin()),
+                    std::make_move_iterator(words.end()));
+  };
+  if (dateCandidates) {
+    if (auto calendar = calendar_ ? calendar_() : nullptr) {
+      gather(DateWords::candidates(converted, clock_(), *calendar));
+    }
+  }
+  gather(BracketPairs::candidates(converted));
+  gather(QuoteWords::candidates(converted));
+  gather(Kaomoji::candidates(converted));
+  if (loanwords) {
+    gather(loanwords(converted));
+  }
+  const std::int64_t count = clusterCount(converted);
+  std::vector<ConversionCandidate> block;
+  for (std::string& word : gathered) {
+    if (!holdsText(list, word)) {
+      block.push_back(localCandidate(std::move(word), count));
+    }
+  }
+  if (block.empty()) {
+    return list;
+  }
+  const std::size_t at = list.empty() ? 0 : 1;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
+              std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+  return list;
+}
+
+std::vector<ConversionCandidate>
+CompositionManager::addPhrasesAndEmoji(std::vector<ConversionCandidate> list,
+                                       const std::string& converted) {
+  const std::int64_t count = clusterCount(converted);
+  auto pairs = memory.candidates(converted);
+  auto tablePairs = PhraseTable::candidates(converted);
+  pairs.insert(pairs.end(), tablePairs.begin(), tablePairs.end());
+  std::vector<ConversionCandidate> phrases;
+  for (const PhraseCompletion& pair : pairs) {
+    if (phrases.size() >= phraseCompletionLimit) {
+      break;
+    }
+    if (holdsText(phrases, pair.text)) {
+      continue;
+    }
+    ConversionCandidate candidate = localCandidate(pair.text, count);
+    candidate.isPrediction = true;
+    phrases.push_back(std::move(candidate));
+  }
+  std::vector<ConversionCandidate> emoji;
+  for (std::string& text : emojiSuggestions(converted)) {
+    emoji.push_back(localCandidate(std::move(text), count));
+  }
+  return SuggestionArranger::arrange(list, phrases, emoji);
+}
+
+std::vector<std::string> CompositionManager::emojiSuggestions(std::string_view forReading) {
+  if (!emojiLookup) {
+    return {};
+  }
+  const std::vector<std::string> found = emojiLookup(forReading);
+  std::vector<std::string> chosen;
+  for (const LearnedChoices::Item& item : learned.items(forReading)) {
+    chosen.push_back(item.text);
+  }
+  return EmojiWords::pick(forReading, found, chosen);
+}
+
+void CompositionManager::setCandidates(std::vector<ConversionCandidate> list,
+                                       std::string forReading) {
+  candidates_ = std::move(list);
+  candidatesReading_ = std::move(forReading);
+  changed();
+  finishList();
+}
+
+void CompositionManager::finishList() {
+  const std::int64_t steps = pendingSelects_;
+  const bool commit = pendingCommit_;
+  pendingSelects_ = 0;
+  pendingCommit_ = false;
+  for (std::int64_t step = 0; step < steps; ++step) {
+    selectNext();
+  }
+  // A queued commit is carried out by the commit operations, which are not built yet.
+  (void)commit;
+}
+
+} // namespace tessel

@@ -1,0 +1,172 @@
+#pragma once
+// The kana-kanji composition session: the reading being typed, its marked text in the host's
+// field, the candidate list merged from the conversion engine and the library's word sources,
+// the selection and the focused clause.
+//
+// Re-entrancy. The manager runs on the host's one thread, but its hooks and the provider may
+// call back in:
+// - a conversion completion may run inside convert(); stamps are taken and state updated before
+//   the call, and nothing is touched after handing a completion to the provider;
+// - hooks run mid-operation and the host may call back in (selectNext from onChange): no
+//   reference, iterator or index into member containers is held across a hook or provider
+//   call, state is read again afterwards;
+// - a public operation that calls out keeps the manager alive meanwhile, so a host dropping
+//   its last reference inside a hook frees nothing under the call.
+// Counts are grapheme clusters; only highlight ranges are UTF-16 units.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unicode/calendar.h>
+
+#include "TesselCore/base/Moment.h"
+#include "TesselCore/input/CandidateProvider.h"
+#include "TesselCore/input/ConversionCandidate.h"
+#include "TesselCore/input/LearnedChoices.h"
+#include "TesselCore/input/MarkedTextSink.h"
+#include "TesselCore/input/TextSink.h"
+#include "TesselCore/input/Utf16Range.h"
+#include "TesselCore/words/PhraseMemory.h"
+#include "TesselCore/words/UserLexicon.h"
+
+namespace tessel {
+
+class CompositionManager : public TextSink,
+                           public std::enable_shared_from_this<CompositionManager> {
+public:
+  using WordsHook = std::function<std::vector<std::string>(std::string_view)>;
+  // A fresh calendar in the zone that date words are written in.
+  using CalendarSource = std::function<std::unique_ptr<icu::Calendar>()>;
+
+  // User lexicon candidates are prefix matches; at most this many predictions among them.
+  static constexpr std::int64_t lexiconPredictionLimit = 10;
+  // Phrase completions placed among the conversion results.
+  static constexpr std::size_t phraseCompletionLimit = 2;
+  // A deletion this soon after a typing event takes it back.
+  static constexpr double quickUndoSeconds = 5.0;
+
+  // The sink is held weakly, the provider for the manager's whole life. The clock and the
+  // calendar source default to the system clock and the default time zone.
+  static std::shared_ptr<CompositionManager> create(std::weak_ptr<MarkedTextSink> sink,
+                                                    std::shared_ptr<CandidateProvider> provider,
+                                                    Clock clock = {}, CalendarSource calendar = {});
+
+  // Settable by the host.
+  std::function<void()> onChange;
+  UserLexicon lexicon;
+  WordsHook emojiLookup;
+  PhraseMemory memory;
+  bool remembers = true;
+  LearnedChoices learned;
+  bool dateCandidates = true;
+  WordsHook alnumCompletions;
+  WordsHook loanwords;
+  std::function<std::string(std::string_view)> conversionReading;
+  std::function<std::string()> contextAfter;
+  std::function<void()> onTypingUndo;
+
+  // Published state.
+  const std::string& reading() const { return reading_; }
+  const std::vector<ConversionCandidate>& candidates() const { return candidates_; }
+  const std::string& candidatesReading() const { return candidatesReading_; }
+  std::optional<std::int64_t> selectedIndex() const { return selectedIndex_; }
+  const std::vector<std::string>& predictions() const { return predictions_; }
+  std::int64_t predictionRevision() const { return predictionRevision_; }
+  std::optional<std::int64_t> focusLength() const { return focusLength_; }
+  const std::vector<ConversionCandidate>& focusCandidates() const { return focusCandidates_; }
+  std::optional<std::int64_t> focusIndex() const { return focusIndex_; }
+  bool isComposing() const { return !reading_.empty(); }
+  bool isPlainReading() const { return !focusLength_ && !selectedIndex_; }
+  // Candidate texts before context ranking and the katakana slot.
+  const std::vector<std::string>& unrankedTexts() const { return unrankedTexts_; }
+
+  // TextSink: the reading when composing, else the field's text before the caret.
+  std::optional<std::string> contextBefore() const override;
+  // Key input: appended to the reading.
+  void insert(std::string_view text) override;
+  // Clears a selection or focus first; otherwise deletes the reading's last character.
+  void deleteBackward() override;
+  // Moves the field's caret; not while composing.
+  void moveCursor(std::int64_t by) override;
+  // Replaces the reading's last character on a plain reading.
+  void replaceLast(std::string_view text) override;
+
+  // Replaces the last `count` characters of the reading (none for 0 or less) with the text.
+  void replaceTail(std::int64_t count, std::string_view text);
+  // Inside a composition empties the reading; outside deletes a word of the field's text.
+  // `justDeleted` is the character the previous delete removed moments before.
+  void deleteWord(std::optional<std::string_view> justDeleted);
+  // Forgets the composition without telling the text field.
+  void abandon();
+  // Steps the selection, or queues the step while the engine's answer is on its way.
+  void selectNext();
+
+  // The field's text before the caret with the marked text cut off its end.
+  std::string leftContext() const;
+
+private:
+  struct Display {
+    std::string text;
+    std::optional<Utf16Range> highlight;
+  };
+
+  CompositionManager(std::weak_ptr<MarkedTextSink> sink,
+                     std::shared_ptr<CandidateProvider> provider, Clock clock,
+                     CalendarSource calendar);
+
+  Display display() const;
+  void updateMarkedText();
+  void dropFocus();
+  void resetProvider();
+  void changed();
+  // Replaces predictions as a counted replacement.
+  void replacePredictions(std::vector<std::string> list);
+  void checkQuickUndo();
+  void editReading(std::int64_t dropCount, std::string_view text);
+
+  void refreshCandidates();
+  void receiveConversion(std::vector<ConversionCandidate> list, std::int64_t stamp,
+                         const std::string& converted, const std::string& forReading);
+  std::vector<ConversionCandidate> localAlnumCandidates(const std::string& converted);
+  std::vector<ConversionCandidate> addLocalWords(std::vector<ConversionCandidate> list,
+                                                 const std::string& converted);
+  std::vector<ConversionCandidate> addPhrasesAndEmoji(std::vector<ConversionCandidate> list,
+                                                      const std::string& converted);
+  std::vector<std::string> emojiSuggestions(std::string_view reading);
+  void setCandidates(std::vector<ConversionCandidate> list, std::string forReading);
+  void finishList();
+
+  std::string reading_;
+  std::vector<ConversionCandidate> candidates_;
+  std::string candidatesReading_;
+  std::optional<std::int64_t> selectedIndex_;
+  std::vector<std::string> predictions_;
+  std::int64_t predictionRevision_ = 0;
+  std::int64_t ownPredictionCount_ = 0;
+  std::vector<std::string> aiPredictions_;
+  std::string lastShown_;
+  std::optional<Utf16Range> lastHighlight_;
+  std::optional<std::int64_t> focusLength_;
+  std::vector<ConversionCandidate> focusCandidates_;
+  std::optional<std::int64_t> focusIndex_;
+  std::int64_t focusGeneration_ = 0;
+  std::string sessionText_;
+  std::string sessionReading_;
+  std::int64_t pendingSelects_ = 0;
+  bool pendingCommit_ = false;
+  std::weak_ptr<MarkedTextSink> sink_;
+  std::shared_ptr<CandidateProvider> provider_;
+  std::int64_t generation_ = 0;
+  std::vector<std::string> unrankedTexts_;
+  std::optional<std::string> lastCommitted_;
+  std::optional<Moment> lastEventAt_;
+  Clock clock_;
+  CalendarSource calendar_;
+};
+
+} // namespace tessel

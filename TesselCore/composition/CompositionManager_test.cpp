@@ -1,0 +1,354 @@
+#include "TesselCore/composition/CompositionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "TesselCore/base/Graphemes.h"
+
+namespace tessel {
+namespace {
+
+// MARK: fakes
+
+std::string join(const std::vector<std::string>& parts) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    joined += (joined.empty() ? "" : " ") + part;
+  }
+  return joined;
+}
+
+// Records every call, in order, into the scenario's log.
+class RecordingSink : public MarkedTextSink {
+public:
+  explicit RecordingSink(std::vector<std::string>& log) : log_(log) {}
+  std::optional<std::string> contextBefore() const override { return context; }
+  void insert(std::string_view text) override {
+    log_.push_back("insert(" + std::string(text) + ")");
+  }
+  void deleteBackward() override { log_.push_back("deleteBackward"); }
+  void moveCursor(std::int64_t by) override {
+    log_.push_back("moveCursor(" + std::to_string(by) + ")");
+  }
+  void setMarked(std::string_view text) override {
+    log_.push_back("setMarked(" + std::string(text) + ")");
+  }
+  void setMarked(std::string_view text, std::optional<Utf16Range> highlight) override {
+    if (!highlight) {
+      setMarked(text);
+      return;
+    }
+    log_.push_back("setMarked(" + std::string(text) + "," + std::to_string(highlight->location) +
+                   "," + std::to_string(highlight->length) + ")");
+  }
+  void finishMarked(std::string_view text) override {
+    log_.push_back("finishMarked(" + std::string(text) + ")");
+  }
+
+  std::optional<std::string> context;
+
+private:
+  std::vector<std::string>& log_;
+};
+
+// A conversion engine answering from a table, inside the call or when the test says.
+class FakeProvider : public CandidateProvider {
+public:
+  struct Pending {
+    std::string reading;
+    CandidatesCompletion completion;
+  };
+
+  FakeProvider(std::vector<std::string>& log, bool answersInline)
+      : log_(log), answersInline_(answersInline) {}
+
+  void convert(std::string_view reading, CandidatesCompletion completion) override {
+    log_.push_back("convert(" + std::string(reading) + ")");
+    if (answersInline_) {
+      completion(answerFor(reading));
+    } else {
+      pending.push_back({std::string(reading), std::move(completion)});
+    }
+  }
+  void learn(const ConversionCandidate& candidate) override {
+    log_.push_back("learn(" + candidate.text + ")");
+  }
+  void predictions(const ConversionCandidate& after, PredictionsCompletion completion) override {
+    log_.push_back("predictions(" + after.text + ")");
+    completion({});
+  }
+  void reset() override { log_.push_back("reset"); }
+
+  std::vector<ConversionCandidate> answerFor(std::string_view reading) const {
+    auto found = table.find(std::string(reading));
+    return found == table.end() ? std::vector<ConversionCandidate>{} : found->second;
+  }
+
+  std::map<std::string, std::vector<ConversionCandidate>> table;
+  std::vector<Pending> pending;
+
+private:
+  std::vector<std::string>& log_;
+  bool answersInline_;
+};
+
+// MARK: scenario runner
+
+enum class Mode { answersInline, answersLate };
+
+std::vector<std::string> words(std::string_view text) {
+  std::istringstream stream{std::string(text)};
+  std::vector<std::string> parts;
+  for (std::string part; stream >> part;) {
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+std::string optionalText(const std::optional<std::int64_t>& value) {
+  return value ? std::to_string(*value) : "none";
+}
+
+// Replays one scenario file. Lines starting "inline:" or "late:" apply only in that mode;
+// "answer"/"drop" are no-ops in the inline mode, whose answers have run already.
+class Scenario {
+public:
+  Scenario(Mode mode, std::string name)
+      : mode_(mode), name_(std::move(name)), sink_(std::make_shared<RecordingSink>(log_)),
+        provider_(std::make_shared<FakeProvider>(log_, mode == Mode::answersInline)) {
+    manager_ = CompositionManager::create(sink_, provider_, [this] { return now_; });
+    manager_->dateCandidates = false;
+  }
+
+  void run(std::istream& input) {
+    std::string line;
+    for (int number = 1; std::getline(input, line); ++number) {
+      SCOPED_TRACE(name_ + ":" + std::to_string(number) + ": " + line);
+      step(line);
+    }
+  }
+
+private:
+  void step(std::string line) {
+    if (line.empty() || line.front() == '#') {
+      return;
+    }
+    for (auto [prefix, only] :
+         {std::pair{"inline:", Mode::answersInline}, std::pair{"late:", Mode::answersLate}}) {
+      const std::string_view tag(prefix);
+      if (line.starts_with(tag)) {
+        if (mode_ != only) {
+          return;
+        }
+        line.erase(0, tag.size());
+      }
+    }
+    const auto space = line.find_first_not_of(' ');
+    line.erase(0, space == std::string::npos ? line.size() : space);
+    const std::string verb = line.substr(0, line.find(' '));
+    const std::string rest = line.size() > verb.size() ? line.substr(verb.size() + 1) : "";
+    const auto args = words(rest);
+    if (verb == "engine") {
+      // engine READING: TEXT TEXT/COUNT ...; a text without a count covers the whole reading.
+      const auto colon = rest.find(':');
+      const std::string reading = rest.substr(0, colon);
+      std::vector<ConversionCandidate> list;
+      for (const std::string& item : words(rest.substr(colon + 1))) {
+        const auto slash = item.find('/');
+        const std::int64_t count = slash == std::string::npos
+                                       ? static_cast<std::int64_t>(graphemeCount(reading))
+                                       : std::stoll(item.substr(slash + 1));
+        list.emplace_back(item.substr(0, slash), count, static_cast<std::int64_t>(list.size()));
+      }
+      provider_->table[reading] = std::move(list);
+    } else if (verb == "lexicon") {
+      std::vector<UserLexicon::Entry> entries = manager_->lexicon.entries();
+      entries.push_back({args.at(0), args.at(1)});
+      manager_->lexicon = UserLexicon(entries);
+    } else if (verb == "context") {
+      sink_->context = rest;
+    } else if (verb == "type") {
+      manager_->insert(rest);
+    } else if (verb == "replaceLast") {
+      manager_->replaceLast(rest);
+    } else if (verb == "replaceTail") {
+      manager_->replaceTail(std::stoll(args.at(0)), args.size() > 1 ? args.at(1) : "");
+    } else if (verb == "delete") {
+      manager_->deleteBackward();
+    } else if (verb == "deleteWord") {
+      manager_->deleteWord(std::nullopt);
+    } else if (verb == "move") {
+      manager_->moveCursor(std::stoll(args.at(0)));
+    } else if (verb == "select") {
+      manager_->selectNext();
+    } else if (verb == "abandon") {
+      manager_->abandon();
+    } else if (verb == "answer" || verb == "drop") {
+      if (mode_ == Mode::answersInline) {
+        return;
+      }
+      // answer [N]: the Nth pending request (default the oldest), answered from the table.
+      const std::size_t index = args.empty() ? 0 : std::stoul(args.at(0));
+      ASSERT_LT(index, provider_->pending.size());
+      FakeProvider::Pending request = std::move(provider_->pending[index]);
+      provider_->pending.erase(provider_->pending.begin() + static_cast<std::ptrdiff_t>(index));
+      if (verb == "answer") {
+        request.completion(provider_->answerFor(request.reading));
+      }
+    } else if (verb == "expect") {
+      const auto gap = rest.find(' ');
+      expect(args.empty() ? "" : args.front(),
+             gap == std::string::npos ? "" : rest.substr(gap + 1));
+    } else {
+      FAIL() << "unknown step " << verb;
+    }
+  }
+
+  void expect(const std::string& what, const std::string& value) {
+    if (what == "reading") {
+      EXPECT_EQ(manager_->reading(), value);
+    } else if (what == "candidates") {
+      std::vector<std::string> texts;
+      for (const ConversionCandidate& candidate : manager_->candidates()) {
+        texts.push_back(candidate.text);
+      }
+      EXPECT_EQ(join(texts), value);
+    } else if (what == "candidatesReading") {
+      EXPECT_EQ(manager_->candidatesReading(), value == "-" ? "" : value);
+    } else if (what == "selected") {
+      EXPECT_EQ(optionalText(manager_->selectedIndex()), value);
+    } else if (what == "unranked") {
+      EXPECT_EQ(join(manager_->unrankedTexts()), value);
+    } else if (what == "revision") {
+      EXPECT_EQ(std::to_string(manager_->predictionRevision()), value);
+    } else if (what == "log") {
+      EXPECT_EQ(join(log_), value);
+      log_.clear();
+    } else {
+      FAIL() << "unknown expectation " << what;
+    }
+  }
+
+  Mode mode_;
+  std::string name_;
+  std::vector<std::string> log_;
+  Moment now_{800'000'000};
+  std::shared_ptr<RecordingSink> sink_;
+  std::shared_ptr<FakeProvider> provider_;
+  std::shared_ptr<CompositionManager> manager_;
+};
+
+std::vector<std::string> scenarioFiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(TESSEL_COMPOSITION_TESTDATA)) {
+    if (entry.path().extension() == ".scenario") {
+      names.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class CompositionScenario : public testing::TestWithParam<std::tuple<std::string, Mode>> {};
+
+TEST_P(CompositionScenario, Replays) {
+  const auto& [name, mode] = GetParam();
+  std::ifstream file(std::filesystem::path(TESSEL_COMPOSITION_TESTDATA) / name);
+  ASSERT_TRUE(file) << name;
+  Scenario scenario(mode, name);
+  scenario.run(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CompositionScenario,
+                         testing::Combine(testing::ValuesIn(scenarioFiles()),
+                                          testing::Values(Mode::answersInline, Mode::answersLate)),
+                         [](const testing::TestParamInfo<CompositionScenario::ParamType>& info) {
+                           std::string name = std::get<0>(info.param);
+                           name = name.substr(0, name.find('.'));
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name + (std::get<1>(info.param) == Mode::answersInline ? "_inline"
+                                                                                         : "_late");
+                         });
+
+// MARK: lifetime
+
+// One manager over a recording sink and a fake engine sharing one log.
+struct Harness {
+  explicit Harness(bool answersInline)
+      : sink(std::make_shared<RecordingSink>(log)),
+        provider(std::make_shared<FakeProvider>(log, answersInline)),
+        manager(CompositionManager::create(sink, provider)) {
+    manager->dateCandidates = false;
+  }
+
+  std::vector<std::string> log;
+  std::shared_ptr<RecordingSink> sink;
+  std::shared_ptr<FakeProvider> provider;
+  std::shared_ptr<CompositionManager> manager;
+};
+
+TEST(CompositionManager, LateAnswerAfterManagerIsGoneDoesNothing) {
+  Harness harness(false);
+  auto& [log, sink, provider, manager] = harness;
+  provider->table["か"] = {ConversionCandidate("蚊", 1, 0)};
+  manager->insert("か");
+  manager.reset();
+  ASSERT_EQ(provider->pending.size(), 1u);
+  provider->pending.front().completion(provider->answerFor("か"));
+  EXPECT_EQ(join(log), "setMarked(か) convert(か)");
+}
+
+TEST(CompositionManager, GoneSinkStillUpdatesState) {
+  Harness harness(true);
+  auto& [log, sink, provider, manager] = harness;
+  sink.reset();
+  manager->insert("ab");
+  EXPECT_EQ(manager->reading(), "ab");
+  EXPECT_EQ(manager->candidatesReading(), "ab");
+  EXPECT_EQ(join(log), "");
+}
+
+TEST(CompositionManager, HostDroppingItsReferenceInsideOnChangeFreesNothingUnderTheCall) {
+  Harness harness(true);
+  auto& [log, sink, provider, manager] = harness;
+  std::weak_ptr<CompositionManager> watch = manager;
+  manager->onChange = [&manager] { manager.reset(); };
+  manager->insert("か");
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(CompositionManager, SelectNextFromOnChangeDuringAnswerKeepsSelectionInRange) {
+  Harness harness(true);
+  auto& [log, sink, provider, manager] = harness;
+  provider->table["かい"] = {ConversionCandidate("貝", 2, 0), ConversionCandidate("会", 2, 1)};
+  int depth = 0;
+  manager->onChange = [&] {
+    if (depth++ < 3 && manager->candidatesReading() == manager->reading()) {
+      manager->selectNext();
+    }
+  };
+  manager->insert("かい");
+  ASSERT_TRUE(manager->selectedIndex());
+  EXPECT_LT(*manager->selectedIndex(), static_cast<std::int64_t>(manager->candidates().size()));
+}
+
+TEST(CompositionManager, LeftContextCutsTheMarkedTextByWholeClusters) {
+  Harness harness(false);
+  auto& [log, sink, provider, manager] = harness;
+  manager->insert("か");
+  sink->context = "今日はか";
+  EXPECT_EQ(manager->leftContext(), "今日は");
+  // か followed by a combining dakuten is が, which does not end with か.
+  sink->context = "今日はか\u3099";
+  EXPECT_EQ(manager->leftContext(), "今日はか\u3099");
+  sink->context = std::nullopt;
+  EXPECT_EQ(manager->leftContext(), "");
+}
+
+} // namespace
+} // namespace tessel
