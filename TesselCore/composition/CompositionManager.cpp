@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "TesselCore/base/Canonical.h"
@@ -43,7 +44,7 @@ std::string_view dropFirst(std::string_view text, std::size_t count) {
   return text.substr(firstGraphemes(text, count).size());
 }
 
-bool holdsText(const std::vector<ConversionCandidate>& list, std::string_view text) {
+bool holdsText(std::span<const ConversionCandidate> list, std::string_view text) {
   return std::any_of(list.begin(), list.end(), [&](const ConversionCandidate& candidate) {
     return canonicallyEqual(candidate.text, text);
   });
@@ -242,12 +243,7 @@ void CompositionManager::deleteBackward() {
   pendingSelects_ = 0;
   pendingCommit_ = false;
   if (focusLength_) {
-    dropFocus();
-    if (candidatesReading_ != reading_) {
-      refreshCandidates();
-    } else {
-      updateMarkedText();
-    }
+    clearFocus();
     return;
   }
   if (selectedIndex_) {
@@ -365,6 +361,135 @@ void CompositionManager::selectNext() {
   updateMarkedText();
 }
 
+void CompositionManager::moveBoundary(std::int64_t delta) {
+  const auto length = clusterCount(reading_);
+  if (length < 2 || !AlnumWords::hasNonAlnum(reading_)) {
+    return;
+  }
+  if (!focusLength_) {
+    if (candidatesReading_ == reading_) {
+      for (const ConversionCandidate& candidate : candidates_) {
+        if (candidate.engineIndex >= 0 && candidate.readingCount < length) {
+          setFocus(candidate.readingCount);
+          return;
+        }
+      }
+    }
+    setFocus(delta < 0 ? length - 1 : length);
+    return;
+  }
+  const std::int64_t current = *focusLength_;
+  // Saturating: a host's huge step must not overflow (current is at least 1, so a negative
+  // step cannot).
+  const std::int64_t target = std::clamp<std::int64_t>(
+      delta < 0 || delta <= length - current ? current + delta : length, 1, length);
+  if (target != current) {
+    setFocus(target);
+  }
+}
+
+void CompositionManager::setFocus(std::int64_t length) {
+  if (reading_.empty() || length < 1 || length > clusterCount(reading_) || focusLength_ == length) {
+    return;
+  }
+  auto keepAlive = shared_from_this();
+  selectedIndex_.reset();
+  focusLength_ = length;
+  focusCandidates_.clear();
+  focusIndex_.reset();
+  const std::int64_t stamp = ++focusGeneration_;
+  const std::string head(firstGraphemes(reading_, static_cast<std::size_t>(length)));
+  updateMarkedText();
+  // onChange may have moved on; ask only for the focus this call set.
+  if (focusGeneration_ != stamp) {
+    return;
+  }
+  std::weak_ptr<CompositionManager> weakSelf = weak_from_this();
+  provider_->convert(head, [weakSelf, stamp, length, head](std::vector<ConversionCandidate> list) {
+    if (auto self = weakSelf.lock()) {
+      self->receiveFocusConversion(std::move(list), stamp, length, head);
+    }
+  });
+}
+
+void CompositionManager::receiveFocusConversion(std::vector<ConversionCandidate> engineList,
+                                                std::int64_t stamp, std::int64_t length,
+                                                const std::string& head) {
+  if (focusGeneration_ != stamp || focusLength_ != length) {
+    return;
+  }
+  auto keepAlive = shared_from_this();
+  std::vector<ConversionCandidate> list;
+  for (ConversionCandidate& candidate : lexicon.candidates(head, lexiconPredictionLimit)) {
+    if (candidate.readingCount == length) {
+      list.push_back(std::move(candidate));
+    }
+  }
+  const std::size_t lexicalCount = list.size();
+  for (ConversionCandidate& candidate : engineList) {
+    if (candidate.readingCount != length || candidate.isPrediction) {
+      continue;
+    }
+    if (!holdsText(std::span(list).first(lexicalCount), candidate.text)) {
+      list.push_back(std::move(candidate));
+    }
+  }
+  list = learned.apply(std::move(list), head);
+  if (list.empty()) {
+    list.push_back(localCandidate(head, length));
+  }
+  focusCandidates_ = std::move(list);
+  focusIndex_ = 0;
+  updateMarkedText();
+}
+
+void CompositionManager::clearFocus() {
+  if (!focusLength_) {
+    return;
+  }
+  auto keepAlive = shared_from_this();
+  dropFocus();
+  if (candidatesReading_ != reading_) {
+    refreshCandidates();
+  } else {
+    updateMarkedText();
+  }
+}
+
+std::vector<std::string> CompositionManager::barWords() const {
+  if (reading_.empty()) {
+    return predictions_;
+  }
+  std::vector<std::string> texts;
+  if (focusLength_) {
+    for (const ConversionCandidate& candidate : focusCandidates_) {
+      texts.push_back(candidate.text);
+    }
+  } else if (candidatesReading_ == reading_) {
+    for (const ConversionCandidate& candidate : candidates_) {
+      texts.push_back(candidate.text);
+    }
+  }
+  return texts;
+}
+
+bool CompositionManager::barIsCurrent() const {
+  if (reading_.empty()) {
+    return true;
+  }
+  if (focusLength_) {
+    return !focusCandidates_.empty();
+  }
+  return candidatesReading_ == reading_;
+}
+
+std::optional<std::int64_t> CompositionManager::barSelected() const {
+  if (reading_.empty()) {
+    return std::nullopt;
+  }
+  return focusLength_ ? focusIndex_ : selectedIndex_;
+}
+
 // MARK: candidates
 
 void CompositionManager::refreshCandidates() {
@@ -448,12 +573,7 @@ void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engi
   auto list = lexicon.candidates(converted, lexiconPredictionLimit);
   const std::size_t lexicalCount = list.size();
   for (ConversionCandidate& candidate : engineList) {
-    const bool known =
-        std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(lexicalCount),
-                    [&](const ConversionCandidate& lexical) {
-                      return canonicallyEqual(lexical.text, candidate.text);
-                    });
-    if (!known) {
+    if (!holdsText(std::span(list).first(lexicalCount), candidate.text)) {
       list.push_back(std::move(candidate));
     }
   }

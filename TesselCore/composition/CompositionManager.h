@@ -106,6 +106,17 @@ public:
   // Steps the selection, or queues the step while the engine's answer is on its way.
   void selectNext();
 
+  // Moves the end of the focused clause by `delta` characters, or starts a focus.
+  void moveBoundary(std::int64_t delta);
+  // Focuses the first `length` characters as one clause with its own candidates.
+  void setFocus(std::int64_t length);
+  // Leaves the focus; the whole reading's candidates come back.
+  void clearFocus();
+  // What the candidate bar shows: predictions, the focus candidates or the current candidates.
+  std::vector<std::string> barWords() const;
+  bool barIsCurrent() const;
+  std::optional<std::int64_t> barSelected() const;
+
   // The field's text before the caret with the marked text cut off its end.
   std::string leftContext() const;
 
@@ -132,6 +143,8 @@ private:
   void refreshCandidates();
   void receiveConversion(std::vector<ConversionCandidate> list, std::int64_t stamp,
                          const std::string& converted, const std::string& forReading);
+  void receiveFocusConversion(std::vector<ConversionCandidate> list, std::int64_t stamp,
+                              std::int64_t length, const std::string& head);
   std::vector<ConversionCandidate> localAlnumCandidates(const std::string& converted);
   std::vector<ConversionCandidate> addLocalWords(std::vector<ConversionCandidate> list,
                                                  const std::string& converted);

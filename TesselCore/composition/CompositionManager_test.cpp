@@ -23,6 +23,14 @@ std::string join(const std::vector<std::string>& parts) {
   return joined;
 }
 
+std::string joinTexts(const std::vector<ConversionCandidate>& candidates) {
+  std::vector<std::string> texts;
+  for (const ConversionCandidate& candidate : candidates) {
+    texts.push_back(candidate.text);
+  }
+  return join(texts);
+}
+
 // Records every call, in order, into the scenario's log.
 class RecordingSink : public MarkedTextSink {
 public:
@@ -184,6 +192,12 @@ private:
       manager_->deleteWord(std::nullopt);
     } else if (verb == "move") {
       manager_->moveCursor(std::stoll(args.at(0)));
+    } else if (verb == "boundary") {
+      manager_->moveBoundary(std::stoll(args.at(0)));
+    } else if (verb == "focus") {
+      manager_->setFocus(std::stoll(args.at(0)));
+    } else if (verb == "clearFocus") {
+      manager_->clearFocus();
     } else if (verb == "select") {
       manager_->selectNext();
     } else if (verb == "abandon") {
@@ -192,8 +206,12 @@ private:
       if (mode_ == Mode::answersInline) {
         return;
       }
-      // answer [N]: the Nth pending request (default the oldest), answered from the table.
-      const std::size_t index = args.empty() ? 0 : std::stoul(args.at(0));
+      // answer [N|last]: the Nth pending request (default the oldest), answered from the table.
+      // "last" names the newest request.
+      ASSERT_FALSE(provider_->pending.empty());
+      const std::size_t index = args.empty()           ? 0
+                                : args.at(0) == "last" ? provider_->pending.size() - 1
+                                                       : std::stoul(args.at(0));
       ASSERT_LT(index, provider_->pending.size());
       FakeProvider::Pending request = std::move(provider_->pending[index]);
       provider_->pending.erase(provider_->pending.begin() + static_cast<std::ptrdiff_t>(index));
@@ -213,15 +231,21 @@ private:
     if (what == "reading") {
       EXPECT_EQ(manager_->reading(), value);
     } else if (what == "candidates") {
-      std::vector<std::string> texts;
-      for (const ConversionCandidate& candidate : manager_->candidates()) {
-        texts.push_back(candidate.text);
-      }
-      EXPECT_EQ(join(texts), value);
+      EXPECT_EQ(joinTexts(manager_->candidates()), value);
     } else if (what == "candidatesReading") {
       EXPECT_EQ(manager_->candidatesReading(), value == "-" ? "" : value);
     } else if (what == "selected") {
       EXPECT_EQ(optionalText(manager_->selectedIndex()), value);
+    } else if (what == "focus") {
+      EXPECT_EQ(optionalText(manager_->focusLength()), value);
+    } else if (what == "focusCandidates") {
+      EXPECT_EQ(joinTexts(manager_->focusCandidates()), value);
+    } else if (what == "bar") {
+      EXPECT_EQ(join(manager_->barWords()), value);
+    } else if (what == "barSelected") {
+      EXPECT_EQ(optionalText(manager_->barSelected()), value);
+    } else if (what == "barIsCurrent") {
+      EXPECT_EQ(manager_->barIsCurrent() ? "yes" : "no", value);
     } else if (what == "unranked") {
       EXPECT_EQ(join(manager_->unrankedTexts()), value);
     } else if (what == "revision") {
