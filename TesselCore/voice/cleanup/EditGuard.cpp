@@ -6,6 +6,7 @@
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
+#include "TesselCore/voice/cleanup/AnswerText.h"
 
 namespace tessel::EditGuard {
 
@@ -13,14 +14,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> answerMarkers{"<選んだ文>", "</選んだ文>", "<頼みごと>",
                                                         "</頼みごと>"};
-
-std::string removingAll(std::string text, std::string_view part) {
-  std::size_t at = 0;
-  while ((at = text.find(part, at)) != std::string::npos) {
-    text.erase(at, part.size());
-  }
-  return text;
-}
 
 std::vector<std::string_view> lines(std::string_view text) {
   std::vector<std::string_view> out;
@@ -31,26 +24,6 @@ std::vector<std::string_view> lines(std::string_view text) {
   }
   out.push_back(text.substr(from));
   return out;
-}
-
-std::string_view trimmedSpaces(std::string_view text) {
-  while (!text.empty()) {
-    const std::string_view first = firstGraphemes(text, 1);
-    const std::vector<char32_t> s = scalars(first);
-    if (s.size() != 1 || !isWhitespace(s[0])) {
-      break;
-    }
-    text.remove_prefix(first.size());
-  }
-  while (!text.empty()) {
-    const std::string_view last = lastGraphemes(text, 1);
-    const std::vector<char32_t> s = scalars(last);
-    if (s.size() != 1 || !isWhitespace(s[0])) {
-      break;
-    }
-    text.remove_suffix(last.size());
-  }
-  return text;
 }
 
 bool asksForList(std::string_view selection, std::string_view instruction) {
@@ -76,7 +49,7 @@ std::string withoutBullets(std::string_view text) {
     }
     first = false;
     if (line.starts_with(bullet)) {
-      out += trimmedSpaces(line.substr(bullet.size()));
+      out += AnswerText::trimmedSpaces(line.substr(bullet.size()));
     } else {
       out += line;
     }
@@ -102,10 +75,8 @@ std::vector<std::string> letters(std::string_view text) {
 
 Verdict check(std::string_view selection, std::string_view instruction, std::string_view edited) {
   std::string answer(trimmedWhitespaceAndNewlines(edited));
-  for (std::string_view marker : answerMarkers) {
-    answer = removingAll(std::move(answer), marker);
-  }
-  answer = std::string(trimmedWhitespaceAndNewlines(answer));
+  answer =
+      std::string(trimmedWhitespaceAndNewlines(AnswerText::removingMarkers(answer, answerMarkers)));
   if (!asksForList(selection, instruction)) {
     answer = withoutBullets(answer);
   }

@@ -7,6 +7,7 @@
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/WidthFold.h"
+#include "TesselCore/voice/cleanup/AnswerText.h"
 #include "TesselCore/words/book/WordBook.h"
 
 namespace tessel::TidyGuard {
@@ -15,14 +16,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> answerMarkers{"<聞き取り>", "</聞き取り>", "出力：",
                                                         "出力:"};
-
-std::string removingAll(std::string text, std::string_view part) {
-  std::size_t at = 0;
-  while ((at = text.find(part, at)) != std::string::npos) {
-    text.erase(at, part.size());
-  }
-  return text;
-}
 
 std::vector<std::string> characters(std::string_view text) {
   std::vector<std::string> out;
@@ -36,10 +29,8 @@ std::vector<std::string> characters(std::string_view text) {
 
 std::string cleanedAnswer(std::string_view heard, std::string_view tidied) {
   std::string text(trimmedWhitespaceAndNewlines(tidied));
-  for (std::string_view marker : answerMarkers) {
-    text = removingAll(std::move(text), marker);
-  }
-  text = std::string(trimmedWhitespaceAndNewlines(text));
+  text =
+      std::string(trimmedWhitespaceAndNewlines(AnswerText::removingMarkers(text, answerMarkers)));
   if (graphemeCount(text) < 2) {
     return text;
   }

@@ -1,7 +1,7 @@
 #include "TesselCore/voice/cleanup/TidyPrompt.h"
 
 #include "TesselCore/base/Graphemes.h"
-#include "TesselCore/base/Scalars.h"
+#include "TesselCore/voice/cleanup/AnswerText.h"
 
 namespace tessel::TidyPrompt {
 
@@ -25,21 +25,6 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-// Without leading and trailing space separators and tabs (line feeds are gone by now).
-std::string trimmedSpaces(std::string_view text) {
-  std::vector<char32_t> all = scalars(text);
-  std::size_t from = 0;
-  std::size_t to = all.size();
-  while (from < to && isWhitespace(all[from])) {
-    ++from;
-  }
-  while (to > from && isWhitespace(all[to - 1])) {
-    --to;
-  }
-  return fromScalars(std::vector<char32_t>(all.begin() + static_cast<std::ptrdiff_t>(from),
-                                           all.begin() + static_cast<std::ptrdiff_t>(to)));
-}
-
 void appendBlock(std::string& message, std::string_view tag, std::string_view text) {
   if (text.empty()) {
     return;
@@ -56,8 +41,9 @@ void appendBlock(std::string& message, std::string_view tag, std::string_view te
 } // namespace
 
 Context Context::trimmed() const {
-  return Context{trimmedSpaces(escaped(lastGraphemes(before, beforeLimit))),
-                 trimmedSpaces(escaped(firstGraphemes(after, afterLimit)))};
+  return Context{
+      std::string(AnswerText::trimmedSpaces(escaped(lastGraphemes(before, beforeLimit)))),
+      std::string(AnswerText::trimmedSpaces(escaped(firstGraphemes(after, afterLimit))))};
 }
 
 std::string prompt(std::string_view heard, std::span<const NameHints::Hint> names,

@@ -1,0 +1,43 @@
+#include "TesselCore/voice/cleanup/AnswerText.h"
+
+#include <vector>
+
+#include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Scalars.h"
+
+namespace tessel::AnswerText {
+
+namespace {
+
+bool isSpace(std::string_view character) {
+  const std::vector<char32_t> s = scalars(character);
+  return s.size() == 1 && isWhitespace(s[0]);
+}
+
+} // namespace
+
+std::string removingMarkers(std::string_view text, std::span<const std::string_view> markers) {
+  std::string out(text);
+  for (std::string_view marker : markers) {
+    if (marker.empty()) {
+      continue;
+    }
+    std::size_t at = 0;
+    while ((at = out.find(marker, at)) != std::string::npos) {
+      out.erase(at, marker.size());
+    }
+  }
+  return out;
+}
+
+std::string_view trimmedSpaces(std::string_view text) {
+  while (!text.empty() && isSpace(firstGraphemes(text, 1))) {
+    text.remove_prefix(firstGraphemes(text, 1).size());
+  }
+  while (!text.empty() && isSpace(lastGraphemes(text, 1))) {
+    text.remove_suffix(lastGraphemes(text, 1).size());
+  }
+  return text;
+}
+
+} // namespace tessel::AnswerText
