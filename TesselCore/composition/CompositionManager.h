@@ -30,6 +30,8 @@
 #include "TesselCore/input/LearnedChoices.h"
 #include "TesselCore/input/MarkedTextSink.h"
 #include "TesselCore/input/TextSink.h"
+#include "TesselCore/input/TypingEvent.h"
+#include "TesselCore/input/UsageFeatures.h"
 #include "TesselCore/input/Utf16Range.h"
 #include "TesselCore/words/PhraseMemory.h"
 #include "TesselCore/words/UserLexicon.h"
@@ -69,6 +71,12 @@ public:
   std::function<std::string(std::string_view)> conversionReading;
   std::function<std::string()> contextAfter;
   std::function<void()> onTypingUndo;
+  std::function<void(std::string_view, std::string_view, bool)> onCommitWord;
+  std::function<void()> onLearn;
+  std::function<void(std::string_view)> onPartialCommit;
+  std::function<void(const TypingEvent&)> onTypingEvent;
+  // Context features learned from typing; absent switches typing events off.
+  std::optional<UsageFeatures> usage;
 
   // Published state.
   const std::string& reading() const { return reading_; }
@@ -117,6 +125,20 @@ public:
   bool barIsCurrent() const;
   std::optional<std::int64_t> barSelected() const;
 
+  // Commits the selection (or the focused clause's), else the reading as it is shown; queued
+  // while selection steps wait for the engine's answer.
+  void commitSelectedOrReading();
+  // Commits a candidate of the current list; nothing when it no longer fits the reading.
+  void commit(const ConversionCandidate& candidate);
+  // Commits a candidate of the focused clause.
+  void commitFocus(const ConversionCandidate& candidate);
+  // Commits the shown text without learning from it.
+  void commitAsIs();
+  // Ends the composition by writing another text in its place, without learning.
+  void commitReplacing(std::string_view text);
+  // Forgets the last committed word and the quick-undo moment.
+  void forgetLastCommit();
+
   // The field's text before the caret with the marked text cut off its end.
   std::string leftContext() const;
 
@@ -133,11 +155,18 @@ private:
   Display display() const;
   void updateMarkedText();
   void dropFocus();
+  // Forgets the reading and what was shown of it, with its selection and focus.
+  void clearReading();
   void resetProvider();
   void changed();
   // Replaces predictions as a counted replacement.
   void replacePredictions(std::vector<std::string> list);
   void checkQuickUndo();
+  void commitCandidate(const ConversionCandidate& candidate);
+  void recordTypingEvent(const std::string& forReading, const std::string& text,
+                         const std::string& left, std::vector<std::string> shown,
+                         TypingEvent::Source source);
+  std::vector<std::string> shownTexts() const;
   void editReading(std::int64_t dropCount, std::string_view text);
 
   void refreshCandidates();

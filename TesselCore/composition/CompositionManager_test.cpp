@@ -131,6 +131,18 @@ public:
         provider_(std::make_shared<FakeProvider>(log_, mode == Mode::answersInline)) {
     manager_ = CompositionManager::create(sink_, provider_, [this] { return now_; });
     manager_->dateCandidates = false;
+    manager_->onPartialCommit = [this](std::string_view text) {
+      log_.push_back("onPartialCommit(" + std::string(text) + ")");
+    };
+    manager_->onCommitWord = [this](std::string_view reading, std::string_view text, bool first) {
+      log_.push_back("onCommitWord(" + std::string(reading) + "," + std::string(text) + "," +
+                     (first ? "first" : "other") + ")");
+    };
+    manager_->onLearn = [this] { log_.push_back("onLearn"); };
+    manager_->onTypingEvent = [this](const TypingEvent& event) {
+      log_.push_back("onTypingEvent(" + event.reading + "," + event.text + ")");
+    };
+    manager_->onTypingUndo = [this] { log_.push_back("onTypingUndo"); };
   }
 
   void run(std::istream& input) {
@@ -198,6 +210,22 @@ private:
       manager_->setFocus(std::stoll(args.at(0)));
     } else if (verb == "clearFocus") {
       manager_->clearFocus();
+    } else if (verb == "commit") {
+      manager_->commitSelectedOrReading();
+    } else if (verb == "commitCandidate") {
+      manager_->commit(ConversionCandidate(manager_->candidates().at(std::stoul(args.at(0)))));
+    } else if (verb == "commitAsIs") {
+      manager_->commitAsIs();
+    } else if (verb == "commitReplacing") {
+      manager_->commitReplacing(rest);
+    } else if (verb == "forgetLastCommit") {
+      manager_->forgetLastCommit();
+    } else if (verb == "usage") {
+      manager_->usage = UsageFeatures();
+    } else if (verb == "remembers") {
+      manager_->remembers = args.at(0) == "on";
+    } else if (verb == "wait") {
+      now_ = now_ + std::stod(args.at(0));
     } else if (verb == "select") {
       manager_->selectNext();
     } else if (verb == "abandon") {
@@ -246,6 +274,20 @@ private:
       EXPECT_EQ(optionalText(manager_->barSelected()), value);
     } else if (what == "barIsCurrent") {
       EXPECT_EQ(manager_->barIsCurrent() ? "yes" : "no", value);
+    } else if (what == "learned") {
+      // expect learned READING TEXT...: the remembered choices, most recent first.
+      std::vector<std::string> texts;
+      for (const LearnedChoices::Item& item : manager_->learned.items(words(value).at(0))) {
+        texts.push_back(item.text);
+      }
+      const auto gap = value.find(' ');
+      EXPECT_EQ(join(texts), gap == std::string::npos ? "" : value.substr(gap + 1));
+    } else if (what == "memoryWords") {
+      std::vector<std::string> texts;
+      for (const PhraseMemory::Word& word : manager_->memory.words()) {
+        texts.push_back(word.reading + "=" + word.text);
+      }
+      EXPECT_EQ(join(texts), value);
     } else if (what == "unranked") {
       EXPECT_EQ(join(manager_->unrankedTexts()), value);
     } else if (what == "revision") {
