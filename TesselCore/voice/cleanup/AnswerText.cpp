@@ -30,6 +30,50 @@ std::string removingMarkers(std::string_view text, std::span<const std::string_v
   return out;
 }
 
+std::string escapedForTags(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') {
+      out += "＜";
+    } else if (c == '>') {
+      out += "＞";
+    } else if (c == '\n') {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string tagBlock(std::string_view tag, std::string_view body) {
+  if (body.empty()) {
+    return {};
+  }
+  std::string block = "<";
+  block += tag;
+  block += ">";
+  block += body;
+  block += "</";
+  block += tag;
+  block += ">\n";
+  return block;
+}
+
+std::string hintList(std::span<const NameHints::Hint> hints) {
+  std::string out;
+  for (std::size_t i = 0; i < hints.size(); ++i) {
+    if (i > 0) {
+      out += "、";
+    }
+    out += hints[i].reading;
+    out += "=";
+    out += hints[i].word;
+  }
+  return out;
+}
+
 std::string_view trimmedSpaces(std::string_view text) {
   while (!text.empty() && isSpace(firstGraphemes(text, 1))) {
     text.remove_prefix(firstGraphemes(text, 1).size());

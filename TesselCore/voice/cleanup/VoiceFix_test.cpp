@@ -1,0 +1,105 @@
+#include "TesselCore/voice/cleanup/VoiceFix.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Json.h"
+
+namespace tessel {
+namespace {
+
+using VoiceFix::Context;
+using VoiceFix::Edit;
+using VoiceFix::Slot;
+using Hints = std::vector<NameHints::Hint>;
+
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) {
+    out += text;
+  }
+  return out;
+}
+
+TEST(VoiceFixPrompt, ContextBlock) {
+  EXPECT_EQ(VoiceFix::reference(Context{}), "");
+  EXPECT_TRUE(Context{}.isEmpty());
+  EXPECT_EQ(VoiceFix::reference(Context{"", "", "", {{"かさ", "傘"}}}), "<辞書>かさ=傘</辞書>\n");
+
+  Hints twelve;
+  for (int i = 1; i <= 12; ++i) {
+    twelve.push_back({"よみ" + std::to_string(i), "語" + std::to_string(i)});
+  }
+  const std::string block = VoiceFix::reference(Context{" 前<a>\n", " 後 ", "直前\n", twelve});
+  EXPECT_EQ(block, "<前の文> 前＜a＞ </前の文>\n<後ろの文> 後 </後ろの文>\n"
+                   "<直前の発話>直前 </直前の発話>\n"
+                   "<辞書>よみ1=語1、よみ2=語2、よみ3=語3、よみ4=語4、よみ5=語5、よみ6=語6、"
+                   "よみ7=語7、よみ8=語8</辞書>\n");
+}
+
+TEST(VoiceFixPrompt, CutsKeepEndSpaces) {
+  const Context cut = Context{
+      repeated("古", 180) + repeated("新", 119) + " ",
+      " " + repeated("先", 39) + repeated("後", 60),
+      repeated("古", 120) + " " + repeated("新", 79),
+      {}}.trimmed();
+  EXPECT_EQ(cut.before, repeated("新", 119) + " ");
+  EXPECT_EQ(cut.after, " " + repeated("先", 39));
+  EXPECT_EQ(cut.previous, " " + repeated("新", 79));
+  EXPECT_EQ(graphemeCount(cut.previous), 80U);
+}
+
+TEST(VoiceFixPrompt, EditsMessage) {
+  const std::vector<Slot> slots{{"公園", {"講演", "好演"}}, {"x<y>", {}}, {"振る", {"降る"}}};
+  EXPECT_EQ(VoiceFix::editsPrompt("公園<b>\nで", Context{"前", "", "", {}}, slots),
+            "<前の文>前</前の文>\n<音の近い語>公園→講演／好演、振る→降る</音の近い語>\n"
+            "<聞き取り>公園<b>\nで</聞き取り>");
+  EXPECT_EQ(VoiceFix::editsPrompt("聞", Context{}, {{"a", {}}}), "<聞き取り>聞</聞き取り>");
+  EXPECT_EQ(VoiceFix::editsPrompt("", Context{}, {}), "<聞き取り></聞き取り>");
+}
+
+TEST(VoiceFixPrompt, PickMessage) {
+  const std::vector<Slot> slots{{"糸様", {"人用"}}, {"<a>", {}}, {"好", {"香", "孝"}}};
+  EXPECT_EQ(VoiceFix::pickPrompt("糸様に<a>", Context{"", "", "", {{"a", "<b>"}}}, slots),
+            "<辞書>a=<b></辞書>\n<聞き取り>糸様に<a></聞き取り>\n"
+            "箇所1「糸様」: 0=糸様 1=人用\n"
+            "箇所2「<a>」: 0=<a>\n"
+            "箇所3「好」: 0=好 1=香 2=孝\n");
+  EXPECT_EQ(VoiceFix::pickPrompt("聞", Context{}, {}), "<聞き取り>聞</聞き取り>\n");
+}
+
+TEST(VoiceFixPrompt, TidyMessagePutsContextFirst) {
+  EXPECT_EQ(VoiceFix::tidyPrompt("ほーむ", Context{"前", "後", "", {}}, {{"ほーむ", "Home"}}),
+            "<前の文>前</前の文>\n<後ろの文>後</後ろの文>\n"
+            "<名前の候補>ほーむ=Home</名前の候補>\n<聞き取り>ほーむ</聞き取り>");
+}
+
+TEST(VoiceFixRecords, Json) {
+  EXPECT_EQ(decodeJson<Slot>(R"({"surface":"公園","options":["講演","好演"]})"),
+            (Slot{"公園", {"講演", "好演"}}));
+  EXPECT_FALSE(decodeJson<Slot>(R"({"surface":"公園"})"));
+  EXPECT_FALSE(decodeJson<Slot>(R"({"options":[]})"));
+
+  EXPECT_EQ(decodeJson<Edit>(R"({"from":"公園","to":"講演"})"), (Edit{"公園", "講演", {}}));
+  EXPECT_EQ(decodeJson<Edit>(R"({"from":"公園","to":"講演","kind":"same"})"),
+            (Edit{"公園", "講演", "same"}));
+  EXPECT_FALSE(decodeJson<Edit>(R"({"from":"公園"})"));
+  EXPECT_FALSE(decodeJson<Edit>(R"({"to":"講演","kind":"near"})"));
+  EXPECT_EQ(encodeJson(Edit{"a", "b", {}}), R"({"from":"a","to":"b"})");
+  for (const Edit& edit : {Edit{"a", "b", {}}, Edit{"振る", "降る", "near"}}) {
+    EXPECT_EQ(decodeJson<Edit>(encodeJson(edit).value_or("")), edit);
+  }
+  const Slot slot{"s", {}};
+  EXPECT_EQ(decodeJson<Slot>(encodeJson(slot).value_or("")), slot);
+}
+
+TEST(VoiceFixPrompt, ReferenceRuleHeading) {
+  EXPECT_TRUE(VoiceFix::referenceRule.starts_with("【参考の扱い】\n"));
+  EXPECT_EQ(VoiceFix::version, "f1");
+}
+
+} // namespace
+} // namespace tessel
