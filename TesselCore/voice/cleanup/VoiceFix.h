@@ -21,8 +21,12 @@ inline constexpr std::size_t maxEdits = 4;
 // The longest text, in characters, that an edit may replace.
 inline constexpr std::size_t maxSpan = 12;
 
-// The section on the reference blocks, alone (VoiceFixInstructions.cpp).
+// The instruction texts (VoiceFixInstructions.cpp). The three request texts each hold the
+// reference section word for word; it is also given alone for hosts that write their own.
 extern const std::string_view referenceRule;
+extern const std::string_view editsInstructions;     // free edits: from → to
+extern const std::string_view editsKindInstructions; // classified edits: from → to ・ kind
+extern const std::string_view pickInstructions;      // one number per suspicious span
 
 // The surroundings of one utterance.
 struct Context {

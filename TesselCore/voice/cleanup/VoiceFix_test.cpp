@@ -96,9 +96,73 @@ TEST(VoiceFixRecords, Json) {
   EXPECT_EQ(decodeJson<Slot>(encodeJson(slot).value_or("")), slot);
 }
 
-TEST(VoiceFixPrompt, ReferenceRuleHeading) {
+std::vector<std::string> lines(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', from)) {
+    out.emplace_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  out.emplace_back(text.substr(from));
+  return out;
+}
+
+std::string between(std::string_view line, std::string_view open, std::string_view close) {
+  if (!line.starts_with(open) || !line.ends_with(close) ||
+      line.size() < open.size() + close.size()) {
+    ADD_FAILURE() << "not a tagged line: " << line;
+    return {};
+  }
+  return std::string(line.substr(open.size(), line.size() - open.size() - close.size()));
+}
+
+TEST(VoiceFixPrompt, InstructionTexts) {
   EXPECT_TRUE(VoiceFix::referenceRule.starts_with("【参考の扱い】\n"));
   EXPECT_EQ(VoiceFix::version, "f1");
+  for (std::string_view text :
+       {VoiceFix::editsInstructions, VoiceFix::editsKindInstructions, VoiceFix::pickInstructions}) {
+    const std::size_t rules = text.find("\n決まり:\n");
+    const std::size_t reference = text.find(VoiceFix::referenceRule);
+    ASSERT_NE(rules, std::string_view::npos);
+    ASSERT_NE(reference, std::string_view::npos);
+    EXPECT_LT(rules, reference);
+  }
+  EXPECT_NE(VoiceFix::editsInstructions.find("「<音の近い語>」"), std::string_view::npos);
+  EXPECT_EQ(VoiceFix::editsKindInstructions.find("<音の近い語>"), std::string_view::npos);
+}
+
+// The examples of both edit texts are written in the edits message's own form: five each, two
+// of them answered with the empty table.
+TEST(VoiceFixPrompt, InstructionExamplesUseTheMessageForm) {
+  for (std::string_view text : {VoiceFix::editsInstructions, VoiceFix::editsKindInstructions}) {
+    const std::string_view marker = "\n例:\n";
+    const std::size_t at = text.find(marker);
+    ASSERT_NE(at, std::string_view::npos);
+    const std::vector<std::string> all = lines(text.substr(at + marker.size()));
+    int examples = 0;
+    int empty = 0;
+    std::string before;
+    for (const std::string& line : all) {
+      if (line.starts_with("<前の文>")) {
+        before = between(line, "<前の文>", "</前の文>");
+        continue;
+      }
+      if (line.starts_with("<聞き取り>")) {
+        const std::string heard = between(line, "<聞き取り>", "</聞き取り>");
+        const std::string message = VoiceFix::editsPrompt(heard, Context{before, "", "", {}}, {});
+        const std::string expected =
+            before.empty() ? line : "<前の文>" + before + "</前の文>\n" + line;
+        EXPECT_EQ(message, expected);
+        before.clear();
+        ++examples;
+        continue;
+      }
+      empty += line == "（空の表）" ? 1 : 0;
+      EXPECT_NE(line.find(line == "（空の表）" ? "（" : " → "), std::string::npos) << line;
+    }
+    EXPECT_EQ(examples, 5);
+    EXPECT_EQ(empty, 2);
+  }
 }
 
 } // namespace
