@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ namespace tessel {
 class CompositionManager : public TextSink,
                            public std::enable_shared_from_this<CompositionManager> {
 public:
+  // A completion the host's language model proposed: its text and the kana it reads as.
+  struct AICompletion {
+    std::string text;
+    std::string kana;
+  };
   using WordsHook = std::function<std::vector<std::string>(std::string_view)>;
   // A fresh calendar in the zone that date words are written in.
   using CalendarSource = std::function<std::unique_ptr<icu::Calendar>()>;
@@ -139,6 +145,28 @@ public:
   // Forgets the last committed word and the quick-undo moment.
   void forgetLastCommit();
 
+  // The user tapped the bar entry at that index; an index outside the list does nothing.
+  void selectBar(std::int64_t index);
+
+  // The user tapped a prediction: inserted into the field and learned after the last word.
+  void insertPrediction(std::string_view text);
+  void clearPredictions();
+  // True when no reading is composed and a last committed word is known.
+  bool canPredict() const { return reading_.empty() && lastCommitted_.has_value(); }
+  // The model's predictions last merged.
+  const std::set<std::string>& aiPredictions() const { return aiPredictions_; }
+  // The bar entries that came from the model.
+  std::set<std::string> barAIWords() const;
+  // Places the model's pick first when it saw exactly the current list; false otherwise.
+  bool applyAIPick(std::string_view pick, std::string_view forReading,
+                   const std::vector<std::string>& texts);
+  // Inserts the model's completions of the reading after the first candidate.
+  bool applyAICompletions(const std::vector<AICompletion>& items, std::string_view forReading);
+  // Merges the model's predictions after the own ones, when the revision still holds.
+  bool applyAIPredictions(const std::vector<std::string>& texts, std::int64_t revision);
+  // Takes back what the usage features learned from the event.
+  void retractUsage(const TypingEvent& event);
+
   // The field's text before the caret with the marked text cut off its end.
   std::string leftContext() const;
 
@@ -161,6 +189,11 @@ private:
   void changed();
   // Replaces predictions as a counted replacement.
   void replacePredictions(std::vector<std::string> list);
+  // Rewrites predictions without counting as a replacement.
+  void refillPredictions(std::vector<std::string> list);
+  void requestPredictions(const ConversionCandidate& after, const std::string& forReading);
+  void receivePredictions(std::vector<std::string> texts, std::int64_t stamp,
+                          const std::vector<std::string>& own);
   void checkQuickUndo();
   void commitCandidate(const ConversionCandidate& candidate);
   void recordTypingEvent(const std::string& forReading, const std::string& text,
@@ -190,7 +223,9 @@ private:
   std::vector<std::string> predictions_;
   std::int64_t predictionRevision_ = 0;
   std::int64_t ownPredictionCount_ = 0;
-  std::vector<std::string> aiPredictions_;
+  std::set<std::string> aiPredictions_;
+  std::optional<std::pair<std::string, std::string>> aiPick_;
+  std::optional<std::pair<std::string, std::set<std::string>>> aiCompletions_;
   std::string lastShown_;
   std::optional<Utf16Range> lastHighlight_;
   std::optional<std::int64_t> focusLength_;

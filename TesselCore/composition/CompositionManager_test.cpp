@@ -88,7 +88,14 @@ public:
   }
   void predictions(const ConversionCandidate& after, PredictionsCompletion completion) override {
     log_.push_back("predictions(" + after.text + ")");
-    completion({});
+    auto found = predictionTable.find(after.text);
+    std::vector<std::string> texts =
+        found == predictionTable.end() ? std::vector<std::string>{} : found->second;
+    if (answersInline_) {
+      completion(std::move(texts));
+    } else {
+      pendingPredictions.push_back([completion, texts] { completion(texts); });
+    }
   }
   void reset() override { log_.push_back("reset"); }
 
@@ -99,6 +106,8 @@ public:
 
   std::map<std::string, std::vector<ConversionCandidate>> table;
   std::vector<Pending> pending;
+  std::map<std::string, std::vector<std::string>> predictionTable;
+  std::vector<std::function<void()>> pendingPredictions;
 
 private:
   std::vector<std::string>& log_;
@@ -186,6 +195,50 @@ private:
         list.emplace_back(item.substr(0, slash), count, static_cast<std::int64_t>(list.size()));
       }
       provider_->table[reading] = std::move(list);
+    } else if (verb == "predicts") {
+      // predicts TEXT: FOLLOW...: the engine's predictions after a committed text.
+      const auto colon = rest.find(':');
+      provider_->predictionTable[rest.substr(0, colon)] = words(rest.substr(colon + 1));
+    } else if (verb == "answerPredictions") {
+      if (mode_ == Mode::answersLate) {
+        ASSERT_FALSE(provider_->pendingPredictions.empty());
+        auto answer = std::move(provider_->pendingPredictions.front());
+        provider_->pendingPredictions.erase(provider_->pendingPredictions.begin());
+        answer();
+      }
+    } else if (verb == "insertPrediction") {
+      manager_->insertPrediction(rest);
+    } else if (verb == "clearPredictions") {
+      manager_->clearPredictions();
+    } else if (verb == "bar") {
+      manager_->selectBar(std::stoll(args.at(0)));
+    } else if (verb == "aiPredictions") {
+      // aiPredictions REVISION TEXT...: expect the result as accepted or refused.
+      const std::vector<std::string> texts(args.begin() + 2, args.end());
+      EXPECT_EQ(manager_->applyAIPredictions(texts, std::stoll(args.at(1))) ? "accepted"
+                                                                            : "refused",
+                args.at(0));
+    } else if (verb == "aiPick") {
+      // aiPick accepted|refused TEXT: against the current list.
+      std::vector<std::string> texts;
+      for (const ConversionCandidate& candidate : manager_->candidates()) {
+        texts.push_back(candidate.text);
+      }
+      EXPECT_EQ(manager_->applyAIPick(args.at(1), manager_->reading(), texts) ? "accepted"
+                                                                              : "refused",
+                args.at(0));
+    } else if (verb == "aiCompletions") {
+      // aiCompletions accepted|refused TEXT=KANA...
+      std::vector<CompositionManager::AICompletion> items;
+      for (auto at = args.begin() + 1; at != args.end(); ++at) {
+        const auto equals = at->find('=');
+        items.push_back({at->substr(0, equals), at->substr(equals + 1)});
+      }
+      EXPECT_EQ(manager_->applyAICompletions(items, manager_->reading()) ? "accepted" : "refused",
+                args.at(0));
+    } else if (verb == "remember") {
+      // remember PREVIOUS TEXT: phrase memory learns TEXT after PREVIOUS.
+      manager_->memory.record("", args.at(1), args.at(0), now_);
     } else if (verb == "lexicon") {
       std::vector<UserLexicon::Entry> entries = manager_->lexicon.entries();
       entries.push_back({args.at(0), args.at(1)});
@@ -290,6 +343,11 @@ private:
       EXPECT_EQ(join(texts), value);
     } else if (what == "unranked") {
       EXPECT_EQ(join(manager_->unrankedTexts()), value);
+    } else if (what == "predictions") {
+      EXPECT_EQ(join(manager_->predictions()), value);
+    } else if (what == "aiWords") {
+      const auto words = manager_->barAIWords();
+      EXPECT_EQ(join(std::vector<std::string>(words.begin(), words.end())), value);
     } else if (what == "revision") {
       EXPECT_EQ(std::to_string(manager_->predictionRevision()), value);
     } else if (what == "log") {
