@@ -775,6 +775,9 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
   const std::size_t count = clampedCount(candidate.readingCount, graphemeCount(reading_));
   const std::string left = usage ? leftContext() : std::string();
   const std::vector<std::string> shown = shownTexts();
+  const bool pickPlaced = aiPick_ && aiPick_->first == reading_ &&
+                          aiPick_->second == candidate.text && !candidates_.empty() &&
+                          candidates_.front().text == candidate.text;
   // The first shown candidate with the committed one's reading count tells whether the user
   // took the first offer.
   bool tookFirst = true;
@@ -819,7 +822,8 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
       auto hook = onCommitWord;
       hook(committedReading, candidate.text, tookFirst);
     }
-    recordTypingEvent(committedReading, candidate.text, left, shown, TypingEvent::Source::typed);
+    recordTypingEvent(committedReading, candidate.text, left, shown,
+                      pickPlaced ? TypingEvent::Source::aiPlaced : TypingEvent::Source::typed);
   }
   if (remembers) {
     memory.record(committedReading, candidate.text, lastCommitted_, now);

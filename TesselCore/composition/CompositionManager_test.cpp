@@ -149,7 +149,8 @@ public:
     };
     manager_->onLearn = [this] { log_.push_back("onLearn"); };
     manager_->onTypingEvent = [this](const TypingEvent& event) {
-      log_.push_back("onTypingEvent(" + event.reading + "," + event.text + ")");
+      log_.push_back("onTypingEvent(" + event.reading + "," + event.text +
+                     (event.source == TypingEvent::Source::aiPlaced ? ",aiPlaced" : "") + ")");
     };
     manager_->onTypingUndo = [this] { log_.push_back("onTypingUndo"); };
   }
