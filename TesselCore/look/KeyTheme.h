@@ -12,6 +12,7 @@
 #include "TesselCore/look/KeyShape.h"
 #include "TesselCore/look/KeyStyle.h"
 #include "TesselCore/look/Palette.h"
+#include "TesselCore/look/ResolvedTheme.h"
 
 namespace tessel {
 
@@ -66,6 +67,13 @@ struct KeyTheme {
   // standard look.
   static ThemeAndLook movedToPalette(const std::optional<KeyTheme>& theme,
                                      const std::optional<KeyLook>& look);
+
+  // --- Resolution (KeyThemeResolve.cpp).
+  // What the keyboard draws for this theme with the user's key look in light or dark
+  // appearance: a palette look through PaletteLook; else the style's preset (for the standard
+  // style the standard keys) with the theme's colours, else the look's, applied over it. The
+  // result's face is always the look's.
+  ResolvedTheme resolve(const KeyLook& look, bool dark) const;
 
   bool operator==(const KeyTheme&) const = default;
 };
