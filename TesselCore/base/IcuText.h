@@ -4,12 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unicode/brkiter.h>
 #include <unicode/stringpiece.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 namespace tessel::detail {
@@ -84,6 +88,41 @@ template <BreakIteratorMaker make> icu::BreakIterator* threadBreakIterator() {
     clone.reset(prototype->clone());
   }
   return clone.get();
+}
+
+// The transforms are part of ICU's data; one that does not build means a broken ICU install,
+// which no fallback could hide, so it stops the program with a message naming the transform.
+inline std::unique_ptr<const icu::Transliterator> buildTransliterator(const char* id) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<const icu::Transliterator> transliterator(icu::Transliterator::createInstance(
+      icu::UnicodeString(id, -1, US_INV), UTRANS_FORWARD, status));
+  if (U_FAILURE(status) || transliterator == nullptr) {
+    std::fprintf(stderr, "tessel: cannot build the ICU transliterator \"%s\": %s\n", id,
+                 u_errorName(status));
+    std::abort();
+  }
+  return transliterator;
+}
+
+inline const icu::Transliterator* threadClone(std::unique_ptr<icu::Transliterator>& clone,
+                                              const icu::Transliterator& prototype) {
+  if (clone == nullptr) {
+    clone.reset(prototype.clone());
+  }
+  return clone.get();
+}
+
+// A clone that could not be made (out of memory) leaves the text unchanged.
+inline std::string transliterated(const icu::Transliterator* transliterator,
+                                  std::string_view text) {
+  if (transliterator == nullptr || !detail::fitsIcu(text)) {
+    return std::string(text);
+  }
+  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(detail::toPiece(text));
+  transliterator->transliterate(unicode);
+  std::string out;
+  unicode.toUTF8String(out);
+  return out;
 }
 
 } // namespace tessel::detail
