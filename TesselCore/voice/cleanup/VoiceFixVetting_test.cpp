@@ -1,0 +1,93 @@
+#include "TesselCore/voice/cleanup/VoiceFixVetting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessel {
+namespace {
+
+using VoiceFix::Strictness;
+
+struct Case {
+  std::string from;
+  std::string to;
+  std::string heard; // empty: the heard text is `from` itself
+  std::optional<std::string> reason;
+  Strictness strictness = Strictness::sameReading;
+  std::set<std::string> allowed = {};
+};
+
+TEST(VoiceFixVetting, RejectReasons) {
+  const std::string twelve = "あいうえおかきくけこさし";
+  const std::vector<Case> cases{
+      {"", "a", "a", "empty"},
+      {"公園", "公園", "", "same"},
+      {twelve, "講演", "", "sound"},
+      {twelve + "す", "講演", "", "long"},
+      {"公園", std::string(16, 'x'), "", "unreadable"},
+      {"公園", std::string(17, 'x'), "", "long"},
+      {"公園", "講演", "公園で公園を", "ambiguous"},
+      {"公園", "講演", "講演会", "missing"},
+      {" 公園", "講演", "公園", "missing"},
+      {"明日、行く", "明日行く", "", "punct"},
+      {"３時", "4時", "", "digit"},
+      {"三時", "四時", "", "digit"},
+      {"二人", "三人", "", "digit"},
+      {"行かない", "行く", "", "negation"},
+      {"不明", "明", "", "negation"},
+      {"行くな", "行くの", "", "negation"},
+      {"月曜", "火曜", "", "date"},
+      {"公園", "講演", "公園日和", "date"},
+      {"公園", "講演", "3公園", "digit"},
+      {"えっと今日", "今日", "", "filler"},
+      {"うーん違う", "うん違う", "", "filler"},
+      {"あの人", "その人", "", "kana-tail"},
+      {"食べた", "食べる", "", "kana-tail"},
+      {"Slack", "Black", "", "letter"},
+      {"Slack", "Black", "", std::nullopt, Strictness::sameReading, {"Black"}},
+      // 公園 and 講演 both read こうえん.
+      {"公園", "講演", "", std::nullopt},
+      // そうだね against そうだな: the kept part is all hiragana, so no kana tail; the readings
+      // differ in one of four kana.
+      {"そうだね", "そうだな", "", "sound"},
+      {"そうだね", "そうだな", "", std::nullopt, Strictness::near},
+      // こうえん against こうえい: distance 1, length 4.
+      {"こうえん", "こうえい", "", std::nullopt, Strictness::near},
+      {"かさ", "かな", "", "sound", Strictness::near},
+      // First and last of 6 kana differ: distance 2, but the changed stretch is 6 long.
+      {"あいうえおか", "きいうえおく", "", "sound", Strictness::loose},
+      {"あいうえおか", "あいきえおか", "", std::nullopt, Strictness::loose},
+      // Plain from (katakana or ASCII) and a replacement holding an allowed word.
+      {"アイフォン", "iPhone", "", std::nullopt, Strictness::sameReading, {"iPhone"}},
+      {"あいふぉん", "iPhone", "", "unreadable", Strictness::sameReading, {"iPhone"}},
+      {"アイフォン", "iPhone", "", "unreadable"},
+  };
+  for (const Case& c : cases) {
+    const std::string heard = c.heard.empty() ? c.from : c.heard;
+    EXPECT_EQ(VoiceFix::reject({c.from, c.to, {}}, heard, c.allowed, c.strictness), c.reason)
+        << c.from << " → " << c.to << " in " << heard;
+  }
+}
+
+TEST(VoiceFixVetting, Measures) {
+  EXPECT_EQ(VoiceFix::numeralRuns("三時に二人で行く"), "三二");
+  EXPECT_EQ(VoiceFix::numeralRuns("一つ"), "");
+  EXPECT_EQ(VoiceFix::numeralRuns("十二"), "十二");
+  EXPECT_EQ(VoiceFix::numeralRuns("第十二話"), "十二");
+  EXPECT_EQ(VoiceFix::negationCount("ありません"), 2U);
+  EXPECT_EQ(VoiceFix::negationCount("行かなくない"), 2U);
+  EXPECT_EQ(VoiceFix::stripPunctuation("「明日、 行く！」"), "明日行く");
+  EXPECT_EQ(VoiceFix::latinLetters("Ｓlack 3a"), "Ｓlacka");
+  EXPECT_FALSE(VoiceFix::hasASCIILetter("Ｓ"));
+  EXPECT_TRUE(VoiceFix::isFillerDrop("えーっと明日", "明日"));
+  EXPECT_FALSE(VoiceFix::isFillerDrop("えーっと", ""));
+  EXPECT_FALSE(VoiceFix::isKanaTail("公園", "講演"));
+  EXPECT_EQ(VoiceFix::strictnessFromRaw(1), Strictness::near);
+  EXPECT_EQ(VoiceFix::strictnessFromRaw(3), std::nullopt);
+  EXPECT_NE(VoiceFix::kanjiNumeralCounterPattern(), nullptr);
+}
+
+} // namespace
+} // namespace tessel
