@@ -110,6 +110,20 @@ std::size_t editDistance(const std::vector<std::string>& a, const std::vector<st
   return previous[b.size()];
 }
 
+std::pair<std::size_t, std::size_t> commonEnds(const std::vector<std::string>& a,
+                                               const std::vector<std::string>& b) {
+  std::size_t prefix = 0;
+  while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
+    ++prefix;
+  }
+  std::size_t suffix = 0;
+  while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+         a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  return {prefix, suffix};
+}
+
 std::vector<std::string> moras(std::string_view reading) {
   std::vector<std::string> out;
   for (std::string& character : characters(reading)) {
@@ -143,15 +157,9 @@ std::optional<Sound> sound(std::string_view from, std::string_view to) {
   }
   const std::vector<std::string> mf = moras(readingFrom);
   const std::vector<std::string> mt = moras(readingTo);
-  std::size_t prefix = 0;
-  while (prefix < mf.size() && prefix < mt.size() && mf[prefix] == mt[prefix]) {
-    ++prefix;
-  }
-  std::size_t suffix = 0;
-  while (suffix < mf.size() - prefix && suffix < mt.size() - prefix &&
-         mf[mf.size() - 1 - suffix] == mt[mt.size() - 1 - suffix]) {
-    ++suffix;
-  }
+  const std::pair<std::size_t, std::size_t> ends = commonEnds(mf, mt);
+  const std::size_t prefix = ends.first;
+  const std::size_t suffix = ends.second;
   const auto middle = [&](const std::vector<std::string>& m) {
     return std::vector<std::string>(m.begin() + static_cast<std::ptrdiff_t>(prefix),
                                     m.end() - static_cast<std::ptrdiff_t>(suffix));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "TesselCore/base/JsonFields.h"
@@ -54,6 +55,11 @@ inline constexpr std::string_view smallKana = "ゃゅょぁぃぅぇぉゎ";
 
 // Levenshtein distance of two sequences of characters or moras.
 std::size_t editDistance(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+// The lengths of the longest common prefix and then of the longest common suffix, which never
+// reaches into the prefix.
+std::pair<std::size_t, std::size_t> commonEnds(const std::vector<std::string>& a,
+                                               const std::vector<std::string>& b);
 
 // The moras of a hiragana reading: a character with the small kana that follow it.
 std::vector<std::string> moras(std::string_view reading);

@@ -89,20 +89,6 @@ std::size_t prohibitiveCount(std::string_view text) {
   return findAll(*compiled.pattern, toUnicode(text)).size();
 }
 
-// The middles of two sequences after their longest common prefix and then suffix go.
-template <typename T> std::pair<std::size_t, std::size_t> commonEnds(const T& a, const T& b) {
-  std::size_t prefix = 0;
-  while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
-    ++prefix;
-  }
-  std::size_t suffix = 0;
-  while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
-         a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
-    ++suffix;
-  }
-  return {prefix, suffix};
-}
-
 bool isPlain(std::string_view text) {
   for (char32_t c : scalars(text)) {
     const bool katakana = c >= U'ァ' && c <= U'ヶ';
