@@ -23,8 +23,6 @@ constexpr double readingShare = 0.8;
 constexpr double wordShare = 0.5;
 constexpr std::string_view quote = "\"";
 constexpr std::string_view longMark = "ー";
-constexpr char32_t hiraganaFirst = 0x3041;
-constexpr char32_t hiraganaLast = 0x309F;
 
 // White space of this import: Zs and the tab, without newlines.
 std::string_view trimmedWhitespace(std::string_view text) {
