@@ -142,6 +142,61 @@ TEST(KeyThemeResolveTest, PlainPresetsAreTheirTableRows) {
   }
 }
 
+TEST(KeyThemeResolveTest, PresetsWithPlateKeyEnterTextAndAccent) {
+  // A dark plate, a light translucent key, a return key, a label colour and an accent: the
+  // overrides replace fills, tops and labels and leave the other preset cells alone.
+  const LookRGB plate = hex(0x3A3F4A);
+  const LookRGB key = hex(0xF0E6D2);
+  const double keyAlpha = 204.0 / 255;
+  const LookRGB enter = hex(0x2E7D32);
+  const LookRGB text = hex(0x202020);
+  const LookRGB accent = hex(0xFF6F00);
+  const LookRGB function = key.mixed(LookRGB::black, 0.14);
+  const LookRGB pressed = key.mixed(LookRGB::black, 0.14);
+  for (const PresetCase& c : presetCases) {
+    for (bool dark : {false, true}) {
+      for (KeyShape shape : {KeyShape::filled, KeyShape::lines, KeyShape::letters}) {
+        SCOPED_TRACE(std::string(toRaw(c.style)) + (dark ? " dark " : " light ") +
+                     std::string(toRaw(shape)));
+        KeyTheme theme = themeOf(c.style);
+        theme.shape = shape;
+        theme.plate = "3A3F4A80"; // the plate's alpha is dropped
+        theme.key = "F0E6D2CC";
+        theme.enter = "2E7D32";
+        theme.text = "202020";
+        theme.accent = "FF6F00";
+        const ResolvedTheme t = theme.resolve(KeyLook{}, dark);
+
+        ThemeFace expectedKey = c.key.face(accent);
+        expectedKey.fill = {key, keyAlpha};
+        expectedKey.top.reset();
+        expectedKey.text = {text, 1};
+        ThemeFace expectedFunction = c.function.face(accent);
+        expectedFunction.fill = {function, keyAlpha};
+        expectedFunction.top.reset();
+        expectedFunction.text = {text, 1};
+        ThemeFace expectedEnter = c.enter.face(accent);
+        expectedEnter.fill = {enter, 1};
+        expectedEnter.top.reset();
+        expectedEnter.text = {enter.ink(), 1}; // the label colour never reaches the return key
+        ThemeFace expectedPressed = c.pressed.face(accent);
+        expectedPressed.fill = {pressed, 1};
+        expectedPressed.text = {text, 1};
+        EXPECT_EQ(t.key, expectedKey);
+        EXPECT_EQ(t.function, expectedFunction);
+        EXPECT_EQ(t.enter, expectedEnter);
+        EXPECT_EQ(t.pressed, expectedPressed);
+
+        EXPECT_EQ(t.plate, plate);
+        EXPECT_EQ(t.plateCard, cardPlate(c.style));
+        EXPECT_TRUE(t.isDark);
+        EXPECT_EQ(t.barText, c.style == KeyStyle::neonEdge ? hex(0xE9FBFF) : LookRGB::white);
+        EXPECT_EQ(t.accent, accent);
+      }
+    }
+  }
+}
+
 TEST(KeyThemeResolveTest, RecordLevelValues) {
   const ThemeShadow raised{LookRGB::black, 0.35, 3, 2, 0, 0};
   struct Case {
