@@ -20,4 +20,18 @@ inline constexpr auto rawCases<BuilderPosture> = rawTable<BuilderPosture>({
     {BuilderPosture::openLandscape, "openLandscape"},
 });
 
+// The posture of a phone that is (not) unfolded and held sideways (or upright); a phone that is
+// not unfolded is closed whichever way it is held.
+constexpr BuilderPosture builderPosture(bool unfolded, bool landscape) {
+  if (!unfolded) {
+    return BuilderPosture::closed;
+  }
+  return landscape ? BuilderPosture::openLandscape : BuilderPosture::openPortrait;
+}
+
+// True for the two open postures.
+constexpr bool isOpen(BuilderPosture posture) {
+  return posture != BuilderPosture::closed;
+}
+
 } // namespace tessel

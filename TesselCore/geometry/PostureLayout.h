@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TesselCore/base/JsonFields.h"
@@ -24,6 +25,21 @@ struct PostureLayout {
   std::optional<std::vector<BarItem>> bar; // the aux bar's buttons, in order
   std::optional<TwoHandsQwerty> qwerty;
   std::optional<bool> fullAlphabet;
+
+  // The closed range (lowest, highest) to which scales are held wherever they are applied.
+  static constexpr std::pair<double, double> keyScaleRange{0.75, 1.25};
+
+  // A scale held to keyScaleRange; a value that is not a number becomes the lowest.
+  static double clampedScale(double scale);
+
+  // True when every field is absent.
+  bool isEmpty() const;
+  // keyHeightScale, else keyScale, else 1; not clamped.
+  double resolvedHeightScale() const;
+  // Sets the width scale (absent for 1) and keeps the resolved height scale as it was.
+  void setWidthScale(double scale);
+  // Sets the height scale, absent when it equals the width scale (or 1 without one).
+  void setHeightScale(double scale);
 
   bool operator==(const PostureLayout&) const = default;
 };

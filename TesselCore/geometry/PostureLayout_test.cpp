@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "TesselCore/geometry/BuilderPosture.h"
 #include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
@@ -86,6 +89,53 @@ TEST(BarItem, NeedsAKnownKindAndAColumn) {
     SCOPED_TRACE(c.json);
     EXPECT_EQ(decodeJson<BarItem>(c.json), c.expected);
   }
+}
+
+TEST(PostureLayout, ScalesAreClampedToTheKeyScaleRange) {
+  const struct {
+    double scale;
+    double expected;
+  } cases[] = {{2.0, 1.25},  {0.5, 0.75},  {std::nan(""), 0.75}, {1.1, 1.1},
+               {0.75, 0.75}, {1.25, 1.25}, {-INFINITY, 0.75},    {INFINITY, 1.25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    EXPECT_EQ(PostureLayout::clampedScale(c.scale), c.expected);
+  }
+}
+
+TEST(PostureLayout, WidthScaleKeepsTheResolvedHeightScale) {
+  PostureLayout layout{.keyScale = 1.1};
+  EXPECT_FALSE(layout.isEmpty());
+  EXPECT_EQ(layout.resolvedHeightScale(), 1.1);
+  layout.setWidthScale(1);
+  EXPECT_EQ(layout, (PostureLayout{.keyHeightScale = 1.1}));
+  EXPECT_EQ(layout.resolvedHeightScale(), 1.1);
+  layout.setWidthScale(1.1);
+  EXPECT_EQ(layout, (PostureLayout{.keyScale = 1.1}));
+  layout.setWidthScale(1);
+  layout.setHeightScale(1);
+  EXPECT_TRUE(layout.isEmpty());
+  EXPECT_EQ(layout.resolvedHeightScale(), 1);
+
+  PostureLayout height{.keyScale = 1.1};
+  height.setHeightScale(1.1);
+  EXPECT_EQ(height, (PostureLayout{.keyScale = 1.1}));
+  height.setHeightScale(0.9);
+  EXPECT_EQ(height, (PostureLayout{.keyScale = 1.1, .keyHeightScale = 0.9}));
+  EXPECT_EQ(height.resolvedHeightScale(), 0.9);
+  EXPECT_FALSE((PostureLayout{.bar = std::vector<BarItem>{}}).isEmpty());
+}
+
+TEST(BuilderPosture, FollowsTheFoldAndTheOrientation) {
+  EXPECT_EQ(builderPosture(false, true), BuilderPosture::closed);
+  EXPECT_EQ(builderPosture(false, false), BuilderPosture::closed);
+  EXPECT_EQ(builderPosture(true, true), BuilderPosture::openLandscape);
+  EXPECT_EQ(builderPosture(true, false), BuilderPosture::openPortrait);
+  EXPECT_FALSE(isOpen(BuilderPosture::closed));
+  EXPECT_TRUE(isOpen(BuilderPosture::openPortrait));
+  EXPECT_TRUE(isOpen(BuilderPosture::openLandscape));
+  EXPECT_EQ(fromRaw<BuilderPosture>("openPortrait"), BuilderPosture::openPortrait);
+  EXPECT_EQ(fromRaw<BuilderPosture>("Closed"), std::nullopt);
 }
 
 } // namespace

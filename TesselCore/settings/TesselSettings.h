@@ -15,6 +15,7 @@
 #include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/Moment.h"
 #include "TesselCore/geometry/BarItem.h"
+#include "TesselCore/geometry/BuilderPosture.h"
 #include "TesselCore/geometry/DisplayProfile.h"
 #include "TesselCore/geometry/IPhoneSizeFit.h"
 #include "TesselCore/geometry/KeyMetrics.h"
@@ -229,6 +230,26 @@ struct TesselSettings {
   // Whether that left column shows something other than keys.
   bool twoHandsLeftEmoji() const;
   void setTwoHandsLeftEmoji(bool value);
+
+  // --- Posture layouts (SettingsPosture.cpp): overrides per posture of the foldable phone.
+
+  // The layout stored for the posture; an empty one when none is stored.
+  PostureLayout postureLayout(BuilderPosture posture) const;
+  // Stores the layout for the posture, or removes the entry when the layout is empty; the
+  // dictionary is absent rather than empty.
+  void setPostureLayout(const PostureLayout& layout, BuilderPosture posture);
+  // The settings as they apply in the posture: its layout's overrides written over a copy.
+  TesselSettings effective(BuilderPosture posture) const;
+  // The posture's size overrides (scales and full width) baked into the common size settings
+  // and removed from its layout; every other field as in this record.
+  TesselSettings flattenedSize(BuilderPosture posture) const;
+  // Called on the settings before a resize in the posture with the settings after it: the
+  // edited settings with the common size restored and the size change stored as the posture's
+  // override, the scales rounded to four places.
+  TesselSettings sizeSaved(const TesselSettings& edited, BuilderPosture posture,
+                           bool landscape) const;
+  // The posture's layout with every choice the keyboard would make written out.
+  PostureLayout resolvedLayout(BuilderPosture posture) const;
 
   bool operator==(const TesselSettings&) const = default;
 };
