@@ -573,9 +573,12 @@ CompositionManager::localAlnumCandidates(const std::string& converted) {
 void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engineList,
                                            std::int64_t stamp, const std::string& converted,
                                            const std::string& forReading) {
-  if (stamp != generation_) {
+  // An engine that calls a completion twice must not replace the list under a selection made
+  // from the first answer: each request is answered once.
+  if (stamp != generation_ || stamp == answeredGeneration_) {
     return;
   }
+  answeredGeneration_ = stamp;
   auto keepAlive = shared_from_this();
   // 1-2: the lexicon first, then the engine's candidates it does not already hold.
   auto list = lexicon.candidates(converted, lexiconPredictionLimit);

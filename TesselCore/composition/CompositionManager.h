@@ -239,6 +239,8 @@ private:
   std::weak_ptr<MarkedTextSink> sink_;
   std::shared_ptr<CandidateProvider> provider_;
   std::int64_t generation_ = 0;
+  // The generation whose conversion answer was taken already.
+  std::int64_t answeredGeneration_ = -1;
   std::vector<std::string> unrankedTexts_;
   std::optional<std::string> lastCommitted_;
   std::optional<Moment> lastEventAt_;

@@ -428,6 +428,21 @@ TEST(CompositionManager, LateAnswerAfterManagerIsGoneDoesNothing) {
   EXPECT_EQ(join(log), "setMarked(か) convert(か)");
 }
 
+TEST(CompositionManager, RepeatedAnswerDoesNotReplaceTheListUnderASelection) {
+  Harness harness(false);
+  auto& [log, sink, provider, manager] = harness;
+  manager->insert("かい");
+  ASSERT_EQ(provider->pending.size(), 1u);
+  auto completion = provider->pending.front().completion;
+  completion({ConversionCandidate("貝", 2, 0), ConversionCandidate("会", 2, 1)});
+  manager->selectNext();
+  manager->selectNext();
+  const auto answered = manager->candidates();
+  completion({ConversionCandidate("貝", 2, 0)});
+  EXPECT_EQ(manager->candidates(), answered);
+  EXPECT_EQ(manager->selectedIndex(), 1);
+}
+
 TEST(CompositionManager, GoneSinkStillUpdatesState) {
   Harness harness(true);
   auto& [log, sink, provider, manager] = harness;
