@@ -74,6 +74,15 @@ std::string hintList(std::span<const NameHints::Hint> hints) {
   return out;
 }
 
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); !part.empty() && at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
 std::string_view trimmedSpaces(std::string_view text) {
   while (!text.empty() && isSpace(firstGraphemes(text, 1))) {
     text.remove_prefix(firstGraphemes(text, 1).size());

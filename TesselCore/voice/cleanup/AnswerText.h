@@ -21,6 +21,9 @@ std::string tagBlock(std::string_view tag, std::string_view body);
 // Each hint as reading=word, joined by 、; empty for no hints.
 std::string hintList(std::span<const NameHints::Hint> hints);
 
+// Non-overlapping occurrences of `part`, searched from the start; 0 for an empty part.
+std::size_t occurrences(std::string_view text, std::string_view part);
+
 // The text without leading and trailing space separators and tabs.
 std::string_view trimmedSpaces(std::string_view text);
 

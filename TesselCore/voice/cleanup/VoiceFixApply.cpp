@@ -1,4 +1,5 @@
 #include "TesselCore/voice/cleanup/VoiceFixApply.h"
+#include "TesselCore/voice/cleanup/AnswerText.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,15 +19,6 @@ struct Span {
 
   bool overlaps(const Span& other) const { return start < other.end && other.start < end; }
 };
-
-std::size_t occurrences(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); !part.empty() && at != std::string_view::npos;
-       at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
-}
 
 std::string replacing(std::string_view text, std::vector<std::pair<Span, std::string>> chosen) {
   std::sort(chosen.begin(), chosen.end(),
@@ -173,13 +165,13 @@ std::string merge(std::string_view tidied, const std::vector<Edit>& used,
                   const std::optional<std::string>& heard) {
   std::vector<std::pair<Span, std::string>> chosen;
   for (const Edit& edit : used) {
-    if (occurrences(tidied, edit.from) != 1) {
+    if (AnswerText::occurrences(tidied, edit.from) != 1) {
       continue;
     }
     const std::size_t at = tidied.find(edit.from);
     if (heard) {
-      if (occurrences(*heard, edit.from) != 1 ||
-          occurrences(*heard, edit.to) < occurrences(tidied, edit.to) ||
+      if (AnswerText::occurrences(*heard, edit.from) != 1 ||
+          AnswerText::occurrences(*heard, edit.to) < AnswerText::occurrences(tidied, edit.to) ||
           stripPunctuation(std::string_view(*heard).substr(0, heard->find(edit.from))) !=
               stripPunctuation(tidied.substr(0, at))) {
         continue;

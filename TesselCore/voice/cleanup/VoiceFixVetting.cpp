@@ -1,4 +1,5 @@
 #include "TesselCore/voice/cleanup/VoiceFixVetting.h"
+#include "TesselCore/voice/cleanup/AnswerText.h"
 
 #include <algorithm>
 #include <unicode/uchar.h>
@@ -51,15 +52,6 @@ bool isHiragana(std::string_view character) {
 bool isNumeral(std::string_view character) {
   return isOneOf(character, kanjiNumerals) ||
          u_getNumericValue(static_cast<UChar32>(firstScalar(character))) != U_NO_NUMERIC_VALUE;
-}
-
-std::size_t occurrences(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); !part.empty() && at != std::string_view::npos;
-       at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
 }
 
 std::string keptOf(std::string_view text, std::string_view set, bool byScalar) {
@@ -203,7 +195,7 @@ std::string numeralRuns(std::string_view text) {
 std::size_t negationCount(std::string_view text) {
   std::size_t count = 0;
   for (std::string_view form : negationForms) {
-    count += occurrences(text, form);
+    count += AnswerText::occurrences(text, form);
   }
   return count;
 }
@@ -280,7 +272,7 @@ std::optional<std::string> reject(const Edit& edit, std::string_view heard,
   if (graphemeCount(f) > maxSpan || graphemeCount(t) > maxTo) {
     return "long";
   }
-  const std::size_t found = occurrences(heard, f);
+  const std::size_t found = AnswerText::occurrences(heard, f);
   if (found == 0) {
     return "missing";
   }
