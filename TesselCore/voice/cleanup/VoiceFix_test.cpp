@@ -7,6 +7,7 @@
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Json.h"
+#include "TesselCore/voice/cleanup/VoiceFixVetting.h"
 
 namespace tessel {
 namespace {
@@ -107,6 +108,18 @@ std::vector<std::string> lines(std::string_view text) {
   return out;
 }
 
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(separator); at != std::string_view::npos;
+       at = text.find(separator, from)) {
+    parts.emplace_back(text.substr(from, at - from));
+    from = at + separator.size();
+  }
+  parts.emplace_back(text.substr(from));
+  return parts;
+}
+
 std::string between(std::string_view line, std::string_view open, std::string_view close) {
   if (!line.starts_with(open) || !line.ends_with(close) ||
       line.size() < open.size() + close.size()) {
@@ -142,13 +155,14 @@ TEST(VoiceFixPrompt, InstructionExamplesUseTheMessageForm) {
     int examples = 0;
     int empty = 0;
     std::string before;
+    std::string heard;
     for (const std::string& line : all) {
       if (line.starts_with("<前の文>")) {
         before = between(line, "<前の文>", "</前の文>");
         continue;
       }
       if (line.starts_with("<聞き取り>")) {
-        const std::string heard = between(line, "<聞き取り>", "</聞き取り>");
+        heard = between(line, "<聞き取り>", "</聞き取り>");
         const std::string message = VoiceFix::editsPrompt(heard, Context{before, "", "", {}}, {});
         const std::string expected =
             before.empty() ? line : "<前の文>" + before + "</前の文>\n" + line;
@@ -158,6 +172,19 @@ TEST(VoiceFixPrompt, InstructionExamplesUseTheMessageForm) {
         continue;
       }
       empty += line == "（空の表）" ? 1 : 0;
+      // Each example edit passes the vetting at `near` against its heard line. The readings
+      // (MeCab): 公園 and 講演 こうえん, 振る and 降る ふる, 言って and 行って いって, 創始 そうし
+      // and 送信 そうしん, 生徒 せいと and 精度 せいど.
+      if (line != "（空の表）") {
+        for (const std::string& row : split(line, "、")) {
+          const std::vector<std::string> sides = split(split(row, " ・ ")[0], " → ");
+          ASSERT_EQ(sides.size(), 2U) << row;
+          EXPECT_EQ(
+              VoiceFix::reject({sides[0], sides[1], {}}, heard, {}, VoiceFix::Strictness::near),
+              std::nullopt)
+              << row;
+        }
+      }
       EXPECT_NE(line.find(line == "（空の表）" ? "（" : " → "), std::string::npos) << line;
     }
     EXPECT_EQ(examples, 5);
