@@ -1,0 +1,104 @@
+// One keystroke of the composition: the reading grows by a kana and the engine's inline answer
+// of 30 candidates is merged with a 1,000-entry lexicon, 3,000 learned readings and 20,000
+// usages. Each keystroke is timed; the 99th percentile is reported as a counter.
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TesselCore/base/Graphemes.h"
+#include "TesselCore/composition/CompositionManager.h"
+
+namespace {
+
+using namespace tessel;
+
+constexpr int engineCandidates = 30;
+constexpr int lexiconEntries = 1000;
+constexpr int learnedReadings = 3000;
+constexpr int usages = 20000;
+constexpr int readingLength = 8;
+
+const std::vector<std::string> kana = {"か", "き", "く", "け", "こ", "さ", "し", "す", "せ", "そ",
+                                       "た", "ち", "つ", "て", "と", "な", "に", "ぬ", "ね", "の"};
+
+std::string readingOf(int seed, int length) {
+  std::string reading;
+  for (int index = 0; index < length; ++index) {
+    reading += kana[static_cast<std::size_t>((seed / (index + 1) + index * 7) % 20)];
+  }
+  return reading;
+}
+
+class Sink : public MarkedTextSink {
+public:
+  std::optional<std::string> contextBefore() const override { return "今日は"; }
+  void insert(std::string_view) override {}
+  void deleteBackward() override {}
+  void moveCursor(std::int64_t) override {}
+  void setMarked(std::string_view) override {}
+  void finishMarked(std::string_view) override {}
+};
+
+class Engine : public CandidateProvider {
+public:
+  void convert(std::string_view reading, CandidatesCompletion completion) override {
+    std::vector<ConversionCandidate> list;
+    const auto count = static_cast<std::int64_t>(graphemeCount(reading));
+    for (int index = 0; index < engineCandidates; ++index) {
+      list.emplace_back("候補" + std::to_string(index),
+                        index % 3 == 0 ? count : std::max<std::int64_t>(1, count - 1), index);
+    }
+    completion(std::move(list));
+  }
+  void learn(const ConversionCandidate&) override {}
+  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
+    completion({});
+  }
+  void reset() override {}
+};
+
+void BM_Keystroke(benchmark::State& state) {
+  auto sink = std::make_shared<Sink>();
+  auto manager = CompositionManager::create(sink, std::make_shared<Engine>(),
+                                            [] { return Moment{800'000'000}; });
+  std::vector<UserLexicon::Entry> entries;
+  for (int index = 0; index < lexiconEntries; ++index) {
+    entries.push_back({readingOf(index, 3), "語" + std::to_string(index)});
+  }
+  manager->lexicon = UserLexicon(entries);
+  for (int index = 0; index < learnedReadings; ++index) {
+    manager->learned.record(readingOf(index, 4), "選" + std::to_string(index), Moment{index * 1.0});
+  }
+  UsageFeatures usage;
+  for (int index = 0; index < usages; ++index) {
+    usage.absorb(TypingEvent(readingOf(index, 3), "用" + std::to_string(index % 5000), "今日は", "",
+                             Moment{index * 1.0}, TypingEvent::Source::typed, {}));
+  }
+  manager->usage = std::move(usage);
+  std::vector<double> micros;
+  int step = 0;
+  for (auto _ : state) {
+    if (step % readingLength == 0) {
+      manager->abandon();
+    }
+    const std::string key = kana[static_cast<std::size_t>(step % 20)];
+    const auto start = std::chrono::steady_clock::now();
+    manager->insert(key);
+    const auto end = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    benchmark::DoNotOptimize(manager->candidates().data());
+    ++step;
+  }
+  std::sort(micros.begin(), micros.end());
+  if (!micros.empty()) {
+    state.counters["p99_us"] =
+        micros[std::min(micros.size() - 1, static_cast<std::size_t>(micros.size() * 0.99))];
+  }
+}
+BENCHMARK(BM_Keystroke);
+
+} // namespace
