@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/testing/Calendars.h"
+#include "TesselCore/words/DateWords.h"
 
 namespace tessel {
 namespace {
@@ -441,6 +443,28 @@ TEST(CompositionManager, RepeatedAnswerDoesNotReplaceTheListUnderASelection) {
   completion({ConversionCandidate("貝", 2, 0)});
   EXPECT_EQ(manager->candidates(), answered);
   EXPECT_EQ(manager->selectedIndex(), 1);
+}
+
+TEST(CompositionManager, DateWordsEnterSecondAndTheirCommitLearnsNoChoice) {
+  std::vector<std::string> log;
+  auto sink = std::make_shared<RecordingSink>(log);
+  auto provider = std::make_shared<FakeProvider>(log, true);
+  provider->table["きのう"] = {ConversionCandidate("昨日", 3, 0)};
+  const Moment now{800'000'000};
+  auto manager = CompositionManager::create(
+      sink, provider, [now] { return now; }, [] { return test::calendarIn("Asia/Tokyo"); });
+  int learnCalls = 0;
+  manager->onLearn = [&] { ++learnCalls; };
+  manager->insert("きのう");
+  const auto dates = DateWords::candidates("きのう", now, *test::calendarIn("Asia/Tokyo"));
+  ASSERT_FALSE(dates.empty());
+  ASSERT_GE(manager->candidates().size(), 2u);
+  EXPECT_EQ(manager->candidates()[1].text, dates.front());
+  manager->commit(ConversionCandidate(manager->candidates()[1]));
+  EXPECT_EQ(log.back(), "predictions(" + dates.front() + ")");
+  EXPECT_NE(std::find(log.begin(), log.end(), "learn(" + dates.front() + ")"), log.end());
+  EXPECT_TRUE(manager->learned.items("きのう").empty());
+  EXPECT_EQ(learnCalls, 0);
 }
 
 TEST(CompositionManager, GoneSinkStillUpdatesState) {
