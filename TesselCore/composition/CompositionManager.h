@@ -11,7 +11,10 @@
 //   reference, iterator or index into member containers is held across a hook or provider
 //   call, state is read again afterwards;
 // - a public operation that calls out keeps the manager alive meanwhile, so a host dropping
-//   its last reference inside a hook frees nothing under the call.
+//   its last reference inside a hook frees nothing under the call;
+// - the chain finishList → commit → refresh of the rest → inline answer → finishList ends:
+//   every pass commits at least one character and clears the queued commit first;
+// - an engine completion is taken once: a repeated call with the same stamp is dropped.
 // Counts are grapheme clusters; only highlight ranges are UTF-16 units.
 
 #include <cstdint>
