@@ -143,13 +143,6 @@ std::optional<std::string> readingVerdict(std::string_view from, std::string_vie
 
 } // namespace
 
-std::optional<Strictness> strictnessFromRaw(int raw) {
-  if (raw < 0 || raw > 2) {
-    return std::nullopt;
-  }
-  return static_cast<Strictness>(raw);
-}
-
 const Pattern& kanjiNumeralCounterPattern() {
   static const Pattern pattern = builtInPattern(
       u"[〇一二三四五六七八九十百千万億兆]+(?=時|分|秒|日|月|年|円|人|個|本|枚|回|台|件|歳|才|"

@@ -3,12 +3,14 @@
 // the edit away, as a reason code, or nothing when it may be applied.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "TesselCore/base/RawEnum.h"
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
 #include "TesselCore/voice/cleanup/VoiceFix.h"
 
@@ -16,9 +18,6 @@ namespace tessel::VoiceFix {
 
 // How far the replacement's reading may stray from the heard reading.
 enum class Strictness { sameReading = 0, near = 1, loose = 2 };
-
-// Absent for other raw values.
-std::optional<Strictness> strictnessFromRaw(int raw);
 
 inline constexpr std::size_t maxTo = 16; // the longest replacement, in characters
 
@@ -59,3 +58,15 @@ std::string latinLetters(std::string_view text);
 bool hasASCIILetter(std::string_view text);
 
 } // namespace tessel::VoiceFix
+
+namespace tessel {
+
+template <>
+inline constexpr auto
+    rawCases<VoiceFix::Strictness> = rawTable<VoiceFix::Strictness, std::int64_t>({
+        {VoiceFix::Strictness::sameReading, 0},
+        {VoiceFix::Strictness::near, 1},
+        {VoiceFix::Strictness::loose, 2},
+    });
+
+} // namespace tessel

@@ -84,8 +84,8 @@ TEST(VoiceFixVetting, Measures) {
   EXPECT_TRUE(VoiceFix::isFillerDrop("えーっと明日", "明日"));
   EXPECT_FALSE(VoiceFix::isFillerDrop("えーっと", ""));
   EXPECT_FALSE(VoiceFix::isKanaTail("公園", "講演"));
-  EXPECT_EQ(VoiceFix::strictnessFromRaw(1), Strictness::near);
-  EXPECT_EQ(VoiceFix::strictnessFromRaw(3), std::nullopt);
+  EXPECT_EQ(fromRaw<Strictness>(1), Strictness::near);
+  EXPECT_EQ(fromRaw<Strictness>(3), std::nullopt);
   EXPECT_NE(VoiceFix::kanjiNumeralCounterPattern(), nullptr);
 }
 
