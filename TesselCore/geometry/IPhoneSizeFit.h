@@ -13,6 +13,23 @@
 
 namespace tessel::IPhoneSizeFit {
 
+// The key sizes and margins of the fit, in points.
+inline constexpr KeyMetrics metrics{72.4, 72.57, 47.9, 6.1};
+inline constexpr KeyMetrics landscapeMetrics{72.4, 72.57, 46.0, 6.1};
+inline constexpr double rightMargin = 7.38;
+inline constexpr double bottomMargin = 14.0;
+// Points per millimetre of the foldable's inner screen.
+inline constexpr double innerPointsPerMM = 5.6430446194225725;
+// The least short side, in points, of a screen that counts as the foldable's inner screen.
+inline constexpr long long innerShortSide = 600;
+
+// The key scale of the open postures: 1 on a calibrated inner screen, else the inner screen's
+// points per millimetre over the reference. Written as the literal quotient: 43.0 / 46.0 rounds
+// to the next double up, and a stored scale would then never match.
+constexpr double openScale(bool innerCalibrated) {
+  return innerCalibrated ? 1.0 : 0.9347826086956521;
+}
+
 // The settings values of the same names, as they were before the fit was applied.
 struct Backup {
   KeyMetrics metrics;

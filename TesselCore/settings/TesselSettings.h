@@ -231,6 +231,18 @@ struct TesselSettings {
   bool twoHandsLeftEmoji() const;
   void setTwoHandsLeftEmoji(bool value);
 
+  // --- Phone-size fit (SettingsIPhoneSize.cpp).
+
+  // True when a calibration key's short side (its text before the first "x", a decimal
+  // integer) is at least IPhoneSizeFit::innerShortSide.
+  bool innerCalibrated() const;
+  // Whether the fit's values are in force.
+  bool isIPhoneSize() const;
+  // False without a backup, else isIPhoneSize().
+  bool iPhoneSizeSelected() const;
+  // Restores the backup when the fit is selected, else saves a backup and applies the fit.
+  void toggleIPhoneSize();
+
   // --- Posture layouts (SettingsPosture.cpp): overrides per posture of the foldable phone.
 
   // The layout stored for the posture; an empty one when none is stored.
