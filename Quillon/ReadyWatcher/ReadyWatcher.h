@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "Quillon/ReadyWatcher/Watcher.h"
-#include "Quillon/platform/AccessibilityTrust.h"
 #include "Quillon/platform/Accessibility.h"
+#include "Quillon/platform/AccessibilityTrust.h"
 #include "Quillon/platform/InputActivity.h"
 #include "Quillon/platform/Scheduler.h"
 #include "TesselCore/relay/Readiness.h"

@@ -30,8 +30,8 @@ public:
   virtual std::optional<ProcessId> frontmostProcess() = 0;
   // Calls `onActivate` on the main loop with the process of each application that becomes
   // the front one (absent when it cannot be told).
-  virtual void watchApplicationSwitches(
-      std::function<void(std::optional<ProcessId>)> onActivate) = 0;
+  virtual void
+  watchApplicationSwitches(std::function<void(std::optional<ProcessId>)> onActivate) = 0;
   // Calls `onFocusChange` on the main loop when the focused element or window of the process
   // changes; replaces any earlier observation. False when the process cannot be observed.
   virtual bool observeFocus(ProcessId process, std::function<void()> onFocusChange) = 0;

@@ -13,11 +13,15 @@ OpenSslClient::OpenSslClient(std::uint16_t port, const PskOffer& offer) {
   const QByteArray keyHex = QByteArray(reinterpret_cast<const char*>(offer.key.data()),
                                        static_cast<qsizetype>(offer.key.size()))
                                 .toHex();
-  QStringList arguments = {"s_client",     "-connect",
+  QStringList arguments = {"s_client",
+                           "-connect",
                            QString("127.0.0.1:%1").arg(port),
-                           "-psk",         QString::fromLatin1(keyHex),
-                           "-psk_identity", QString::fromStdString(offer.identity),
-                           "-quiet",       "-no_ign_eof"};
+                           "-psk",
+                           QString::fromLatin1(keyHex),
+                           "-psk_identity",
+                           QString::fromStdString(offer.identity),
+                           "-quiet",
+                           "-no_ign_eof"};
   arguments += offer.protocolArguments;
   QObject::connect(&process_, &QProcess::readyReadStandardOutput,
                    [this] { output_ += process_.readAllStandardOutput(); });
@@ -37,7 +41,9 @@ void OpenSslClient::sendLine(const std::string& line) {
   process_.write(QByteArray::fromStdString(line + "\n"));
 }
 
-void OpenSslClient::sendRaw(const QByteArray& bytes) { process_.write(bytes); }
+void OpenSslClient::sendRaw(const QByteArray& bytes) {
+  process_.write(bytes);
+}
 
 bool OpenSslClient::waitForOutput(const std::string& text, int timeoutMs) {
   return waitFor([&] { return output_.contains(QByteArray::fromStdString(text)); }, timeoutMs);

@@ -57,22 +57,43 @@ TEST(Scalars, ClassifiesByGeneralCategory) {
     char32_t scalar;
     unsigned classes;
   } cases[] = {
-      {U'a', letter},       {U'が', letter},     {U'ー', letter}, // Lm
-      {0x3099, letter},                      // combining voiced mark: M counts as letter
-      {0x0301, letter},                      // combining acute
-      {U'7', digit | number},        {0x0663, digit | number}, // Arabic-Indic three
-      {0xFF11, digit | number},                       // full-width one
-      {0x00B2, number},                      // superscript two is No, not Nd
-      {0x216B, number},                      // Roman numeral twelve is Nl
-      {U' ', space},        {U'\t', space},      {0x00A0, space}, // no-break space
-      {0x3000, space},                                            // ideographic space
-      {U'\n', newline},     {U'\r', newline},    {0x000B, newline},    {0x000C, newline},
-      {0x0085, newline},    {0x2028, newline},   {0x2029, newline}, // Zp, and only a newline
-      {U'.', punctuation},  {U'-', punctuation}, {U'、', punctuation}, {U'「', punctuation},
-      {U'・', punctuation}, {U'+', symbol},      {U'$', symbol},       {U'^', symbol},
+      {U'a', letter},
+      {U'が', letter},
+      {U'ー', letter},  // Lm
+      {0x3099, letter}, // combining voiced mark: M counts as letter
+      {0x0301, letter}, // combining acute
+      {U'7', digit | number},
+      {0x0663, digit | number}, // Arabic-Indic three
+      {0xFF11, digit | number}, // full-width one
+      {0x00B2, number},         // superscript two is No, not Nd
+      {0x216B, number},         // Roman numeral twelve is Nl
+      {U' ', space},
+      {U'\t', space},
+      {0x00A0, space}, // no-break space
+      {0x3000, space}, // ideographic space
+      {U'\n', newline},
+      {U'\r', newline},
+      {0x000B, newline},
+      {0x000C, newline},
+      {0x0085, newline},
+      {0x2028, newline},
+      {0x2029, newline}, // Zp, and only a newline
+      {U'.', punctuation},
+      {U'-', punctuation},
+      {U'、', punctuation},
+      {U'「', punctuation},
+      {U'・', punctuation},
+      {U'+', symbol},
+      {U'$', symbol},
+      {U'^', symbol},
       {0x309B, symbol}, // spacing voiced mark is Sk
-      {U'©', symbol},       {U'😀', symbol},      {0x0000, 0},          {0x200D, 0}, // ZWJ is Cf
-      {0xD800, 0},          {0x110000, 0},       {0xFFFFFFFF, 0},
+      {U'©', symbol},
+      {U'😀', symbol},
+      {0x0000, 0},
+      {0x200D, 0}, // ZWJ is Cf
+      {0xD800, 0},
+      {0x110000, 0},
+      {0xFFFFFFFF, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.scalar));

@@ -20,8 +20,8 @@
 #include "TesselCore/base/Json.h"
 #include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/Moment.h"
-#include "TesselCore/input/TypingEvent.h"
 #include "TesselCore/base/NameHint.h"
+#include "TesselCore/input/TypingEvent.h"
 
 namespace tessel {
 

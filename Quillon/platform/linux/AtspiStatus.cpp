@@ -77,15 +77,17 @@ AtspiStatus::AtspiStatus() : state_(std::make_unique<State>()) {
                 SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     state_->watcher.setConnection(bus);
     state_->watcher.addWatchedService(launcherService);
-    QObject::connect(&state_->watcher, &QDBusServiceWatcher::serviceOwnerChanged,
-                     &state_->listener, [this] { state_->refresh(); });
+    QObject::connect(&state_->watcher, &QDBusServiceWatcher::serviceOwnerChanged, &state_->listener,
+                     [this] { state_->refresh(); });
   }
   state_->trusted = readEnabled();
 }
 
 AtspiStatus::~AtspiStatus() = default;
 
-bool AtspiStatus::isTrusted() { return state_->trusted; }
+bool AtspiStatus::isTrusted() {
+  return state_->trusted;
+}
 
 void AtspiStatus::requestTrust() {
   QDBusMessage set = propertiesCall(QStringLiteral("Set"));

@@ -11,7 +11,9 @@ QtScheduler::~QtScheduler() {
   }
 }
 
-tessel::Moment QtScheduler::now() const { return tessel::Moment::now(); }
+tessel::Moment QtScheduler::now() const {
+  return tessel::Moment::now();
+}
 
 Scheduler::TaskId QtScheduler::schedule(double delaySeconds, std::function<void()> task) {
   const TaskId id = nextId_++;

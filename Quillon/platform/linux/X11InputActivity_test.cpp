@@ -27,7 +27,6 @@ namespace {
 using fake::waitFor;
 using harness::InputSource;
 
-
 // Gives the monitor's socket notifier a turn to read whatever the server has sent it by now.
 void letTheLoopRun() {
   for (int turn = 0; turn < 3; ++turn) {

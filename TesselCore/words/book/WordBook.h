@@ -21,8 +21,8 @@
 #include "TesselCore/base/Json.h"
 #include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/Moment.h"
-#include "TesselCore/base/RawEnum.h"
 #include "TesselCore/base/NameHint.h"
+#include "TesselCore/base/RawEnum.h"
 #include "TesselCore/words/UserLexicon.h"
 
 namespace tessel {
