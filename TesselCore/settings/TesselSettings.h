@@ -151,6 +151,18 @@ struct TesselSettings {
   // Whether the stored theme is present and plain standard.
   bool usesStandardLook() const;
 
+  // --- Typing feel (SettingsFeel.cpp).
+
+  // The stored feel, or the standard feel; with haptics off its strength reads off and its
+  // haptic percent absent, so a change written back through setTypingFeel stores them so.
+  TypingFeel typingFeel() const;
+  // Stores the feel and turns haptics on exactly when its haptic percent (or the strength's)
+  // is above 0.
+  void setTypingFeel(const TypingFeel& newFeel);
+  // Stores the standard feel, turns haptics on and restores the default flick sensitivity,
+  // long-press duration and cursor speed.
+  void resetTypingFeel();
+
   // --- Derived values: effective switches (absent reads as the default named).
 
   bool useZenzai() const; // default true
