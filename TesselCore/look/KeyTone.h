@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace tessel::KeyTone {
@@ -26,6 +27,55 @@ public:
 private:
   std::uint32_t state_;
 };
+
+// A noise burst: gain, envelope time constant, optional band-pass (centre, quality), high-pass
+// and low-pass cutoffs (0 = none), start time.
+struct NoiseLayer {
+  double g = 0, decay = 0, bp = 0, q = 0, hp = 0, lp = 0, att = 0;
+};
+// A decaying sine: base frequency, gain, envelope time constant, relative pitch rise reached
+// with time constant tau, relative starting excess fading in 4 ms, fade-in length, start time.
+struct ModeLayer {
+  double f = 0, g = 0, decay = 0, rise = 0, tau = 0, drop = 0, atk = 0, att = 0;
+};
+using Layer = std::variant<NoiseLayer, ModeLayer>;
+
+// A direct-form-I biquad filter; coefficients already divided by a0.
+struct Biquad {
+  double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+
+  static constexpr double maxFrequency = 19845; // 0.45 of the sample rate
+  static constexpr double shelfDivisor = 1.414;
+
+  static Biquad bandPass(double center, double q);
+  static Biquad highPass(double cutoff);
+  static Biquad lowPass(double cutoff);
+  double step(double x);
+};
+
+// ceil(duration * sampleRate), or -1 for a duration that is not finite, negative or beyond the
+// WAV limit.
+std::int64_t sampleCount(double duration);
+
+// Sums the layers into duration seconds (one noise generator from seed shared by the noise
+// layers), filters the whole buffer (low-pass, then high-pass; 0 = none) and finishes it to
+// peak with a 4 ms fade.
+std::vector<float> render(std::span<const Layer> layers, std::uint64_t seed, double duration,
+                          double highPass, double lowPass, double peak);
+// A plucked string; a period below 3 samples (or not finite) uses 2.
+std::vector<float> pluck(std::uint64_t seed, double frequency, double duration, double damping);
+struct Part {
+  std::vector<float> samples;
+  double gain = 1;
+  double offset = 0; // seconds
+};
+// The parts added at their offsets, finished to 0.8.
+std::vector<float> mix(std::span<const Part> parts);
+// A filtered square blip that jumps from one frequency to another at 35 % of its length.
+std::vector<float> chirp(double from, double to, double duration);
+// Scales to peak and ramps the last fade seconds down.
+std::vector<float> finish(std::span<const double> samples, double peak, double fade);
 
 // One sample as a signed 16-bit value: 32767 at or above 1, -32767 at or below -1, truncated
 // toward zero between, 0 for NaN.

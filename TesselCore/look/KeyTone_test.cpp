@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -97,6 +98,69 @@ TEST(KeyToneWav, ConvertsToSixteenBitsTowardZero) {
   EXPECT_EQ(KeyTone::pcm16(-0.5), -16383);
   EXPECT_EQ(KeyTone::pcm16(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(KeyTone::pcm16(std::numeric_limits<double>::infinity()), 32767);
+}
+
+TEST(KeyToneFilters, DesignsClampAndDivideByAZero) {
+  const auto low = KeyTone::Biquad::lowPass(5000);
+  EXPECT_DOUBLE_EQ(low.b0, 0.08315589997526891);
+  EXPECT_DOUBLE_EQ(low.b1, 0.16631179995053783);
+  EXPECT_DOUBLE_EQ(low.b2, 0.08315589997526891);
+  EXPECT_DOUBLE_EQ(low.a1, -1.035121791879154);
+  EXPECT_DOUBLE_EQ(low.a2, 0.36774539178022964);
+  const auto capped = KeyTone::Biquad::highPass(30000);
+  const auto atCap = KeyTone::Biquad::highPass(19845);
+  EXPECT_EQ(capped.b0, atCap.b0);
+  EXPECT_EQ(capped.a2, atCap.a2);
+}
+
+TEST(KeyToneShapes, CountsRoundUpTheDoubleProductAndGuardOddDurations) {
+  EXPECT_EQ(KeyTone::sampleCount(0.14), 6175);
+  EXPECT_EQ(KeyTone::sampleCount(0.55), 24256);
+  for (const double bad : {-0.1, std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(), 1e6}) {
+    EXPECT_EQ(KeyTone::sampleCount(bad), -1);
+    EXPECT_TRUE(KeyTone::render({}, 1, bad, 0, 0, 0.8).empty());
+    EXPECT_TRUE(KeyTone::pluck(1, 440, bad, 0.99).empty());
+    EXPECT_TRUE(KeyTone::chirp(400, 800, bad).empty());
+  }
+  EXPECT_EQ(KeyTone::pluck(3, 440, 0.1, 0.99).size(), 4410U);
+  for (const double frequency : {0.0, 1e9, std::numeric_limits<double>::quiet_NaN()}) {
+    const auto string = KeyTone::pluck(3, frequency, 0.01, 0.99);
+    EXPECT_EQ(string.size(), 441U);
+    EXPECT_TRUE(std::ranges::all_of(string, [](float x) { return std::isfinite(x); }));
+  }
+}
+
+TEST(KeyToneShapes, FinishScalesToThePeakAndRampsTheTail) {
+  const double samples[] = {0.5, -2, 1, 1, 1};
+  // fade of 3 samples: the last two ramp to 2/3 and 1/3.
+  const auto out = KeyTone::finish(samples, 1, 3.0 / 44100 + 1e-9);
+  ASSERT_EQ(out.size(), 5U);
+  EXPECT_FLOAT_EQ(out[0], 0.25F);
+  EXPECT_FLOAT_EQ(out[1], -1.0F);
+  EXPECT_FLOAT_EQ(out[2], 0.5F);
+  EXPECT_FLOAT_EQ(out[3], static_cast<float>(0.5 * 2 / 3));
+  EXPECT_FLOAT_EQ(out[4], static_cast<float>(0.5 / 3));
+  const double zeros[] = {0, 0};
+  EXPECT_EQ(KeyTone::finish(zeros, 0.8, 0), (std::vector<float>{0, 0}));
+  const std::vector<KeyTone::Part> parts = {{{1, 1}, 1, 0}, {{1}, 0.5, 2.0 / 44100}};
+  EXPECT_EQ(KeyTone::mix(parts), (std::vector<float>{0.8F, 0.8F, 0.4F}));
+  EXPECT_TRUE(KeyTone::mix({}).empty());
+}
+
+TEST(KeyToneShapes, RenderIsRepeatableAndPeaksWhereAsked) {
+  const std::vector<KeyTone::Layer> layers = {
+      KeyTone::ModeLayer{.f = 880, .g = 1, .decay = 0.05, .atk = 0.001},
+      KeyTone::NoiseLayer{.g = 0.3, .decay = 0.01, .bp = 3000, .q = 2, .att = 0.002},
+  };
+  const auto tone = KeyTone::render(layers, 7, 0.1, 200, 9000, 0.8);
+  EXPECT_EQ(tone.size(), 4410U);
+  EXPECT_EQ(KeyTone::render(layers, 7, 0.1, 200, 9000, 0.8), tone);
+  float top = 0;
+  for (const float x : tone) {
+    top = std::max(top, std::abs(x));
+  }
+  EXPECT_FLOAT_EQ(top, 0.8F);
 }
 
 } // namespace
