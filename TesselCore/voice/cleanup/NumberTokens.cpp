@@ -210,6 +210,10 @@ std::string joinKanjiTens(std::string_view text) {
   return toUtf8(joinKanjiTens(toUnicode(text)));
 }
 
+const Pattern& numberPattern() {
+  return patterns().number;
+}
+
 std::string numberValue(std::string_view matched) {
   std::string plain;
   for (const char c : matched) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TesselCore/voice/cleanup/PatternCompiler.h"
+
 namespace tessel::TidyGuard {
 
 struct NumberToken {
@@ -32,6 +34,10 @@ std::string normalizedNumerals(std::string_view text);
 // Kanji tens before a digit written as two ASCII digits: 二十 5 → 25, 十3 → 13; a tens word
 // after another numeral, or a digit followed by a digit, is left alone.
 std::string joinKanjiTens(std::string_view text);
+
+// A number as written (digits, decimals, numerals with 万/億/兆, or kanji numerals before a
+// counter word), without its unit.
+const Pattern& numberPattern();
 
 // The canonical value of one matched number: digits as written (leading zeros kept), decimals
 // as written, kanji digit runs digit by digit (二〇二六 → 2026), other numerals read as mixed

@@ -44,20 +44,28 @@ std::string cleanedAnswer(std::string_view heard, std::string_view tidied) {
   return text;
 }
 
-Verdict check(std::string_view heard, std::string_view tidied) {
-  const std::string answer = cleanedAnswer(heard, tidied);
+std::optional<Verdict> openingVerdict(std::string_view trimmedHeard, std::string_view answer,
+                                      bool lowerBound) {
   if (answer.empty()) {
     return Verdict::reject("empty");
   }
-  const std::string_view trimmedHeard = trimmedWhitespaceAndNewlines(heard);
   if (canonicallyEqual(answer, trimmedHeard)) {
     return Verdict::same();
   }
   const std::size_t heardCount = graphemeCount(trimmedHeard);
   const double ratio = static_cast<double>(graphemeCount(answer)) /
                        static_cast<double>(heardCount < 2 ? 1 : heardCount);
-  if (ratio < minRatio || ratio > maxRatio) {
+  if ((lowerBound && ratio < minRatio) || ratio > maxRatio) {
     return Verdict::reject("length");
+  }
+  return std::nullopt;
+}
+
+Verdict check(std::string_view heard, std::string_view tidied) {
+  const std::string answer = cleanedAnswer(heard, tidied);
+  const std::string_view trimmedHeard = trimmedWhitespaceAndNewlines(heard);
+  if (auto opening = openingVerdict(trimmedHeard, answer, true)) {
+    return *opening;
   }
   const std::vector<std::string> heardRuns = digitRuns(trimmedHeard);
   for (const std::string& run : digitRuns(answer)) {

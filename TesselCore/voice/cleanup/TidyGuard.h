@@ -3,6 +3,7 @@
 // other guards on model answers share.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ inline constexpr std::size_t kanaPerAllowance = 30;
 // The answer without surrounding white space, the heard tags, an "出力：" label and, unless
 // the transcript begins with the same mark, enclosing 「」 or double quotes.
 std::string cleanedAnswer(std::string_view heard, std::string_view tidied);
+
+// The verdict of the opening tests on a cleaned answer: "empty", `same` as the trimmed
+// transcript, or "length" above maxRatio (and, when `lowerBound`, below minRatio) of it.
+// Absent when the answer goes on to the other tests.
+std::optional<Verdict> openingVerdict(std::string_view trimmedHeard, std::string_view answer,
+                                      bool lowerBound);
 
 // Accepts, rejects ("empty", "length", "digit", "words") or finds the answer equal to the
 // transcript. Pure; never fails.

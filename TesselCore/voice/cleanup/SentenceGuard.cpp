@@ -1,0 +1,450 @@
+#include "TesselCore/voice/cleanup/SentenceGuard.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "TesselCore/base/Canonical.h"
+#include "TesselCore/base/CaseMapping.h"
+#include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Scalars.h"
+#include "TesselCore/base/WidthFold.h"
+#include "TesselCore/voice/cleanup/AnswerText.h"
+#include "TesselCore/voice/cleanup/CorrectionCues.h"
+#include "TesselCore/voice/cleanup/NumberTokens.h"
+#include "TesselCore/voice/cleanup/PatternCompiler.h"
+
+namespace tessel::TidyGuard {
+
+namespace {
+
+constexpr std::array<std::string_view, 19> nonNegating{
+    "じゃないや", "じゃなくて",     "ではなくて", "少な",     "危な",   "つまらな",   "もったいな",
+    "くだらな",   "しょうがな",     "仕方な",     "申し訳な", "すまな", "すみません", "すいません",
+    "かもしれな", "かもしれません", "に違いな",   "なくなる", "なくな"};
+constexpr std::array<std::string_view, 8> negationMarkers{"ない",   "無い",     "なかっ", "なく",
+                                                          "ません", "ませんで", "ずに",   "ぬ。"};
+constexpr std::array<std::string_view, 4> negativeKanji{"不", "未", "非", "無"};
+constexpr std::array<std::string_view, 28> dateWords{
+    "再来週", "明後日", "一昨日", "今週", "来週", "先週", "今月", "来月", "先月", "今年",
+    "来年",   "去年",   "今日",   "明日", "昨日", "月曜", "火曜", "水曜", "木曜", "金曜",
+    "土曜",   "日曜",   "午前",   "午後", "朝",   "昼",   "夜",   "夕方"};
+constexpr std::array<std::string_view, 5> sentenceMarks{"。", "！", "？", "!", "?"};
+// Removed from the answer before it is searched for a corrected word.
+constexpr std::array<std::string_view, 8> wordSeparators{"、", "。", "！", "？",
+                                                         "!",  "?",  " ",  "\u3000"};
+
+// A sentence must keep this share (in tenths) of its kana.
+constexpr std::size_t keptTenths = 6;
+constexpr std::size_t minSentenceKana = 2;
+// Added kana: smallAddedAllowance below addedKanaBound kana of reading, else one per
+// addedKanaPerAllowance.
+constexpr std::size_t smallAddedAllowance = 2;
+constexpr std::size_t addedKanaBound = 30;
+constexpr std::size_t addedKanaPerAllowance = 15;
+// Dropped kana slack: at least minSlack; with a cue 60 % of the reading, else a sixth.
+constexpr std::size_t minSlack = 3;
+constexpr std::size_t cueSlackTenths = 6;
+constexpr std::size_t plainSlackBound = 18;
+constexpr std::size_t plainSlackDivisor = 6;
+
+std::vector<std::string> characters(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::string_view g : graphemes(text)) {
+    out.emplace_back(nfcKey(g));
+  }
+  return out;
+}
+
+std::string replacingAll(std::string text, std::string_view part, std::string_view with) {
+  if (part.empty()) {
+    return text;
+  }
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, from)) {
+    out.append(text, from, at - from);
+    out += with;
+    from = at + part.size();
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+bool isSentenceMark(std::string_view character) {
+  return std::find(sentenceMarks.begin(), sentenceMarks.end(), character) != sentenceMarks.end();
+}
+
+// The reading of a text for the kana tests.
+std::vector<std::string> readingOf(std::string_view text) {
+  return characters(kanaReading(bareText(text)));
+}
+
+std::vector<std::string> valuesOf(const std::vector<NumberToken>& tokens) {
+  std::vector<std::string> values;
+  for (const auto& token : tokens) {
+    values.push_back(token.value);
+  }
+  return values;
+}
+
+std::vector<std::string> valuesWithUnits(const std::vector<NumberToken>& tokens) {
+  std::vector<std::string> out;
+  for (const auto& token : tokens) {
+    out.push_back(token.value + token.unit);
+  }
+  return out;
+}
+
+std::vector<NumberToken> keptTokens(const std::vector<NumberToken>& tokens,
+                                    const std::set<std::size_t>& restated) {
+  std::vector<NumberToken> kept;
+  for (std::size_t index = 0; index < tokens.size(); ++index) {
+    if (!restated.contains(index)) {
+      kept.push_back(tokens[index]);
+    }
+  }
+  return kept;
+}
+
+bool holds(const std::vector<std::string>& words, std::string_view word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+std::size_t sizeDifference(std::size_t a, std::size_t b) {
+  return a > b ? a - b : 0;
+}
+
+// The pieces of the text between sentence marks, marks and empty pieces dropped.
+std::vector<std::string> piecesBetweenMarks(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (std::string_view g : graphemes(text)) {
+    if (isSentenceMark(g)) {
+      if (!piece.empty()) {
+        pieces.push_back(std::move(piece));
+      }
+      piece.clear();
+    } else {
+      piece += g;
+    }
+  }
+  if (!piece.empty()) {
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+} // namespace
+
+bool isSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  std::size_t at = 0;
+  for (const std::string& element : part) {
+    while (at < whole.size() && whole[at] != element) {
+      ++at;
+    }
+    if (at == whole.size()) {
+      return false;
+    }
+    ++at;
+  }
+  return true;
+}
+
+std::size_t negationCount(std::string_view text) {
+  std::string rest(text);
+  for (std::string_view phrase : nonNegating) {
+    rest = replacingAll(std::move(rest), phrase, "");
+  }
+  std::size_t count = 0;
+  for (std::string_view marker : negationMarkers) {
+    count += AnswerText::occurrences(rest, marker);
+  }
+  return count;
+}
+
+std::size_t negativeKanjiCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::string_view g : graphemes(text)) {
+    if (std::find(negativeKanji.begin(), negativeKanji.end(), g) != negativeKanji.end()) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::map<std::string, std::size_t> dateWordCounts(std::string_view text) {
+  std::map<std::string, std::size_t> counts;
+  std::string rest(text);
+  for (std::string_view word : dateWords) {
+    const std::size_t count = AnswerText::occurrences(rest, word);
+    if (count > 0) {
+      counts[std::string(word)] = count;
+      rest = replacingAll(std::move(rest), word, "|");
+    }
+  }
+  return counts;
+}
+
+std::vector<std::string> latinWords(std::string_view text) {
+  std::string folded = toHalfWidth(text);
+  if (folded.empty()) {
+    folded = std::string(text);
+  }
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : folded) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(lowercased(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) {
+    words.push_back(lowercased(word));
+  }
+  return words;
+}
+
+std::string bareText(std::string_view text) {
+  icu::UnicodeString n = toUnicode(normalizedNumerals(text));
+  replaceAll(*numberPattern(), n, {});
+  std::string out;
+  for (const char c : toUtf8(n)) {
+    const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!ascii) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> sentences(std::string_view text) {
+  std::vector<std::string> out;
+  std::string current;
+  for (std::string_view g : graphemes(text)) {
+    current += g;
+    if (isSentenceMark(g)) {
+      out.push_back(std::move(current));
+      current.clear();
+    }
+  }
+  if (!AnswerText::trimmedSpaces(current).empty()) {
+    out.push_back(std::move(current));
+  }
+  return out;
+}
+
+Verdict check2(std::string_view heard, std::string_view tidied) {
+  const std::string answer = cleanedAnswer(heard, tidied);
+  const std::string_view trimmedHeard = trimmedWhitespaceAndNewlines(heard);
+  if (auto opening = openingVerdict(trimmedHeard, answer, false)) {
+    return *opening;
+  }
+
+  const bool cue = hasCorrectionCue(trimmedHeard);
+  const std::vector<NumberToken> heardTokens = numberTokens(trimmedHeard);
+  const std::set<std::size_t> restated = restatedIndexes(heardTokens, trimmedHeard);
+  const std::string remainder =
+      applyFillerRules(removing(tokens(restated, heardTokens), trimmedHeard));
+
+  const std::vector<NumberToken> answerTokens = numberTokens(answer);
+  const std::vector<std::string> heardValues = valuesOf(heardTokens);
+  const std::vector<std::string> answerValues = valuesOf(answerTokens);
+  auto pool = heardValues.begin();
+  for (const std::string& value : answerValues) {
+    const auto found = std::find(pool, heardValues.end(), value);
+    if (found != heardValues.end()) {
+      pool = std::next(found);
+    } else if (!spokenAsWord(value, trimmedHeard)) {
+      return Verdict::reject("digit");
+    }
+  }
+
+  if (cue) {
+    std::string searched = normalizedNumerals(answer);
+    for (std::string_view separator : wordSeparators) {
+      searched = replacingAll(std::move(searched), separator, "");
+    }
+    for (const std::string& word : correctedWords(trimmedHeard)) {
+      if (!contains(searched, word)) {
+        return Verdict::reject("repair-lost:" + word);
+      }
+    }
+    if (answerValues.size() < heardTokens.size() && !isSubsequence(answerValues, heardValues)) {
+      return Verdict::reject("digit");
+    }
+  } else {
+    if (!isSubsequence(valuesWithUnits(keptTokens(heardTokens, restated)),
+                       valuesWithUnits(answerTokens))) {
+      return Verdict::reject("digit-lost");
+    }
+    const std::size_t negations = negationCount(answer);
+    if (negations != negationCount(trimmedHeard) && negations != negationCount(remainder)) {
+      return Verdict::reject("negation");
+    }
+    const std::size_t kanji = negativeKanjiCount(answer);
+    if (kanji != negativeKanjiCount(trimmedHeard) && kanji != negativeKanjiCount(remainder)) {
+      return Verdict::reject("negation");
+    }
+    const auto dates = dateWordCounts(answer);
+    if (dates != dateWordCounts(trimmedHeard) && dates != dateWordCounts(remainder)) {
+      return Verdict::reject("date");
+    }
+  }
+
+  const std::vector<std::string> heardLatin = latinWords(trimmedHeard);
+  const std::vector<std::string> answerLatin = latinWords(answer);
+  if (!cue) {
+    for (const std::string& word : latinWords(remainder)) {
+      const bool kept = holds(answerLatin, word) ||
+                        (word.size() >= 3 && std::any_of(answerLatin.begin(), answerLatin.end(),
+                                                         [&](const std::string& t) {
+                                                           return t.find(word) != std::string::npos;
+                                                         }));
+      if (!kept) {
+        return Verdict::reject("latin");
+      }
+    }
+  }
+  std::vector<std::string> common;
+  std::size_t newWords = 0;
+  for (const std::string& word : answerLatin) {
+    if (holds(heardLatin, word)) {
+      common.push_back(word);
+      continue;
+    }
+    const bool holdsHeard =
+        std::any_of(heardLatin.begin(), heardLatin.end(), [&](const std::string& h) {
+          return h.size() >= 3 && word.find(h) != std::string::npos;
+        });
+    if (!holdsHeard) {
+      ++newWords;
+    }
+  }
+  if (!isSubsequence(common, heardLatin)) {
+    return Verdict::reject("latin-order");
+  }
+  const std::size_t latinAllowance = kanaPerLatinWord * newWords;
+
+  const std::vector<std::string> kT = readingOf(answer);
+  if (!cue) {
+    for (const std::string& piece : piecesBetweenMarks(trimmedHeard)) {
+      const std::vector<std::string> kS = readingOf(applyFillerRules(piece));
+      if (kS.size() >= minSentenceKana) {
+        const std::size_t required = sizeDifference(kS.size(), latinAllowance);
+        if (commonLength(kS, kT) * 10 < required * keptTenths) {
+          return Verdict::reject("sentence");
+        }
+      }
+    }
+  }
+
+  const std::vector<std::string> kH = readingOf(trimmedHeard);
+  const std::size_t lcs = commonLength(kH, kT);
+  const std::size_t added = kT.size() - lcs;
+  const std::size_t allowedAdded =
+      kH.size() < addedKanaBound ? smallAddedAllowance : kH.size() / addedKanaPerAllowance;
+  if (added > allowedAdded) {
+    return Verdict::reject("words");
+  }
+
+  const std::size_t dropped = kH.size() - lcs;
+  const std::size_t kR = readingOf(remainder).size();
+  std::size_t slack = 0;
+  if (cue) {
+    slack = cueSlackTenths * kH.size() < 10 * minSlack ? minSlack : cueSlackTenths * kH.size() / 10;
+  } else {
+    slack = kH.size() < plainSlackBound ? minSlack : kH.size() / plainSlackDivisor;
+  }
+  const std::size_t allowance = sizeDifference(kH.size(), kR) + latinAllowance + slack;
+  if (allowance < dropped) {
+    return Verdict::reject("dropped");
+  }
+  return Verdict::accept(answer);
+}
+
+std::optional<std::string> restoreNumbers(std::string_view heard, std::string_view tidied) {
+  const std::vector<NumberToken> heardTokens = numberTokens(heard);
+  const std::vector<NumberToken> kept =
+      keptTokens(heardTokens, restatedIndexes(heardTokens, heard));
+  const std::string n = normalizedNumerals(tidied);
+  const std::vector<NumberToken> answerTokens = numberTokens(n);
+  if (answerTokens.empty()) {
+    return std::nullopt;
+  }
+  struct Edit {
+    std::size_t start;
+    std::size_t end;
+    std::string raw;
+  };
+  std::vector<Edit> edits;
+  std::size_t p = 0;
+  for (const NumberToken& a : answerTokens) {
+    if (p >= kept.size()) {
+      return std::nullopt;
+    }
+    const auto from = kept.begin() + static_cast<std::ptrdiff_t>(p);
+    const auto same = std::find_if(from, kept.end(), [&](const NumberToken& k) {
+      return k.value == a.value && k.unit == a.unit;
+    });
+    if (same != kept.end()) {
+      p = static_cast<std::size_t>(same - kept.begin()) + 1;
+      continue;
+    }
+    const auto sameUnit =
+        std::find_if(from, kept.end(), [&](const NumberToken& k) { return k.unit == a.unit; });
+    if (sameUnit == kept.end()) {
+      return std::nullopt;
+    }
+    edits.push_back({a.start, a.end, sameUnit->raw});
+    p = static_cast<std::size_t>(sameUnit - kept.begin()) + 1;
+  }
+  if (edits.empty()) {
+    return std::nullopt;
+  }
+  icu::UnicodeString repaired = toUnicode(n);
+  for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+    const auto length = static_cast<std::size_t>(repaired.length());
+    if (edit->start > edit->end || edit->end > length) {
+      return std::nullopt;
+    }
+    repaired.replace(static_cast<std::int32_t>(edit->start),
+                     static_cast<std::int32_t>(edit->end - edit->start), toUnicode(edit->raw));
+  }
+  return toUtf8(repaired);
+}
+
+std::optional<std::string> mergeBySentence(std::string_view heard, std::string_view tidied) {
+  const std::vector<std::string> heardSentences = sentences(heard);
+  const std::vector<std::string> answerSentences = sentences(trimmedWhitespaceAndNewlines(tidied));
+  if (heardSentences.size() < 2 || heardSentences.size() != answerSentences.size()) {
+    return std::nullopt;
+  }
+  std::string merged;
+  bool replaced = false;
+  for (std::size_t index = 0; index < heardSentences.size(); ++index) {
+    const std::string& h = heardSentences[index];
+    const std::string& t = answerSentences[index];
+    if (const Verdict verdict = check2(h, t); verdict.kind == Verdict::Kind::accept) {
+      merged += verdict.text;
+      replaced = true;
+      continue;
+    }
+    if (const auto restored = restoreNumbers(h, t)) {
+      if (const Verdict verdict = check2(h, *restored); verdict.kind == Verdict::Kind::accept) {
+        merged += verdict.text;
+        replaced = true;
+        continue;
+      }
+    }
+    merged += AnswerText::trimmedSpaces(h);
+  }
+  if (!replaced) {
+    return std::nullopt;
+  }
+  return merged;
+}
+
+} // namespace tessel::TidyGuard
