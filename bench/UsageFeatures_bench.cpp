@@ -10,6 +10,7 @@
 
 #include "TesselCore/input/RawTypingBuffer.h"
 #include "TesselCore/input/UsageFeatures.h"
+#include "TesselCore/testing/SampleText.h"
 
 namespace {
 
@@ -20,14 +21,9 @@ using tessel::UsageFeatures;
 
 // Deterministic kana and kanji text of the given length.
 std::string textOf(std::uint32_t seed, int length) {
-  static const char* const characters[] = {"あ", "い", "う", "え", "お", "か", "き", "く",
-                                           "日", "本", "語", "を", "は", "の", "、", "で"};
-  std::string text;
-  for (int index = 0; index < length; ++index) {
-    seed = seed * 1103515245u + 12345u;
-    text += characters[(seed >> 16) % 16];
-  }
-  return text;
+  static constexpr std::string_view characters[] = {"あ", "い", "う", "え", "お", "か", "き", "く",
+                                                    "日", "本", "語", "を", "は", "の", "、", "で"};
+  return tessel::testing::sampleText(seed, length, characters);
 }
 
 TypingEvent eventOf(int reading, int text, std::uint32_t context, double at) {
