@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TesselCore/base/FileDescriptor.h"
+
 namespace tessel {
 namespace {
 
@@ -17,27 +19,12 @@ bool isDirectory(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool writeAll(int fd, std::string_view contents) {
-  while (!contents.empty()) {
-    const ssize_t written = ::write(fd, contents.data(), contents.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    contents.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Makes the rename itself durable. Best effort: some file systems refuse fsync on a directory,
 // and by now the new file is in place, so a failure here cannot be reported as "nothing changed".
 void syncDirectory(const std::filesystem::path& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+  const FileDescriptor descriptor = FileDescriptor::open(directory, O_RDONLY | O_DIRECTORY);
+  if (descriptor) {
+    ::fsync(descriptor.get());
   }
 }
 
@@ -52,14 +39,15 @@ bool replaceFile(const std::filesystem::path& directory, const std::filesystem::
   // A fixed short prefix rather than one derived from the name, which may already be near the
   // file system's length limit.
   std::string temporary = (directory / ".tmp-XXXXXX").string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file) {
     return false;
   }
   // mkostemp creates the file 0600 already; fchmod states it rather than relying on the umask.
-  bool written = ::fchmod(fd, ownerOnlyFile) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+  bool written = ::fchmod(file.get(), ownerOnlyFile) == 0 && writeAll(file.get(), contents) &&
+                 ::fsync(file.get()) == 0;
   // close reports deferred write errors on some file systems.
-  written = (::close(fd) == 0) && written;
+  written = file.close() && written;
   if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
@@ -114,31 +102,6 @@ bool createDirectories(const std::filesystem::path& directory) {
   // The umask may have taken owner bits from the mode given to mkdir.
   ::chmod(directory.c_str(), ownerOnlyDirectory);
   return true;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return std::nullopt;
-  }
-  std::string contents;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count == 0) {
-      break;
-    }
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      ::close(fd);
-      return std::nullopt;
-    }
-    contents.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(fd);
-  return contents;
 }
 
 } // namespace tessel

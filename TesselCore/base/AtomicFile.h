@@ -26,7 +26,4 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
 // are; true when the directory exists afterwards.
 bool createDirectories(const std::filesystem::path& directory);
 
-// The whole file, absent when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path);
-
 } // namespace tessel

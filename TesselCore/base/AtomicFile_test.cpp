@@ -1,4 +1,5 @@
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/testing/FileModes.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
 
@@ -69,13 +70,13 @@ TEST(AtomicFileWrites, WritesOwnerOnlyFilesIntoNewOwnerOnlyDirectories) {
     const std::string binary = "line\n\0\xff end"s;
 
     ASSERT_TRUE(writeFileAtomically(target, "file", binary));
-    EXPECT_EQ(readFile(target / "file"), binary);
+    EXPECT_EQ(readFile(target / "file").bytesIfRead(), binary);
     EXPECT_EQ(permissionsOf(target / "file"), 0600U);
     EXPECT_EQ(permissionsOf(directory.path() / "new"), 0700U);
     EXPECT_EQ(permissionsOf(target), 0700U);
 
     ASSERT_TRUE(writeFileAtomically(target / "file", "replaced"));
-    EXPECT_EQ(readFile(target / "file"), "replaced");
+    EXPECT_EQ(readFile(target / "file").bytesIfRead(), "replaced");
     EXPECT_EQ(permissionsOf(target / "file"), 0600U);
     // Only the file itself: no temporary file is left behind.
     EXPECT_EQ(entriesBelow(directory.path()),
@@ -128,7 +129,7 @@ TEST(AtomicFileWrites, AFailedWriteLeavesTheEarlierFileAsItWas) {
     written = writeFileAtomically(directory.path(), "file", std::string(4096, 'x'));
   }
   EXPECT_FALSE(written);
-  EXPECT_EQ(readFile(directory.path() / "file"), "earlier");
+  EXPECT_EQ(readFile(directory.path() / "file").bytesIfRead(), "earlier");
   EXPECT_EQ(entriesBelow(directory.path()), std::set<std::string>{"file"});
 }
 
@@ -137,7 +138,7 @@ TEST(AtomicFileWrites, ANameTakenByADirectoryIsLeftAlone) {
   ASSERT_TRUE(writeFileAtomically(directory.path() / "taken", "inside", "kept"));
 
   EXPECT_FALSE(writeFileAtomically(directory.path(), "taken", "contents"));
-  EXPECT_EQ(readFile(directory.path() / "taken" / "inside"), "kept");
+  EXPECT_EQ(readFile(directory.path() / "taken" / "inside").bytesIfRead(), "kept");
   EXPECT_EQ(entriesBelow(directory.path()), (std::set<std::string>{"taken", "taken/inside"}));
 }
 
@@ -146,19 +147,7 @@ TEST(AtomicFileWrites, ADirectoryPathThroughAFileFails) {
   ASSERT_TRUE(writeFileAtomically(directory.path(), "plain", "kept"));
   EXPECT_FALSE(writeFileAtomically(directory.path() / "plain" / "sub", "file", "contents"));
   EXPECT_FALSE(createDirectories(directory.path() / "plain"));
-  EXPECT_EQ(readFile(directory.path() / "plain"), "kept");
-}
-
-TEST(AtomicFileReads, ReadsWholeFilesAndNothingElse) {
-  const TemporaryDirectory directory;
-  const std::string large(100'000, 'z'); // more than one read
-  ASSERT_TRUE(writeFileAtomically(directory.path(), "large", large));
-  ASSERT_TRUE(writeFileAtomically(directory.path(), "empty", ""));
-
-  EXPECT_EQ(readFile(directory.path() / "large"), large);
-  EXPECT_EQ(readFile(directory.path() / "empty"), "");
-  EXPECT_EQ(readFile(directory.path() / "missing"), std::nullopt);
-  EXPECT_EQ(readFile(directory.path()), std::nullopt);
+  EXPECT_EQ(readFile(directory.path() / "plain").bytesIfRead(), "kept");
 }
 
 } // namespace

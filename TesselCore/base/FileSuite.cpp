@@ -1,5 +1,6 @@
 #include "TesselCore/base/FileSuite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
@@ -10,16 +11,17 @@
 #include <unistd.h>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "TesselCore/base/AtomicFile.h"
 #include "TesselCore/base/Base64.h"
+#include "TesselCore/base/FileContents.h"
+#include "TesselCore/base/Json.h"
 #include "TesselCore/base/Overloaded.h"
+#include "TesselCore/base/Scalars.h"
 
 namespace tessel {
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 // Values that JSON has no type for are written as objects with a single tagged member. A
 // dictionary is tagged too, so an untagged object never appears as a value and a dictionary
@@ -30,33 +32,6 @@ constexpr std::string_view dictionaryTag = "$dict";
 
 // Nesting beyond this in a file reads as an unreadable value rather than deep recursion.
 constexpr int maximumDepth = 256;
-
-class FileDescriptor {
-public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-      close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~FileDescriptor() { close(); }
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
-private:
-  void close() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-
-  int fd_ = -1;
-};
 
 struct FileIdentity {
   dev_t device = 0;
@@ -80,43 +55,38 @@ FileIdentity identityOf(const struct stat& status) {
 // The data file read through one descriptor, so that the contents and the identity belong to
 // the same file even when it is replaced meanwhile.
 struct DiskFile {
-  enum class State { missing, unreadable, read };
-  State state = State::missing;
-  FileDescriptor descriptor;
+  FileContents file;
   FileIdentity identity;
-  std::string contents;
 };
 
 DiskFile readDiskFile(const std::filesystem::path& path) {
-  DiskFile file;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    file.state = errno == ENOENT ? DiskFile::State::missing : DiskFile::State::unreadable;
-    return file;
-  }
-  file.descriptor = FileDescriptor(fd);
-  file.state = DiskFile::State::unreadable;
+  DiskFile disk{readFile(path)};
   struct stat status {};
-  if (::fstat(file.descriptor.get(), &status) != 0) {
-    return file;
-  }
-  file.identity = identityOf(status);
-  char buffer[16384];
-  for (;;) {
-    const ssize_t count = ::read(file.descriptor.get(), buffer, sizeof buffer);
-    if (count == 0) {
-      break;
+  if (disk.file.status == FileContents::Status::read) {
+    if (::fstat(disk.file.descriptor.get(), &status) == 0) {
+      disk.identity = identityOf(status);
+    } else {
+      disk.file.status = FileContents::Status::unreadable;
     }
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return file;
-    }
-    file.contents.append(buffer, static_cast<std::size_t>(count));
   }
-  file.state = DiskFile::State::read;
-  return file;
+  return disk;
+}
+
+// Whether every text in the value, dictionary keys included, is well-formed UTF-8. JSON cannot
+// hold other bytes, and a value is stored as it was given or not at all.
+bool isWellFormedText(const PreferenceValue& value) {
+  if (const auto* text = value.get<std::string>()) {
+    return isWellFormedUtf8(*text);
+  }
+  if (const auto* list = value.get<PreferenceList>()) {
+    return std::all_of(list->begin(), list->end(), isWellFormedText);
+  }
+  if (const auto* dictionary = value.get<PreferenceDictionary>()) {
+    return std::all_of(dictionary->begin(), dictionary->end(), [](const auto& entry) {
+      return isWellFormedUtf8(entry.first) && isWellFormedText(entry.second);
+    });
+  }
+  return true;
 }
 
 json tagged(std::string_view tag, json content) {
@@ -252,29 +222,12 @@ PreferenceDictionary decodeFile(const json& object) {
 
 // The file's object, absent when the text is not a JSON object.
 std::optional<json> parseObject(std::string_view text) {
-  json parsed = json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    return std::nullopt;
-  }
-  return parsed;
-}
-
-std::optional<std::string> serialize(const json& object) {
-  try {
-    return object.dump(2) + "\n";
-  } catch (const json::exception&) {
-    // dump throws on a string that is not UTF-8, which JSON cannot hold.
-    return std::nullopt;
-  }
+  auto parsed = parseJson(text);
+  return parsed && parsed->is_object() ? parsed : std::nullopt;
 }
 
 bool lockExclusively(int fd) {
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
+  return retryingInterrupted([fd] { return ::flock(fd, LOCK_EX); }) == 0;
 }
 
 // Moves a data file that does not parse to "<path>.corrupt-<unix time>", with a counter when
@@ -315,15 +268,15 @@ std::shared_ptr<const FileSuite::Snapshot> FileSuite::currentSnapshot() const {
   if (snapshot_ && snapshot_->identity == identityOf(status)) {
     return snapshot_;
   }
-  auto file = readDiskFile(path_);
-  if (file.state != DiskFile::State::read) {
+  auto disk = readDiskFile(path_);
+  if (disk.file.status != FileContents::Status::read) {
     snapshot_.reset();
     return nullptr;
   }
   // A file that does not parse reads as empty until the next write moves it aside.
-  const auto object = parseObject(file.contents);
+  const auto object = parseObject(disk.file.bytes);
   snapshot_ = std::make_shared<const Snapshot>(
-      Snapshot{file.identity, std::move(file.descriptor),
+      Snapshot{disk.identity, std::move(disk.file.descriptor),
                object ? decodeFile(*object) : PreferenceDictionary{}});
   return snapshot_;
 }
@@ -361,7 +314,7 @@ std::vector<std::string> FileSuite::keys() const {
 }
 
 bool FileSuite::update(std::string_view key, const std::optional<PreferenceValue>& value) {
-  if (value && !isStorable(*value)) {
+  if (value && !(isStorable(*value) && isWellFormedUtf8(key) && isWellFormedText(*value))) {
     return false;
   }
   if (!createDirectories(path_.parent_path())) {
@@ -370,23 +323,23 @@ bool FileSuite::update(std::string_view key, const std::optional<PreferenceValue
   // The lock is on a companion file because the data file itself is replaced by every write.
   auto lockPath = path_;
   lockPath += ".lock";
-  const FileDescriptor lockFile(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  const FileDescriptor lockFile = FileDescriptor::open(lockPath, O_RDWR | O_CREAT, 0600);
   if (!lockFile || !lockExclusively(lockFile.get())) {
     return false;
   }
 
   // Start from the file as it is now rather than from the snapshot, so that keys another
   // process wrote since this one last read survive.
-  const auto file = readDiskFile(path_);
+  const auto file = readFile(path_);
   json object = json::object();
   bool corrupt = false;
-  switch (file.state) {
-  case DiskFile::State::missing:
+  switch (file.status) {
+  case FileContents::Status::missing:
     break;
-  case DiskFile::State::unreadable:
+  case FileContents::Status::unreadable:
     return false; // it may hold values; never replace what could not be read
-  case DiskFile::State::read:
-    if (auto parsed = parseObject(file.contents)) {
+  case FileContents::Status::read:
+    if (auto parsed = parseObject(file.bytes)) {
       object = std::move(*parsed);
     } else {
       corrupt = true;
@@ -402,7 +355,8 @@ bool FileSuite::update(std::string_view key, const std::optional<PreferenceValue
   } else if (object.erase(name) == 0 && !corrupt) {
     return true; // nothing to remove
   }
-  const auto text = serialize(object);
+  // Indented, for a person who opens the file.
+  const auto text = serializeJson(object, JsonLayout::indented);
   if (!text) {
     return false;
   }
@@ -414,7 +368,7 @@ bool FileSuite::update(std::string_view key, const std::optional<PreferenceValue
   }
 
   // Still under the lock, so the file opened here is the one just written.
-  FileDescriptor written(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor written = FileDescriptor::open(path_, O_RDONLY);
   struct stat status {};
   std::shared_ptr<const Snapshot> snapshot;
   if (written && ::fstat(written.get(), &status) == 0) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 
 namespace tessel {
 namespace {
@@ -43,7 +44,7 @@ std::set<std::string> namesIn(const fs::path& directory) {
 }
 
 json fileJson(const fs::path& path) {
-  return json::parse(readFile(path).value_or(""), nullptr, false);
+  return json::parse(readFile(path).bytesIfRead().value_or(""), nullptr, false);
 }
 
 class FileSuiteTest : public testing::Test {
@@ -150,7 +151,7 @@ protected:
     std::multiset<std::string> copies;
     for (const auto& name : namesIn(directory.path())) {
       if (std::regex_match(name, copyName)) {
-        copies.insert(readFile(directory.path() / name).value_or("<unreadable>"));
+        copies.insert(readFile(directory.path() / name).bytesIfRead().value_or("<unreadable>"));
       }
     }
     return copies;
@@ -238,7 +239,7 @@ TEST_F(FileSuiteFiles, AWriteThatCannotBeStoredReportsFailure) {
   EXPECT_FALSE(suite.set("k", 1));
   EXPECT_FALSE(suite.remove("k"));
   EXPECT_EQ(suite.value("k"), std::nullopt);
-  EXPECT_EQ(readFile(path), "{}");
+  EXPECT_EQ(readFile(path).bytesIfRead(), "{}");
 }
 
 // --- Sharing between instances, threads and processes -----------------------------------------

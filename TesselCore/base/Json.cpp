@@ -22,13 +22,20 @@ template <class AnyJson> bool allNumbersFinite(const AnyJson& value) {
   return true;
 }
 
-template <class AnyJson> std::optional<std::string> serialize(const AnyJson& value) {
+constexpr int indentation = 2;
+
+template <class AnyJson>
+std::optional<std::string> serialize(const AnyJson& value, JsonLayout layout) {
   if (!allNumbersFinite(value)) {
     return std::nullopt;
   }
   // Text arriving from outside may hold ill-formed UTF-8; it is written with U+FFFD in place
   // of the bad bytes rather than failing the whole record.
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  constexpr auto replace = nlohmann::json::error_handler_t::replace;
+  if (layout == JsonLayout::indented) {
+    return value.dump(indentation, ' ', false, replace) + '\n';
+  }
+  return value.dump(-1, ' ', false, replace);
 }
 
 // Below 2^53 every integer has its own double, so a whole-valued float there is exactly the
@@ -75,11 +82,11 @@ std::optional<Json> parseJson(std::string_view text) {
   return json;
 }
 
-std::optional<std::string> serializeJson(const Json& value) {
-  return serialize(value);
+std::optional<std::string> serializeJson(const Json& value, JsonLayout layout) {
+  return serialize(value, layout);
 }
-std::optional<std::string> serializeJson(const OrderedJson& value) {
-  return serialize(value);
+std::optional<std::string> serializeJson(const OrderedJson& value, JsonLayout layout) {
+  return serialize(value, layout);
 }
 
 std::optional<bool> JsonValue<bool>::read(const Json& json) {

@@ -33,9 +33,17 @@ using OrderedJson = nlohmann::ordered_json;
 // Parses one JSON text (UTF-8 is checked); absent when it is not valid JSON.
 std::optional<Json> parseJson(std::string_view text);
 
-// Compact UTF-8 text of the value; absent when some number in it is not finite.
-std::optional<std::string> serializeJson(const Json& value);
-std::optional<std::string> serializeJson(const OrderedJson& value);
+// How serializeJson lays out its text: compact (one line, no spaces), or indented by two spaces
+// a level and ending in a line feed, for files a person may open.
+enum class JsonLayout { compact, indented };
+
+// The UTF-8 text of the value; absent when some number in it is not finite. The one writer of
+// JSON text: ill-formed UTF-8 in a text is written as U+FFFD, so a caller that must store texts
+// exactly refuses them before writing.
+std::optional<std::string> serializeJson(const Json& value,
+                                         JsonLayout layout = JsonLayout::compact);
+std::optional<std::string> serializeJson(const OrderedJson& value,
+                                         JsonLayout layout = JsonLayout::compact);
 
 // How a value of type T is read from and written to JSON.
 template <class T> struct JsonValue;

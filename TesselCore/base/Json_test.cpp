@@ -214,6 +214,15 @@ TEST(JsonWriter, ReplacesIllFormedUtf8InsteadOfFailing) {
   EXPECT_EQ(serializeJson(Json("a\xff")), "\"a\xEF\xBF\xBD\"");
 }
 
+TEST(JsonWriter, IndentsByTwoSpacesAndEndsWithALineFeedWhenAsked) {
+  const Json value = Json::parse(R"({"b":[1,2.5],"a":{"c":"日本"},"e":{}})");
+  EXPECT_EQ(serializeJson(value), R"({"a":{"c":"日本"},"b":[1,2.5],"e":{}})");
+  EXPECT_EQ(serializeJson(value, JsonLayout::indented),
+            "{\n  \"a\": {\n    \"c\": \"日本\"\n  },\n  \"b\": [\n    1,\n    2.5\n  ],\n"
+            "  \"e\": {}\n}\n");
+  EXPECT_EQ(serializeJson(Json(NAN), JsonLayout::indented), std::nullopt);
+}
+
 TEST(JsonValue, MapsFailWhenAnyValueFails) {
   using Counts = std::map<std::string, int, std::less<>>;
   EXPECT_EQ(decodeJson<Counts>(R"({"a":1,"b":2})"), (Counts{{"a", 1}, {"b", 2}}));

@@ -36,6 +36,18 @@ std::vector<char32_t> scalars(std::string_view text) {
   return out;
 }
 
+bool isWellFormedUtf8(std::string_view text) {
+  if (detail::isAscii(text)) {
+    return true;
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    if (nextScalar(text, i) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string fromScalars(const std::vector<char32_t>& scalars) {
   std::string out;
   out.reserve(scalars.size());

@@ -20,6 +20,9 @@ std::string fromScalars(const std::vector<char32_t>& scalars);
 // UTF-8 of one scalar.
 std::string fromScalar(char32_t scalar);
 
+// True when the bytes are well-formed UTF-8 (no surrogates, nothing above U+10FFFF).
+bool isWellFormedUtf8(std::string_view text);
+
 bool isLetter(char32_t scalar);
 bool isDecimalDigit(char32_t scalar);
 bool isNumber(char32_t scalar);

@@ -5,6 +5,7 @@
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
 #include "TesselCore/base/DecimalInteger.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/base/FixedDecimal.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
@@ -88,7 +89,7 @@ UnderlineLab load() {
   if (!container) {
     return defaultLab;
   }
-  const auto text = readFile(*container / fileName);
+  const auto text = readFile(*container / fileName).bytesIfRead();
   const auto lab = text ? parse(*text) : std::nullopt;
   return lab.value_or(defaultLab);
 }

@@ -7,6 +7,7 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/testing/FileModes.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
 
@@ -54,7 +55,7 @@ TEST(UnderlineLab, LoadsAndSavesThroughTheAppGroup) {
   registry.registerContainer(appGroup, directory.path());
   EXPECT_EQ(UnderlineLabs::load(), UnderlineLab::heartbeat); // no file yet
   UnderlineLabs::save(UnderlineLab::idleUnmark);
-  EXPECT_EQ(readFile(directory.path() / "underline-lab.txt"), "10");
+  EXPECT_EQ(readFile(directory.path() / "underline-lab.txt").bytesIfRead(), "10");
   EXPECT_EQ(permissionsOf(directory.path() / "underline-lab.txt"), 0600U);
   EXPECT_EQ(UnderlineLabs::load(), UnderlineLab::idleUnmark);
   writeFileAtomically(directory.path(), "underline-lab.txt", "12");

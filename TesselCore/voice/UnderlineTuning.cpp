@@ -4,6 +4,7 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/base/FixedDecimal.h"
 
 namespace tessel {
@@ -52,7 +53,7 @@ UnderlineTuning UnderlineTuning::load() {
   if (!container) {
     return defaults();
   }
-  const auto bytes = readFile(*container / fileName);
+  const auto bytes = readFile(*container / fileName).bytesIfRead();
   return bytes ? decode(*bytes) : defaults();
 }
 

@@ -7,6 +7,7 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace tessel {
@@ -101,7 +102,8 @@ TEST(UnderlineTuning, SavesAllMembersUnclampedAndLoadsClamped) {
   registry.registerContainer(appGroup, directory.path());
   EXPECT_TRUE(UnderlineTuning::load().isDefault());
   UnderlineTuning::save(tuning);
-  const auto stored = parseJson(*readFile(directory.path() / "underline-tuning.json"));
+  const auto stored =
+      parseJson(*readFile(directory.path() / "underline-tuning.json").bytesIfRead());
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->size(), 14u);
   EXPECT_EQ((*stored)["ownEcho"], 5);

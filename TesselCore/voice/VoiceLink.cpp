@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TesselCore/base/AppGroup.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
 
@@ -72,7 +73,7 @@ std::optional<std::string> Box::readText(std::string_view name) const {
   if (!isSafeFileName(name)) {
     return std::nullopt;
   }
-  return readFile(directory / name);
+  return readFile(directory / name).bytesIfRead();
 }
 
 std::optional<std::filesystem::path> levelURL(std::string_view group) {

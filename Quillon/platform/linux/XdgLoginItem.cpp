@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 
 namespace quillon {
 namespace {
@@ -55,7 +56,7 @@ XdgLoginItem XdgLoginItem::forCurrentUser() {
 }
 
 bool XdgLoginItem::isEnabled() const {
-  const std::optional<std::string> contents = tessel::readFile(entry_);
+  const std::optional<std::string> contents = tessel::readFile(entry_).bytesIfRead();
   if (!contents) {
     return false;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 
 namespace quillon {
 namespace {
@@ -94,7 +95,7 @@ TEST(LoginItem, SwitchingOnWritesAnEnabledEntryAndOffRemovesIt) {
 
   ASSERT_TRUE(item.set(true));
   EXPECT_TRUE(item.isEnabled());
-  EXPECT_EQ(tessel::readFile(item.entry()),
+  EXPECT_EQ(tessel::readFile(item.entry()).bytesIfRead(),
             "[Desktop Entry]\nType=Application\nName=Quillon\nExec=\"/opt/Quillon App/quillon\"\n");
 
   ASSERT_TRUE(item.set(false));
@@ -177,7 +178,7 @@ TEST(LoginItem, CurrentUserEntryStartsThisProgram) {
   setLoginItem(true);
   EXPECT_TRUE(item.isEnabled());
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  EXPECT_NE(tessel::readFile(item.entry()).value_or("").find("Exec=\"" + self + "\""),
+  EXPECT_NE(tessel::readFile(item.entry()).bytesIfRead().value_or("").find("Exec=\"" + self + "\""),
             std::string::npos);
   setLoginItem(false);
   EXPECT_FALSE(item.isEnabled());
