@@ -11,6 +11,7 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/base/Rounding.h"
 
 namespace tessel::WordStore {
@@ -82,7 +83,7 @@ std::optional<std::filesystem::path> url(std::string_view group) {
 }
 
 WordBook load(const std::filesystem::path& file) {
-  const auto bytes = readFile(file);
+  const auto bytes = readFile(file).bytesIfRead();
   if (!bytes) {
     return {};
   }
@@ -105,7 +106,7 @@ UpdateResult update(const std::filesystem::path& file, const std::function<void(
   UpdateResult result;
   WordBook loaded;
   if (fileExists(file)) {
-    const auto bytes = readFile(file);
+    const auto bytes = readFile(file).bytesIfRead();
     if (!bytes) {
       result.outcome = Outcome::unreadableLeftAlone;
       return result;

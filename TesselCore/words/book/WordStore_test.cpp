@@ -9,6 +9,7 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace tessel {
@@ -66,7 +67,7 @@ TEST_F(WordStoreTest, UpdateOfAMissingFileWritesOnlyWhenTheChangeMattered) {
   EXPECT_EQ(added.outcome, Outcome::saved);
   ASSERT_EQ(added.book.words.size(), 1u);
   EXPECT_EQ(WordStore::load(file()), added.book);
-  const auto text = readFile(file());
+  const auto text = readFile(file()).bytesIfRead();
   ASSERT_TRUE(text);
   EXPECT_EQ(text->find('\n'), std::string::npos); // compact
 }
@@ -89,12 +90,12 @@ TEST_F(WordStoreTest, UndecodableFileIsCopiedAsideBeforeItIsReplaced) {
   const auto nothing = update([](WordBook&) {});
   EXPECT_EQ(nothing.outcome, Outcome::unchanged);
   EXPECT_EQ(nothing.backup, backup());
-  EXPECT_EQ(readFile(backup()), "hello");
-  EXPECT_EQ(readFile(file()), "hello");
+  EXPECT_EQ(readFile(backup()).bytesIfRead(), "hello");
+  EXPECT_EQ(readFile(file()).bytesIfRead(), "hello");
 
   const auto added = update(addWord);
   EXPECT_EQ(added.outcome, Outcome::saved);
-  EXPECT_EQ(readFile(backup()), "hello");
+  EXPECT_EQ(readFile(backup()).bytesIfRead(), "hello");
   EXPECT_EQ(WordStore::load(file()).words.size(), 1u);
 }
 
@@ -109,7 +110,7 @@ TEST_F(WordStoreTest, FailedBackupLeavesTheUndecodableFileAndSkipsTheChange) {
   EXPECT_FALSE(called);
   EXPECT_EQ(result.outcome, Outcome::undecodableLeftAlone);
   EXPECT_EQ(result.book, WordBook{});
-  EXPECT_EQ(readFile(file()), "[1,2]");
+  EXPECT_EQ(readFile(file()).bytesIfRead(), "[1,2]");
 }
 
 TEST_F(WordStoreTest, UnreadableFileIsLeftAlone) {
@@ -135,7 +136,7 @@ TEST_F(WordStoreTest, FolderThatCannotBeMadeFailsTheSave) {
   const auto result = update(addWord);
   EXPECT_EQ(result.outcome, Outcome::saveFailed);
   EXPECT_EQ(result.book, book);
-  EXPECT_EQ(readFile(folder()), "a file, not a folder");
+  EXPECT_EQ(readFile(folder()).bytesIfRead(), "a file, not a folder");
 }
 
 TEST_F(WordStoreTest, MalformedWordsLoadAsNoneWithoutABackup) {
