@@ -6,6 +6,7 @@
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
 #include "TesselCore/base/Canonical.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/LinkMatcher.h"
 #include "TesselCore/base/Scalars.h"
@@ -123,7 +124,7 @@ ClipboardHistory::read(const std::optional<std::filesystem::path>& url, Moment n
   if (std::filesystem::status(*url, error).type() == std::filesystem::file_type::not_found) {
     return ClipboardHistory();
   }
-  const auto bytes = readFile(*url);
+  const auto bytes = readFile(*url).bytesIfRead();
   if (!bytes) {
     return std::nullopt;
   }
@@ -134,7 +135,7 @@ ClipboardHistory::read(const std::optional<std::filesystem::path>& url, Moment n
 
 ClipboardHistory ClipboardHistory::load(const std::optional<std::filesystem::path>& url,
                                         Moment now) {
-  const auto bytes = url ? readFile(*url) : std::nullopt;
+  const auto bytes = url ? readFile(*url).bytesIfRead() : std::nullopt;
   auto history = bytes ? decodeJson<ClipboardHistory>(*bytes).value_or(ClipboardHistory())
                        : ClipboardHistory();
   history.prune(now);

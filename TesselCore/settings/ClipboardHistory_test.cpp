@@ -8,6 +8,7 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/testing/FileModes.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
 
@@ -119,7 +120,7 @@ TEST_F(ClipboardFileTest, SaveAndRead) {
   ASSERT_TRUE(history.save(file()));
   EXPECT_EQ(test::permissionsOf(file()), 0600u);
   EXPECT_EQ(
-      readFile(file()),
+      readFile(file()).bytesIfRead(),
       R"({"items":[{"copiedAt":799999989.5,"text":"b"},{"copiedAt":799999980.0,"text":"a"}]})");
   EXPECT_EQ(ClipboardHistory::read(file(), now), history);
   EXPECT_EQ(ClipboardHistory::load(file(), now), history);
