@@ -12,6 +12,7 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 
 namespace tessel::SharedImport {
 namespace {
@@ -79,7 +80,7 @@ void log(std::string_view text, std::string_view group, const Clock& clock) {
   }
   const ExclusiveLock lock((folder / lockName).string());
   const auto path = folder / logName;
-  const auto existing = readFile(path).value_or("");
+  const auto existing = readFile(path).bytesIfRead().value_or("");
   std::vector<std::string_view> lines;
   std::string_view rest = existing;
   while (!rest.empty()) {

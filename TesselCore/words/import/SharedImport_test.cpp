@@ -8,6 +8,7 @@
 
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/FileContents.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace tessel {
@@ -18,7 +19,7 @@ constexpr std::string_view group = "group.test.import-log";
 constexpr Moment march1 = Moment::fromUnixTime(1772356500.0);
 
 std::vector<std::string> logLines(const std::filesystem::path& container) {
-  const auto text = readFile(container / "Library" / "import-log.txt").value_or("");
+  const auto text = readFile(container / "Library" / "import-log.txt").bytesIfRead().value_or("");
   std::vector<std::string> lines;
   std::string line;
   for (const char byte : text) {
