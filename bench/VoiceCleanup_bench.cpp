@@ -1,5 +1,6 @@
 // The rule-based clean-up of a dictated transcript (targets: FillerStrip::strip at most 3 ms
-// for 1,000 characters and 30 ms for 10,000; CommaKeep::dropAdded at most 5 ms on 2,000).
+// for 1,000 characters and 30 ms for 10,000; CommaKeep::dropAdded at most 5 ms on 2,000; the
+// sentence-level tidy guard and the sentence merge together at most 50 ms on 2,000).
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -7,6 +8,7 @@
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/voice/cleanup/CommaKeep.h"
 #include "TesselCore/voice/cleanup/FillerStrip.h"
+#include "TesselCore/voice/cleanup/SentenceGuard.h"
 
 namespace {
 
@@ -54,5 +56,16 @@ void BM_CommaKeep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CommaKeep)->Unit(benchmark::kMillisecond);
+
+// Heard as dictated; tidied by the filler strip, so every sentence has a tidied form to judge.
+void BM_SentenceGuard(benchmark::State& state) {
+  const std::string heard = transcript(2'000);
+  const std::string tidied = tessel::FillerStrip::strip(heard);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessel::TidyGuard::check2(heard, tidied));
+    benchmark::DoNotOptimize(tessel::TidyGuard::mergeBySentence(heard, tidied));
+  }
+}
+BENCHMARK(BM_SentenceGuard)->Unit(benchmark::kMillisecond);
 
 } // namespace

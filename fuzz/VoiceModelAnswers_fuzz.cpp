@@ -1,5 +1,6 @@
 // Arbitrary bytes as the language model's answers: the bytes, cut at NUL bytes, give the heard
-// text, the answer and edit texts for the tidy guard, the edit guard and the mishearing fix
+// text, the answer and edit texts for the tidy guards (whole text, sentence level, number
+// repair and merge), the edit guard and the mishearing fix
 // (applied under the near policy, then combined). None may crash. The bytes are also decoded as the
 // slot, edit and sound records, which must round-trip.
 
@@ -11,6 +12,7 @@
 
 #include "DecodeRoundTrip.h"
 #include "TesselCore/voice/cleanup/EditGuard.h"
+#include "TesselCore/voice/cleanup/SentenceGuard.h"
 #include "TesselCore/voice/cleanup/TidyGuard.h"
 #include "TesselCore/voice/cleanup/VoiceFixApply.h"
 
@@ -28,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view answer = parts.size() > 1 ? parts[1] : text;
 
   TidyGuard::check(heard, answer);
+  TidyGuard::check2(heard, answer);
+  TidyGuard::restoreNumbers(heard, answer);
+  TidyGuard::mergeBySentence(heard, answer);
   EditGuard::check(heard, parts.size() > 2 ? parts[2] : std::string_view{}, answer);
 
   std::vector<VoiceFix::Edit> edits;
