@@ -14,18 +14,24 @@ namespace {
 
 enum class Form { nfc, nfd };
 
+// One of ICU's normalizer instances, or null (reported) when ICU cannot give it.
+const icu::Normalizer2* sharedNormalizer(const icu::Normalizer2* (*get)(UErrorCode&),
+                                         std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* instance = get(status);
+  if (U_FAILURE(status) || instance == nullptr) {
+    detail::reportIcuFailure(name, U_FAILURE(status) ? status : U_MISSING_RESOURCE_ERROR);
+    return nullptr;
+  }
+  return instance;
+}
+
 // ICU's normalizer instances are shared singletons, safe to use from any thread.
 const icu::Normalizer2* normalizer(Form form) {
-  static const icu::Normalizer2* const nfcInstance = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* instance = icu::Normalizer2::getNFCInstance(status);
-    return U_SUCCESS(status) ? instance : nullptr;
-  }();
-  static const icu::Normalizer2* const nfdInstance = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* instance = icu::Normalizer2::getNFDInstance(status);
-    return U_SUCCESS(status) ? instance : nullptr;
-  }();
+  static const icu::Normalizer2* const nfcInstance =
+      sharedNormalizer(icu::Normalizer2::getNFCInstance, "the NFC normalizer");
+  static const icu::Normalizer2* const nfdInstance =
+      sharedNormalizer(icu::Normalizer2::getNFDInstance, "the NFD normalizer");
   return form == Form::nfc ? nfcInstance : nfdInstance;
 }
 

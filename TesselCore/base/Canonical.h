@@ -2,7 +2,7 @@
 // Text comparison by canonical equivalence: が equals か followed by U+3099, and affix tests
 // compare whole clusters, so が neither starts with nor contains か. Stored or returned text is
 // never normalised by these functions; only keys are. Ill-formed UTF-8 bytes pass through
-// normalisation unchanged; should ICU fail, texts are compared byte by byte as they are.
+// normalisation unchanged; should ICU fail, texts are compared byte by byte as they are (Text.h).
 
 #include <compare>
 #include <string>

@@ -43,20 +43,12 @@ std::size_t nextScalarBoundary(std::string_view text, std::size_t i) {
   return i;
 }
 
-// Building a character iterator loads rules and data, so it is done once; iterators keep
-// per-text state, so each thread uses its own clone, made on first use.
-const icu::BreakIterator* characterIteratorPrototype() {
-  static const auto prototype = []() -> std::unique_ptr<const icu::BreakIterator> {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) {
-      return nullptr;
-    }
-    return iterator;
-  }();
-  return prototype.get();
-}
+struct CharacterBreaks {
+  static constexpr std::string_view name = "the character break iterator";
+  static icu::BreakIterator* make(UErrorCode& status) {
+    return icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status);
+  }
+};
 
 // Iterators keep per-text state, so each walk borrows one of its thread's iterators and hands
 // it back when done; a thread keeps as many as it ever had walks at once (usually one or two).
@@ -68,8 +60,7 @@ std::unique_ptr<icu::BreakIterator> borrowIterator() {
     idleIterators.pop_back();
     return iterator;
   }
-  const icu::BreakIterator* prototype = characterIteratorPrototype();
-  return prototype == nullptr ? nullptr : std::unique_ptr<icu::BreakIterator>(prototype->clone());
+  return detail::icuClone<CharacterBreaks>();
 }
 
 void giveBack(std::unique_ptr<icu::BreakIterator> iterator) {

@@ -2,7 +2,7 @@
 // User-perceived characters: extended grapheme clusters of UTF-8 text, found with ICU.
 // Every count, position and cut here is in clusters; byte offsets are named as such.
 // ASCII and kana-only text take a fast path that never touches ICU. Should ICU fail to give
-// its iterator (or the text exceed 2 GiB), every scalar is a cluster except CR LF.
+// its iterator (or the text exceed 2 GiB), every scalar is a cluster except CR LF (Text.h).
 
 #include <cstddef>
 #include <memory>

@@ -2,19 +2,23 @@
 // Glue between the library's UTF-8 text (std::string_view) and ICU, shared by the text
 // sources of tessel_base. Internal: no public header includes it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unicode/brkiter.h>
 #include <unicode/stringpiece.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+#include <unicode/utypes.h>
+#include <utility>
+
+#include "TesselCore/base/Log.h"
 
 namespace tessel::detail {
 
@@ -65,54 +69,72 @@ inline void appendUtf8(std::string& out, UChar32 scalar) {
   out.append(buffer, static_cast<std::size_t>(length));
 }
 
-// A break iterator made by `make`, once per process, and cloned once per thread: building one
-// loads rules and data, and an iterator keeps per-text state. Null when ICU cannot make it.
-// Each thread has one iterator per `make`, so only one walk may use it at a time.
-using BreakIteratorMaker = icu::BreakIterator* (*)(UErrorCode&);
+// --- ICU objects built once, cloned per thread.
+//
+// Building a break iterator or a transliterator loads rules and data, so each is built once per
+// process, on first use, from a recipe; the objects keep per-call state, so each thread works on
+// clones of its own. A recipe is a type with
+//   static constexpr std::string_view name;   // what the object is, for the failure report
+//   static T* make(UErrorCode& status);       // a new object, as ICU's factories give it
+// When ICU cannot build the object, that is reported once through the log hook and there is no
+// object: the caller then answers as Text.h says for ICU failures.
 
-template <BreakIteratorMaker make>
-inline thread_local std::unique_ptr<icu::BreakIterator> threadBreakIteratorClone;
+template <class Recipe>
+using IcuObject = std::remove_pointer_t<decltype(Recipe::make(std::declval<UErrorCode&>()))>;
 
-template <BreakIteratorMaker make> icu::BreakIterator* threadBreakIterator() {
+inline void reportIcuFailure(std::string_view what, UErrorCode status) {
+  logMessage(LogLevel::error, "base.icu",
+             "ICU cannot build " + std::string(what) + ": " + u_errorName(status));
+}
+
+// The process's one object of the recipe; null when ICU could not build it.
+template <class Recipe> const IcuObject<Recipe>* icuPrototype() {
   // Built on first use, not at start-up: word iterators load dictionaries.
-  static const std::unique_ptr<const icu::BreakIterator> prototype = [] {
+  static const std::unique_ptr<const IcuObject<Recipe>> prototype = [] {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<const icu::BreakIterator> iterator(make(status));
-    if (U_FAILURE(status)) {
-      iterator.reset();
+    std::unique_ptr<const IcuObject<Recipe>> made(Recipe::make(status));
+    if (U_FAILURE(status) || made == nullptr) {
+      reportIcuFailure(Recipe::name, U_FAILURE(status) ? status : U_MEMORY_ALLOCATION_ERROR);
+      made.reset();
     }
-    return iterator;
+    return made;
   }();
-  auto& clone = threadBreakIteratorClone<make>;
-  if (clone == nullptr && prototype != nullptr) {
-    clone.reset(prototype->clone());
-  }
-  return clone.get();
+  return prototype.get();
 }
 
-// The transforms are part of ICU's data; one that does not build means a broken ICU install,
-// which no fallback could hide, so it stops the program with a message naming the transform.
-inline std::unique_ptr<const icu::Transliterator> buildTransliterator(const char* id) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<const icu::Transliterator> transliterator(icu::Transliterator::createInstance(
-      icu::UnicodeString(id, -1, US_INV), UTRANS_FORWARD, status));
-  if (U_FAILURE(status) || transliterator == nullptr) {
-    std::fprintf(stderr, "tessel: cannot build the ICU transliterator \"%s\": %s\n", id,
-                 u_errorName(status));
-    std::abort();
-  }
-  return transliterator;
+// A clone for the caller alone; null without a prototype or when cloning fails (out of memory).
+template <class Recipe> std::unique_ptr<IcuObject<Recipe>> icuClone() {
+  const IcuObject<Recipe>* prototype = icuPrototype<Recipe>();
+  return std::unique_ptr<IcuObject<Recipe>>(prototype == nullptr ? nullptr : prototype->clone());
 }
 
-inline const icu::Transliterator* threadClone(std::unique_ptr<icu::Transliterator>& clone,
-                                              const icu::Transliterator& prototype) {
+// The calling thread's clone, made on first use; null as for icuClone. One clone per thread and
+// recipe, so only one use at a time on each thread.
+template <class Recipe> IcuObject<Recipe>* threadIcuObject() {
+  // A function-local thread_local: g++ 12 never destroys an inline thread_local variable
+  // template, which would leak one clone per finished thread.
+  thread_local std::unique_ptr<IcuObject<Recipe>> clone;
   if (clone == nullptr) {
-    clone.reset(prototype.clone());
+    clone = icuClone<Recipe>();
   }
   return clone.get();
 }
 
-// A clone that could not be made (out of memory) leaves the text unchanged.
+// The recipe of one of ICU's transforms, by its id: Transform<"Fullwidth-Halfwidth">.
+template <std::size_t length> struct TransformId {
+  constexpr TransformId(const char (&text)[length]) { std::copy_n(text, length, id); }
+  char id[length];
+};
+
+template <TransformId transform> struct Transform {
+  static constexpr std::string_view name = transform.id;
+  static icu::Transliterator* make(UErrorCode& status) {
+    return icu::Transliterator::createInstance(icu::UnicodeString(transform.id, -1, US_INV),
+                                               UTRANS_FORWARD, status);
+  }
+};
+
+// The text through the transliterator; without one (see above), the text unchanged.
 inline std::string transliterated(const icu::Transliterator* transliterator,
                                   std::string_view text) {
   if (transliterator == nullptr || !detail::fitsIcu(text)) {

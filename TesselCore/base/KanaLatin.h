@@ -1,5 +1,6 @@
 #pragma once
 // Kana written in Latin letters by ICU's "Hiragana-Latin" transform (きゃ → kya, ぁ → ~a).
+// Should ICU fail, the text comes back unchanged (Text.h).
 
 #include <string>
 #include <string_view>

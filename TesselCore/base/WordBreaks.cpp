@@ -11,15 +11,18 @@
 namespace tessel {
 namespace {
 
-icu::BreakIterator* makeJapaneseWordIterator(UErrorCode& status) {
-  return icu::BreakIterator::createWordInstance(icu::Locale::getJapanese(), status);
-}
+struct JapaneseWords {
+  static constexpr std::string_view name = "the word break iterator for Japanese";
+  static icu::BreakIterator* make(UErrorCode& status) {
+    return icu::BreakIterator::createWordInstance(icu::Locale::getJapanese(), status);
+  }
+};
 
 } // namespace
 
 std::vector<ByteRange> japaneseWordSegments(std::string_view text) {
   std::vector<ByteRange> segments;
-  icu::BreakIterator* iterator = detail::threadBreakIterator<makeJapaneseWordIterator>();
+  icu::BreakIterator* iterator = detail::threadIcuObject<JapaneseWords>();
   if (text.empty() || iterator == nullptr || !detail::fitsIcu(text)) {
     return segments;
   }

@@ -1,10 +1,11 @@
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include <unicode/utypes.h>
+
+#include "TesselCore/base/Log.h"
 
 namespace tessel {
 
@@ -56,11 +57,11 @@ CompiledPattern compilePattern(std::u16string_view pattern, std::uint32_t option
 Pattern builtInPattern(std::u16string_view pattern, std::string_view ruleSet, DefinedAt where) {
   CompiledPattern compiled = compilePattern(pattern);
   if (compiled.pattern == nullptr) {
-    std::fprintf(
-        stderr, "Built-in pattern of %.*s (%s:%u) does not compile: %s\n  %s\n",
-        static_cast<int>(ruleSet.size()), ruleSet.data(), where.file, where.line,
-        compiled.error.c_str(),
-        toUtf8(icu::UnicodeString(false, pattern.data(), clampedLength(pattern.size()))).c_str());
+    logMessage(
+        LogLevel::fatal, "voice.cleanup",
+        "Built-in pattern of " + std::string(ruleSet) + " (" + std::string(where.file) + ":" +
+            std::to_string(where.line) + ") does not compile: " + compiled.error + ": " +
+            toUtf8(icu::UnicodeString(false, pattern.data(), clampedLength(pattern.size()))));
     std::abort();
   }
   return compiled.pattern;

@@ -1,0 +1,64 @@
+#include "TesselCore/base/Log.h"
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace tessel {
+namespace {
+
+std::mutex hookMutex;
+// Shared so that a report in flight keeps the hook it started with while another thread sets a
+// new one.
+std::shared_ptr<const LogHook> currentHook;
+
+std::string_view levelName(LogLevel level) {
+  switch (level) {
+  case LogLevel::info:
+    return "info";
+  case LogLevel::warning:
+    return "warning";
+  case LogLevel::error:
+    return "error";
+  case LogLevel::fatal:
+    return "fatal";
+  }
+  return "error";
+}
+
+void writeToStandardError(LogLevel level, std::string_view area, std::string_view message) {
+  std::string line = "tessel ";
+  line.append(levelName(level)).append(" ").append(area).append(": ").append(message);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+} // namespace
+
+LogHook setLogHook(LogHook hook) {
+  auto replacement = hook ? std::make_shared<const LogHook>(std::move(hook)) : nullptr;
+  const std::lock_guard lock(hookMutex);
+  auto previous = std::exchange(currentHook, std::move(replacement));
+  return previous ? *previous : LogHook();
+}
+
+void logMessage(LogLevel level, std::string_view area, std::string_view message) {
+  std::shared_ptr<const LogHook> hook;
+  {
+    const std::lock_guard lock(hookMutex);
+    hook = currentHook;
+  }
+  if (hook) {
+    (*hook)(level, area, message);
+  } else if (level == LogLevel::fatal) {
+    writeToStandardError(level, area, message);
+  }
+}
+
+LogHook standardErrorLog() {
+  return writeToStandardError;
+}
+
+} // namespace tessel
