@@ -13,7 +13,8 @@ std::vector<BarItem> BarPlacement::place(BarItem::Kind kind, double column,
   if (!std::isfinite(column)) {
     return items;
   }
-  const auto [lowest, highest] = range;
+  const double lowest = range.first;
+  const double highest = range.second;
   const auto within = [&](double x) { return x >= lowest && x <= highest; };
   const auto other =
       std::ranges::find_if(items, [&](const BarItem& item) { return item.kind != kind; });
