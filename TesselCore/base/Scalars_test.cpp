@@ -51,12 +51,12 @@ TEST(Scalars, TellsWellFormedUtf8FromEverythingElse) {
       {"", true},
       {"plain ascii", true},
       {"かな、漢字 and 🇯🇵", true},
-      {"\xF4\x8F\xBF\xBF", true},         // U+10FFFF
-      {"a\xff", false},                    // a byte that never starts a sequence
-      {"\xE3\x81", false},                 // cut short
-      {"\xC0\xAF", false},                 // overlong "/"
-      {"\xED\xA0\x80", false},             // a surrogate
-      {"\xF4\x90\x80\x80", false},         // above U+10FFFF
+      {"\xF4\x8F\xBF\xBF", true},             // U+10FFFF
+      {"a\xff", false},                       // a byte that never starts a sequence
+      {"\xE3\x81", false},                    // cut short
+      {"\xC0\xAF", false},                    // overlong "/"
+      {"\xED\xA0\x80", false},                // a surrogate
+      {"\xF4\x90\x80\x80", false},            // above U+10FFFF
       {std::string("nul\0inside", 10), true}, // NUL is a scalar like any other
   };
   for (const auto& c : cases) {
