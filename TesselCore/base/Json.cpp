@@ -120,8 +120,18 @@ std::optional<float> JsonValue<float>::read(const Json& json) {
 }
 
 Json JsonValue<float>::write(float value) {
-  // The shortest decimal that reads back as this float, then the double nearest that decimal:
-  // the writer prints that double as the same short decimal.
+  // Halves below 2^23 (weights summed from 1 and 0.5, counts) are exact decimals of at most
+  // eight digits, which is already the shortest form: whole ones are written as integers, as
+  // the shortest float form writes them, and the others as the double, which prints alike.
+  constexpr float exactHalvesBelow = 8388608.0f; // 2^23
+  if (std::fabs(value) < exactHalvesBelow && std::trunc(value * 2) == value * 2) {
+    if (std::trunc(value) == value) {
+      return static_cast<std::int64_t>(value);
+    }
+    return static_cast<double>(value);
+  }
+  // Otherwise the shortest decimal that reads back as this float, then the double nearest that
+  // decimal: the writer prints that double as the same short decimal.
   char digits[32];
   const auto printed = std::to_chars(digits, digits + sizeof digits, value);
   double shortest = value;

@@ -161,7 +161,11 @@ TEST(JsonValue, FloatsReadWithinFloatRangeAndWriteTheirShortestForm) {
 
   EXPECT_EQ(serializeJson(JsonValue<float>::write(0.1f)), "0.1");
   EXPECT_EQ(serializeJson(JsonValue<float>::write(-13.5f)), "-13.5");
-  for (const float value : {0.1f, 0.3f, -0.2f, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f, 16777216.0f}) {
+  EXPECT_EQ(serializeJson(JsonValue<float>::write(-3.0f)), "-3");
+  EXPECT_EQ(serializeJson(JsonValue<float>::write(8388607.5f)), "8388607.5");
+  EXPECT_EQ(serializeJson(JsonValue<float>::write(1e30f)), "1e+30");
+  for (const float value : {0.1f, 0.3f, -0.2f, 2.5f, -0.0f, 8388607.5f, FLT_MAX, -FLT_MAX, FLT_MIN,
+                            1e-45f, 16777216.0f}) {
     SCOPED_TRACE(value);
     const auto text = serializeJson(JsonValue<float>::write(value));
     ASSERT_TRUE(text);
