@@ -129,10 +129,14 @@ void readFieldLeniently(const Json& object, Record& record, const JsonField<Reco
 
 template <class Object, class Record, class T>
 void writeField(Object& object, const Record& record, const JsonField<Record, T>& field) {
+  // Each name occurs once in a table, so the member is new: emplace builds it in place, its
+  // name straight from the view.
   if constexpr (isOptional<T>) {
-    writeOptional(object, field.name, record.*field.member);
+    if (const auto& value = record.*field.member) {
+      object.emplace(field.name, JsonValue<typename T::value_type>::write(*value));
+    }
   } else {
-    writeMember(object, field.name, record.*field.member);
+    object.emplace(field.name, JsonValue<T>::write(record.*field.member));
   }
 }
 
