@@ -14,23 +14,9 @@ std::mutex hookMutex;
 // new one.
 std::shared_ptr<const LogHook> currentHook;
 
-std::string_view levelName(LogLevel level) {
-  switch (level) {
-  case LogLevel::info:
-    return "info";
-  case LogLevel::warning:
-    return "warning";
-  case LogLevel::error:
-    return "error";
-  case LogLevel::fatal:
-    return "fatal";
-  }
-  return "error";
-}
-
 void writeToStandardError(LogLevel level, std::string_view area, std::string_view message) {
   std::string line = "tessel ";
-  line.append(levelName(level)).append(" ").append(area).append(": ").append(message);
+  line.append(toRaw(level)).append(" ").append(area).append(": ").append(message);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
 }

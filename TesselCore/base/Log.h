@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "TesselCore/base/RawEnum.h"
+
 namespace tessel {
 
 enum class LogLevel {
@@ -16,6 +18,15 @@ enum class LogLevel {
   // compile). With no hook set it still goes to standard error: it is the only trace left.
   fatal,
 };
+
+// The level's name in standardErrorLog's lines.
+template <>
+inline constexpr auto rawCases<LogLevel> = rawTable<LogLevel>({
+    {LogLevel::info, "info"},
+    {LogLevel::warning, "warning"},
+    {LogLevel::error, "error"},
+    {LogLevel::fatal, "fatal"},
+});
 
 // Receives each report: its level, the part of the library it comes from ("base.icu", …) and
 // the message, UTF-8 on one line. Called on the reporting thread, possibly on several threads
