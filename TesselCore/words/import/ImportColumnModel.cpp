@@ -5,11 +5,13 @@
 
 #include <charconv>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include "TesselCore/base/Log.h"
 
 namespace tessel::ImportColumnModel {
 
@@ -33,7 +35,9 @@ const icu::RegexPattern& compiled(const char* pattern) {
   auto* regex =
       icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, parseError, status);
   if (U_FAILURE(status) || regex == nullptr) {
-    std::fprintf(stderr, "ImportColumnModel: pattern %s does not compile\n", pattern);
+    logMessage(LogLevel::fatal, "words.import",
+               std::string("built-in pattern ") + pattern +
+                   " does not compile: " + u_errorName(status));
     std::abort();
   }
   return *regex;
