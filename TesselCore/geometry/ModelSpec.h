@@ -1,5 +1,5 @@
 #pragma once
-// The physical specification of one phone model, for drawing it in its real proportions: body
+// The physical measurements of one phone model, for drawing it in its real proportions: body
 // and screen sizes, the camera cut-out, the hardware buttons and the body colours.
 
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// The built-in specifications of the phone models, one row per ModelKind; built once.
+// The built-in measurements of the phone models, one row per ModelKind; built once.
 
 #include <map>
 
