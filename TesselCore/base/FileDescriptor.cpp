@@ -1,5 +1,7 @@
 #include "TesselCore/base/FileDescriptor.h"
 
+#include <sys/file.h>
+
 #include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,6 +71,15 @@ bool writeAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+FileDescriptor lockExclusively(const std::filesystem::path& lockFile) {
+  auto descriptor = FileDescriptor::open(lockFile, O_RDWR | O_CREAT, 0600);
+  if (descriptor &&
+      retryingInterrupted([fd = descriptor.get()] { return ::flock(fd, LOCK_EX); }) != 0) {
+    return FileDescriptor();
+  }
+  return descriptor;
 }
 
 } // namespace tessel

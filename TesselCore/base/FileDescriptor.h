@@ -60,4 +60,10 @@ std::optional<std::string> readAll(int fd, std::size_t limit = noReadLimit);
 // Writes all of the bytes; false when a write fails.
 bool writeAll(int fd, std::string_view bytes);
 
+// Opens (creating it owner-only when missing) the lock file and waits for an exclusive flock on
+// it; the lock lasts as long as the returned descriptor. Holds no descriptor when the file
+// cannot be opened or locked. Lock files sit beside the data they guard, because data files are
+// replaced by every atomic write.
+FileDescriptor lockExclusively(const std::filesystem::path& lockFile);
+
 } // namespace tessel

@@ -226,10 +226,6 @@ std::optional<json> parseObject(std::string_view text) {
   return parsed && parsed->is_object() ? parsed : std::nullopt;
 }
 
-bool lockExclusively(int fd) {
-  return retryingInterrupted([fd] { return ::flock(fd, LOCK_EX); }) == 0;
-}
-
 // Moves a data file that does not parse to "<path>.corrupt-<unix time>", with a counter when
 // that name is taken. Checking the name before renaming is safe because only writers holding
 // the lock move files aside.
@@ -323,8 +319,8 @@ bool FileSuite::update(std::string_view key, const std::optional<PreferenceValue
   // The lock is on a companion file because the data file itself is replaced by every write.
   auto lockPath = path_;
   lockPath += ".lock";
-  const FileDescriptor lockFile = FileDescriptor::open(lockPath, O_RDWR | O_CREAT, 0600);
-  if (!lockFile || !lockExclusively(lockFile.get())) {
+  const FileDescriptor fileLock = lockExclusively(lockPath);
+  if (!fileLock) {
     return false;
   }
 

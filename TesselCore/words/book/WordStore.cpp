@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
 #include "TesselCore/base/FileContents.h"
+#include "TesselCore/base/FileDescriptor.h"
 #include "TesselCore/base/Rounding.h"
 
 namespace tessel::WordStore {
@@ -20,7 +20,6 @@ namespace {
 constexpr std::string_view lockSuffix = ".lock";
 constexpr std::string_view backupInfix = ".unreadable-";
 constexpr std::string_view backupExtension = ".json";
-constexpr mode_t ownerOnlyFile = 0600;
 
 // Serialises the updates of this process; the file lock serialises processes.
 std::mutex& processMutex() {
@@ -28,38 +27,16 @@ std::mutex& processMutex() {
   return mutex;
 }
 
-// An exclusive flock on the lock file beside the book, held for the object's lifetime. Holds
-// nothing when the lock file cannot be made or locked.
-class FileLock {
-public:
-  explicit FileLock(const std::filesystem::path& book) {
-    if (!createDirectories(book.parent_path())) {
-      return;
-    }
-    auto lockPath = book;
-    lockPath += std::string(lockSuffix);
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, ownerOnlyFile);
-    if (fd_ < 0) {
-      return;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        ::close(std::exchange(fd_, -1));
-        return;
-      }
-    }
+// An exclusive flock on the lock file beside the book, held while the descriptor lives; holds
+// nothing when the folder or the lock file cannot be made or locked.
+FileDescriptor lockBeside(const std::filesystem::path& book) {
+  if (!createDirectories(book.parent_path())) {
+    return FileDescriptor();
   }
-  ~FileLock() {
-    if (fd_ >= 0) {
-      ::close(fd_); // releases the lock
-    }
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-private:
-  int fd_ = -1;
-};
+  auto lockPath = book;
+  lockPath += std::string(lockSuffix);
+  return lockExclusively(lockPath);
+}
 
 bool fileExists(const std::filesystem::path& path) {
   struct stat status {};
@@ -101,7 +78,7 @@ bool save(const WordBook& book, const std::filesystem::path& file) {
 UpdateResult update(const std::filesystem::path& file, const std::function<void(WordBook&)>& change,
                     const Clock& clock) {
   const std::lock_guard guard(processMutex());
-  const FileLock fileLock(file);
+  const FileDescriptor fileLock = lockBeside(file);
 
   UpdateResult result;
   WordBook loaded;

@@ -1,7 +1,6 @@
 #include "TesselCore/words/import/SharedImport.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "TesselCore/base/AppGroup.h"
 #include "TesselCore/base/AtomicFile.h"
 #include "TesselCore/base/FileContents.h"
+#include "TesselCore/base/FileDescriptor.h"
 
 namespace tessel::SharedImport {
 namespace {
@@ -24,31 +24,6 @@ constexpr std::size_t timeStampCapacity = 32;
 // Years 0001 to 9999 keep the stamp in its four-digit form.
 constexpr double earliestUnixTime = -62135596800.0;
 constexpr double latestUnixTime = 253402300799.0;
-
-class ExclusiveLock {
-public:
-  explicit ExclusiveLock(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ < 0) {
-      return;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        break;
-      }
-    }
-  }
-  ~ExclusiveLock() {
-    if (fd_ >= 0) {
-      ::close(fd_); // closing releases the lock
-    }
-  }
-  ExclusiveLock(const ExclusiveLock&) = delete;
-  ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
-private:
-  int fd_;
-};
 
 } // namespace
 
@@ -78,7 +53,7 @@ void log(std::string_view text, std::string_view group, const Clock& clock) {
   if (!std::filesystem::is_directory(folder, error)) {
     return; // the folder is not ours to create
   }
-  const ExclusiveLock lock((folder / lockName).string());
+  const FileDescriptor lock = lockExclusively(folder / lockName);
   const auto path = folder / logName;
   const auto existing = readFile(path).bytesIfRead().value_or("");
   std::vector<std::string_view> lines;
