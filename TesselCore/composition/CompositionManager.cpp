@@ -9,6 +9,7 @@
 #include "TesselCore/base/CaseMapping.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Utf16.h"
+#include "TesselCore/input/ContextRanker.h"
 #include "TesselCore/input/HalfwidthKana.h"
 #include "TesselCore/input/KatakanaSlot.h"
 #include "TesselCore/input/WordDelete.h"
@@ -545,8 +546,8 @@ CompositionManager::localAlnumCandidates(const std::string& converted) {
   auto lexical = lexicon.candidates(converted, lexiconPredictionLimit);
   const std::vector<std::string> completions =
       alnumCompletions ? alnumCompletions(converted) : std::vector<std::string>{};
-  // Counter memory is not built yet; the default counter order stands.
-  const auto words = AlnumWords::candidates(converted, completions, AlnumWords::defaultCounters());
+  const auto words =
+      AlnumWords::candidates(converted, completions, counters.order(AlnumWords::defaultCounters()));
   const std::int64_t count = clusterCount(converted);
   const std::string lowerInput = lowercased(converted);
   std::vector<ConversionCandidate> alnum;
@@ -602,12 +603,26 @@ void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engi
   for (const ConversionCandidate& candidate : list) {
     texts.push_back(candidate.text);
   }
+  // 10: the context around the composition, read before the stamp check below: the sink and
+  // contextAfter are host code that may call back in.
+  const bool ranks = contextRanking && usage && !usage->isEmpty();
+  std::string left;
+  std::string right;
+  if (ranks) {
+    left = leftContext();
+    right = contextAfter ? contextAfter() : std::string();
+  }
   // The hooks above may have edited the reading; only a still-current answer is set.
   if (stamp != generation_) {
     return;
   }
   unrankedTexts_ = std::move(texts);
-  // 10: context ranking waits for the context ranker. 11-12: the katakana slot, then set.
+  // A hook may have switched ranking off or taken the features away meanwhile.
+  if (ranks && contextRanking && usage && !usage->isEmpty()) {
+    list = ContextRanker::rank(std::move(list), converted, left, right, *usage,
+                               ContextRanker::defaultThreshold);
+  }
+  // 11-12: the katakana slot, then set.
   list = KatakanaSlot::place(std::move(list), converted);
   setCandidates(std::move(list), forReading);
 }
@@ -812,7 +827,16 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
   if (SymbolWords::composes(committedReading)) {
     // Symbol variants teach nothing.
   } else if (allDigits) {
-    // Counter memory is not built yet: the counter of a committed number is not remembered.
+    // A number teaches only the counter written after it.
+    if (remembers) {
+      if (const auto counter = AlnumWords::counter(candidate.text, committedReading)) {
+        counters.record(*counter);
+        if (onLearn) {
+          auto hook = onLearn;
+          hook();
+        }
+      }
+    }
   } else if (isDateWord()) {
     // Date words change with the day: nothing to learn.
   } else {

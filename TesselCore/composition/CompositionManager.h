@@ -29,6 +29,7 @@
 #include <unicode/calendar.h>
 
 #include "TesselCore/base/Moment.h"
+#include "TesselCore/composition/CounterMemory.h"
 #include "TesselCore/input/CandidateProvider.h"
 #include "TesselCore/input/ConversionCandidate.h"
 #include "TesselCore/input/LearnedChoices.h"
@@ -74,6 +75,8 @@ public:
   PhraseMemory memory;
   bool remembers = true;
   LearnedChoices learned;
+  // Counter words committed after numbers; they order the counters offered for a number.
+  CounterMemory counters;
   bool dateCandidates = true;
   WordsHook alnumCompletions;
   WordsHook loanwords;
@@ -86,6 +89,8 @@ public:
   std::function<void(const TypingEvent&)> onTypingEvent;
   // Context features learned from typing; absent switches typing events off.
   std::optional<UsageFeatures> usage;
+  // Whether the context ranker reorders the engine's answers with `usage`.
+  bool contextRanking = false;
 
   // Published state.
   const std::string& reading() const { return reading_; }

@@ -280,6 +280,11 @@ private:
       manager_->usage = UsageFeatures();
     } else if (verb == "remembers") {
       manager_->remembers = args.at(0) == "on";
+    } else if (verb == "contextRanking") {
+      manager_->contextRanking = args.at(0) == "on";
+    } else if (verb == "after") {
+      // after TEXT: what the host's field holds after the caret.
+      manager_->contextAfter = [text = rest] { return text; };
     } else if (verb == "wait") {
       now_ = now_ + std::stod(args.at(0));
     } else if (verb == "select") {
@@ -344,6 +349,13 @@ private:
         texts.push_back(word.reading + "=" + word.text);
       }
       EXPECT_EQ(join(texts), value);
+    } else if (what == "counters") {
+      // expect counters COUNTER=COUNT...: in the record's order.
+      std::vector<std::string> counts;
+      for (const auto& [counter, count] : manager_->counters.counts) {
+        counts.push_back(counter + "=" + std::to_string(count));
+      }
+      EXPECT_EQ(join(counts), value);
     } else if (what == "unranked") {
       EXPECT_EQ(join(manager_->unrankedTexts()), value);
     } else if (what == "predictions") {
@@ -499,6 +511,38 @@ TEST(CompositionManager, SelectNextFromOnChangeDuringAnswerKeepsSelectionInRange
   manager->insert("かい");
   ASSERT_TRUE(manager->selectedIndex());
   EXPECT_LT(*manager->selectedIndex(), static_cast<std::int64_t>(manager->candidates().size()));
+}
+
+TEST(CompositionManager, ContextAfterCallingBackInLeavesTheNewerAnswerInPlace) {
+  Harness harness(true);
+  auto& [log, sink, provider, manager] = harness;
+  provider->table["かんじ"] = {ConversionCandidate("漢字", 3, 0)};
+  provider->table["かんじた"] = {ConversionCandidate("感じた", 4, 0)};
+  UsageFeatures usage;
+  usage.seed("かんじ", "幹事", 1, Moment{1});
+  manager->usage = usage;
+  manager->contextRanking = true;
+  // The host types on from inside the hook: the answer being ranked is stale when it returns.
+  bool typed = false;
+  manager->contextAfter = [&] {
+    if (!typed) {
+      typed = true;
+      manager->insert("た");
+    }
+    return std::string();
+  };
+  manager->insert("かんじ");
+  EXPECT_EQ(manager->candidatesReading(), "かんじた");
+  EXPECT_EQ(joinTexts(manager->candidates()), "感じた ｶﾝｼﾞﾀ");
+  // A hook that takes the features away leaves the answer unranked.
+  manager->abandon();
+  manager->contextAfter = [&] {
+    manager->usage.reset();
+    return std::string();
+  };
+  manager->usage = usage;
+  manager->insert("かんじ");
+  EXPECT_EQ(joinTexts(manager->candidates()), "漢字 ｶﾝｼﾞ");
 }
 
 TEST(CompositionManager, LeftContextCutsTheMarkedTextByWholeClusters) {
