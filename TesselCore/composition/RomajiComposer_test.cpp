@@ -1,0 +1,196 @@
+#include "TesselCore/composition/RomajiComposer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessel {
+namespace {
+
+using RomajiConverter::Segment;
+using Segments = std::vector<Segment>;
+
+class FieldSink : public MarkedTextSink {
+public:
+  std::optional<std::string> contextBefore() const override { return text; }
+  void insert(std::string_view inserted) override { text += inserted; }
+  void deleteBackward() override {}
+  void moveCursor(std::int64_t) override {}
+  void setMarked(std::string_view shown) override { marked = shown; }
+  void finishMarked(std::string_view shown) override {
+    text += shown;
+    marked.clear();
+  }
+
+  std::string text;
+  std::string marked;
+};
+
+// Answers inside the call from a table of readings.
+class TableProvider : public CandidateProvider {
+public:
+  void convert(std::string_view reading, CandidatesCompletion completion) override {
+    std::vector<ConversionCandidate> list;
+    if (const auto found = table.find(std::string(reading)); found != table.end()) {
+      for (const std::string& text : found->second) {
+        list.emplace_back(text, 1, static_cast<std::int64_t>(list.size()));
+      }
+    }
+    completion(std::move(list));
+  }
+  void learn(const ConversionCandidate&) override {}
+  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
+    completion({});
+  }
+  void reset() override {}
+
+  std::map<std::string, std::vector<std::string>> table;
+};
+
+class RomajiComposerTest : public ::testing::Test {
+protected:
+  RomajiComposerTest()
+      : sink(std::make_shared<FieldSink>()), provider(std::make_shared<TableProvider>()),
+        manager(CompositionManager::create(sink, provider)), composer(manager) {
+    manager->dateCandidates = false;
+    manager->remembers = false;
+  }
+
+  void type(std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+      composer.type(key);
+    }
+  }
+
+  std::shared_ptr<FieldSink> sink;
+  std::shared_ptr<TableProvider> provider;
+  std::shared_ptr<CompositionManager> manager;
+  RomajiComposer composer;
+};
+
+TEST_F(RomajiComposerTest, PendingLettersStandAtTheEndOfTheReading) {
+  composer.type("k");
+  EXPECT_EQ(manager->reading(), "k");
+  EXPECT_EQ(composer.pending(), "k");
+  composer.type("a");
+  EXPECT_EQ(manager->reading(), "か");
+  EXPECT_EQ(composer.pending(), "");
+  EXPECT_EQ(composer.segments(), (Segments{{"か", "ka"}}));
+
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_EQ(manager->reading(), "k");
+  EXPECT_EQ(composer.pending(), "k");
+  EXPECT_TRUE(composer.segments().empty());
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_EQ(manager->reading(), "");
+  EXPECT_EQ(composer.pending(), "");
+  EXPECT_FALSE(composer.deleteBackward());
+}
+
+TEST_F(RomajiComposerTest, ConvertsAcrossKeysAndDeletesSegmentByLetters) {
+  type({"k", "y", "o", "u", "n", "n", "i", "t", "t", "e"});
+  EXPECT_EQ(manager->reading(), "きょうんいって");
+  EXPECT_EQ(
+      composer.segments(),
+      (Segments{
+          {"きょ", "kyo"}, {"う", "u"}, {"ん", "nn"}, {"い", "i"}, {"っ", "t"}, {"て", "te"}}));
+  // て goes back to t; っ has no letter left to keep; ん keeps one n.
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_EQ(manager->reading(), "きょうんいっt");
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_EQ(manager->reading(), "きょうんい");
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_EQ(manager->reading(), "きょうn");
+  EXPECT_EQ(composer.pending(), "n");
+  // A key of several letters converts with the pending ones.
+  composer.type("ya");
+  EXPECT_EQ(manager->reading(), "きょうにゃ");
+}
+
+TEST_F(RomajiComposerTest, UpperCaseInputIsTakenLiterally) {
+  type({"k", "A"});
+  EXPECT_EQ(manager->reading(), "kA");
+  EXPECT_EQ(composer.pending(), "");
+  EXPECT_EQ(composer.segments(), (Segments{{"k", "k"}, {"A", "A"}}));
+  composer.type("KA");
+  EXPECT_EQ(manager->reading(), "kAKA");
+  // Deleting a literal segment leaves its letters but the last one pending.
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_EQ(manager->reading(), "kAK");
+  EXPECT_EQ(composer.pending(), "K");
+  // Pending letters convert whatever their case once a lower-case key follows.
+  composer.type("a");
+  EXPECT_EQ(manager->reading(), "kAか");
+}
+
+TEST_F(RomajiComposerTest, ForgetsWhatACommitTookAway) {
+  type({"k", "a", "k"});
+  EXPECT_EQ(manager->reading(), "かk");
+  manager->commitAsIs();
+  EXPECT_EQ(sink->text, "かk");
+  EXPECT_EQ(manager->reading(), "");
+  // The pending k went with the commit: a is a fresh あ, not the end of か.
+  composer.type("a");
+  EXPECT_EQ(manager->reading(), "あ");
+  EXPECT_EQ(composer.segments(), (Segments{{"あ", "a"}}));
+
+  manager->commitAsIs();
+  EXPECT_FALSE(composer.deleteBackward());
+  EXPECT_TRUE(composer.segments().empty());
+}
+
+TEST_F(RomajiComposerTest, ForgetsEverythingOnceACandidateIsSelected) {
+  provider->table["か"] = {"化", "蚊"};
+  type({"k", "a"});
+  manager->selectNext();
+  ASSERT_TRUE(manager->selectedIndex().has_value());
+  // The delete is the caller's to make: the composer no longer owns the reading's end.
+  EXPECT_FALSE(composer.deleteBackward());
+  EXPECT_TRUE(composer.segments().empty());
+
+  manager->selectNext();
+  composer.type("k");
+  EXPECT_EQ(manager->reading(), "かk");
+  EXPECT_FALSE(manager->selectedIndex().has_value());
+  EXPECT_EQ(composer.pending(), "k");
+}
+
+TEST_F(RomajiComposerTest, KeepsTheNewestSegmentsThatStillStandInTheReading) {
+  type({"k", "a", "k", "i"});
+  manager->replaceTail(2, "さき");
+  EXPECT_TRUE(composer.deleteBackward());
+  EXPECT_EQ(manager->reading(), "さk");
+  EXPECT_TRUE(composer.segments().empty());
+
+  // A reading that no longer ends with the pending letters drops them too.
+  manager->replaceTail(1, "す");
+  composer.type("a");
+  EXPECT_EQ(manager->reading(), "さすあ");
+  EXPECT_EQ(composer.segments(), (Segments{{"あ", "a"}}));
+}
+
+TEST_F(RomajiComposerTest, KeepsAtMostTheNewestSegments) {
+  for (int typed = 0; typed < 70; ++typed) {
+    composer.type(typed % 2 == 0 ? "a" : "i");
+  }
+  ASSERT_EQ(composer.segments().size(), RomajiComposer::segmentLimit);
+  EXPECT_EQ(composer.segments().back(), (Segment{"い", "i"}));
+  composer.reset();
+  EXPECT_TRUE(composer.segments().empty());
+  EXPECT_FALSE(composer.deleteBackward());
+}
+
+TEST(RomajiComposer, WithoutACompositionIgnoresKeys) {
+  RomajiComposer composer(nullptr);
+  composer.type("ka");
+  EXPECT_TRUE(composer.segments().empty());
+  EXPECT_FALSE(composer.deleteBackward());
+}
+
+} // namespace
+} // namespace tessel
