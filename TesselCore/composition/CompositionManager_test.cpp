@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/composition/KeySteps_test.h"
 #include "TesselCore/testing/Calendars.h"
 #include "TesselCore/words/DateWords.h"
 
@@ -33,20 +34,36 @@ std::string joinTexts(const std::vector<ConversionCandidate>& candidates) {
   return join(texts);
 }
 
-// Records every call, in order, into the scenario's log.
+// Records every call, in order, into the scenario's log; with a field, also carries it out.
 class RecordingSink : public MarkedTextSink {
 public:
   explicit RecordingSink(std::vector<std::string>& log) : log_(log) {}
-  std::optional<std::string> contextBefore() const override { return context; }
+  std::optional<std::string> contextBefore() const override {
+    return field ? field->contextBefore() : context;
+  }
   void insert(std::string_view text) override {
     log_.push_back("insert(" + std::string(text) + ")");
+    if (field) {
+      field->insert(text);
+    }
   }
-  void deleteBackward() override { log_.push_back("deleteBackward"); }
+  void deleteBackward() override {
+    log_.push_back("deleteBackward");
+    if (field) {
+      field->deleteBackward();
+    }
+  }
   void moveCursor(std::int64_t by) override {
     log_.push_back("moveCursor(" + std::to_string(by) + ")");
+    if (field) {
+      field->moveCursor(by);
+    }
   }
   void setMarked(std::string_view text) override {
     log_.push_back("setMarked(" + std::string(text) + ")");
+    if (field) {
+      field->setMarked(text);
+    }
   }
   void setMarked(std::string_view text, std::optional<Utf16Range> highlight) override {
     if (!highlight) {
@@ -58,9 +75,13 @@ public:
   }
   void finishMarked(std::string_view text) override {
     log_.push_back("finishMarked(" + std::string(text) + ")");
+    if (field) {
+      field->finishMarked(text);
+    }
   }
 
   std::optional<std::string> context;
+  std::optional<test::TrialField> field;
 
 private:
   std::vector<std::string>& log_;
@@ -155,6 +176,7 @@ public:
                      (event.source == TypingEvent::Source::aiPlaced ? ",aiPlaced" : "") + ")");
     };
     manager_->onTypingUndo = [this] { log_.push_back("onTypingUndo"); };
+    keys_.emplace(sink_, manager_, sink_->field);
   }
 
   void run(std::istream& input) {
@@ -311,7 +333,7 @@ private:
       const auto gap = rest.find(' ');
       expect(args.empty() ? "" : args.front(),
              gap == std::string::npos ? "" : rest.substr(gap + 1));
-    } else {
+    } else if (!keys_->step(verb, rest)) {
       FAIL() << "unknown step " << verb;
     }
   }
@@ -368,7 +390,7 @@ private:
     } else if (what == "log") {
       EXPECT_EQ(join(log_), value);
       log_.clear();
-    } else {
+    } else if (!keys_->expect(what, value)) {
       FAIL() << "unknown expectation " << what;
     }
   }
@@ -380,6 +402,7 @@ private:
   std::shared_ptr<RecordingSink> sink_;
   std::shared_ptr<FakeProvider> provider_;
   std::shared_ptr<CompositionManager> manager_;
+  std::optional<test::KeySteps> keys_;
 };
 
 std::vector<std::string> scenarioFiles() {
