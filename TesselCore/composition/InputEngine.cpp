@@ -6,6 +6,7 @@
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Overloaded.h"
+#include "TesselCore/composition/RomajiComposer.h"
 #include "TesselCore/input/KanaTables.h"
 #include "TesselCore/input/WordDelete.h"
 #include "TesselCore/words/AlnumWords.h"
@@ -174,7 +175,11 @@ void InputEngine::handle(const KeyEvent& event, double now) {
                  },
                  [&](const KeyEvent::Romaji& key) {
                    lastToggle_.reset();
-                   sink->insert(key.text);
+                   if (mode_ == InputMode::kana && romaji) {
+                     romaji->type(key.text);
+                   } else {
+                     sink->insert(key.text);
+                   }
                  },
                  [&](const KeyEvent::Delete&) { deleteBackward(*sink, now); },
                  [&](const KeyEvent::Space&) { space(sink); },
@@ -264,6 +269,10 @@ void InputEngine::applyKey(TextSink& sink, const FlickKey& key) {
 
 void InputEngine::deleteBackward(TextSink& sink, double now) {
   lastToggle_.reset();
+  if (mode_ == InputMode::kana && romaji && romaji->deleteBackward()) {
+    lastDeleted_.reset();
+    return;
+  }
   if (hasReading()) {
     lastDeleted_.reset();
   } else if (auto last = lastCharacter(sink.contextBefore())) {

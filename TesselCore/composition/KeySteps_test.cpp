@@ -7,6 +7,7 @@
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Utf16.h"
+#include "TesselCore/composition/RomajiComposer.h"
 
 namespace tessel::test {
 namespace {
@@ -153,6 +154,8 @@ bool KeySteps::step(const std::string& verb, const std::string& rest) {
       engine().composeDigits = on;
     } else if (name == "halfWidthKanaSpace") {
       engine().halfWidthKanaSpace = on;
+    } else if (name == "romaji") {
+      engine().romaji = on ? std::make_shared<RomajiComposer>(composition_) : nullptr;
     } else if (name == "toggleTimeout") {
       engine().toggleTimeout = std::stod(value);
     } else {

@@ -11,8 +11,8 @@
 //   key EVENT [ARGS]      tap N | flick N DIRECTION | setMode MODE | text TEXT | romaji TEXT |
 //                         delete | space | enter | deleteWord | otherSpace | next | previous |
 //                         undoToggle | cycleMode; DIRECTION is a name or a raw number
-//   set SWITCH VALUE      flickOnly, composeAlnum, composeDigits, halfWidthKanaSpace (on|off),
-//                         toggleTimeout (seconds)
+//   set SWITCH VALUE      flickOnly, composeAlnum, composeDigits, halfWidthKanaSpace, romaji (a
+//                         composer over the composition) (on|off), toggleTimeout (seconds)
 //   sideText TEXT | useMode MODE | cancelToggle
 // Expectations:
 //   expect field TEXT     the field's text with "|" at the caret; a line feed is written "\n"
