@@ -32,7 +32,7 @@ const Shape& seat() {
   return shape;
 }
 
-std::vector<std::int16_t> samples(const Shape& shape) {
+std::vector<double> signal(const Shape& shape) {
   double last = 0;
   for (const Hit& hit : shape.hits) {
     if (!std::isfinite(hit.at) || hit.at < 0) {
@@ -49,7 +49,7 @@ std::vector<std::int16_t> samples(const Shape& shape) {
   }
   const auto n = static_cast<std::size_t>(std::max(count, 0.0));
   if (shape.decay < 0) {
-    return std::vector<std::int16_t>(n, 0);
+    return std::vector<double>(n, 0.0);
   }
 
   const double rate = KeyTone::sampleRate;
@@ -80,7 +80,11 @@ std::vector<std::int16_t> samples(const Shape& shape) {
     y2 = y1;
     y1 = y;
   }
+  return out;
+}
 
+std::vector<std::int16_t> samples(const Shape& shape) {
+  const std::vector<double> out = signal(shape);
   double m = 1;
   if (!out.empty()) {
     m = 0;
@@ -90,7 +94,7 @@ std::vector<std::int16_t> samples(const Shape& shape) {
   }
   const double d = std::max(m, 0.0001);
   std::vector<std::int16_t> pcm;
-  pcm.reserve(n);
+  pcm.reserve(out.size());
   for (const double value : out) {
     pcm.push_back(KeyTone::pcm16(value / d * shape.amplitude));
   }

@@ -26,6 +26,9 @@ struct Shape {
 const Shape& tick();
 const Shape& seat();
 
+// The click before it is normalised: one value per sample, silent for a negative decay, empty
+// for non-finite timing, negative hit times or a count beyond the WAV limit.
+std::vector<double> signal(const Shape& shape);
 // The click's 16-bit samples, normalised to the shape's amplitude. A decay of 0 gives one
 // sample at each hit; a negative decay gives silence; non-finite timing, negative hit times or
 // a count beyond the WAV limit give no samples.

@@ -46,6 +46,12 @@ TEST(ClickSound, BuiltInClicksHaveTheirLengthsAndPeaks) {
   }
 }
 
+TEST(ClickSound, TheFirstTickValueIsTheFirstNoiseValue) {
+  const auto signal = ClickSound::signal(ClickSound::tick());
+  ASSERT_EQ(signal.size(), 225U);
+  EXPECT_EQ(signal[0], 3777279546.0 / 4294967295.0 * 2 - 1);
+}
+
 TEST(ClickSound, OddShapes) {
   ClickSound::Shape silent = ClickSound::seat();
   silent.hits.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace tessel {
@@ -107,6 +108,30 @@ TEST(KeyToneFilters, DesignsClampAndDivideByAZero) {
   EXPECT_DOUBLE_EQ(low.b2, 0.08315589997526891);
   EXPECT_DOUBLE_EQ(low.a1, -1.035121791879154);
   EXPECT_DOUBLE_EQ(low.a2, 0.36774539178022964);
+  const struct {
+    const char* name;
+    KeyTone::Biquad filter;
+    double b0, b1, b2, a1, a2;
+  } designs[] = {
+      {"high-pass 200", KeyTone::Biquad::highPass(200), 0.98004957, -1.96009913, 0.98004957,
+       -1.95970119, 0.96049707},
+      {"band-pass 3500", KeyTone::Biquad::bandPass(3500, 1), 0.19298021, 0, -0.19298021,
+       -1.41748438, 0.61403958},
+  };
+  for (const auto& d : designs) {
+    SCOPED_TRACE(d.name);
+    EXPECT_NEAR(d.filter.b0, d.b0, 1e-8);
+    EXPECT_NEAR(d.filter.b1, d.b1, 1e-8);
+    EXPECT_NEAR(d.filter.b2, d.b2, 1e-8);
+    EXPECT_NEAR(d.filter.a1, d.a1, 1e-8);
+    EXPECT_NEAR(d.filter.a2, d.a2, 1e-8);
+  }
+  const auto lowCapped = KeyTone::Biquad::lowPass(30000);
+  const auto lowAtCap = KeyTone::Biquad::lowPass(19845);
+  EXPECT_EQ(lowCapped.b0, lowAtCap.b0);
+  EXPECT_EQ(lowCapped.b1, lowAtCap.b1);
+  EXPECT_EQ(lowCapped.a1, lowAtCap.a1);
+  EXPECT_EQ(lowCapped.a2, lowAtCap.a2);
   const auto capped = KeyTone::Biquad::highPass(30000);
   const auto atCap = KeyTone::Biquad::highPass(19845);
   EXPECT_EQ(capped.b0, atCap.b0);
@@ -141,11 +166,38 @@ TEST(KeyToneShapes, FinishScalesToThePeakAndRampsTheTail) {
   EXPECT_FLOAT_EQ(out[2], 0.5F);
   EXPECT_FLOAT_EQ(out[3], static_cast<float>(0.5 * 2 / 3));
   EXPECT_FLOAT_EQ(out[4], static_cast<float>(0.5 / 3));
-  const double zeros[] = {0, 0};
-  EXPECT_EQ(KeyTone::finish(zeros, 0.8, 0), (std::vector<float>{0, 0}));
+  const double zeros[] = {0, 0, 0};
+  EXPECT_EQ(KeyTone::finish(zeros, 0.8, 0), (std::vector<float>{0, 0, 0}));
+  const double pair[] = {0.5, -2};
+  EXPECT_EQ(KeyTone::finish(pair, 0.8, 0), (std::vector<float>{0.2F, -0.8F}));
+  // Ten samples with a fade of four samples' length: 0 to 6 only scaled, 7, 8 and 9 by 3/4,
+  // 2/4 and 1/4.
+  const double ten[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, -2};
+  const auto faded = KeyTone::finish(ten, 1, 4.0 / 44100 + 1e-9);
+  const float expected[] = {0.5F, 0.5F, 0.5F, 0.5F, 0.5F, 0.5F, 0.5F, 0.375F, 0.25F, -0.25F};
+  EXPECT_EQ(faded, std::vector<float>(std::begin(expected), std::end(expected)));
   const std::vector<KeyTone::Part> parts = {{{1, 1}, 1, 0}, {{1}, 0.5, 2.0 / 44100}};
   EXPECT_EQ(KeyTone::mix(parts), (std::vector<float>{0.8F, 0.8F, 0.4F}));
   EXPECT_TRUE(KeyTone::mix({}).empty());
+}
+
+TEST(KeyToneShapes, EmptyRendersLateLayersAndShortStrings) {
+  const std::vector<KeyTone::Layer> tone = {KeyTone::ModeLayer{.f = 880, .g = 1, .decay = 0.05}};
+  EXPECT_TRUE(KeyTone::render(tone, 1, 0, 0, 0, 0.8).empty());
+  // A layer that starts at or past the end adds nothing, not even noise draws.
+  std::vector<KeyTone::Layer> late = tone;
+  late.push_back(KeyTone::ModeLayer{.f = 440, .g = 5, .decay = 0.05, .att = 0.01});
+  late.push_back(KeyTone::NoiseLayer{.g = 5, .decay = 0.05, .att = 0.02});
+  EXPECT_EQ(KeyTone::render(late, 1, 0.01, 0, 0, 0.8), KeyTone::render(tone, 1, 0.01, 0, 0, 0.8));
+
+  // At 30000 Hz the delay line holds 2 values: the first two draws, then their damped mean.
+  const auto string = KeyTone::pluck(5, 30000, 0.1, 1); // the fade leaves the start alone
+  KeyTone::Noise noise(5);
+  const double first = noise.next();
+  const double second = noise.next();
+  ASSERT_GE(string.size(), 3U);
+  EXPECT_NEAR(string[0] / string[1], first / second, 1e-5);
+  EXPECT_NEAR(string[2], (string[0] + string[1]) / 2, 1e-6);
 }
 
 TEST(KeyToneShapes, RenderIsRepeatableAndPeaksWhereAsked) {
