@@ -20,8 +20,9 @@ struct GalleryDesign {
   GalleryLayout layout;        // empty when the design changes no layout
   std::optional<KeyLook> look; // absent for every built-in design
 
-  // The category of the user's own designs, which a stored design without one belongs to.
-  static constexpr std::string_view mineCategory = "mine";
+  // The look the design puts in force before applying adjusts it: its own look (the standard
+  // look when it has none) with the theme's face when the theme has one.
+  KeyLook appliedLook() const;
 
   bool operator==(const GalleryDesign&) const = default;
 };
@@ -36,8 +37,8 @@ inline constexpr auto jsonFields<GalleryDesign> = std::tuple{
 };
 
 // Only a value that is not an object fails: a missing or unreadable member takes a default (a
-// fresh random UUID text for "id", "" for the texts, "mine", the plain standard theme, the empty
-// layout, no look), so a saved design is never lost for one bad member.
+// fresh random UUID text for "id", "" for the texts, the user's own category, the plain standard
+// theme, the empty layout, no look), so a saved design is never lost for one bad member.
 template <> struct JsonValue<GalleryDesign> {
   static std::optional<GalleryDesign> read(const Json& json);
   static Json write(const GalleryDesign& design) { return writeFields(design); }

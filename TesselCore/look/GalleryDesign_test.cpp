@@ -68,5 +68,26 @@ TEST(GalleryDesign, WritesLayoutAlwaysAndLookWhenPresent) {
   EXPECT_EQ(decodeJson<GalleryDesign>(encodeJson(mine).value_or("")), mine);
 }
 
+TEST(GalleryDesign, AppliedLookIsItsLookWithTheThemeFace) {
+  const KeyLook colours{.key = "18pro.burgundy", .face = KeyFace::mincho};
+  const struct {
+    const char* what;
+    std::optional<KeyLook> look;
+    std::optional<KeyFace> themeFace;
+    KeyLook expected;
+  } cases[] = {
+      {"neither", std::nullopt, std::nullopt, KeyLook::standard()},
+      {"theme face only", std::nullopt, KeyFace::heavy, KeyLook{.face = KeyFace::heavy}},
+      {"look only", colours, std::nullopt, colours},
+      {"theme face wins over the look's", colours, KeyFace::maruGothic,
+       KeyLook{.key = "18pro.burgundy", .face = KeyFace::maruGothic}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GalleryDesign design{.theme = KeyTheme{.face = c.themeFace}, .look = c.look};
+    EXPECT_EQ(design.appliedLook(), c.expected);
+  }
+}
+
 } // namespace
 } // namespace tessel

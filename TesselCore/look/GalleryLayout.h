@@ -7,6 +7,7 @@
 #include "TesselCore/base/JsonFields.h"
 #include "TesselCore/geometry/LeftSide.h"
 #include "TesselCore/geometry/PanelSide.h"
+#include "TesselCore/geometry/PostureLayout.h"
 
 namespace tessel {
 
@@ -18,6 +19,18 @@ struct GalleryLayout {
   std::optional<bool> twoHands;
   std::optional<bool> fullAlphabet;
   std::optional<bool> fullWidth;
+
+  // True when every field is absent: the design changes no layout.
+  bool isEmpty() const;
+  // True exactly when twoHands is true: the layout then concerns only the open portrait posture.
+  bool openOnly() const;
+  // The posture layout with this layout laid over it. Scales: when this layout has neither, the
+  // posture's stay exactly as they are; otherwise the width (this layout's, else the posture's,
+  // else 1) and the height (this layout's, else the posture's resolved height) are held to the
+  // key scale range and stored as PostureLayout stores them (width absent for 1, height absent
+  // when it equals the width). fullWidth, side, sideContent and fullAlphabet are this layout's
+  // when present; twoHands only when includingTwoHands is set; bar and qwerty stay the posture's.
+  PostureLayout applied(const PostureLayout& posture, bool includingTwoHands) const;
 
   bool operator==(const GalleryLayout&) const = default;
 };

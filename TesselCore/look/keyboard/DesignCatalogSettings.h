@@ -1,0 +1,32 @@
+#pragma once
+// The parts of the design catalogue made from a settings record: the current keyboard as a
+// design, the user's category, all thirteen categories and the lookup by id. Each is computed
+// afresh on every call; the fixed lists are in look/DesignCatalog.h.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TesselCore/look/DesignCatalog.h"
+#include "TesselCore/look/GalleryCategory.h"
+#include "TesselCore/look/GalleryDesign.h"
+#include "TesselCore/settings/TesselSettings.h"
+
+namespace tessel::DesignCatalog {
+
+// The current keyboard as a design of the user's category: the effective key theme (the plain
+// standard theme when there is none), the stored look (the standard look when none, so never
+// absent) and the closed posture's layout without its two-hands choice, bar or QWERTY
+// arrangement.
+GalleryDesign snapshot(const TesselSettings& settings, std::string id, std::string name,
+                       std::string note);
+// The user's category: the current keyboard (currentID), then the saved designs in stored order.
+GalleryCategory mine(const TesselSettings& settings);
+// The twelve fixed categories in order, then the user's.
+std::vector<GalleryCategory> categories(const TesselSettings& settings);
+// The first design with that id in the order of categories(); absent when none has it. The
+// hand-made lists are not searched.
+std::optional<GalleryDesign> design(std::string_view id, const TesselSettings& settings);
+
+} // namespace tessel::DesignCatalog
