@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,30 @@ struct TesselSettings {
   void setKeyTheme(const std::optional<KeyTheme>& newTheme);
   // Whether the stored theme is present and plain standard.
   bool usesStandardLook() const;
+
+  // --- Design gallery (SettingsGallery.cpp): applying designs, taking the last one back, and
+  // the user's saved designs. A run of applications lays every design over the settings as they
+  // were before the first of them, until a posture layout changes in between.
+
+  // The most saved designs kept.
+  static constexpr std::int64_t myDesignLimit = 20;
+
+  // The id of the design last applied; absent without gallery state and after an undo.
+  std::optional<std::string> appliedDesignID() const;
+  // Whether the last application can be taken back.
+  bool canUndoDesign() const;
+  // Puts the design's look, theme and layout in force over the run's base (or over the settings
+  // as they are when the posture layouts changed since the last application) and keeps what is
+  // needed to take it back. "simple.standard" resets the look and the theme.
+  void applyDesign(const GalleryDesign& design);
+  // Restores the look, theme and posture layouts from before the last application; false, with
+  // nothing changed, when there is nothing to take back.
+  bool undoDesign();
+  // Saves the design, as one of the user's own, at the front of myDesigns in place of any saved
+  // design with its id, keeping at most myDesignLimit.
+  void addMyDesign(const GalleryDesign& design);
+  // Removes the saved designs with that id; myDesigns is absent rather than empty.
+  void removeMyDesign(std::string_view id);
 
   // --- Typing feel (SettingsFeel.cpp).
 
