@@ -1,5 +1,9 @@
 #include "TesselCore/look/keyboard/KeyboardRecipeApply.h"
 
+#include <utility>
+
+#include "TesselCore/look/keyboard/DesignCatalogSettings.h"
+
 namespace tessel {
 namespace {
 
@@ -58,6 +62,17 @@ TesselSettings applied(const KeyboardRecipe& recipe, const TesselSettings& setti
   }
   if (look != current) {
     result.setKeyLook(look);
+  }
+  return result;
+}
+
+GalleryDesign design(const KeyboardRecipe& recipe, const TesselSettings& settings, std::string id) {
+  GalleryDesign result = DesignCatalog::snapshot(applied(recipe, settings), std::move(id),
+                                                 recipe.name(), recipe.note());
+  if (recipe.twoHandsWhenOpen == true) {
+    result.layout = GalleryLayout{.twoHands = true};
+  } else if (recipe.twoHandsWhenOpen == false) {
+    result.layout.twoHands = false;
   }
   return result;
 }

@@ -136,5 +136,48 @@ TEST(KeyboardRecipeApply, WritesTheLookOnlyWhenItChanges) {
   EXPECT_FALSE(applied(reset, pink).look.has_value());
 }
 
+TEST(KeyboardRecipeApply, DesignPackagesTheAppliedSettings) {
+  KeyboardRecipe recipe{
+      KeyboardRecipe::Raw{.side = "left", .width = "90%", .twoHands = "yes", .key = "セージ"}};
+  TesselSettings settings = withClosedLayout({.sideContent = LeftSide::clips});
+  settings.setPostureLayout({.twoHands = false}, BuilderPosture::openPortrait);
+
+  // Two hands: the layout asks for nothing else, though the closed layout did change.
+  GalleryDesign twoHands = design(recipe, settings, "voice.1");
+  EXPECT_EQ(twoHands.id, "voice.1");
+  EXPECT_EQ(twoHands.category, "mine");
+  EXPECT_EQ(twoHands.name, "左・90%");
+  EXPECT_EQ(twoHands.note, "寄せる側 左、幅 90%、開いたときの両手打ち オン、ボタンの色 セージ");
+  EXPECT_EQ(twoHands.layout, GalleryLayout{.twoHands = true});
+  EXPECT_EQ(twoHands.look, (KeyLook{.key = "17.sage"}));
+  EXPECT_EQ(twoHands.theme, KeyTheme::defaultLook());
+
+  // One hand: the closed layout with twoHands false added (the new width scale kept the height).
+  recipe.twoHandsWhenOpen = false;
+  EXPECT_EQ(design(recipe, settings, "voice.2").layout,
+            (GalleryLayout{.side = PanelSide::left,
+                           .keyScale = 0.9,
+                           .keyHeightScale = 1.0,
+                           .sideContent = LeftSide::clips,
+                           .twoHands = false}));
+
+  // No choice: the closed layout alone; the open posture's choice does not leak in.
+  recipe.twoHandsWhenOpen.reset();
+  settings.setPostureLayout({.twoHands = true}, BuilderPosture::openPortrait);
+  EXPECT_EQ(design(recipe, settings, "voice.3").layout,
+            (GalleryLayout{.side = PanelSide::left,
+                           .keyScale = 0.9,
+                           .keyHeightScale = 1.0,
+                           .sideContent = LeftSide::clips}));
+}
+
+TEST(KeyboardRecipeApply, EmptyRecipeDesignIsTheCurrentKeyboard) {
+  const GalleryDesign result = design(KeyboardRecipe{}, TesselSettings{}, "voice.0");
+  EXPECT_EQ(result.name, "声で作ったキーボード");
+  EXPECT_EQ(result.note, "");
+  EXPECT_EQ(result.layout, GalleryLayout{});
+  EXPECT_EQ(result.look, KeyLook::standard());
+}
+
 } // namespace
 } // namespace tessel
