@@ -1,6 +1,7 @@
 // One keystroke of the composition: the reading grows by a kana and the engine's inline answer
 // of 30 candidates is merged with a 1,000-entry lexicon, 3,000 learned readings and 20,000
-// usages. Each keystroke is timed; the 99th percentile is reported as a counter.
+// usages. Each keystroke is timed; the 99th percentile is reported as a counter. The same
+// keystroke as a romaji key through the input engine and the romaji composer.
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/composition/CompositionManager.h"
+#include "TesselCore/composition/InputEngine.h"
+#include "TesselCore/composition/RomajiComposer.h"
 
 namespace {
 
@@ -61,8 +64,8 @@ public:
   void reset() override {}
 };
 
-void BM_Keystroke(benchmark::State& state) {
-  auto sink = std::make_shared<Sink>();
+// A manager over the fake engine, with the lexicon, learned readings and usages above.
+std::shared_ptr<CompositionManager> loadedManager(const std::shared_ptr<Sink>& sink) {
   auto manager = CompositionManager::create(sink, std::make_shared<Engine>(),
                                             [] { return Moment{800'000'000}; });
   std::vector<UserLexicon::Entry> entries;
@@ -79,6 +82,20 @@ void BM_Keystroke(benchmark::State& state) {
                              Moment{index * 1.0}, TypingEvent::Source::typed, {}));
   }
   manager->usage = std::move(usage);
+  return manager;
+}
+
+void reportP99(benchmark::State& state, std::vector<double> micros) {
+  std::sort(micros.begin(), micros.end());
+  if (!micros.empty()) {
+    state.counters["p99_us"] =
+        micros[std::min(micros.size() - 1, static_cast<std::size_t>(micros.size() * 0.99))];
+  }
+}
+
+void BM_Keystroke(benchmark::State& state) {
+  auto sink = std::make_shared<Sink>();
+  auto manager = loadedManager(sink);
   std::vector<double> micros;
   int step = 0;
   for (auto _ : state) {
@@ -93,12 +110,39 @@ void BM_Keystroke(benchmark::State& state) {
     benchmark::DoNotOptimize(manager->candidates().data());
     ++step;
   }
-  std::sort(micros.begin(), micros.end());
-  if (!micros.empty()) {
-    state.counters["p99_us"] =
-        micros[std::min(micros.size() - 1, static_cast<std::size_t>(micros.size() * 0.99))];
-  }
+  reportP99(state, std::move(micros));
 }
 BENCHMARK(BM_Keystroke);
+
+// Letters of a sentence, typed over and over; the reading restarts every `romajiRun` letters
+// (about eight kana).
+constexpr std::string_view romajiLetters = "kyouhaiitenkidesunesanponiikimasenka";
+constexpr int romajiRun = 16;
+
+void BM_RomajiKey(benchmark::State& state) {
+  auto sink = std::make_shared<Sink>();
+  auto manager = loadedManager(sink);
+  InputEngine engine(sink, manager);
+  engine.romaji = std::make_shared<RomajiComposer>(manager);
+  std::vector<double> micros;
+  int step = 0;
+  double now = 0;
+  for (auto _ : state) {
+    if (step % romajiRun == 0) {
+      manager->abandon();
+    }
+    const KeyEvent key{KeyEvent::Romaji{
+        std::string(1, romajiLetters[static_cast<std::size_t>(step) % romajiLetters.size()])}};
+    now += 0.2;
+    const auto start = std::chrono::steady_clock::now();
+    engine.handle(key, now);
+    const auto end = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    benchmark::DoNotOptimize(manager->candidates().data());
+    ++step;
+  }
+  reportP99(state, std::move(micros));
+}
+BENCHMARK(BM_RomajiKey);
 
 } // namespace
