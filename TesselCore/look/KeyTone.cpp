@@ -138,9 +138,11 @@ void addMode(std::vector<double>& buffer, const ModeLayer& m) {
     if (e < kEnd) {
       return;
     }
-    // A steady mode needs no glide time constant (tau 0 would give 0/0 at the start).
+    // A steady mode needs no glide time constant (tau 0 would give 0/0 at the start), and
+    // without a starting excess the factor is exactly 1: both skip their exp.
     const double glide = m.rise == 0 ? 1.0 : 1 + m.rise * (1 - std::exp(-t / m.tau));
-    const double frequency = m.f * glide * (1 + m.drop * std::exp(-t / 0.004));
+    const double excess = m.drop == 0 ? 1.0 : 1 + m.drop * std::exp(-t / 0.004);
+    const double frequency = m.f * glide * excess;
     phase += 2 * std::numbers::pi * frequency / kRate;
     const double index = static_cast<double>(i);
     const double a = index < k ? e * index / k : e;
