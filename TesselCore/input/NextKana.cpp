@@ -1,6 +1,7 @@
 #include "TesselCore/input/NextKana.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
@@ -80,10 +81,45 @@ const TextMap<int>& keyMap() {
   return map;
 }
 
-std::optional<int> nfcKeyOf(std::string_view nfcCharacter) {
+// Nearly every character of the table lies in U+3000..U+30FF (CJK punctuation, hiragana, the
+// long-vowel mark), which UTF-8 writes as E3 80 80..E3 83 BF. Those are looked up by scalar in
+// a flat table, which key shares per touch need; the others go through the map.
+constexpr std::size_t denseCount = 0x100;
+constexpr std::int8_t noKey = -1;
+
+// The place of a character in the flat table; denseCount for any other text.
+std::size_t denseIndex(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  if (text.size() != 3 || bytes[0] != 0xE3 || bytes[1] < 0x80 || bytes[1] > 0x83 ||
+      (bytes[2] & 0xC0) != 0x80) {
+    return denseCount;
+  }
+  return (static_cast<std::size_t>(bytes[1] & 0x03) << 6) | (bytes[2] & 0x3F);
+}
+
+const std::array<std::int8_t, denseCount>& denseKeys() {
+  static const std::array<std::int8_t, denseCount> keys = [] {
+    std::array<std::int8_t, denseCount> result;
+    result.fill(noKey);
+    for (const auto& [text, key] : keyMap()) {
+      if (const std::size_t index = denseIndex(text); index < denseCount) {
+        result[index] = static_cast<std::int8_t>(key);
+      }
+    }
+    return result;
+  }();
+  return keys;
+}
+
+// The key of an NFC character, or noKey. Plain integers on this path: an optional result
+// passes through memory, which costs more than the look-up on the walk over an estimate.
+int nfcKeyOf(std::string_view nfcCharacter) {
+  if (const std::size_t index = denseIndex(nfcCharacter); index < denseCount) {
+    return denseKeys()[index];
+  }
   const auto& map = keyMap();
   const auto found = map.find(nfcCharacter);
-  return found == map.end() ? std::nullopt : std::optional(found->second);
+  return found == map.end() ? noKey : found->second;
 }
 
 } // namespace
@@ -97,13 +133,18 @@ std::string base(std::string_view character) {
 }
 
 std::optional<int> key(std::string_view character) {
+  const int found = detail::keyIndex(character);
+  return found == noKey ? std::nullopt : std::optional(found);
+}
+
+int detail::keyIndex(std::string_view character) {
   // The table's characters are in NFC already: most look-ups need no normalisation.
-  if (const auto found = nfcKeyOf(character)) {
+  if (const int found = nfcKeyOf(character); found != noKey) {
     return found;
   }
   std::string storage;
   const std::string_view nfc = nfcView(character, storage);
-  return nfc == character ? std::nullopt : nfcKeyOf(nfc);
+  return nfc == character ? noKey : nfcKeyOf(nfc);
 }
 
 std::optional<NextKanaEstimate> estimate(std::string_view reading,
@@ -128,7 +169,7 @@ std::optional<NextKanaEstimate> estimate(std::string_view reading,
     const std::string_view next =
         firstGraphemes(std::string_view(nfcCandidate).substr(nfcReading.size()), 1);
     const std::string_view nextBase = nfcBase(next);
-    if (nfcKeyOf(nextBase)) {
+    if (nfcKeyOf(nextBase) != noKey) {
       weights[std::string(nextBase)] += 1 / position;
     }
   }

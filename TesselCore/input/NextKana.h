@@ -27,6 +27,12 @@ std::string base(std::string_view character);
 // for a character that is on no key (kanji, katakana, Latin).
 std::optional<int> key(std::string_view character);
 
+namespace detail {
+// key(of:) as an index, or -1 for none: for the walk over an estimate's characters on every
+// touch, where an optional result would pass through memory.
+int keyIndex(std::string_view character);
+} // namespace detail
+
 // From the readings of the current candidates, in candidate order: every new reading (repeats
 // are skipped and take no position) gets the next position p from 1; one that extends the
 // reading by a character on a kana key adds 1/p to that character's base form. The weights

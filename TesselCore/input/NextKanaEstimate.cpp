@@ -21,8 +21,8 @@ double NextKanaEstimate::shareOfKey(int key) const {
 std::array<double, KanaTables::keyCount> NextKanaEstimate::keyShares() const {
   std::array<double, KanaTables::keyCount> shares{};
   for (const auto& [character, share] : chars) {
-    if (const auto key = NextKana::key(character)) {
-      shares[static_cast<std::size_t>(*key)] += share;
+    if (const int key = NextKana::detail::keyIndex(character); key >= 0) {
+      shares[static_cast<std::size_t>(key)] += share;
     }
   }
   return shares;
