@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TesselCore/geometry/keyboard/KeyboardGeometry.h"
+#include "TesselCore/look/DesignCatalog.h"
 #include "TesselCore/look/DrawStyle.h"
 #include "TesselCore/look/Palette.h"
 
@@ -108,6 +109,33 @@ bool fits(LeftSide content, BuilderStep step, const TesselSettings& settings, Si
     return frames.showsSpareEmoji;
   }
   return frames.sideContent == content;
+}
+
+std::vector<LookGroup> lookGroups() {
+  std::vector<LookGroup> groups;
+  groups.reserve(drawStyleGalleryOrder().size() + 2);
+  groups.push_back({"simple", "シンプル", DesignCatalog::simple()});
+  for (const DrawStyle style : drawStyleGalleryOrder()) {
+    LookGroup group{std::string(toRaw(style)), std::string(name(style)), {}};
+    for (const std::string_view paletteID : family(style)) {
+      // A family id that names no palette is left out.
+      if (const auto palette = Palette::named(paletteID)) {
+        group.designs.push_back(DesignCatalog::design(style, *palette));
+      }
+    }
+    groups.push_back(std::move(group));
+  }
+  groups.push_back({"classic", "前の型", DesignCatalog::classic()});
+  return groups;
+}
+
+std::vector<GalleryDesign> looks() {
+  std::vector<GalleryDesign> designs;
+  for (LookGroup& group : lookGroups()) {
+    designs.insert(designs.end(), std::make_move_iterator(group.designs.begin()),
+                   std::make_move_iterator(group.designs.end()));
+  }
+  return designs;
 }
 
 } // namespace tessel::BuilderFlow

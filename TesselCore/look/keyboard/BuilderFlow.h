@@ -56,4 +56,10 @@ std::optional<LeftSide> chosenSide(BuilderStep step, const TesselSettings& setti
 bool fits(LeftSide content, BuilderStep step, const TesselSettings& settings, Size screen,
           DeviceKind deviceKind);
 
+// The fourteen look groups: the simple designs, one group per draw style in gallery order (the
+// style with each palette of its family), the classic designs. Built anew on each call.
+std::vector<LookGroup> lookGroups();
+// The designs of every look group, in group order.
+std::vector<GalleryDesign> looks();
+
 } // namespace tessel::BuilderFlow

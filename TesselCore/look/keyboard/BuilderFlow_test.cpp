@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TesselCore/look/DesignCatalog.h"
+#include "TesselCore/look/DrawStyle.h"
+#include "TesselCore/look/Palette.h"
 #include "TesselCore/testing/JsonPrinters.h"
 
 namespace tessel {
@@ -214,6 +217,59 @@ TEST(BuilderFlow, FitsInTheOpenPosturesOfAStandardPhone) {
     EXPECT_EQ(fits(content, BuilderStep::openSide, TesselSettings{}, phone, DeviceKind::standard),
               expected);
   }
+}
+
+TEST(BuilderFlow, LookGroups) {
+  const auto groups = BuilderFlow::lookGroups();
+  ASSERT_EQ(groups.size(), 14u);
+  EXPECT_EQ(groups.front().id, "simple");
+  EXPECT_EQ(groups.front().name, "シンプル");
+  EXPECT_EQ(groups.front().designs, DesignCatalog::simple());
+  EXPECT_EQ(groups.back().id, "classic");
+  EXPECT_EQ(groups.back().name, "前の型");
+  EXPECT_EQ(groups.back().designs, DesignCatalog::classic());
+
+  // One group per draw style in gallery order, each with its family's four palettes.
+  for (std::size_t index = 0; index < drawStyleGalleryOrder().size(); ++index) {
+    const DrawStyle style = drawStyleGalleryOrder()[index];
+    const auto& group = groups[index + 1];
+    SCOPED_TRACE(toRaw(style));
+    EXPECT_EQ(group.id, toRaw(style));
+    EXPECT_EQ(group.name, name(style));
+    ASSERT_EQ(group.designs.size(), 4u);
+    for (std::size_t member = 0; member < 4; ++member) {
+      const auto palette = Palette::named(family(style)[member]);
+      ASSERT_TRUE(palette);
+      EXPECT_EQ(group.designs[member], DesignCatalog::design(style, *palette));
+    }
+  }
+  EXPECT_EQ(groups[1].id, "fill");
+  EXPECT_EQ(groups[1].designs.front().id, "fill-obake");
+}
+
+TEST(BuilderFlow, AGeneratedLookIsThePaletteDrawnInTheStyle) {
+  const GalleryDesign design = BuilderFlow::lookGroups()[2].designs.front();
+  const auto palette = Palette::named("yoichi");
+  ASSERT_TRUE(palette);
+  EXPECT_EQ(design.id, "glow-yoichi");
+  EXPECT_EQ(design.name, palette->name);
+  EXPECT_EQ(design.note, note(DrawStyle::glow));
+  EXPECT_EQ(design.category, "glow");
+  EXPECT_EQ(design.theme, KeyTheme::forPalette("yoichi", DrawStyle::glow));
+  EXPECT_EQ(design.layout, GalleryLayout{});
+  EXPECT_EQ(design.look, std::nullopt);
+}
+
+TEST(BuilderFlow, LooksConcatenateTheGroups) {
+  const auto looks = BuilderFlow::looks();
+  ASSERT_EQ(looks.size(), 70u);
+  std::vector<GalleryDesign> expected;
+  for (const auto& group : BuilderFlow::lookGroups()) {
+    expected.insert(expected.end(), group.designs.begin(), group.designs.end());
+  }
+  EXPECT_EQ(looks, expected);
+  EXPECT_EQ(looks.front().id, DesignCatalog::standardID);
+  EXPECT_EQ(looks.back().id, "classic.soft.porcelainpink");
 }
 
 } // namespace
