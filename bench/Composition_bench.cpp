@@ -1,12 +1,13 @@
 // One keystroke of the composition: the reading grows by a kana and the engine's inline answer
 // of 30 candidates is merged with a 1,000-entry lexicon, 3,000 learned readings and 20,000
-// usages. Each keystroke is timed; the 99th percentile is reported as a counter. The same
-// keystroke as a romaji key through the input engine and the romaji composer.
+// usages, and ranked by context. Each keystroke is timed; the 99th percentile is reported as a
+// counter. The same keystroke as a romaji key through the input engine and the romaji composer.
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,20 @@ constexpr int readingLength = 8;
 const std::vector<std::string> kana = {"か", "き", "く", "け", "こ", "さ", "し", "す", "せ", "そ",
                                        "た", "ち", "つ", "て", "と", "な", "に", "ぬ", "ね", "の"};
 
-std::string readingOf(int seed, int length) {
+// A distinct reading for each index below 20^length: its base-20 digits as kana.
+std::string readingOf(int index, int length) {
   std::string reading;
-  for (int index = 0; index < length; ++index) {
-    reading += kana[static_cast<std::size_t>((seed / (index + 1) + index * 7) % 20)];
+  for (int place = 0; place < length; ++place, index /= 20) {
+    reading += kana[static_cast<std::size_t>(index % 20)];
+  }
+  return reading;
+}
+
+// The reading after the keystroke of that step: it restarts every readingLength keys.
+std::string typedReading(int step) {
+  std::string reading;
+  for (int key = step - step % readingLength; key <= step; ++key) {
+    reading += kana[static_cast<std::size_t>(key % 20)];
   }
   return reading;
 }
@@ -76,12 +87,26 @@ std::shared_ptr<CompositionManager> loadedManager(const std::shared_ptr<Sink>& s
   for (int index = 0; index < learnedReadings; ++index) {
     manager->learned.record(readingOf(index, 4), "選" + std::to_string(index), Moment{index * 1.0});
   }
+  // Each reading typed below knows 12 usages learnt in the field's context, 11 of them engine
+  // candidates, so every answer is ranked in full: a learnt word added, the best fit moved to
+  // the front, completions looked up. 4-kana readings, 12 usages each, fill the features up to
+  // the cap.
   UsageFeatures usage;
-  for (int index = 0; index < usages; ++index) {
-    usage.absorb(TypingEvent(readingOf(index, 3), "用" + std::to_string(index % 5000), "今日は", "",
-                             Moment{index * 1.0}, TypingEvent::Source::typed, {}));
+  double at = 0;
+  // The keystrokes repeat their readings every lcm(8, 20) = 40 steps.
+  for (int step = 0; step < std::lcm(readingLength, static_cast<int>(kana.size())); ++step) {
+    for (int text = 0; text < static_cast<int>(UsageFeatures::maxPerReading); ++text) {
+      const std::string word = (text < 11 ? "候補" : "用") + std::to_string(text);
+      usage.absorb(TypingEvent(typedReading(step), word, "今日は", "", Moment{++at},
+                               TypingEvent::Source::typed, {}));
+    }
+  }
+  for (int index = 0; usage.usageCount() < usages; ++index) {
+    usage.absorb(TypingEvent(readingOf(index / 12, 4), "用" + std::to_string(index % 12), "今日は",
+                             "", Moment{++at}, TypingEvent::Source::typed, {}));
   }
   manager->usage = std::move(usage);
+  manager->contextRanking = true;
   return manager;
 }
 
@@ -96,6 +121,8 @@ void reportP99(benchmark::State& state, std::vector<double> micros) {
 void BM_Keystroke(benchmark::State& state) {
   auto sink = std::make_shared<Sink>();
   auto manager = loadedManager(sink);
+  state.SetLabel(std::to_string(manager->usage->usageCount()) + " usages, " +
+                 std::to_string(manager->learned.entries().size()) + " learned readings");
   std::vector<double> micros;
   int step = 0;
   for (auto _ : state) {

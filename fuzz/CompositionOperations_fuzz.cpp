@@ -1,7 +1,8 @@
 // Byte-driven operation sequences on the composition manager: keys, deletions, selection and
-// focus steps, commits, bar taps, model answers with random revisions, and engine answers that
-// come inline or late, repeated, out of order or never. Nothing crashes and the selection and
-// focus indexes stay inside their lists.
+// focus steps, commits, bar taps, model answers with random revisions, context ranking switched
+// on and off, and engine answers that come inline or late, repeated, out of order or never.
+// Nothing crashes, and the selection and focus indexes stay inside their lists after every
+// operation and whenever onChange runs.
 
 #include <cstddef>
 #include <cstdint>
@@ -112,10 +113,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   auto manager = CompositionManager::create(sink, provider, [] { return Moment{800'000'000}; });
   manager->emojiLookup = [](std::string_view) { return std::vector<std::string>{"😀"}; };
   if (data.ConsumeBool()) {
-    manager->usage = UsageFeatures();
+    // Features that know some of the readings typed below, so context ranking has work to do.
+    UsageFeatures usage;
+    for (const char* reading : {"か", "かき", "きょう", "かん"}) {
+      usage.absorb(TypingEvent(reading, provider->pick() + provider->pick(), "今日は", "",
+                               Moment{1}, TypingEvent::Source::typed, {}));
+    }
+    manager->usage = std::move(usage);
+    manager->contextRanking = data.ConsumeBool();
   }
+  if (data.ConsumeBool()) {
+    manager->contextAfter = [&data] {
+      return data.ConsumeBool() ? std::string("です") : std::string();
+    };
+  }
+  // The host reads the published state from inside the hook, mid-operation.
+  manager->onChange = [&manager] { checkIndexes(*manager); };
   for (std::size_t step = 0; step < maxOperations && data.remaining_bytes() > 0; ++step) {
-    switch (data.ConsumeIntegralInRange<int>(0, 17)) {
+    switch (data.ConsumeIntegralInRange<int>(0, 18)) {
     case 0:
       manager->insert(provider->pick());
       break;
@@ -189,6 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     case 16:
       manager->applyAICompletions({{provider->pick(), manager->reading() + provider->pick()}},
                                   manager->reading());
+      break;
+    case 17:
+      manager->contextRanking = !manager->contextRanking;
       break;
     default:
       manager->insertPrediction(provider->pick());
