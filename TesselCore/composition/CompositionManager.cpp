@@ -423,7 +423,7 @@ void CompositionManager::setFocus(std::int64_t length) {
 
 void CompositionManager::receiveFocusConversion(std::vector<ConversionCandidate> engineList,
                                                 std::int64_t stamp, std::int64_t length,
-                                                const std::string& head) {
+                                                std::string head) {
   if (focusGeneration_ != stamp || focusLength_ != length) {
     return;
   }
@@ -572,8 +572,8 @@ CompositionManager::localAlnumCandidates(const std::string& converted) {
 }
 
 void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engineList,
-                                           std::int64_t stamp, const std::string& converted,
-                                           const std::string& forReading) {
+                                           std::int64_t stamp, std::string converted,
+                                           std::string forReading) {
   // An engine that calls a completion twice must not replace the list under a selection made
   // from the first answer: each request is answered once.
   if (stamp != generation_ || stamp == answeredGeneration_) {
@@ -624,7 +624,7 @@ void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engi
   }
   // 11-12: the katakana slot, then set.
   list = KatakanaSlot::place(std::move(list), converted);
-  setCandidates(std::move(list), forReading);
+  setCandidates(std::move(list), std::move(forReading));
 }
 
 std::vector<ConversionCandidate>

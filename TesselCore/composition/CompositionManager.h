@@ -211,10 +211,12 @@ private:
   void editReading(std::int64_t dropCount, std::string_view text);
 
   void refreshCandidates();
+  // The receivers own their texts: an engine may destroy the running completion, and what it
+  // captured, when a hook ends the composition meanwhile.
   void receiveConversion(std::vector<ConversionCandidate> list, std::int64_t stamp,
-                         const std::string& converted, const std::string& forReading);
+                         std::string converted, std::string forReading);
   void receiveFocusConversion(std::vector<ConversionCandidate> list, std::int64_t stamp,
-                              std::int64_t length, const std::string& head);
+                              std::int64_t length, std::string head);
   std::vector<ConversionCandidate> localAlnumCandidates(const std::string& converted);
   std::vector<ConversionCandidate> addLocalWords(std::vector<ConversionCandidate> list,
                                                  const std::string& converted);

@@ -568,6 +568,40 @@ TEST(CompositionManager, ContextAfterCallingBackInLeavesTheNewerAnswerInPlace) {
   EXPECT_EQ(joinTexts(manager->candidates()), "漢字 ｶﾝｼﾞ");
 }
 
+// An engine that keeps its completions until it answers them in place, and forgets them all
+// when the composition ends.
+class ForgetfulEngine : public CandidateProvider {
+public:
+  void convert(std::string_view, CandidatesCompletion completion) override {
+    pending.push_back(std::move(completion));
+  }
+  void learn(const ConversionCandidate&) override {}
+  void predictions(const ConversionCandidate&, PredictionsCompletion) override {}
+  void reset() override { pending.clear(); }
+
+  std::vector<CandidatesCompletion> pending;
+};
+
+TEST(CompositionManager, EngineForgettingTheRunningCompletionLeavesTheAnswerSafe) {
+  std::vector<std::string> log;
+  auto sink = std::make_shared<RecordingSink>(log);
+  auto engine = std::make_shared<ForgetfulEngine>();
+  auto manager = CompositionManager::create(sink, engine);
+  manager->dateCandidates = false;
+  // The host ends the composition from a hook while the answer is merged: the engine drops the
+  // completion that is running, and with it what the completion captured.
+  manager->loanwords = [&manager](std::string_view) {
+    manager->abandon();
+    return std::vector<std::string>{};
+  };
+  manager->insert("かんじ");
+  ASSERT_EQ(engine->pending.size(), 1u);
+  engine->pending.front()({ConversionCandidate("漢字", 3, 0)});
+  EXPECT_TRUE(engine->pending.empty());
+  EXPECT_EQ(manager->reading(), "");
+  EXPECT_TRUE(manager->candidates().empty());
+}
+
 TEST(CompositionManager, LeftContextCutsTheMarkedTextByWholeClusters) {
   Harness harness(false);
   auto& [log, sink, provider, manager] = harness;
