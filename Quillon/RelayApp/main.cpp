@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "Quillon/RelayApp/CoreLog.h"
 #include "Quillon/RelayApp/LinuxRelayServices.h"
 #include "Quillon/RelayApp/RelayApp.h"
 #include "Quillon/platform/linux/XdgLoginItem.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
+  tessel::setLogHook(quillon::coreLogHook());
   // There is no main window: closing the onboarding or panel window leaves the app running.
   QApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setOrganizationName(QStringLiteral("Lumbrett"));
