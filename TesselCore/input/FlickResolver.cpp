@@ -1,6 +1,7 @@
 #include "TesselCore/input/FlickResolver.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tessel {
 namespace {
@@ -11,6 +12,13 @@ bool isHorizontal(FlickDirection direction) {
 
 bool isVertical(FlickDirection direction) {
   return direction == FlickDirection::up || direction == FlickDirection::down;
+}
+
+// The length of the vector; not a number when either component is not one (hypot alone gives
+// infinity for an infinite component beside one that is not a number).
+double length(double dx, double dy) {
+  return std::isnan(dx) || std::isnan(dy) ? std::numeric_limits<double>::quiet_NaN()
+                                          : std::hypot(dx, dy);
 }
 
 } // namespace
@@ -24,7 +32,7 @@ FlickDirection FlickResolver::direction(Point from, Point to) const {
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
   // Negated so that a distance that is not a number is a tap, never a flick.
-  if (!(std::hypot(dx, dy) >= effectiveThreshold())) {
+  if (!(length(dx, dy) >= effectiveThreshold())) {
     return FlickDirection::center;
   }
   if (std::abs(dx) >= std::abs(dy)) {
@@ -39,7 +47,7 @@ FlickDirection FlickResolver::direction(Point from, Point to, FlickDirection cur
   }
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
-  if (!(std::hypot(dx, dy) >= pullBackFraction * effectiveThreshold())) {
+  if (!(length(dx, dy) >= pullBackFraction * effectiveThreshold())) {
     return FlickDirection::center;
   }
   const FlickDirection next = direction(from, to);

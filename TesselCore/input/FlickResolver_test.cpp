@@ -1,6 +1,7 @@
 #include "TesselCore/input/FlickResolver.h"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,14 @@ TEST(FlickResolver, NotANumberIsATap) {
   const double nan = std::nan("");
   EXPECT_EQ(resolver.direction(start, {nan, 100}), D::center);
   EXPECT_EQ(resolver.direction(start, {100, nan}, D::left), D::center);
+  // hypot gives an infinite distance when the other coordinate is infinite.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Point point : {Point{inf, nan}, Point{nan, -inf}}) {
+    SCOPED_TRACE(testing::Message() << point.x << ", " << point.y);
+    EXPECT_EQ(resolver.direction(start, point), D::center);
+    EXPECT_EQ(resolver.direction(start, point, D::left), D::center);
+    EXPECT_EQ(resolver.direction(start, point, D::up), D::center);
+  }
 }
 
 TEST(FlickResolver, MovingFlickKeepsItsDirectionWithHysteresis) {
