@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TesselCore/input/TrialText.h"
 
 namespace tessel {
@@ -75,6 +78,30 @@ TEST(InputEngine, KeepsNoHoldOnTheHostFieldAfterAnyCall) {
   const std::weak_ptr<Field> watch = field;
   field.reset();
   EXPECT_TRUE(watch.expired());
+}
+
+// A host field that cannot tell what stands before the caret; it logs the calls it gets.
+class BlindField : public TextSink {
+public:
+  std::optional<std::string> contextBefore() const override { return std::nullopt; }
+  void insert(std::string_view text) override { calls.push_back("insert " + std::string(text)); }
+  void deleteBackward() override { calls.emplace_back("delete"); }
+  void moveCursor(std::int64_t) override { calls.emplace_back("move"); }
+  std::vector<std::string> calls;
+};
+
+TEST(InputEngine, WithoutTheTextBeforeTheCaretNothingCyclesOrRewritesAndAWordDeleteTakesNothing) {
+  auto field = std::make_shared<BlindField>();
+  InputEngine engine(field, nullptr);
+  engine.handle(tapFirstKey, 0);
+  engine.handle(tapFirstKey, 0.1);
+  EXPECT_TRUE(engine.isToggling());
+  engine.handle(KeyEvent{KeyEvent::UndoToggle{}}, 0.2);
+  EXPECT_TRUE(engine.isToggling());
+  engine.handle(KeyEvent{KeyEvent::Tap{9}}, 0.3);
+  engine.handle(KeyEvent{KeyEvent::Delete{}}, 0.4);
+  engine.handle(KeyEvent{KeyEvent::DeleteWord{}}, 0.5);
+  EXPECT_EQ(field->calls, (std::vector<std::string>{"insert あ", "insert あ", "delete"}));
 }
 
 } // namespace
