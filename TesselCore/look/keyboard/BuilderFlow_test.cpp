@@ -209,6 +209,30 @@ TEST(BuilderFlow, EmojiFollowsTheSpareEmojiColumn) {
                    DeviceKind::standard));
 }
 
+TEST(BuilderFlow, FitsReadsTheScreensCalibrationAtThreeTimesScale) {
+  // A calibration 10 % above the reference makes every key 10 % wider, which leaves less than
+  // 32 points beside the panel; it counts only under the screen's key at scale 3.
+  const struct {
+    const char* key;
+    bool fits;
+  } cases[] = {
+      {"402x874@3", false},
+      {"402x874@2", true},
+      {"874x402@3", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    TesselSettings calibrated;
+    calibrated.pointsPerMM[c.key] = 6.0367454068241475 * 1.1;
+    EXPECT_EQ(
+        fits(LeftSide::emoji, BuilderStep::closedSide, calibrated, phone, DeviceKind::standard),
+        c.fits);
+    EXPECT_EQ(fits(LeftSide::emoji, BuilderStep::closedSide, calibrated, {874, 402},
+                   DeviceKind::standard),
+              c.fits);
+  }
+}
+
 TEST(BuilderFlow, FitsInTheOpenPosturesOfAStandardPhone) {
   // A phone that does not unfold computes one hand in landscape, across the long side.
   for (const LeftSide content : BuilderFlow::openSides) {
