@@ -513,6 +513,11 @@ void CompositionManager::refreshCandidates() {
   }
   const std::string forReading = reading_;
   std::string converted = conversionReading ? conversionReading(forReading) : forReading;
+  // The hook is host code that may have edited the reading meanwhile: that edit's refresh has
+  // set or asked for the newer list, which an older one must not replace.
+  if (stamp != generation_) {
+    return;
+  }
   if (converted.empty()) {
     setCandidates({}, forReading);
     return;
@@ -537,7 +542,12 @@ void CompositionManager::refreshCandidates() {
         });
     return;
   }
-  auto list = learned.apply(localAlnumCandidates(converted), converted);
+  auto list = localAlnumCandidates(converted);
+  // alnumCompletions is host code too.
+  if (stamp != generation_) {
+    return;
+  }
+  list = learned.apply(std::move(list), converted);
   setCandidates(std::move(list), forReading);
 }
 

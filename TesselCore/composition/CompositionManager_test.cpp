@@ -568,6 +568,38 @@ TEST(CompositionManager, ContextAfterCallingBackInLeavesTheNewerAnswerInPlace) {
   EXPECT_EQ(joinTexts(manager->candidates()), "漢字 ｶﾝｼﾞ");
 }
 
+TEST(CompositionManager, HookTypingOnDuringARefreshLeavesTheNewerListCurrent) {
+  // The host types on from inside a hook that the refresh calls before it sets a list: the
+  // list for the older reading must not replace the newer one.
+  for (const std::string hook : {"conversionReading", "alnumCompletions"}) {
+    SCOPED_TRACE(hook);
+    Harness harness(true);
+    auto& [log, sink, provider, manager] = harness;
+    bool typed = false;
+    auto typeOn = [&] {
+      if (!typed) {
+        typed = true;
+        manager->insert("b");
+      }
+    };
+    if (hook == "conversionReading") {
+      manager->conversionReading = [&](std::string_view reading) {
+        typeOn();
+        return std::string(reading);
+      };
+    } else {
+      manager->alnumCompletions = [&](std::string_view) {
+        typeOn();
+        return std::vector<std::string>{};
+      };
+    }
+    manager->insert("a");
+    EXPECT_EQ(manager->reading(), "ab");
+    EXPECT_EQ(manager->candidatesReading(), "ab");
+    EXPECT_TRUE(manager->barIsCurrent());
+  }
+}
+
 // An engine that keeps its completions until it answers them in place, and forgets them all
 // when the composition ends.
 class ForgetfulEngine : public CandidateProvider {
