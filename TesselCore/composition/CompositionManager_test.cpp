@@ -264,6 +264,29 @@ private:
     } else if (verb == "remember") {
       // remember PREVIOUS TEXT: phrase memory learns TEXT after PREVIOUS.
       manager_->memory.record("", args.at(1), args.at(0), now_);
+    } else if (verb == "map") {
+      // map READING TO: what conversionReading gives for READING ("-" for the empty string);
+      // other readings are converted as they are.
+      conversions_[args.at(0)] = args.at(1) == "-" ? "" : args.at(1);
+      manager_->conversionReading = [this](std::string_view reading) {
+        auto found = conversions_.find(std::string(reading));
+        return found == conversions_.end() ? std::string(reading) : found->second;
+      };
+    } else if (verb == "loanwords" || verb == "emoji") {
+      // loanwords|emoji READING: WORD...: what that hook gives for READING (nothing for others).
+      const auto colon = rest.find(':');
+      auto& table = verb == "loanwords" ? loanwords_ : emoji_;
+      table[rest.substr(0, colon)] = words(rest.substr(colon + 1));
+      CompositionManager::WordsHook hook = [&table](std::string_view reading) {
+        auto found = table.find(std::string(reading));
+        return found == table.end() ? std::vector<std::string>{} : found->second;
+      };
+      (verb == "loanwords" ? manager_->loanwords : manager_->emojiLookup) = hook;
+    } else if (verb == "choice") {
+      // choice READING TEXT: the user chose TEXT for READING before.
+      manager_->learned.record(args.at(0), args.at(1), now_);
+    } else if (verb == "rememberWord") {
+      manager_->memory.rememberWord(args.at(0), args.at(1), now_);
     } else if (verb == "lexicon") {
       std::vector<UserLexicon::Entry> entries = manager_->lexicon.entries();
       entries.push_back({args.at(0), args.at(1)});
@@ -307,6 +330,8 @@ private:
     } else if (verb == "after") {
       // after TEXT: what the host's field holds after the caret.
       manager_->contextAfter = [text = rest] { return text; };
+    } else if (verb == "clearLog") {
+      log_.clear();
     } else if (verb == "wait") {
       now_ = now_ + std::stod(args.at(0));
     } else if (verb == "select") {
@@ -343,6 +368,13 @@ private:
       EXPECT_EQ(manager_->reading(), value);
     } else if (what == "candidates") {
       EXPECT_EQ(joinTexts(manager_->candidates()), value);
+    } else if (what == "counts") {
+      // The candidates' reading counts, in order.
+      std::vector<std::string> counts;
+      for (const ConversionCandidate& candidate : manager_->candidates()) {
+        counts.push_back(std::to_string(candidate.readingCount));
+      }
+      EXPECT_EQ(join(counts), value);
     } else if (what == "candidatesReading") {
       EXPECT_EQ(manager_->candidatesReading(), value == "-" ? "" : value);
     } else if (what == "selected") {
@@ -398,6 +430,9 @@ private:
   Mode mode_;
   std::string name_;
   std::vector<std::string> log_;
+  std::map<std::string, std::string> conversions_;
+  std::map<std::string, std::vector<std::string>> loanwords_;
+  std::map<std::string, std::vector<std::string>> emoji_;
   Moment now_{800'000'000};
   std::shared_ptr<RecordingSink> sink_;
   std::shared_ptr<FakeProvider> provider_;
