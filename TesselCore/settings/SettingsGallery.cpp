@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/look/DesignCatalog.h"
@@ -107,8 +108,10 @@ void TesselSettings::addMyDesign(const GalleryDesign& design) {
 
 void TesselSettings::removeMyDesign(std::string_view id) {
   if (myDesigns) {
+    // The id may view a saved design's own id, which the erasing moves over: compare a copy.
+    const std::string doomed(id);
     std::erase_if(*myDesigns,
-                  [&](const GalleryDesign& entry) { return canonicallyEqual(entry.id, id); });
+                  [&](const GalleryDesign& entry) { return canonicallyEqual(entry.id, doomed); });
   }
   if (myDesigns && myDesigns->empty()) {
     myDesigns.reset();

@@ -330,5 +330,18 @@ TEST(SettingsGallery, RemovingKeepsTheRestAndNeverLeavesAnEmptyList) {
   }
 }
 
+TEST(SettingsGallery, RemovingByTheIdOfASavedDesignItself) {
+  // The id handed in may be a view of a saved design's own id, which the removal moves over.
+  for (const std::string id : {"one", "mine.a saved design with a long id"}) {
+    SCOPED_TRACE(id);
+    const GalleryDesign doomed{.id = id, .category = "mine"};
+    const GalleryDesign kept{.id = "kept", .category = "mine"};
+    TesselSettings settings;
+    settings.myDesigns = std::vector{doomed, kept, doomed, kept};
+    settings.removeMyDesign(settings.myDesigns->front().id);
+    EXPECT_EQ(settings.myDesigns, (std::vector{kept, kept}));
+  }
+}
+
 } // namespace
 } // namespace tessel
