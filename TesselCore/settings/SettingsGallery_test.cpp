@@ -104,6 +104,15 @@ TEST(SettingsGallery, SecondDesignOfARunIsLaidOverTheBase) {
                                                             .appliedLayouts = startLayouts,
                                                             .appliedID = designB.id}}));
   EXPECT_EQ(settings.appliedDesignID(), designB.id);
+
+  // The face carried over is the one on entry (set by the run's first design), not the base's.
+  TesselSettings heavy = start();
+  GalleryDesign heavyA = designA;
+  heavyA.theme.face = KeyFace::heavy;
+  heavy.applyDesign(heavyA);
+  heavy.applyDesign(designB);
+  EXPECT_EQ(heavy.look, (KeyLook{.face = KeyFace::heavy}));
+  EXPECT_EQ(heavy.postureLayouts, startLayouts);
 }
 
 TEST(SettingsGallery, ALayoutChangeEndsTheRunButALookChangeDoesNot) {
