@@ -307,7 +307,11 @@ void CompositionManager::checkQuickUndo() {
   }
   const Moment eventAt = *lastEventAt_;
   lastEventAt_.reset();
-  if (clock_() - eventAt <= quickUndoSeconds && onTypingUndo) {
+  // Inclusive either way the moments were reached: `eventAt + 5 s` and the difference of two
+  // moments can round apart by one unit, and the window's last instant must count.
+  const Moment now = clock_();
+  const bool inWindow = now - eventAt <= quickUndoSeconds || now <= eventAt + quickUndoSeconds;
+  if (inWindow && onTypingUndo) {
     auto hook = onTypingUndo;
     hook();
   }
@@ -766,8 +770,9 @@ void CompositionManager::commit(const ConversionCandidate& candidate) {
       candidate.readingCount > clusterCount(reading_)) {
     return;
   }
+  // A start in whole characters: a combining mark typed on joins the last one into another.
   const bool fits = candidatesReading_ == reading_ ||
-                    (!candidatesReading_.empty() && reading_.starts_with(candidatesReading_));
+                    (!candidatesReading_.empty() && hasPrefix(reading_, candidatesReading_));
   if (!fits) {
     return;
   }

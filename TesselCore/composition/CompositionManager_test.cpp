@@ -682,5 +682,102 @@ TEST(CompositionManager, LeftContextCutsTheMarkedTextByWholeClusters) {
   EXPECT_EQ(manager->leftContext(), "");
 }
 
+// A sink whose context reads are counted.
+class CountingSink : public RecordingSink {
+public:
+  using RecordingSink::RecordingSink;
+  std::optional<std::string> contextBefore() const override {
+    ++contextReads;
+    return RecordingSink::contextBefore();
+  }
+  mutable int contextReads = 0;
+};
+
+TEST(CompositionManager, QuickUndoWindowIsInclusiveAtAnyStartingMoment) {
+  // At 3.3 s the moment 5 s later, less the start, comes out a hair above 5 s.
+  for (const double start : {3.3, 800'000'000.0, 812'345'678.9}) {
+    for (const auto& [wait, undoes] :
+         {std::pair{4.9, true}, std::pair{5.0, true}, std::pair{5.1, false}}) {
+      SCOPED_TRACE(std::to_string(start) + " + " + std::to_string(wait));
+      std::vector<std::string> log;
+      auto sink = std::make_shared<RecordingSink>(log);
+      auto provider = std::make_shared<FakeProvider>(log, true);
+      Moment now{start};
+      auto manager = CompositionManager::create(sink, provider, [&now] { return now; });
+      manager->usage = UsageFeatures();
+      int undos = 0;
+      manager->onTypingUndo = [&] { ++undos; };
+      manager->insert("かんじ");
+      manager->commitAsIs();
+      now = Moment{start} + wait;
+      manager->deleteBackward();
+      manager->deleteBackward();
+      EXPECT_EQ(undos, undoes ? 1 : 0);
+    }
+  }
+}
+
+TEST(CompositionManager, CandidateOfAReadingThatNoLongerStartsTheClustersIsNotCommitted) {
+  Harness harness(false);
+  auto& [log, sink, provider, manager] = harness;
+  provider->table["か"] = {ConversionCandidate("蚊", 1, 0)};
+  manager->insert("か");
+  provider->pending.front().completion(provider->answerFor("か"));
+  const ConversionCandidate mosquito = manager->candidates().at(0);
+  // A combining dakuten joins か into one character, が: the list for か does not start it.
+  manager->insert("\u3099");
+  ASSERT_EQ(graphemeCount(manager->reading()), 1u);
+  log.clear();
+  manager->commit(mosquito);
+  EXPECT_EQ(manager->reading(), "か\u3099");
+  EXPECT_EQ(join(log), "");
+}
+
+TEST(CompositionManager, NotRememberingKeepsTheLastCommittedWordForTheNextPhrase) {
+  Harness harness(true);
+  auto& [log, sink, provider, manager] = harness;
+  provider->table["きょう"] = {ConversionCandidate("今日", 3, 0)};
+  provider->table["は"] = {ConversionCandidate("葉", 1, 0)};
+  provider->table["が"] = {ConversionCandidate("蛾", 1, 0)};
+  manager->insert("きょう");
+  manager->selectNext();
+  manager->commitSelectedOrReading();
+  manager->remembers = false;
+  manager->insert("は");
+  manager->selectNext();
+  manager->commitSelectedOrReading();
+  manager->remembers = true;
+  manager->insert("が");
+  manager->selectNext();
+  manager->commitSelectedOrReading();
+  // 蛾 follows 今日, the last word committed while remembering; 葉 linked nothing.
+  EXPECT_EQ(manager->memory.next("今日"), std::vector<std::string>{"蛾"});
+  EXPECT_TRUE(manager->memory.next("葉").empty());
+}
+
+TEST(CompositionManager, WithoutUsageNoCommitReadsTheFieldsContext) {
+  std::vector<std::string> log;
+  auto sink = std::make_shared<CountingSink>(log);
+  sink->context = "今日は";
+  auto provider = std::make_shared<FakeProvider>(log, true);
+  provider->table["かんじ"] = {ConversionCandidate("漢字", 3, 0)};
+  provider->predictionTable["漢字"] = {"が"};
+  auto manager = CompositionManager::create(sink, provider);
+  manager->dateCandidates = false;
+  manager->insert("かんじ");
+  manager->selectNext();
+  manager->commitSelectedOrReading();
+  manager->insertPrediction("が");
+  manager->insert("かんじ");
+  manager->commitAsIs();
+  EXPECT_EQ(sink->contextReads, 0);
+  // With usage the same steps read it.
+  manager->usage = UsageFeatures();
+  manager->insert("かんじ");
+  manager->selectNext();
+  manager->commitSelectedOrReading();
+  EXPECT_GT(sink->contextReads, 0);
+}
+
 } // namespace
 } // namespace tessel
