@@ -55,6 +55,13 @@ ConversionCandidate localCandidate(std::string text, std::int64_t readingCount) 
   return ConversionCandidate(std::move(text), readingCount, ConversionCandidate::notFromEngine);
 }
 
+// Runs a host hook through a copy: the host may replace the hook from inside it, which would
+// destroy the running closure and what it captured.
+template <typename Hook, typename... Args> auto callHook(const Hook& hook, Args&&... args) {
+  Hook running = hook;
+  return running(std::forward<Args>(args)...);
+}
+
 std::unique_ptr<icu::Calendar> defaultCalendar() {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
@@ -516,7 +523,7 @@ void CompositionManager::refreshCandidates() {
     return;
   }
   const std::string forReading = reading_;
-  std::string converted = conversionReading ? conversionReading(forReading) : forReading;
+  std::string converted = conversionReading ? callHook(conversionReading, forReading) : forReading;
   // The hook is host code that may have edited the reading meanwhile: that edit's refresh has
   // set or asked for the newer list, which an older one must not replace.
   if (stamp != generation_) {
@@ -559,7 +566,7 @@ std::vector<ConversionCandidate>
 CompositionManager::localAlnumCandidates(const std::string& converted) {
   auto lexical = lexicon.candidates(converted, lexiconPredictionLimit);
   const std::vector<std::string> completions =
-      alnumCompletions ? alnumCompletions(converted) : std::vector<std::string>{};
+      alnumCompletions ? callHook(alnumCompletions, converted) : std::vector<std::string>{};
   const auto words =
       AlnumWords::candidates(converted, completions, counters.order(AlnumWords::defaultCounters()));
   const std::int64_t count = clusterCount(converted);
@@ -624,7 +631,7 @@ void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engi
   std::string right;
   if (ranks) {
     left = leftContext();
-    right = contextAfter ? contextAfter() : std::string();
+    right = contextAfter ? callHook(contextAfter) : std::string();
   }
   // The hooks above may have edited the reading; only a still-current answer is set.
   if (stamp != generation_) {
@@ -658,7 +665,7 @@ CompositionManager::addLocalWords(std::vector<ConversionCandidate> list,
   gather(QuoteWords::candidates(converted));
   gather(Kaomoji::candidates(converted));
   if (loanwords) {
-    gather(loanwords(converted));
+    gather(callHook(loanwords, converted));
   }
   const std::int64_t count = clusterCount(converted);
   std::vector<ConversionCandidate> block;
@@ -706,7 +713,7 @@ std::vector<std::string> CompositionManager::emojiSuggestions(std::string_view f
   if (!emojiLookup) {
     return {};
   }
-  const std::vector<std::string> found = emojiLookup(forReading);
+  const std::vector<std::string> found = callHook(emojiLookup, forReading);
   std::vector<std::string> chosen;
   for (const LearnedChoices::Item& item : learned.items(forReading)) {
     chosen.push_back(item.text);
@@ -915,7 +922,7 @@ void CompositionManager::recordTypingEvent(const std::string& forReading, const 
   if (!remembers || !usage || forReading.empty() || text.empty()) {
     return;
   }
-  const std::string right = contextAfter ? contextAfter() : std::string();
+  const std::string right = contextAfter ? callHook(contextAfter) : std::string();
   TypingEvent event(forReading, text, left, right, clock_(), source, std::move(shown));
   // contextAfter may have cleared usage.
   if (!usage) {

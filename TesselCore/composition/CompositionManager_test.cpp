@@ -635,6 +635,56 @@ TEST(CompositionManager, HookTypingOnDuringARefreshLeavesTheNewerListCurrent) {
   }
 }
 
+TEST(CompositionManager, HookReplacingItselfWhileRunningIsSafe) {
+  // A one-shot hook that clears itself: what it captured must outlive its own call.
+  for (const std::string hook :
+       {"conversionReading", "alnumCompletions", "loanwords", "emojiLookup", "contextAfter"}) {
+    SCOPED_TRACE(hook);
+    Harness harness(true);
+    auto& [log, sink, provider, manager] = harness;
+    provider->table["かんじ"] = {ConversionCandidate("漢字", 3, 0)};
+    UsageFeatures usage;
+    usage.seed("かんじ", "幹事", 1, Moment{1});
+    manager->usage = usage;
+    manager->contextRanking = true;
+    int calls = 0;
+    const std::string captured(64, 'x');
+    auto words = [&manager, &calls, hook, captured](std::string_view) {
+      ++calls;
+      if (hook == "alnumCompletions") {
+        manager->alnumCompletions = nullptr;
+      } else if (hook == "loanwords") {
+        manager->loanwords = nullptr;
+      } else {
+        manager->emojiLookup = nullptr;
+      }
+      return std::vector<std::string>{captured.substr(0, 1)};
+    };
+    if (hook == "conversionReading") {
+      manager->conversionReading = [&manager, &calls, captured](std::string_view reading) {
+        ++calls;
+        manager->conversionReading = nullptr;
+        return std::string(reading) + captured.substr(0, 0);
+      };
+    } else if (hook == "contextAfter") {
+      manager->contextAfter = [&manager, &calls, captured] {
+        ++calls;
+        manager->contextAfter = nullptr;
+        return captured.substr(0, 1);
+      };
+    } else if (hook == "alnumCompletions") {
+      manager->alnumCompletions = words;
+    } else if (hook == "loanwords") {
+      manager->loanwords = words;
+    } else {
+      manager->emojiLookup = words;
+    }
+    manager->insert(hook == "alnumCompletions" ? "x" : "かんじ");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(manager->candidatesReading(), manager->reading());
+  }
+}
+
 // An engine that keeps its completions until it answers them in place, and forgets them all
 // when the composition ends.
 class ForgetfulEngine : public CandidateProvider {
