@@ -163,7 +163,6 @@ void addNoise(std::vector<double>& buffer, const NoiseLayer& layer, Noise& noise
   }
   const std::size_t n = buffer.size();
   const std::size_t start = startOf(layer.att);
-  const double weight = layer.bp > 0 ? 3 * layer.g : layer.g;
   for (std::size_t i = start; i < n; ++i) {
     const double e = std::exp(-(static_cast<double>(i - start) / kRate) / layer.decay);
     if (e < kEnd) {
@@ -173,7 +172,9 @@ void addNoise(std::vector<double>& buffer, const NoiseLayer& layer, Noise& noise
     for (Biquad& filter : chain) {
       y = filter.step(y);
     }
-    buffer[i] += y * weight;
+    // A band-passed burst keeps only a narrow band, so its output counts three times.
+    const double out = y * layer.g;
+    buffer[i] += layer.bp > 0 ? 3 * out : out;
   }
 }
 

@@ -200,6 +200,30 @@ TEST(KeyToneShapes, EmptyRendersLateLayersAndShortStrings) {
   EXPECT_NEAR(string[2], (string[0] + string[1]) / 2, 1e-6);
 }
 
+TEST(KeyToneShapes, ABandPassedBurstAddsThreeTimesItsScaledOutput) {
+  // The burst step by step: y through the band-pass, then y · g, then three times that. The
+  // products are rounded in this order; y · (3 · g) differs in the last bit, which after the
+  // whole-buffer filters changes sample 2032 of this tone.
+  const std::vector<KeyTone::Layer> burst = {
+      KeyTone::NoiseLayer{.g = 0.1, .decay = 0.01, .bp = 2500, .q = 1}};
+  KeyTone::Noise noise(24);
+  auto band = KeyTone::Biquad::bandPass(2500, 1);
+  std::vector<double> buffer(2205, 0.0);
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    const double e = std::exp(-(static_cast<double>(i) / 44100) / 0.01);
+    if (e < 0.0001) {
+      break;
+    }
+    buffer[i] = 3 * (band.step(e * noise.next()) * 0.1);
+  }
+  auto low = KeyTone::Biquad::lowPass(8000);
+  auto high = KeyTone::Biquad::highPass(90);
+  for (double& x : buffer) {
+    x = high.step(low.step(x));
+  }
+  EXPECT_EQ(KeyTone::render(burst, 24, 0.05, 90, 8000, 0.75), KeyTone::finish(buffer, 0.75, 0.004));
+}
+
 TEST(KeyToneShapes, RenderIsRepeatableAndPeaksWhereAsked) {
   const std::vector<KeyTone::Layer> layers = {
       KeyTone::ModeLayer{.f = 880, .g = 1, .decay = 0.05, .atk = 0.001},
