@@ -115,6 +115,11 @@ Biquad divided(double b0, double b1, double b2, double a1, double a2, double a0)
   return Biquad{b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
 }
 
+// Whether seconds is a time a tone can hold: finite and not before 0.
+bool isTime(double seconds) {
+  return std::isfinite(seconds) && seconds >= 0;
+}
+
 std::size_t startOf(double seconds) {
   const double start = std::trunc(seconds * kRate);
   if (!(start >= 0)) {
@@ -219,6 +224,12 @@ std::vector<float> render(std::span<const Layer> layers, std::uint64_t seed, dou
   if (n < 0) {
     return {};
   }
+  const auto startsAtATime = [](const Layer& layer) {
+    return isTime(std::visit([](const auto& l) { return l.att; }, layer));
+  };
+  if (!std::ranges::all_of(layers, startsAtATime)) {
+    return {};
+  }
   std::vector<double> buffer(static_cast<std::size_t>(n), 0.0);
   Noise noise(seed);
   for (const Layer& layer : layers) {
@@ -268,6 +279,9 @@ std::vector<float> pluck(std::uint64_t seed, double frequency, double duration, 
 }
 
 std::vector<float> mix(std::span<const Part> parts) {
+  if (!std::ranges::all_of(parts, [](const Part& part) { return isTime(part.offset); })) {
+    return {};
+  }
   std::size_t length = 0;
   for (const Part& part : parts) {
     length = std::max(length, startOf(part.offset) + part.samples.size());

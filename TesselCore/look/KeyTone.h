@@ -60,7 +60,7 @@ std::int64_t sampleCount(double duration);
 
 // Sums the layers into duration seconds (one noise generator from seed shared by the noise
 // layers), filters the whole buffer (low-pass, then high-pass; 0 = none) and finishes it to
-// peak with a 4 ms fade.
+// peak with a 4 ms fade. A layer whose start is not finite or below 0 gives no samples.
 std::vector<float> render(std::span<const Layer> layers, std::uint64_t seed, double duration,
                           double highPass, double lowPass, double peak);
 // A plucked string; a period below 3 samples (or not finite) uses 2.
@@ -70,7 +70,8 @@ struct Part {
   double gain = 1;
   double offset = 0; // seconds
 };
-// The parts added at their offsets, finished to 0.8.
+// The parts added at their offsets, finished to 0.8; no samples when an offset is not finite or
+// below 0.
 std::vector<float> mix(std::span<const Part> parts);
 // A filtered square blip that jumps from one frequency to another at 35 % of its length.
 std::vector<float> chirp(double from, double to, double duration);

@@ -148,6 +148,21 @@ TEST(KeyToneShapes, CountsRoundUpTheDoubleProductAndGuardOddDurations) {
     EXPECT_TRUE(KeyTone::pluck(1, 440, bad, 0.99).empty());
     EXPECT_TRUE(KeyTone::chirp(400, 800, bad).empty());
   }
+  // A start time of that kind gives no tone either, whatever else the tone holds.
+  const KeyTone::ModeLayer ring{.f = 880, .g = 1, .decay = 0.05};
+  for (const double bad : {-0.001, std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(bad);
+    KeyTone::ModeLayer lateRing = ring;
+    lateRing.att = bad;
+    const std::vector<KeyTone::Layer> modes = {ring, lateRing};
+    EXPECT_TRUE(KeyTone::render(modes, 1, 0.1, 0, 0, 0.8).empty());
+    const std::vector<KeyTone::Layer> bursts = {
+        ring, KeyTone::NoiseLayer{.g = 1, .decay = 0.01, .att = bad}};
+    EXPECT_TRUE(KeyTone::render(bursts, 1, 0.1, 0, 0, 0.8).empty());
+    const std::vector<KeyTone::Part> parts = {{{1, 1}, 1, 0}, {{1}, 0.5, bad}};
+    EXPECT_TRUE(KeyTone::mix(parts).empty());
+  }
   EXPECT_EQ(KeyTone::pluck(3, 440, 0.1, 0.99).size(), 4410U);
   for (const double frequency : {0.0, 1e9, std::numeric_limits<double>::quiet_NaN()}) {
     const auto string = KeyTone::pluck(3, frequency, 0.01, 0.99);
