@@ -33,6 +33,37 @@ TEST(FeelScale, MapsPercentsLogarithmically) {
   EXPECT_EQ(FeelScale::flick.percent(std::numeric_limits<double>::infinity()), 100);
 }
 
+TEST(FeelItem, ItemsInOrderWithTheirStepsGaugesAndSounds) {
+  const struct {
+    FeelItem item;
+    const char* raw;
+    std::int64_t steps;
+    bool gauge, sound;
+  } cases[] = {
+      {FeelItem::hapticStrength, "hapticStrength", 5, true, false},
+      {FeelItem::hapticStyle, "hapticStyle", 3, false, false},
+      {FeelItem::keySound, "keySound", 8, false, true},
+      {FeelItem::keySoundVolume, "keySoundVolume", 3, true, true},
+      {FeelItem::flick, "flick", 5, true, false},
+      {FeelItem::longPress, "longPress", 3, true, false},
+      {FeelItem::cursorSpeed, "cursorSpeed", 3, true, false},
+  };
+  std::vector<FeelItem> order;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    order.push_back(c.item);
+    EXPECT_EQ(toRaw(c.item), c.raw);
+    EXPECT_EQ(fromRaw<FeelItem>(c.raw), c.item);
+    EXPECT_EQ(stepCount(c.item), c.steps);
+    EXPECT_EQ(isGauge(c.item), c.gauge);
+    EXPECT_EQ(isSound(c.item), c.sound);
+  }
+  const auto all = allCases<FeelItem>();
+  EXPECT_EQ(std::vector<FeelItem>(all.begin(), all.end()), order);
+  EXPECT_EQ(shownFeelItems(TesselSettings{}), order);
+  EXPECT_EQ(fromRaw<FeelItem>("cursor"), std::nullopt);
+}
+
 TEST(FeelItem, TouchGaugesAndStepsReadTheSettings) {
   const struct {
     FeelItem item;
@@ -101,7 +132,6 @@ TEST(FeelItem, StepsAndGaugesWriteTheSettings) {
 
   EXPECT_EQ(feelPercent(FeelItem::hapticStrength, TesselSettings{}), 75);
   EXPECT_EQ(feelPercent(FeelItem::keySoundVolume, TesselSettings{}), 60);
-  EXPECT_EQ(shownFeelItems(TesselSettings{}).size(), 7U);
 }
 
 TEST(FeelSnapshot, CarriesTheHapticsSwitchAcross) {
