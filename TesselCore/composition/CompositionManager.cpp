@@ -734,10 +734,13 @@ void CompositionManager::finishList() {
   const bool commit = pendingCommit_;
   pendingSelects_ = 0;
   pendingCommit_ = false;
-  for (std::int64_t step = 0; step < steps; ++step) {
+  // A step's onChange may edit the reading, which clears the queue: what is left of it was
+  // asked for before that edit and does not carry over to the new reading.
+  const std::int64_t stamp = generation_;
+  for (std::int64_t step = 0; step < steps && generation_ == stamp; ++step) {
     selectNext();
   }
-  if (commit) {
+  if (commit && generation_ == stamp) {
     commitSelectedOrReading();
   }
 }

@@ -685,6 +685,39 @@ TEST(CompositionManager, HookReplacingItselfWhileRunningIsSafe) {
   }
 }
 
+TEST(CompositionManager, EditFromAQueuedStepDropsTheRestOfTheQueue) {
+  // Two steps and a commit wait for the answer; the host types on when the first step shows.
+  // The edit clears the queue: the later step and the commit asked for before it are not
+  // carried over to the new reading.
+  Harness harness(false);
+  auto& [log, sink, provider, manager] = harness;
+  provider->table["かんじ"] = {ConversionCandidate("漢字", 3, 0),
+                               ConversionCandidate("感じ", 3, 1)};
+  provider->table["かんじな"] = {ConversionCandidate("漢字な", 4, 0)};
+  manager->insert("かんじ");
+  manager->selectNext();
+  manager->selectNext();
+  manager->commitSelectedOrReading();
+  bool typed = false;
+  manager->onChange = [&] {
+    if (!typed && manager->selectedIndex()) {
+      typed = true;
+      manager->insert("な");
+    }
+  };
+  ASSERT_EQ(provider->pending.size(), 1u);
+  provider->pending.front().completion(provider->answerFor("かんじ"));
+  EXPECT_EQ(manager->reading(), "かんじな");
+  ASSERT_EQ(provider->pending.size(), 2u);
+  provider->pending.back().completion(provider->answerFor("かんじな"));
+  EXPECT_EQ(manager->reading(), "かんじな");
+  EXPECT_EQ(manager->candidatesReading(), "かんじな");
+  EXPECT_EQ(manager->selectedIndex(), std::nullopt);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& call) { return call.starts_with("finishMarked"); }),
+            0);
+}
+
 // An engine that keeps its completions until it answers them in place, and forgets them all
 // when the composition ends.
 class ForgetfulEngine : public CandidateProvider {
