@@ -208,6 +208,8 @@ std::optional<std::string> CompositionManager::contextBefore() const {
 
 void CompositionManager::editReading(std::int64_t dropCount, std::string_view text) {
   auto keepAlive = shared_from_this();
+  // The host may hand in a view of the predictions or the reading, which change below.
+  const std::string added(text);
   pendingSelects_ = 0;
   pendingCommit_ = false;
   dropFocus();
@@ -216,7 +218,7 @@ void CompositionManager::editReading(std::int64_t dropCount, std::string_view te
   const std::size_t length = graphemeCount(reading_);
   const std::size_t dropped = clampedCount(dropCount, length);
   reading_.resize(firstGraphemes(reading_, length - dropped).size());
-  reading_ += text;
+  reading_ += added;
   refreshCandidates();
 }
 
@@ -234,8 +236,9 @@ void CompositionManager::replaceLast(std::string_view text) {
     return;
   }
   auto keepAlive = shared_from_this();
+  const std::string added(text);
   deleteBackward();
-  insert(text);
+  insert(added);
 }
 
 void CompositionManager::clearReading() {

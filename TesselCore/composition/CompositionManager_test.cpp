@@ -765,6 +765,32 @@ TEST(CompositionManager, LeftContextCutsTheMarkedTextByWholeClusters) {
   EXPECT_EQ(manager->leftContext(), "");
 }
 
+TEST(CompositionManager, KeyInputMayViewThePredictionsItEmpties) {
+  Harness harness(true);
+  auto& [log, sink, provider, manager] = harness;
+  provider->table["きょう"] = {ConversionCandidate("今日", 3, 0)};
+  provider->predictionTable["今日"] = {"は", "も"};
+  for (const bool replaces : {false, true}) {
+    manager->insert("きょう");
+    manager->selectNext();
+    manager->commitSelectedOrReading();
+    ASSERT_FALSE(manager->predictions().empty());
+    // The host hands in a view of a prediction; the key empties the predictions first.
+    const std::string_view shown = manager->predictions().back();
+    if (replaces) {
+      manager->replaceLast(shown);
+    } else {
+      manager->insert(shown);
+    }
+    EXPECT_EQ(manager->reading(), "も");
+    manager->abandon();
+  }
+  // A view of the reading itself, whose end the replacement cuts first.
+  manager->insert("かな");
+  manager->replaceTail(1, manager->reading());
+  EXPECT_EQ(manager->reading(), "かかな");
+}
+
 // A sink whose context reads are counted.
 class CountingSink : public RecordingSink {
 public:
