@@ -272,16 +272,19 @@ private:
         auto found = conversions_.find(std::string(reading));
         return found == conversions_.end() ? std::string(reading) : found->second;
       };
-    } else if (verb == "loanwords" || verb == "emoji") {
-      // loanwords|emoji READING: WORD...: what that hook gives for READING (nothing for others).
+    } else if (verb == "loanwords" || verb == "emoji" || verb == "alnumCompletions") {
+      // loanwords|emoji|alnumCompletions READING: WORD...: what that hook gives for READING
+      // (nothing for others).
       const auto colon = rest.find(':');
-      auto& table = verb == "loanwords" ? loanwords_ : emoji_;
+      auto& table = wordHooks_[verb];
       table[rest.substr(0, colon)] = words(rest.substr(colon + 1));
       CompositionManager::WordsHook hook = [&table](std::string_view reading) {
         auto found = table.find(std::string(reading));
         return found == table.end() ? std::vector<std::string>{} : found->second;
       };
-      (verb == "loanwords" ? manager_->loanwords : manager_->emojiLookup) = hook;
+      (verb == "loanwords" ? manager_->loanwords
+       : verb == "emoji"   ? manager_->emojiLookup
+                           : manager_->alnumCompletions) = hook;
     } else if (verb == "choice") {
       // choice READING TEXT: the user chose TEXT for READING before.
       manager_->learned.record(args.at(0), args.at(1), now_);
@@ -431,8 +434,8 @@ private:
   std::string name_;
   std::vector<std::string> log_;
   std::map<std::string, std::string> conversions_;
-  std::map<std::string, std::vector<std::string>> loanwords_;
-  std::map<std::string, std::vector<std::string>> emoji_;
+  // Per hook, what it gives for each reading.
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> wordHooks_;
   Moment now_{800'000'000};
   std::shared_ptr<RecordingSink> sink_;
   std::shared_ptr<FakeProvider> provider_;
