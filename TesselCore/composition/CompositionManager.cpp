@@ -518,7 +518,12 @@ std::optional<std::int64_t> CompositionManager::barSelected() const {
 void CompositionManager::refreshCandidates() {
   auto keepAlive = shared_from_this();
   unrankedTexts_.clear();
+  const std::int64_t before = generation_;
   updateMarkedText();
+  // onChange may have edited or ended the composition: that refresh or end stands for this one.
+  if (generation_ != before) {
+    return;
+  }
   const std::int64_t stamp = ++generation_;
   if (reading_.empty()) {
     resetProvider();

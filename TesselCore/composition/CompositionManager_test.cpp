@@ -638,6 +638,23 @@ TEST(CompositionManager, HookTypingOnDuringARefreshLeavesTheNewerListCurrent) {
   }
 }
 
+TEST(CompositionManager, EditFromTheMarkedTextUpdateOfARefreshAsksOnce) {
+  // onChange types on while the refresh shows the reading: the refresh of that edit asks for
+  // the newer reading, and the outer refresh asks for nothing more.
+  Harness harness(false);
+  auto& [log, sink, provider, manager] = harness;
+  manager->onChange = [&] {
+    if (manager->reading() == "か") {
+      manager->insert("き");
+    }
+  };
+  manager->insert("か");
+  EXPECT_EQ(join(log), "setMarked(か) setMarked(かき) convert(かき)");
+  ASSERT_EQ(provider->pending.size(), 1u);
+  provider->pending.front().completion({ConversionCandidate("柿", 2, 0)});
+  EXPECT_EQ(manager->candidatesReading(), "かき");
+}
+
 TEST(CompositionManager, HookReplacingItselfWhileRunningIsSafe) {
   // A one-shot hook that clears itself: what it captured must outlive its own call.
   for (const std::string hook :
