@@ -438,9 +438,10 @@ void CompositionManager::setFocus(std::int64_t length) {
 void CompositionManager::receiveFocusConversion(std::vector<ConversionCandidate> engineList,
                                                 std::int64_t stamp, std::int64_t length,
                                                 std::string head) {
-  if (focusGeneration_ != stamp || focusLength_ != length) {
+  if (focusGeneration_ != stamp || focusLength_ != length || stamp == answeredFocusGeneration_) {
     return;
   }
+  answeredFocusGeneration_ = stamp;
   auto keepAlive = shared_from_this();
   std::vector<ConversionCandidate> list;
   for (ConversionCandidate& candidate : lexicon.candidates(head, lexiconPredictionLimit)) {

@@ -242,6 +242,8 @@ private:
   std::vector<ConversionCandidate> focusCandidates_;
   std::optional<std::int64_t> focusIndex_;
   std::int64_t focusGeneration_ = 0;
+  // The focus generation whose conversion answer was taken already.
+  std::int64_t answeredFocusGeneration_ = -1;
   std::string sessionText_;
   std::string sessionReading_;
   std::int64_t pendingSelects_ = 0;

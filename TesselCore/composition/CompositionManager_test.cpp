@@ -518,6 +518,21 @@ TEST(CompositionManager, RepeatedAnswerDoesNotReplaceTheListUnderASelection) {
   EXPECT_EQ(manager->selectedIndex(), 1);
 }
 
+TEST(CompositionManager, RepeatedFocusAnswerDoesNotResetTheFocusSelection) {
+  Harness harness(false);
+  auto& [log, sink, provider, manager] = harness;
+  manager->insert("わたしは");
+  manager->setFocus(3);
+  ASSERT_EQ(provider->pending.size(), 2u);
+  auto completion = provider->pending.back().completion;
+  completion({ConversionCandidate("私", 3, 0), ConversionCandidate("渡し", 3, 1)});
+  manager->selectNext();
+  ASSERT_EQ(manager->focusIndex(), 1);
+  completion({ConversionCandidate("綿市", 3, 0)});
+  EXPECT_EQ(joinTexts(manager->focusCandidates()), "私 渡し");
+  EXPECT_EQ(manager->focusIndex(), 1);
+}
+
 TEST(CompositionManager, DateWordsEnterSecondAndTheirCommitLearnsNoChoice) {
   std::vector<std::string> log;
   auto sink = std::make_shared<RecordingSink>(log);
