@@ -62,6 +62,17 @@ template <typename Hook, typename... Args> auto callHook(const Hook& hook, Args&
   return running(std::forward<Args>(args)...);
 }
 
+// Stands in for a missing engine: it knows no words, so the manager offers its own alone.
+class NoEngine final : public CandidateProvider {
+public:
+  void convert(std::string_view, CandidatesCompletion completion) override { completion({}); }
+  void learn(const ConversionCandidate&) override {}
+  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
+    completion({});
+  }
+  void reset() override {}
+};
+
 std::unique_ptr<icu::Calendar> defaultCalendar() {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
@@ -77,6 +88,9 @@ std::shared_ptr<CompositionManager>
 CompositionManager::create(std::weak_ptr<MarkedTextSink> sink,
                            std::shared_ptr<CandidateProvider> provider, Clock clock,
                            CalendarSource calendar) {
+  if (!provider) {
+    provider = std::make_shared<NoEngine>();
+  }
   if (!clock) {
     clock = [] { return Moment::now(); };
   }
@@ -1034,6 +1048,11 @@ void CompositionManager::requestPredictions(const ConversionCandidate& after,
     for (std::string& emoji : emojiSuggestions(forReading)) {
       own.push_back(std::move(emoji));
     }
+  }
+  // The emoji hook may have typed on: the new reading's own refresh stands, and predictions of
+  // the committed word no longer belong.
+  if (stamp != generation_ || !reading_.empty()) {
+    return;
   }
   const auto ownCount = static_cast<std::int64_t>(own.size());
   replacePredictions(own);

@@ -62,7 +62,8 @@ public:
   // A deletion this soon after a typing event takes it back.
   static constexpr double quickUndoSeconds = 5.0;
 
-  // The sink is held weakly, the provider for the manager's whole life. The clock and the
+  // The sink is held weakly, the provider for the manager's whole life; without a provider the
+  // manager offers only its own words. The clock and the
   // calendar source default to the system clock and the default time zone.
   static std::shared_ptr<CompositionManager> create(std::weak_ptr<MarkedTextSink> sink,
                                                     std::shared_ptr<CandidateProvider> provider,

@@ -923,5 +923,50 @@ TEST(CompositionManager, WithoutUsageNoCommitReadsTheFieldsContext) {
   EXPECT_GT(sink->contextReads, 0);
 }
 
+TEST(CompositionManager, TypingFromTheEmojiHookOfAPredictionRequestLeavesTheNewReadingAlone) {
+  // After a commit the emoji hook runs for the predictions; the host types on from inside it.
+  // The committed word's predictions must not stand beside the new reading.
+  Harness harness(true);
+  auto& [log, sink, provider, manager] = harness;
+  provider->table["ねこ"] = {ConversionCandidate("猫", 2, 0)};
+  provider->table["さ"] = {ConversionCandidate("差", 1, 0)};
+  provider->predictionTable["猫"] = {"が"};
+  manager->memory.record("が", "が", "猫", Moment());
+  bool typed = false;
+  manager->emojiLookup = [&](std::string_view) {
+    if (!typed && manager->reading().empty()) {
+      typed = true;
+      manager->insert("さ");
+    }
+    return std::vector<std::string>{"🐈"};
+  };
+  manager->insert("ねこ");
+  manager->selectNext();
+  manager->commitSelectedOrReading();
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(manager->reading(), "さ");
+  EXPECT_TRUE(manager->predictions().empty());
+  EXPECT_EQ(manager->candidatesReading(), "さ");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "predictions(猫)"), 0);
+}
+
+TEST(CompositionManager, WithoutAnEngineTheManagerOffersItsOwnWords) {
+  std::vector<std::string> log;
+  auto sink = std::make_shared<RecordingSink>(log);
+  auto manager = CompositionManager::create(sink, nullptr);
+  manager->dateCandidates = false;
+  manager->lexicon = UserLexicon(std::vector<UserLexicon::Entry>{{"ねこ", "猫"}});
+  manager->insert("ねこ");
+  EXPECT_EQ(manager->candidatesReading(), "ねこ");
+  EXPECT_NE(joinTexts(manager->candidates()).find("猫"), std::string::npos);
+  manager->selectNext();
+  manager->commitSelectedOrReading();
+  EXPECT_TRUE(manager->reading().empty());
+  manager->insert("abc");
+  manager->deleteBackward();
+  manager->commitAsIs();
+  EXPECT_TRUE(manager->reading().empty());
+}
+
 } // namespace
 } // namespace tessel
