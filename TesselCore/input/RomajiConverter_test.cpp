@@ -10,7 +10,6 @@ namespace tessel {
 namespace {
 
 using RomajiConverter::Conversion;
-using RomajiConverter::Segment;
 
 TEST(RomajiConverter, TableHasItsSizeAndLowerCaseKeys) {
   const auto keys = RomajiConverter::keys();
