@@ -61,6 +61,7 @@ class Engine : public CandidateProvider {
 public:
   void convert(std::string_view reading, CandidatesCompletion completion) override {
     std::vector<ConversionCandidate> list;
+    list.reserve(engineCandidates);
     const auto count = static_cast<std::int64_t>(graphemeCount(reading));
     for (int index = 0; index < engineCandidates; ++index) {
       list.emplace_back("候補" + std::to_string(index),
@@ -129,7 +130,7 @@ void BM_Keystroke(benchmark::State& state) {
     if (step % readingLength == 0) {
       manager->abandon();
     }
-    const std::string key = kana[static_cast<std::size_t>(step % 20)];
+    const std::string& key = kana[static_cast<std::size_t>(step % 20)];
     const auto start = std::chrono::steady_clock::now();
     manager->insert(key);
     const auto end = std::chrono::steady_clock::now();
