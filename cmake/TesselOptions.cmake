@@ -63,9 +63,10 @@ function(tessel_add_library name)
         list(APPEND own_subfolders PATTERN ${child} EXCLUDE)
       endif()
     endforeach()
+    # Headers shared only among one library's sources (IcuText.h, *Internal.h) stay private.
     install(DIRECTORY ./ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/TesselCore/${folder}
             FILES_MATCHING PATTERN "*.h" PATTERN "*_test*" EXCLUDE PATTERN "IcuText.h" EXCLUDE
-            PATTERN "testdata" EXCLUDE ${own_subfolders})
+            PATTERN "*Internal.h" EXCLUDE PATTERN "testdata" EXCLUDE ${own_subfolders})
   endif()
 endfunction()
 
