@@ -28,6 +28,7 @@ std::string join(const std::vector<std::string>& parts) {
 
 std::string joinTexts(const std::vector<ConversionCandidate>& candidates) {
   std::vector<std::string> texts;
+  texts.reserve(candidates.size());
   for (const ConversionCandidate& candidate : candidates) {
     texts.push_back(candidate.text);
   }
