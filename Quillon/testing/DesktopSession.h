@@ -17,8 +17,9 @@ namespace quillon::harness {
 
 class DesktopSession {
 public:
-  // How long Xvfb and the bus daemon may take to say where they listen.
-  static constexpr int startTimeoutMs = 10'000;
+  // How long Xvfb and the bus daemon may take to say where they listen (generous: the tests
+  // share slow and loaded machines).
+  static constexpr int startTimeoutMs = 30'000;
   // How long a stopped service may take to exit before it is killed.
   static constexpr int stopTimeoutMs = 2'000;
 

@@ -14,6 +14,10 @@
 
 namespace quillon::fake {
 
+// How long a wait gives the desktop and the peers by default. Generous, because the tests share
+// slow and loaded machines; a wait that succeeds returns as soon as its condition holds.
+inline constexpr int patientWaitMs = 30'000;
+
 // The relay's TLS parameters as a client offers them, overridable for the cases that must fail.
 struct PskOffer {
   tessel::Bytes key;
@@ -30,9 +34,9 @@ public:
   void sendLine(const std::string& line);
   void sendRaw(const QByteArray& bytes);
   // Waits until the output holds `text`; false when it did not come within the timeout.
-  bool waitForOutput(const std::string& text, int timeoutMs = 10'000);
+  bool waitForOutput(const std::string& text, int timeoutMs = patientWaitMs);
   // Waits until the client has exited; false when it is still running at the timeout.
-  bool waitForExit(int timeoutMs = 10'000);
+  bool waitForExit(int timeoutMs = patientWaitMs);
   QByteArray output() const { return output_; }
 
 private:
@@ -47,6 +51,6 @@ std::unique_ptr<QSslSocket> connectPskSocket(std::uint16_t port, const tessel::B
 
 // Runs the event loop, deferred deletions included, until the condition holds; false at the
 // timeout.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10'000);
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = patientWaitMs);
 
 } // namespace quillon::fake

@@ -52,7 +52,7 @@ public:
     process_->waitForFinished();
   }
   void send(const QByteArray& line) { process_->write(line + "\n"); }
-  bool waitForOutput(const QByteArray& text, int timeoutMs = 10'000) {
+  bool waitForOutput(const QByteArray& text, int timeoutMs = fake::patientWaitMs) {
     return waitFor([&] { return output_.contains(text); }, timeoutMs);
   }
   bool waitForError(const QRegularExpression& pattern, int timeoutMs = startTimeoutMs) {

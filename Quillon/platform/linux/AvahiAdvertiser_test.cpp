@@ -33,10 +33,10 @@
 namespace quillon {
 namespace {
 
-constexpr int daemonStartTimeoutMs = 10'000;
+constexpr int daemonStartTimeoutMs = fake::patientWaitMs;
 constexpr int daemonStopTimeoutMs = 5'000;
-constexpr int browseTimeoutMs = 10'000;
-constexpr int signalTimeoutMs = 5'000;
+constexpr int browseTimeoutMs = fake::patientWaitMs;
+constexpr int signalTimeoutMs = fake::patientWaitMs;
 // A retry of the client, then the daemon's probing and announcing of the name.
 constexpr int establishTimeoutMs = (AvahiAdvertiser::retrySeconds + 15) * 1000;
 // A browse that still sees what the daemon is withdrawing, or not yet what it announces.

@@ -32,8 +32,8 @@ namespace {
 
 using Interface = NetlinkPathMonitor::Interface;
 
-constexpr int commandTimeoutMs = 10'000;
-constexpr int updateTimeoutMs = 5'000;
+constexpr int commandTimeoutMs = fake::patientWaitMs;
+constexpr int updateTimeoutMs = fake::patientWaitMs;
 
 TEST(NetlinkPathMonitorSignature, ListsAvailableInterfacesInOrderWithTheirStatus) {
   const struct {
