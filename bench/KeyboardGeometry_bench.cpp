@@ -33,10 +33,10 @@ std::vector<GeometryInput> inputs() {
     bool unfolded;
   };
   std::vector<GeometryInput> result;
-  for (const auto& [kind, spec] : ModelTable::all()) {
-    std::vector<Screen> screens{{{spec.screen.w, spec.screen.h}, false}};
-    if (spec.innerScreen) {
-      screens.push_back({{spec.innerScreen->w, spec.innerScreen->h}, true});
+  for (const auto& [kind, phone] : ModelTable::all()) {
+    std::vector<Screen> screens{{{phone.screen.w, phone.screen.h}, false}};
+    if (phone.innerScreen) {
+      screens.push_back({{phone.innerScreen->w, phone.innerScreen->h}, true});
     }
     for (const Screen& screen : screens) {
       const double shortSide = std::min(screen.size.width, screen.size.height);

@@ -36,9 +36,9 @@ std::string currentIdentifier(const Environment& environment) {
 }
 
 ModelKind kind(std::string_view identifier) {
-  for (const auto& [modelKind, spec] : ModelTable::all()) {
-    if (std::find(spec.identifiers.begin(), spec.identifiers.end(), identifier) !=
-        spec.identifiers.end()) {
+  for (const auto& [modelKind, row] : ModelTable::all()) {
+    if (std::find(row.identifiers.begin(), row.identifiers.end(), identifier) !=
+        row.identifiers.end()) {
       return modelKind;
     }
   }

@@ -21,14 +21,14 @@ ModelSpec::Camera islandCamera(double centreX) {
 
 // The 18 Pro's measurements, which the 18 repeats until its own are published.
 ModelSpec proShape(ModelKind kind) {
-  ModelSpec spec;
-  spec.kind = kind;
-  spec.body = {71.9, 150.0, 8.75};
-  spec.cornerRadius = 11.8;
-  spec.screen = {402, 874};
-  spec.camera = islandCamera(201);
-  spec.buttons = slabButtons();
-  return spec;
+  ModelSpec shape;
+  shape.kind = kind;
+  shape.body = {71.9, 150.0, 8.75};
+  shape.cornerRadius = 11.8;
+  shape.screen = {402, 874};
+  shape.camera = islandCamera(201);
+  shape.buttons = slabButtons();
+  return shape;
 }
 
 std::map<ModelKind, ModelSpec> build() {

@@ -13,13 +13,13 @@ TEST(ModelTable, HoldsOneRowPerModelUnderItsKind) {
   ASSERT_EQ(ModelTable::all().size(), allCases<ModelKind>().size());
   for (const ModelKind kind : allCases<ModelKind>()) {
     SCOPED_TRACE(std::string(toRaw(kind)));
-    const ModelSpec& spec = ModelTable::spec(kind);
-    EXPECT_EQ(spec.kind, kind);
-    EXPECT_FALSE(spec.colors.empty());
-    EXPECT_FALSE(spec.source.empty());
+    const ModelSpec& row = ModelTable::spec(kind);
+    EXPECT_EQ(row.kind, kind);
+    EXPECT_FALSE(row.colors.empty());
+    EXPECT_FALSE(row.source.empty());
     // Only the foldable has an open body and an inner screen.
-    EXPECT_EQ(spec.openBody.has_value(), kind == ModelKind::duo);
-    EXPECT_EQ(spec.innerScreen.has_value(), kind == ModelKind::duo);
+    EXPECT_EQ(row.openBody.has_value(), kind == ModelKind::duo);
+    EXPECT_EQ(row.innerScreen.has_value(), kind == ModelKind::duo);
   }
   const ModelSpec& duo = ModelTable::spec(ModelKind::duo);
   EXPECT_EQ(duo.screen, (ModelSpec::SizePt{466, 678}));
@@ -56,11 +56,11 @@ TEST(ModelTable, BezelsFromBodyAndScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(toRaw(c.kind)));
-    const ModelSpec& spec = ModelTable::spec(c.kind);
-    EXPECT_NEAR(spec.bezel(), c.bezel, 5e-5);
-    ASSERT_EQ(spec.innerBezel().has_value(), c.innerBezel.has_value());
+    const ModelSpec& phone = ModelTable::spec(c.kind);
+    EXPECT_NEAR(phone.bezel(), c.bezel, 5e-5);
+    ASSERT_EQ(phone.innerBezel().has_value(), c.innerBezel.has_value());
     if (c.innerBezel) {
-      EXPECT_NEAR(*spec.innerBezel(), *c.innerBezel, 5e-5);
+      EXPECT_NEAR(*phone.innerBezel(), *c.innerBezel, 5e-5);
     }
   }
   EXPECT_EQ(ModelSpec::duoHinge, 84.1 - 82.3);

@@ -4,24 +4,24 @@
 
 namespace tessel {
 
-std::pair<double, double> ScreenPictureLayout::screenSize(const ModelSpec& spec,
+std::pair<double, double> ScreenPictureLayout::screenSize(const ModelSpec& phone,
                                                           BuilderPosture posture) {
   if (posture == BuilderPosture::closed) {
-    return {spec.screen.w, spec.screen.h};
+    return {phone.screen.w, phone.screen.h};
   }
-  if (spec.kind != ModelKind::duo || !spec.innerScreen) {
-    return {spec.screen.h, spec.screen.w};
+  if (phone.kind != ModelKind::duo || !phone.innerScreen) {
+    return {phone.screen.h, phone.screen.w};
   }
-  const ModelSpec::SizePt& inner = *spec.innerScreen;
+  const ModelSpec::SizePt& inner = *phone.innerScreen;
   return posture == BuilderPosture::openPortrait ? std::pair{inner.h, inner.w}
                                                  : std::pair{inner.w, inner.h};
 }
 
-ScreenPictureLayout ScreenPictureLayout::make(const ModelSpec& spec, BuilderPosture posture,
+ScreenPictureLayout ScreenPictureLayout::make(const ModelSpec& phone, BuilderPosture posture,
                                               double keyboardW, double postureH) {
-  const auto [width, height] = screenSize(spec, posture);
-  const ModelSpec::Camera& cam = spec.camera;
-  const bool sideways = spec.kind != ModelKind::duo && isOpen(posture);
+  const auto [width, height] = screenSize(phone, posture);
+  const ModelSpec::Camera& cam = phone.camera;
+  const bool sideways = phone.kind != ModelKind::duo && isOpen(posture);
   double contentW = 0;
   double bandH = 0;
   if (!sideways) {
@@ -47,7 +47,7 @@ ScreenPictureLayout ScreenPictureLayout::make(const ModelSpec& spec, BuilderPost
   if (posture == BuilderPosture::closed) {
     result.camera = Rect{cam.x - cam.w / 2, cam.y - cam.h / 2, cam.w, cam.h};
   } else if (sideways) {
-    result.camera = Rect{cam.y - cam.h / 2, spec.screen.w - cam.x - cam.w / 2, cam.h, cam.w};
+    result.camera = Rect{cam.y - cam.h / 2, phone.screen.w - cam.x - cam.w / 2, cam.h, cam.w};
   }
   return result;
 }

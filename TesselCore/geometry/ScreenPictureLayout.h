@@ -32,11 +32,11 @@ struct ScreenPictureLayout {
 
   // The screen's width and height in the posture: the outer screen closed, the inner screen of
   // the foldable open, the outer screen turned sideways for any other model open.
-  static std::pair<double, double> screenSize(const ModelSpec& spec, BuilderPosture posture);
+  static std::pair<double, double> screenSize(const ModelSpec& phone, BuilderPosture posture);
   // The picture for a keyboard of that width and height in the posture: scaled to the screen's
   // width (foldable, or closed), or to the width beside the camera but never enlarged (other
   // models turned sideways); the band is cut to the screen's height.
-  static ScreenPictureLayout make(const ModelSpec& spec, BuilderPosture posture, double keyboardW,
+  static ScreenPictureLayout make(const ModelSpec& phone, BuilderPosture posture, double keyboardW,
                                   double postureH);
 
   bool operator==(const ScreenPictureLayout&) const = default;

@@ -32,11 +32,11 @@ std::optional<Choices> storedChoices(const PreferenceSuite* defaults) {
   return choices;
 }
 
-const ModelSpec::BodyColor* findColor(const ModelSpec& spec, std::string_view id) {
+const ModelSpec::BodyColor* findColor(const ModelSpec& phone, std::string_view id) {
   const auto found =
-      std::find_if(spec.colors.begin(), spec.colors.end(),
+      std::find_if(phone.colors.begin(), phone.colors.end(),
                    [&](const ModelSpec::BodyColor& color) { return color.id == id; });
-  return found == spec.colors.end() ? nullptr : &*found;
+  return found == phone.colors.end() ? nullptr : &*found;
 }
 
 } // namespace
@@ -45,16 +45,16 @@ BodyColorMemory::BodyColorMemory(std::shared_ptr<PreferenceSuite> defaults)
     : defaults_(std::move(defaults)) {}
 
 const ModelSpec::BodyColor& BodyColorMemory::color(ModelKind model) const {
-  const ModelSpec& spec = ModelTable::spec(model);
+  const ModelSpec& phone = ModelTable::spec(model);
   if (const auto choices = storedChoices(defaults_.get())) {
     const auto chosen = choices->find(toRaw(model));
     if (chosen != choices->end()) {
-      if (const auto* color = findColor(spec, chosen->second)) {
+      if (const auto* color = findColor(phone, chosen->second)) {
         return *color;
       }
     }
   }
-  return spec.colors.front();
+  return phone.colors.front();
 }
 
 void BodyColorMemory::remember(std::string_view colorID, ModelKind model) const {

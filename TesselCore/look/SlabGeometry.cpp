@@ -14,26 +14,26 @@ constexpr double plateauRadiusInset = 0.3;
 
 } // namespace
 
-Plate screenPlate(const ModelSpec& spec) {
-  const double bezel = spec.bezel();
-  return {spec.body.w - 2 * bezel, spec.body.h - 2 * bezel,
-          std::max(spec.cornerRadius - bezel, minPlateRadius)};
+Plate screenPlate(const ModelSpec& phone) {
+  const double bezel = phone.bezel();
+  return {phone.body.w - 2 * bezel, phone.body.h - 2 * bezel,
+          std::max(phone.cornerRadius - bezel, minPlateRadius)};
 }
 
-std::optional<Bump> rearBump(const ModelSpec& spec) {
-  const double halfW = spec.body.w / 2;
-  const double halfH = spec.body.h / 2;
+std::optional<Bump> rearBump(const ModelSpec& phone) {
+  const double halfW = phone.body.w / 2;
+  const double halfH = phone.body.h / 2;
   // A bump across the top of the back, touching the top edge.
   const auto plateau = [&](double height, double depth, double bottomRadius) {
     return Bump{0,
                 halfH - height / 2,
-                spec.body.w - plateauWidthInset,
+                phone.body.w - plateauWidthInset,
                 height,
                 depth,
-                spec.cornerRadius - plateauRadiusInset,
+                phone.cornerRadius - plateauRadiusInset,
                 bottomRadius};
   };
-  switch (spec.kind) {
+  switch (phone.kind) {
   case ModelKind::duo:
     return std::nullopt;
   case ModelKind::iphone17: {
@@ -50,8 +50,8 @@ std::optional<Bump> rearBump(const ModelSpec& spec) {
   return std::nullopt;
 }
 
-Focus keyboardFocus(const ModelSpec& spec, double kbFraction) {
-  const Plate plate = screenPlate(spec);
+Focus keyboardFocus(const ModelSpec& phone, double kbFraction) {
+  const Plate plate = screenPlate(phone);
   const double kbH = kbFraction * plate.h;
   return {(kbH - plate.h) / 2, plate.w, kbH};
 }

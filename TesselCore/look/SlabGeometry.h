@@ -46,10 +46,10 @@ inline constexpr double minPlateRadius = 1;
 // The body less the model's uniform bezel on every side (the foldable's bezel is measured
 // without its hinge, its plate across the full body width), rounded by the body's corner
 // radius less the bezel, at least `minPlateRadius`.
-Plate screenPlate(const ModelSpec& spec);
+Plate screenPlate(const ModelSpec& phone);
 // The model's camera bump; absent for the foldable, which has none on its back.
-std::optional<Bump> rearBump(const ModelSpec& spec);
+std::optional<Bump> rearBump(const ModelSpec& phone);
 // The band taking `kbFraction` of the plate's height at the plate's bottom, across its width.
-Focus keyboardFocus(const ModelSpec& spec, double kbFraction);
+Focus keyboardFocus(const ModelSpec& phone, double kbFraction);
 
 } // namespace tessel::SlabGeometry

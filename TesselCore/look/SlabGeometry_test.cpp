@@ -20,14 +20,14 @@ TEST(SlabGeometry, PlatesOfTheTableModels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(toRaw(c.kind));
-    const ModelSpec& spec = ModelTable::spec(c.kind);
-    const auto plate = SlabGeometry::screenPlate(spec);
+    const ModelSpec& phone = ModelTable::spec(c.kind);
+    const auto plate = SlabGeometry::screenPlate(phone);
     EXPECT_NEAR(plate.w, c.w, 1e-3);
     EXPECT_NEAR(plate.h, c.h, 1e-3);
     EXPECT_NEAR(plate.radius, c.radius, 1e-4);
     // Width and height lose the same bezel; the radius loses it once.
-    EXPECT_NEAR(spec.body.h - plate.h, 2 * c.bezel, 1e-3);
-    EXPECT_NEAR(spec.cornerRadius - plate.radius, c.bezel, 1e-4);
+    EXPECT_NEAR(phone.body.h - plate.h, 2 * c.bezel, 1e-3);
+    EXPECT_NEAR(phone.cornerRadius - plate.radius, c.bezel, 1e-4);
   }
 }
 
@@ -46,11 +46,11 @@ TEST(SlabGeometry, FoldableBezelLeavesOutTheHingeButThePlateSpansTheBody) {
 }
 
 TEST(SlabGeometry, PlateRadiusIsAtLeastOne) {
-  ModelSpec spec = ModelTable::spec(ModelKind::iphone17);
-  spec.cornerRadius = 3; // the bezel is about 2.49
-  EXPECT_DOUBLE_EQ(SlabGeometry::screenPlate(spec).radius, 1);
-  spec.cornerRadius = 0;
-  EXPECT_DOUBLE_EQ(SlabGeometry::screenPlate(spec).radius, 1);
+  ModelSpec phone = ModelTable::spec(ModelKind::iphone17);
+  phone.cornerRadius = 3; // the bezel is about 2.49
+  EXPECT_DOUBLE_EQ(SlabGeometry::screenPlate(phone).radius, 1);
+  phone.cornerRadius = 0;
+  EXPECT_DOUBLE_EQ(SlabGeometry::screenPlate(phone).radius, 1);
 }
 
 TEST(SlabGeometry, RearBumps) {
@@ -62,8 +62,8 @@ TEST(SlabGeometry, RearBumps) {
 
   for (const auto kind : {ModelKind::iphone17Pro, ModelKind::iphone18, ModelKind::iphone18Pro}) {
     SCOPED_TRACE(toRaw(kind));
-    const ModelSpec& spec = ModelTable::spec(kind);
-    EXPECT_EQ(SlabGeometry::rearBump(spec),
+    const ModelSpec& phone = ModelTable::spec(kind);
+    EXPECT_EQ(SlabGeometry::rearBump(phone),
               (SlabGeometry::Bump{0, 150.0 / 2 - 17.5, 71.9 - 0.6, 35, 1.7, 11.8 - 0.3, 4}));
   }
 

@@ -30,9 +30,9 @@ struct Scene {
 
 std::vector<Scene> scenes() {
   std::vector<Scene> result;
-  for (const auto& [kind, spec] : ModelTable::all()) {
+  for (const auto& [kind, phone] : ModelTable::all()) {
     const std::string model(toRaw(kind));
-    const Size screen{spec.screen.w, spec.screen.h};
+    const Size screen{phone.screen.w, phone.screen.h};
     const DisplayProfile profile(screen, 3);
     const DeviceKind device = deviceKindOf(std::min(screen.width, screen.height));
     result.push_back({model + "-portrait",
@@ -45,8 +45,8 @@ std::vector<Scene> scenes() {
     result.push_back(
         {model + "-portrait-left",
          {{screen.width, 300}, {0, 0, 34, 0}, profile, device, false, false, leftHand}});
-    if (spec.innerScreen) {
-      const Size inner{spec.innerScreen->w, spec.innerScreen->h};
+    if (phone.innerScreen) {
+      const Size inner{phone.innerScreen->w, phone.innerScreen->h};
       const DisplayProfile innerProfile(inner, 3);
       const DeviceKind innerDevice = deviceKindOf(std::min(inner.width, inner.height));
       TesselSettings bothHands;
