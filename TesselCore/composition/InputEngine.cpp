@@ -135,8 +135,12 @@ std::shared_ptr<TextSink> InputEngine::spaceTarget(const std::shared_ptr<TextSin
   return active;
 }
 
-const std::vector<FlickKey>& InputEngine::table() const {
-  return KanaTables::keys(mode_);
+const FlickKey* InputEngine::keyAt(std::int64_t index) const {
+  const std::vector<FlickKey>& keys = KanaTables::keys(mode_);
+  if (index < 0 || static_cast<std::size_t>(index) >= keys.size()) {
+    return nullptr;
+  }
+  return &keys[static_cast<std::size_t>(index)];
 }
 
 bool InputEngine::hasReading() const {
@@ -198,11 +202,11 @@ void InputEngine::handle(const KeyEvent& event, double now) {
 }
 
 void InputEngine::tap(TextSink& sink, std::int64_t index, double now) {
-  const auto& keys = table();
-  if (static_cast<std::size_t>(index) >= keys.size()) {
+  const FlickKey* found = keyAt(index);
+  if (!found) {
     return;
   }
-  const FlickKey& key = keys[static_cast<std::size_t>(index)];
+  const FlickKey& key = *found;
   if (key.kind != FlickKey::Kind::chars) {
     applyKey(sink, key);
     return;
@@ -233,11 +237,11 @@ void InputEngine::tap(TextSink& sink, std::int64_t index, double now) {
 }
 
 void InputEngine::flick(TextSink& sink, std::int64_t index, FlickDirection direction) {
-  const auto& keys = table();
-  if (static_cast<std::size_t>(index) >= keys.size()) {
+  const FlickKey* found = keyAt(index);
+  if (!found) {
     return;
   }
-  const FlickKey& key = keys[static_cast<std::size_t>(index)];
+  const FlickKey& key = *found;
   if (key.kind != FlickKey::Kind::chars) {
     applyKey(sink, key);
     return;
@@ -367,11 +371,11 @@ void InputEngine::undoToggle(TextSink& sink, double now) {
     return;
   }
   const Toggle previous = *lastToggle_;
-  const auto& keys = table();
-  if (previous.slot < 0 || static_cast<std::size_t>(previous.slot) >= keys.size()) {
+  const FlickKey* key = keyAt(previous.slot);
+  if (!key) {
     return;
   }
-  const std::vector<std::string>& toggle = keys[static_cast<std::size_t>(previous.slot)].toggle;
+  const std::vector<std::string>& toggle = key->toggle;
   if (toggle.empty()) {
     return;
   }

@@ -155,7 +155,8 @@ private:
   std::shared_ptr<TextSink> activeSink() const;
   // The host field when it is alive, else the active sink.
   std::shared_ptr<TextSink> spaceTarget(const std::shared_ptr<TextSink>& active) const;
-  const std::vector<FlickKey>& table() const;
+  // The current mode's key at `index`; null outside its table.
+  const FlickKey* keyAt(std::int64_t index) const;
   bool hasReading() const;
   void clearPredictions();
 
