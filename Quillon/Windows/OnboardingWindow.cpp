@@ -177,9 +177,9 @@ QWidget* OnboardingWindow::makePermissionPage() {
                           QFont::Bold, page);
   title->setObjectName(QStringLiteral("permissionTitle"));
   texts->addWidget(title);
-  auto* explanation = makeLabel(
-      QStringLiteral("話した文を、Mac の入力欄に入れるのに使います。入れる以外のことはしません。"),
-      bodyFontSize, QFont::Normal, page);
+  auto* explanation = makeLabel(QStringLiteral("話した文を、このコンピューターの入力欄に入れるのに"
+                                               "使います。入れる以外のことはしません。"),
+                                bodyFontSize, QFont::Normal, page);
   explanation->setObjectName(QStringLiteral("permissionExplanation"));
   // As many lines as it needs, never cut short.
   explanation->setWordWrap(true);
@@ -225,8 +225,9 @@ QWidget* OnboardingWindow::makePairingPage() {
   pairingTitle_ = makeLabel(pairingTitle(relay_.connected()), titleFontSize, QFont::Bold, page);
   pairingTitle_->setObjectName(QStringLiteral("pairingTitle"));
   texts->addWidget(pairingTitle_);
-  auto* explanation = makeLabel(QStringLiteral("Pennard が開いて、この Mac とつながります。"),
-                                bodyFontSize, QFont::Normal, page);
+  auto* explanation =
+      makeLabel(QStringLiteral("Pennard が開いて、このコンピューターとつながります。"),
+                bodyFontSize, QFont::Normal, page);
   explanation->setObjectName(QStringLiteral("pairingExplanation"));
   explanation->setWordWrap(true);
   PanelStyle::setTextColor(*explanation, PanelStyle::secondary(explanation->palette()));

@@ -181,6 +181,27 @@ TEST_F(OnboardingWindowTest, WithoutAKeyThePairingPageHasOnlyItsTextsAndButton) 
   EXPECT_TRUE(child<QPushButton>(*window, "laterButton").isVisible());
 }
 
+TEST_F(OnboardingWindowTest, TextsNameThisComputerWhateverItIs) {
+  FakeRelay relay(false);
+  auto window = makeWindow(relay);
+  EXPECT_EQ(child<QLabel>(*window, "permissionExplanation").text(),
+            QStringLiteral("話した文を、このコンピューターの入力欄に入れるのに使います。入れる以外"
+                           "のことはしません。"));
+  EXPECT_EQ(child<QLabel>(*window, "pairingExplanation").text(),
+            QStringLiteral("Pennard が開いて、このコンピューターとつながります。"));
+  // The app runs on Linux desktops: no text on either page names a Mac.
+  QStringList texts;
+  for (const QLabel* label : window->findChildren<QLabel*>()) {
+    texts << label->text();
+  }
+  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    texts << button->text();
+  }
+  for (const QString& text : texts) {
+    EXPECT_FALSE(text.contains(QLatin1String("Mac"))) << text.toStdString();
+  }
+}
+
 // Rendering: both pages, for review; the page dots and the code must read right.
 class OnboardingRendering : public OnboardingWindowTest {
 protected:
