@@ -70,6 +70,11 @@ void RelayApp::showOnboarding() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       onboarding_->move(screen->availableGeometry().center() - onboarding_->rect().center());
     }
+    // Without a tray the panel is a window already on screen, which the onboarding window
+    // would cover.
+    if (dot_) {
+      dot_->placePanelBeside(*onboarding_);
+    }
   }
   onboarding_->show();
   onboarding_->raise();
@@ -83,6 +88,9 @@ void RelayApp::finishOnboarding() {
     onboarding_->close();
     // The call may come from one of the window's own buttons, so it goes once that returns.
     onboarding_.release()->deleteLater();
+  }
+  if (dot_) {
+    dot_->bringPanelForward();
   }
 }
 

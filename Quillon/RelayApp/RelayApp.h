@@ -47,9 +47,11 @@ public:
 
   // Start-up has finished: the status dot, then onboarding unless it is done.
   void finishLaunching();
-  // Shows the onboarding window in front, making it only when there is none.
+  // Shows the onboarding window in front, making it only when there is none; a new one goes
+  // beside a panel window.
   void showOnboarding();
-  // Onboarding's end: stores "onboarded", then closes and drops the window.
+  // Onboarding's end: stores "onboarded", then closes and drops the window and brings a panel
+  // window forward.
   void finishOnboarding();
 
   RelayModel& relay() { return *relay_; }

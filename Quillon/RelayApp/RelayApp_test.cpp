@@ -219,6 +219,33 @@ TEST_F(RelayAppTest, WithoutATrayThePanelIsAWindowFromTheStart) {
   EXPECT_FALSE(app->dot()->panel().windowFlags().testFlag(Qt::Popup));
 }
 
+TEST_F(RelayAppTest, WithoutATrayOnboardingGoesBesideThePanelWhichComesForwardAfterwards) {
+  auto app = makeApp(PanelMode::window);
+  app->finishLaunching();
+  OnboardingWindow* window = app->onboarding();
+  const StatusPanel& panel = app->dot()->panel();
+  ASSERT_TRUE(window->isVisible());
+  ASSERT_TRUE(panel.isVisible());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect onboardingPlace = window->frameGeometry();
+  const QRect panelPlace = panel.frameGeometry();
+  EXPECT_FALSE(onboardingPlace.intersects(panelPlace));
+  EXPECT_LT(onboardingPlace.right(), panelPlace.left()) << "the first-run window on the left";
+  EXPECT_TRUE(screen.contains(onboardingPlace));
+  EXPECT_TRUE(screen.contains(panelPlace));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->isActiveWindow()) << "onboarding is in front";
+
+  // Showing the window again does not move it.
+  app->showOnboarding();
+  EXPECT_EQ(window->frameGeometry(), onboardingPlace);
+
+  app->finishOnboarding();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(panel.isActiveWindow());
+  EXPECT_EQ(panel.frameGeometry(), panelPlace);
+}
+
 TEST_F(RelayAppTest, OnlyThePanelsQuitButtonEndsTheApp) {
   auto app = makeApp(PanelMode::window);
   app->finishLaunching();

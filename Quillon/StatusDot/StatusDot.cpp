@@ -22,6 +22,15 @@ QRect availableArea(const QPoint& point) {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+// The top-left corner moved as little as needed for the size to fit inside the area, or to
+// its top-left where it cannot.
+QPoint keptInside(const QPoint& topLeft, const QSize& size, const QRect& available) {
+  return {std::clamp(topLeft.x(), available.left(),
+                     std::max(available.left(), available.right() + 1 - size.width())),
+          std::clamp(topLeft.y(), available.top(),
+                     std::max(available.top(), available.bottom() + 1 - size.height()))};
+}
+
 } // namespace
 
 double pulseScale(double elapsed) {
@@ -40,11 +49,19 @@ QPoint panelPosition(const QRect& anchor, const QSize& panel, const QRect& avail
   if (!roomBelow && anchor.top() - panel.height() >= available.top()) {
     y = anchor.top() - panel.height();
   }
-  x = std::clamp(x, available.left(),
-                 std::max(available.left(), available.right() + 1 - panel.width()));
-  y = std::clamp(y, available.top(),
-                 std::max(available.top(), available.bottom() + 1 - panel.height()));
-  return {x, y};
+  return keptInside({x, y}, panel, available);
+}
+
+SideBySide sideBySide(const QSize& first, const QSize& second, const QRect& available, int gap) {
+  const int width = first.width() + gap + second.width();
+  const int left = available.left() + (available.width() - width) / 2;
+  const auto centredVertically = [&available](const QSize& size) {
+    return available.top() + (available.height() - size.height()) / 2;
+  };
+  const QPoint firstPlace = keptInside({left, centredVertically(first)}, first, available);
+  const QPoint secondPlace = keptInside(
+      {firstPlace.x() + first.width() + gap, centredVertically(second)}, second, available);
+  return {firstPlace, secondPlace};
 }
 
 StatusDot::PanelMode StatusDot::panelModeForDesktop() {
@@ -135,6 +152,25 @@ void StatusDot::startPulse() {
       self->pulseStep();
     }
   });
+}
+
+void StatusDot::placePanelBeside(QWidget& window) {
+  if (mode_ != PanelMode::window) {
+    return;
+  }
+  // A window's frame, where the window manager has added one, is part of its place.
+  const QRect panel = panel_->frameGeometry();
+  const SideBySide places = sideBySide(window.frameGeometry().size(), panel.size(),
+                                       availableArea(panel.center()), besideGap);
+  window.move(places.first);
+  panel_->move(places.second);
+}
+
+void StatusDot::bringPanelForward() {
+  if (mode_ == PanelMode::window && panel_->isVisible() && !panel_->isMinimized()) {
+    panel_->raise();
+    panel_->activateWindow();
+  }
 }
 
 void StatusDot::pulseStep() {

@@ -32,6 +32,9 @@ public:
   // Clock readings carry rounding errors; a step this close to the end (in seconds) is the end.
   static constexpr double pulseEndTolerance = 1e-6;
 
+  // Pixels between the panel window and a window placed beside it, room for their frames.
+  static constexpr int besideGap = 24;
+
   // Popup when the desktop has a tray host, window otherwise.
   static PanelMode panelModeForDesktop();
 
@@ -46,6 +49,11 @@ public:
   void draw(Look look, double scale);
   // Starts the pulse, or starts it again from the beginning.
   void startPulse();
+  // With a panel window: puts `window` on the left of the panel on the panel's screen, so
+  // that neither hides the other. A popup panel is placed only when it opens.
+  void placePanelBeside(QWidget& window);
+  // With a panel window that is shown and not minimised: brings it in front.
+  void bringPanelForward();
 
   QSystemTrayIcon& item() { return item_; }
   StatusPanel& panel() { return *panel_; }
@@ -81,5 +89,16 @@ double pulseScale(double elapsed);
 // pointer where the icon's place is unknown), above it when there is no room below, and kept
 // inside the screen's available area.
 QPoint panelPosition(const QRect& anchor, const QSize& panel, const QRect& available);
+
+// The top-left corners of two windows side by side, `gap` apart, the first on the left.
+struct SideBySide {
+  QPoint first;
+  QPoint second;
+};
+
+// The pair centred in the available area, each window centred vertically, all kept inside
+// the area; where the pair is wider than the area, the first keeps its left edge and the
+// second its right edge, and they overlap.
+SideBySide sideBySide(const QSize& first, const QSize& second, const QRect& available, int gap);
 
 } // namespace quillon

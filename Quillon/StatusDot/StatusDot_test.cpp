@@ -85,6 +85,27 @@ TEST(StatusDot, PanelGoesUnderTheIconAboveItAtTheBottomAndStaysOnScreen) {
   }
 }
 
+TEST(StatusDot, WindowsSideBySideStayOnTheScreen) {
+  const QSize first(440, 520);
+  const QSize second(300, 400);
+  const struct {
+    const char* name;
+    QRect available;
+    SideBySide places;
+  } cases[] = {
+      {"room for both", {0, 0, 1280, 800}, {{258, 140}, {722, 200}}},
+      {"second screen below a top bar", {1920, 28, 1280, 772}, {{2178, 154}, {2642, 214}}},
+      // The second keeps the right edge and covers part of the first.
+      {"narrower than the pair", {0, 0, 600, 800}, {{0, 140}, {300, 200}}},
+      {"shorter than the first", {0, 0, 1280, 450}, {{258, 0}, {722, 25}}},
+  };
+  for (const auto& c : cases) {
+    const SideBySide places = sideBySide(first, second, c.available, 24);
+    EXPECT_EQ(places.first, c.places.first) << c.name;
+    EXPECT_EQ(places.second, c.places.second) << c.name;
+  }
+}
+
 TEST_F(StatusDotTest, ShowsTheLookOfTheRelayFromTheStart) {
   const struct {
     int phones;
