@@ -1,5 +1,7 @@
 #include "Quillon/platform/linux/XdgLoginItem.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdlib>
 #include <pwd.h>
 #include <string_view>
@@ -21,6 +23,10 @@ constexpr std::string_view appName = "Quillon";
 constexpr std::string_view configFallback = ".config";
 constexpr std::string_view autostartFolder = "autostart";
 constexpr std::string_view whiteSpace = " \t\r";
+// Where an installation keeps the app's menu entry, below its data folder, and its program,
+// beside that folder.
+constexpr std::string_view menuEntry = "applications/quillon.desktop";
+constexpr std::string_view programFolder = "bin";
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(whiteSpace);
@@ -50,9 +56,12 @@ XdgLoginItem::XdgLoginItem(std::filesystem::path entry, std::string executable)
     : entry_(std::move(entry)), executable_(std::move(executable)) {}
 
 XdgLoginItem XdgLoginItem::forCurrentUser() {
-  std::error_code error;
-  std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return {autostartDirectory() / entryName, error ? std::string() : executable.string()};
+  std::filesystem::path executable = installedProgram();
+  if (executable.empty()) {
+    std::error_code error;
+    executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  }
+  return {autostartDirectory() / entryName, executable.string()};
 }
 
 bool XdgLoginItem::isEnabled() const {
@@ -106,6 +115,22 @@ std::filesystem::path autostartDirectory() {
                                          ? std::filesystem::path(configHome)
                                          : homeDirectory() / configFallback;
   return base / autostartFolder;
+}
+
+std::filesystem::path installedProgram() {
+  const QStringList entries = QStandardPaths::locateAll(
+      QStandardPaths::GenericDataLocation, QString::fromUtf8(menuEntry.data(), menuEntry.size()));
+  for (const QString& entry : entries) {
+    // <prefix>/share/applications/quillon.desktop goes with <prefix>/bin/quillon.
+    const std::filesystem::path program =
+        std::filesystem::path(entry.toStdString()).parent_path().parent_path().parent_path() /
+        programFolder / XdgLoginItem::programName;
+    const QFileInfo file(QString::fromStdString(program.string()));
+    if (file.isFile() && file.isExecutable()) {
+      return program;
+    }
+  }
+  return {};
 }
 
 std::string autostartEntry(std::string_view executable) {

@@ -1,6 +1,8 @@
 #pragma once
 // Opening the app when the user logs in, through an XDG autostart entry: a desktop entry named
-// quillon.desktop in $XDG_CONFIG_HOME/autostart (~/.config/autostart when unset).
+// quillon.desktop in $XDG_CONFIG_HOME/autostart (~/.config/autostart when unset). The entry
+// starts the installed program where there is one, so that it does not depend on the folder
+// the app was built in.
 
 #include <filesystem>
 #include <string>
@@ -15,9 +17,13 @@ public:
   // The entry's file name inside the autostart directory.
   static constexpr std::string_view entryName = "quillon.desktop";
 
+  // The program's file name in an installation's bin folder.
+  static constexpr std::string_view programName = "quillon";
+
   // An entry at `entry` that starts `executable`.
   XdgLoginItem(std::filesystem::path entry, std::string executable);
-  // The current user's entry, starting the running executable.
+  // The current user's entry, starting the installed program, or the running executable when
+  // none is installed.
   static XdgLoginItem forCurrentUser();
 
   const std::filesystem::path& entry() const { return entry_; }
@@ -34,6 +40,12 @@ private:
 
 // The autostart directory of the current user's configuration.
 std::filesystem::path autostartDirectory();
+
+// The installed program: bin/quillon of the first installation whose
+// share/applications/quillon.desktop is in the XDG data directories, in their order
+// ($XDG_DATA_HOME first), skipping entries without an executable program beside them; empty
+// when there is none.
+std::filesystem::path installedProgram();
 
 // The desktop entry that starts `executable` at login.
 std::string autostartEntry(std::string_view executable);

@@ -169,9 +169,69 @@ TEST(LoginItem, AutostartDirectoryFollowsTheXdgBaseDirectories) {
   }
 }
 
-TEST(LoginItem, CurrentUserEntryStartsThisProgram) {
+// An installation below `prefix`: its menu entry, and its program unless told otherwise.
+void install(const fs::path& prefix, bool entry, std::optional<fs::perms> program) {
+  if (entry) {
+    writeText(prefix / "share/applications/quillon.desktop", "[Desktop Entry]\n");
+  }
+  if (program) {
+    writeText(prefix / "bin/quillon", "#!/bin/sh\n");
+    fs::permissions(prefix / "bin/quillon", *program);
+  }
+}
+
+TEST(LoginItem, InstalledProgramIsTheOneBesideTheFirstMenuEntryWithAProgram) {
+  constexpr auto executable = fs::perms::owner_all;
+  constexpr auto notExecutable = fs::perms::owner_read | fs::perms::owner_write;
+  const struct {
+    const char* name;
+    bool homeEntry;
+    std::optional<fs::perms> homeProgram;
+    bool systemEntry;
+    std::optional<fs::perms> systemProgram;
+    const char* found; // "home", "system" or "" for none
+  } cases[] = {
+      {"nothing installed", false, std::nullopt, false, std::nullopt, ""},
+      {"in the user's data home", true, executable, false, std::nullopt, "home"},
+      {"the user's before the system's", true, executable, true, executable, "home"},
+      {"a menu entry whose program is gone", true, std::nullopt, true, executable, "system"},
+      {"a program that cannot run", true, notExecutable, false, std::nullopt, ""},
+      {"a program without a menu entry", false, executable, false, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TemporaryDirectory root;
+    const fs::path home = root.path() / "home/.local";
+    const fs::path system = root.path() / "usr";
+    install(home, c.homeEntry, c.homeProgram);
+    install(system, c.systemEntry, c.systemProgram);
+    const ScopedVariable dataHome("XDG_DATA_HOME", (home / "share").string());
+    const ScopedVariable dataDirs("XDG_DATA_DIRS", (root.path() / "elsewhere").string() + ":" +
+                                                       (system / "share").string());
+    const std::string found = c.found;
+    EXPECT_EQ(installedProgram(), found.empty()     ? fs::path()
+                                  : found == "home" ? home / "bin/quillon"
+                                                    : system / "bin/quillon");
+  }
+}
+
+TEST(LoginItem, CurrentUserEntryStartsTheInstalledProgram) {
+  const TemporaryDirectory root;
+  const ScopedVariable config("XDG_CONFIG_HOME", (root.path() / "config").string());
+  const ScopedVariable dataHome("XDG_DATA_HOME", (root.path() / "My Home/share").string());
+  const ScopedVariable dataDirs("XDG_DATA_DIRS", (root.path() / "none").string());
+  install(root.path() / "My Home", true, fs::perms::owner_all);
+
+  ASSERT_TRUE(XdgLoginItem::forCurrentUser().set(true));
+  EXPECT_EQ(tessel::readFile(root.path() / "config/autostart/quillon.desktop").bytesIfRead(),
+            autostartEntry((root.path() / "My Home/bin/quillon").string()));
+}
+
+TEST(LoginItem, CurrentUserEntryStartsThisProgramWhenNoneIsInstalled) {
   const TemporaryDirectory config;
   const ScopedVariable variable("XDG_CONFIG_HOME", config.path().string());
+  const ScopedVariable dataHome("XDG_DATA_HOME", (config.path() / "data").string());
+  const ScopedVariable dataDirs("XDG_DATA_DIRS", (config.path() / "none").string());
   const XdgLoginItem item = XdgLoginItem::forCurrentUser();
   EXPECT_EQ(item.entry(), config.path() / "autostart" / "quillon.desktop");
 
