@@ -25,7 +25,8 @@ endif()
 # Makes one TesselCore library the way every folder's library is made: a static library (an
 # interface library while it has no sources) exported as TesselCore::<export name> (by default the
 # name without "tessel_"), its folder's headers installed under include/TesselCore/<folder>, and
-# itself listed for the package files that TesselCore/CMakeLists.txt writes.
+# itself listed for the package files that TesselCore/CMakeLists.txt writes. Everything the
+# library installs belongs to the install component "tesselcore".
 function(tessel_add_library name)
   cmake_parse_arguments(ARG "" "EXPORT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_EXPORT)
@@ -48,7 +49,8 @@ function(tessel_add_library name)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY TESSEL_LIBRARIES ${name})
 
-  install(TARGETS ${name} EXPORT TesselCoreTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(TARGETS ${name} EXPORT TesselCoreTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tesselcore)
   get_property(installed_folders GLOBAL PROPERTY TESSEL_HEADER_FOLDERS)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/TesselCore ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT folder IN_LIST installed_folders)
@@ -65,6 +67,7 @@ function(tessel_add_library name)
     endforeach()
     # Headers shared only among one library's sources (IcuText.h, *Internal.h) stay private.
     install(DIRECTORY ./ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/TesselCore/${folder}
+            COMPONENT tesselcore
             FILES_MATCHING PATTERN "*.h" PATTERN "*_test*" EXCLUDE PATTERN "IcuText.h" EXCLUDE
             PATTERN "*Internal.h" EXCLUDE PATTERN "testdata" EXCLUDE ${own_subfolders})
   endif()
