@@ -111,12 +111,12 @@ double weightOf(TypingEvent::Source source) {
 template <class Usages> auto findText(Usages& usages, std::string_view text) {
   const std::string textKey = nfcKey(text);
   std::string storage;
-  return std::find_if(usages.begin(), usages.end(), [&](const UsageFeatures::Usage& usage) {
-    return nfcView(usage.text, storage) == textKey;
+  return std::find_if(usages.begin(), usages.end(), [&](const CompactUsage& usage) {
+    return nfcView(usage.text(), storage) == textKey;
   });
 }
 
-bool laterFirst(const UsageFeatures::Usage& a, const UsageFeatures::Usage& b) {
+bool laterFirst(const CompactUsage& a, const CompactUsage& b) {
   return a.last > b.last;
 }
 
@@ -212,7 +212,7 @@ void UsageFeatures::recordUse(std::string_view reading, std::string_view text,
 
   Usage usage{std::string(text), 0, at, {}, {}};
   if (const auto same = findText(usages, text); same != usages.end()) {
-    usage = std::move(*same);
+    usage = expanded(*same);
     usages.erase(same);
   }
   usage.count += weight;
@@ -244,11 +244,17 @@ void UsageFeatures::recordUse(std::string_view reading, std::string_view text,
     usage.weights = std::move(keptWeights);
   }
 
-  usages.insert(usages.begin(), std::move(usage));
-  if (usages.size() > maxPerReading) {
-    std::stable_sort(usages.begin(), usages.end(), laterFirst);
-    usages.resize(maxPerReading);
+  // A new list of exactly the size needed: lists are many and short, so no spare room.
+  std::vector<CompactUsage> updated;
+  updated.reserve(usages.size() + 1);
+  updated.push_back(compacted(usage));
+  std::move(usages.begin(), usages.end(), std::back_inserter(updated));
+  if (updated.size() > maxPerReading) {
+    std::stable_sort(updated.begin(), updated.end(), laterFirst);
+    updated.resize(maxPerReading);
+    updated.shrink_to_fit();
   }
+  usages = std::move(updated);
   reindex(found);
   capTotal();
 }
@@ -273,16 +279,20 @@ void UsageFeatures::retract(const TypingEvent& event) {
   }
   unindex(found);
   const double weight = weightOf(event.source);
-  usage->count -= weight;
+  Usage lowered = expanded(*usage);
+  lowered.count -= weight;
   for (const std::uint32_t contextKey : contextKeys(event.left, event.right)) {
-    const auto known = std::find(usage->keys.begin(), usage->keys.end(), contextKey);
-    const auto index = static_cast<std::size_t>(known - usage->keys.begin());
-    if (known != usage->keys.end() && index < usage->weights.size()) {
-      usage->weights[index] = std::max(0.0f, usage->weights[index] - static_cast<float>(weight));
+    const auto known = std::find(lowered.keys.begin(), lowered.keys.end(), contextKey);
+    const auto index = static_cast<std::size_t>(known - lowered.keys.begin());
+    if (known != lowered.keys.end() && index < lowered.weights.size()) {
+      lowered.weights[index] = std::max(0.0f, lowered.weights[index] - static_cast<float>(weight));
     }
   }
-  if (usage->count <= forgottenCount) {
+  if (lowered.count <= forgottenCount) {
     usages.erase(usage);
+    usages.shrink_to_fit();
+  } else {
+    *usage = compacted(lowered);
   }
   reindex(found);
 }
@@ -310,14 +320,14 @@ void UsageFeatures::merge(const UsageFeatures& other) {
 
   Entries merged;
   for (const auto& [key, entries] : sources) {
-    std::vector<Usage> usages;
+    std::vector<CompactUsage> usages;
     std::vector<std::string> textKeys;
     for (const auto* entry : entries) {
       for (const auto& usage : entry->usages) {
         if (usage.last < resetAt) {
           continue;
         }
-        std::string textKey = nfcKey(usage.text);
+        std::string textKey = nfcKey(usage.text());
         const auto same = std::find(textKeys.begin(), textKeys.end(), textKey);
         if (same == textKeys.end()) {
           usages.push_back(usage);
@@ -335,6 +345,7 @@ void UsageFeatures::merge(const UsageFeatures& other) {
     if (usages.size() > maxPerReading) {
       usages.resize(maxPerReading);
     }
+    usages.shrink_to_fit();
     merged.emplace(key, Entry{entries.front()->reading, std::move(usages)});
   }
 
@@ -353,26 +364,28 @@ void UsageFeatures::removeAll(Moment at) {
 
 std::vector<UsageFeatures::ScoredUsage>
 UsageFeatures::scored(std::string_view reading, std::span<const std::uint32_t> keys) const {
-  const auto stored = usages(reading);
+  const auto* stored = storedUsages(reading);
+  if (stored == nullptr) {
+    return {};
+  }
   std::vector<std::uint32_t> query(keys.begin(), keys.end());
   std::sort(query.begin(), query.end());
   query.erase(std::unique(query.begin(), query.end()), query.end());
 
   std::vector<ScoredUsage> result;
-  result.reserve(stored.size());
-  for (const auto& usage : stored) {
+  result.reserve(stored->size());
+  for (const auto& usage : *stored) {
     double score = 0;
     if (!query.empty()) {
-      const std::size_t paired = std::min(usage.keys.size(), usage.weights.size());
-      for (std::size_t index = 0; index < paired; ++index) {
-        if (usage.weights[index] > 0 &&
-            std::binary_search(query.begin(), query.end(), usage.keys[index])) {
-          score += std::log1p(static_cast<double>(usage.weights[index]));
+      for (std::size_t index = 0; index < usage.keyCount(); ++index) {
+        const float weight = usage.weight(index);
+        if (weight > 0 && std::binary_search(query.begin(), query.end(), usage.key(index))) {
+          score += std::log1p(static_cast<double>(weight));
         }
       }
       score /= static_cast<double>(query.size());
     }
-    result.push_back({usage, score});
+    result.push_back({expanded(usage), score});
   }
   return result;
 }
@@ -385,7 +398,7 @@ std::vector<UsageFeatures::Completion> UsageFeatures::completions(std::string_vi
   const std::string prefixKey = nfcKey(prefix);
   struct Found {
     const Entry* entry;
-    const Usage* usage;
+    const CompactUsage* usage;
     std::size_t met; // position in the walk, which settles full ties
   };
   std::vector<Found> found;
@@ -415,7 +428,7 @@ std::vector<UsageFeatures::Completion> UsageFeatures::completions(std::string_vi
   std::vector<Completion> result;
   result.reserve(taken);
   for (std::size_t index = 0; index < taken; ++index) {
-    result.push_back({found[index].entry->reading, *found[index].usage});
+    result.push_back({found[index].entry->reading, expanded(*found[index].usage)});
   }
   return result;
 }
@@ -428,16 +441,16 @@ std::vector<NameHints::Hint> UsageFeatures::nameHints(std::string_view heardRead
   struct Found {
     std::size_t readingLength;
     const std::string* reading;
-    const Usage* usage;
+    const CompactUsage* usage;
   };
   std::vector<Found> found;
   for (const auto& [key, entry] : entries_) {
     if (TypingEvent::isPredictionReading(entry.reading)) {
       continue;
     }
-    std::vector<const Usage*> spelled;
+    std::vector<const CompactUsage*> spelled;
     for (const auto& usage : entry.usages) {
-      if (hasHintCharacter(usage.text) && !canonicallyEqual(usage.text, entry.reading)) {
+      if (hasHintCharacter(usage.text()) && !canonicallyEqual(usage.text(), entry.reading)) {
         spelled.push_back(&usage);
       }
     }
@@ -464,17 +477,35 @@ std::vector<NameHints::Hint> UsageFeatures::nameHints(std::string_view heardRead
   std::vector<NameHints::Hint> hints;
   hints.reserve(found.size());
   for (const auto& hint : found) {
-    hints.push_back({*hint.reading, hint.usage->text});
+    hints.push_back({*hint.reading, std::string(hint.usage->text())});
   }
   return hints;
 }
 
-std::span<const UsageFeatures::Usage> UsageFeatures::usages(std::string_view reading) const {
+const std::vector<CompactUsage>* UsageFeatures::storedUsages(std::string_view reading) const {
   const auto found = entries_.find(nfcKey(reading));
-  if (found == entries_.end()) {
+  return found == entries_.end() ? nullptr : &found->second.usages;
+}
+
+UsageFeatures::UsageList UsageFeatures::usages(std::string_view reading) const {
+  const auto* stored = storedUsages(reading);
+  if (stored == nullptr) {
     return {};
   }
-  return found->second.usages;
+  std::vector<Usage> values;
+  values.reserve(stored->size());
+  for (const auto& usage : *stored) {
+    values.push_back(expanded(usage));
+  }
+  return UsageList(std::move(values));
+}
+
+UsageFeatures::Usage UsageFeatures::expanded(const CompactUsage& usage) {
+  return {std::string(usage.text()), usage.count, usage.last, usage.keys(), usage.weights()};
+}
+
+CompactUsage UsageFeatures::compacted(const Usage& usage) {
+  return CompactUsage(usage.text, usage.count, usage.last, usage.keys, usage.weights);
 }
 
 std::optional<UsageFeatures::Usage> JsonValue<UsageFeatures::Usage>::read(const Json& json) {
@@ -493,8 +524,13 @@ std::optional<UsageFeatures> JsonValue<UsageFeatures>::read(const Json& json) {
   }
   UsageFeatures features;
   for (auto& [reading, usages] : stored->entries) {
+    std::vector<CompactUsage> compact;
+    compact.reserve(usages.size());
+    for (const auto& usage : usages) {
+      compact.push_back(UsageFeatures::compacted(usage));
+    }
     if (!features.entries_
-             .emplace(nfcKey(reading), UsageFeatures::Entry{reading, std::move(usages)})
+             .emplace(nfcKey(reading), UsageFeatures::Entry{reading, std::move(compact)})
              .second) {
       return std::nullopt;
     }
@@ -507,7 +543,12 @@ std::optional<UsageFeatures> JsonValue<UsageFeatures>::read(const Json& json) {
 Json JsonValue<UsageFeatures>::write(const UsageFeatures& features) {
   StoredFeatures stored{{}, features.resetAt_};
   for (const auto& [key, entry] : features.entries_) {
-    stored.entries.emplace(entry.reading, entry.usages);
+    std::vector<UsageFeatures::Usage> usages;
+    usages.reserve(entry.usages.size());
+    for (const auto& usage : entry.usages) {
+      usages.push_back(UsageFeatures::expanded(usage));
+    }
+    stored.entries.emplace(entry.reading, std::move(usages));
   }
   return writeFields(stored);
 }

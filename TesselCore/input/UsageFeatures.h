@@ -5,6 +5,9 @@
 // usage and 20,000 usages in all. Scores usages against a context, completes longer readings
 // from a prefix and gives spelling hints for the voice clean-up. Readings are looked up by
 // their NFC form and kept as first given. A value type; the host stores its JSON form.
+//
+// Usages are held compactly (CompactUsage: one block per usage for its text, keys and weights)
+// and handed out as Usage values, copied out of that store.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/Moment.h"
 #include "TesselCore/base/NameHint.h"
+#include "TesselCore/input/CompactUsage.h"
 #include "TesselCore/input/TypingEvent.h"
 
 namespace tessel {
@@ -40,9 +44,26 @@ public:
   // One reading, as first given, and its usages.
   struct Entry {
     std::string reading;
-    std::vector<Usage> usages;
+    std::vector<CompactUsage> usages;
 
     bool operator==(const Entry&) const = default;
+  };
+
+  // A reading's usages copied out of the store. Indexing gives a value (which a reference may
+  // hold on to); the list reads as a span for as long as it lives.
+  class UsageList {
+  public:
+    UsageList() = default;
+    explicit UsageList(std::vector<Usage> usages) : usages_(std::move(usages)) {}
+    std::size_t size() const { return usages_.size(); }
+    bool empty() const { return usages_.empty(); }
+    Usage operator[](std::size_t index) const { return usages_[index]; }
+    auto begin() const { return usages_.begin(); }
+    auto end() const { return usages_.end(); }
+    operator std::span<const Usage>() const { return usages_; }
+
+  private:
+    std::vector<Usage> usages_;
   };
 
   struct ScoredUsage {
@@ -118,7 +139,10 @@ public:
   // Every reading, keyed by its NFC form.
   const std::map<std::string, Entry>& entries() const { return entries_; }
   // The reading's usages; empty for an unknown reading.
-  std::span<const Usage> usages(std::string_view reading) const;
+  UsageList usages(std::string_view reading) const;
+  // The usage as a value, and a value as a stored usage.
+  static Usage expanded(const CompactUsage& usage);
+  static CompactUsage compacted(const Usage& usage);
 
   bool operator==(const UsageFeatures& other) const {
     return entries_ == other.entries_ && resetAt_ == other.resetAt_;
@@ -131,6 +155,8 @@ private:
   using Latest = std::pair<Moment, std::string>; // a reading's latest use, its NFC form
 
   static Latest latestOf(const std::string& key, const Entry& entry);
+  // The stored usages of a reading; null for an unknown reading.
+  const std::vector<CompactUsage>* storedUsages(std::string_view reading) const;
   void recordUse(std::string_view reading, std::string_view text,
                  std::span<const std::uint32_t> keys, Moment at, double weight);
   // Takes an entry out of the index and the usage count before it changes, and puts it back
