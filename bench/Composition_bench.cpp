@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "TesselCore/base/Graphemes.h"
 #include "TesselCore/composition/CompositionManager.h"
 #include "TesselCore/composition/InputEngine.h"
 #include "TesselCore/composition/RomajiComposer.h"
+#include "TesselCore/testing/KeyboardSamples.h"
 
 namespace {
 
@@ -26,17 +26,10 @@ constexpr int learnedReadings = 3000;
 constexpr int usages = 20000;
 constexpr int readingLength = 8;
 
-const std::vector<std::string> kana = {"か", "き", "く", "け", "こ", "さ", "し", "す", "せ", "そ",
-                                       "た", "ち", "つ", "て", "と", "な", "に", "ぬ", "ね", "の"};
+using testing::kanaReadingOf;
+using Sink = testing::QuietField;
 
-// A distinct reading for each index below 20^length: its base-20 digits as kana.
-std::string readingOf(int index, int length) {
-  std::string reading;
-  for (int place = 0; place < length; ++place, index /= 20) {
-    reading += kana[static_cast<std::size_t>(index % 20)];
-  }
-  return reading;
-}
+const std::vector<std::string>& kana = testing::sampleKana();
 
 // The reading after the keystroke of that step: it restarts every readingLength keys.
 std::string typedReading(int step) {
@@ -47,47 +40,17 @@ std::string typedReading(int step) {
   return reading;
 }
 
-class Sink : public MarkedTextSink {
-public:
-  std::optional<std::string> contextBefore() const override { return "今日は"; }
-  void insert(std::string_view) override {}
-  void deleteBackward() override {}
-  void moveCursor(std::int64_t) override {}
-  void setMarked(std::string_view) override {}
-  void finishMarked(std::string_view) override {}
-};
-
-class Engine : public CandidateProvider {
-public:
-  void convert(std::string_view reading, CandidatesCompletion completion) override {
-    std::vector<ConversionCandidate> list;
-    list.reserve(engineCandidates);
-    const auto count = static_cast<std::int64_t>(graphemeCount(reading));
-    for (int index = 0; index < engineCandidates; ++index) {
-      list.emplace_back("候補" + std::to_string(index),
-                        index % 3 == 0 ? count : std::max<std::int64_t>(1, count - 1), index);
-    }
-    completion(std::move(list));
-  }
-  void learn(const ConversionCandidate&) override {}
-  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
-    completion({});
-  }
-  void reset() override {}
-};
-
 // A manager over the fake engine, with the lexicon, learned readings and usages above.
 std::shared_ptr<CompositionManager> loadedManager(const std::shared_ptr<Sink>& sink) {
-  auto manager = CompositionManager::create(sink, std::make_shared<Engine>(),
-                                            [] { return Moment{800'000'000}; });
+  auto manager =
+      CompositionManager::create(sink, std::make_shared<testing::SampleEngine>(engineCandidates),
+                                 [] { return Moment{800'000'000}; });
   std::vector<UserLexicon::Entry> entries;
   for (int index = 0; index < lexiconEntries; ++index) {
-    entries.push_back({readingOf(index, 3), "語" + std::to_string(index)});
+    entries.push_back({kanaReadingOf(index, 3), "語" + std::to_string(index)});
   }
   manager->lexicon = UserLexicon(entries);
-  for (int index = 0; index < learnedReadings; ++index) {
-    manager->learned.record(readingOf(index, 4), "選" + std::to_string(index), Moment{index * 1.0});
-  }
+  testing::learnReadings(manager->learned, learnedReadings);
   // Each reading typed below knows 12 usages learnt in the field's context, 11 of them engine
   // candidates, so every answer is ranked in full: a learnt word added, the best fit moved to
   // the front, completions looked up. 4-kana readings, 12 usages each, fill the features up to
@@ -103,8 +66,8 @@ std::shared_ptr<CompositionManager> loadedManager(const std::shared_ptr<Sink>& s
     }
   }
   for (int index = 0; usage.usageCount() < usages; ++index) {
-    usage.absorb(TypingEvent(readingOf(index / 12, 4), "用" + std::to_string(index % 12), "今日は",
-                             "", Moment{++at}, TypingEvent::Source::typed, {}));
+    usage.absorb(TypingEvent(kanaReadingOf(index / 12, 4), "用" + std::to_string(index % 12),
+                             "今日は", "", Moment{++at}, TypingEvent::Source::typed, {}));
   }
   manager->usage = std::move(usage);
   manager->contextRanking = true;

@@ -10,7 +10,7 @@
 
 #include "TesselCore/input/RawTypingBuffer.h"
 #include "TesselCore/input/UsageFeatures.h"
-#include "TesselCore/testing/SampleText.h"
+#include "TesselCore/testing/KeyboardSamples.h"
 
 namespace {
 
@@ -19,36 +19,11 @@ using tessel::RawTypingBuffer;
 using tessel::TypingEvent;
 using tessel::UsageFeatures;
 
-// Deterministic kana and kanji text of the given length.
-std::string textOf(std::uint32_t seed, int length) {
-  static constexpr std::string_view characters[] = {"あ", "い", "う", "え", "お", "か", "き", "く",
-                                                    "日", "本", "語", "を", "は", "の", "、", "で"};
-  return tessel::testing::sampleText(seed, length, characters);
-}
-
-TypingEvent eventOf(int reading, int text, std::uint32_t context, double at) {
-  std::vector<std::string> shown;
-  for (int index = 0; index < 12; ++index) {
-    shown.push_back(textOf(context + index, 2));
-  }
-  return TypingEvent("よみ" + std::to_string(reading), "語" + std::to_string(text),
-                     textOf(context, 60), textOf(context * 7 + 1, 20), Moment{at},
-                     TypingEvent::Source::typed, shown);
-}
+using tessel::testing::sampleCommit;
 
 // 20,000 usages, 12 per reading, each with 32 keys from two contexts.
 const UsageFeatures& fullFeatures() {
-  static const UsageFeatures features = [] {
-    UsageFeatures built;
-    double at = 0;
-    for (int reading = 0; built.usageCount() < UsageFeatures::maxUsages; ++reading) {
-      for (int text = 0; text < 12 && built.usageCount() < UsageFeatures::maxUsages; ++text) {
-        built.absorb(eventOf(reading, text, static_cast<std::uint32_t>(reading * 12 + text), ++at));
-        built.absorb(eventOf(reading, text, static_cast<std::uint32_t>(reading * 13 + text), ++at));
-      }
-    }
-    return built;
-  }();
+  static const UsageFeatures features = tessel::testing::fullUsageFeatures();
   return features;
 }
 
@@ -57,7 +32,8 @@ void BM_AbsorbAtCap(benchmark::State& state) {
   int reading = 1'000'000;
   double at = 1e9;
   for (auto _ : state) {
-    features.absorb(eventOf(reading++, 0, static_cast<std::uint32_t>(reading), ++at));
+    ++reading;
+    features.absorb(sampleCommit(reading, 0, static_cast<std::uint32_t>(reading), ++at));
   }
   benchmark::DoNotOptimize(features.usageCount());
 }
@@ -92,7 +68,7 @@ BENCHMARK(BM_ParseFeatures)->Unit(benchmark::kMillisecond);
 void BM_EncodeDecodeBuffer(benchmark::State& state) {
   RawTypingBuffer buffer;
   for (int index = 0; index < static_cast<int>(RawTypingBuffer::maxEvents); ++index) {
-    buffer.append(eventOf(index % 3000, index % 12, static_cast<std::uint32_t>(index), index));
+    buffer.append(sampleCommit(index % 3000, index % 12, static_cast<std::uint32_t>(index), index));
   }
   for (auto _ : state) {
     const auto text = tessel::encodeJson(buffer);
