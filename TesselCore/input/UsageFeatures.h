@@ -29,6 +29,8 @@
 
 namespace tessel {
 
+class UsageFeaturesReader;
+
 class UsageFeatures {
 public:
   struct Usage {
@@ -150,6 +152,7 @@ public:
 
 private:
   friend struct JsonValue<UsageFeatures>;
+  friend class UsageFeaturesReader;
 
   using Entries = std::map<std::string, Entry>;
   using Latest = std::pair<Moment, std::string>; // a reading's latest use, its NFC form
@@ -194,5 +197,12 @@ template <> struct JsonValue<UsageFeatures> {
   static std::optional<UsageFeatures> read(const Json& json);
   static Json write(const UsageFeatures& features);
 };
+
+// The JSON text, written straight from the record: the same bytes as serializeJson of the
+// document that JsonValue writes, without building that document.
+template <> std::optional<std::string> encodeJson(const UsageFeatures& features);
+// Reads the JSON text straight into the record: accepts and refuses what parseJson and
+// JsonValue accept and refuse, without building the document.
+template <> std::optional<UsageFeatures> decodeJson(std::string_view text);
 
 } // namespace tessel

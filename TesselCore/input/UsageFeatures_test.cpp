@@ -372,5 +372,49 @@ TEST(UsageFeatures, JsonIsStrictAndRoundTrips) {
   }
 }
 
+// The record's text is written and read without a document; it must stay the text and the
+// verdict of the document path, including names given twice and members out of order.
+TEST(UsageFeatures, JsonWithoutDocumentMatchesTheDocumentPath) {
+  UsageFeatures features;
+  features.absorb(commit("きょう", "今日\t\"\x01", 1.5));
+  features.absorb(commit("か\u3099く", "学", 2, Source::aiPlaced));
+  features.absorb(commit("か\u3099く", "学", 3, Source::aiPlaced, "", "ab"));
+  features.retract(commit("か\u3099く", "学", 4, Source::aiPlaced, "", "ab"));
+  features.seed("あめ", "雨", 3, Moment{-4.25});
+  features.seed("Zz", "\xff", 1, Moment{1e300});
+  ASSERT_EQ(encodeJson(features), serializeJson(JsonValue<UsageFeatures>::write(features)));
+  const auto odd = decodeJson<UsageFeatures>(
+      R"({"resetAt":0,"entries":{"き":[{"text":"木","count":1,"last":0,"keys":[7,8],)"
+      R"("weights":[0.1,300]}]}})");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(encodeJson(*odd), serializeJson(JsonValue<UsageFeatures>::write(*odd)));
+
+  const std::string usage = R"({"text":"木","count":1,"last":0,"keys":[1],"weights":[1]})";
+  const std::string texts[] = {
+      R"({"entries":5,"resetAt":0,"entries":{}})",
+      R"({"entries":{},"resetAt":0,"entries":[]})",
+      R"({"resetAt":null,"entries":{}})",
+      R"({"resetAt":0,"entries":{},"x":[{"y":[1,{}]}]})",
+      R"({"resetAt":0,"entries":{"き":[5],"き":[]}})",
+      R"({"resetAt":0,"entries":{"き":[],"き":[5]}})",
+      R"({"resetAt":0,"entries":{"き":{}}})",
+      R"({"resetAt":0,"entries":{"き":[{"text":1,"count":1,"last":0,"keys":[],"weights":[],"text":"a"}]}})",
+      R"({"resetAt":0,"entries":{"き":[{"text":"a","count":1,"last":0,"keys":[],"weights":[],"count":null}]}})",
+      R"({"resetAt":0,"entries":{"き":[{"weights":[2.5],"keys":[1.0],"last":0,"count":1e400,"text":"a"}]}})",
+      R"({"resetAt":0,"entries":{"き":[{"weights":[2.5],"keys":[1.0],"last":0,"count":1,"text":"a","extra":{"keys":"x"}}]}})",
+      R"({"resetAt":0,"entries":{"き":[{"weights":[[]],"keys":[1],"last":0,"count":1,"text":"a"}]}})",
+      R"({"resetAt":0,"entries":{"き":[)" + usage + "," + usage + R"(],"か":[]}})",
+      R"([])",
+      R"({"resetAt":0,"entries":{}} x)",
+      R"({"resetAt":0,"entries":{"\ud800":[]}})",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    const auto json = parseJson(text);
+    const auto expected = json ? JsonValue<UsageFeatures>::read(*json) : std::nullopt;
+    EXPECT_EQ(decodeJson<UsageFeatures>(text), expected);
+  }
+}
+
 } // namespace
 } // namespace tessel
