@@ -1,7 +1,7 @@
 // The design gallery's lists, built from the settings each time the gallery opens or looks a
-// design up: all thirteen categories (twelve fixed ones copied, the user's made afresh), and the
-// lookup of the last fixed design, which walks every fixed design before it. Settings with the
-// most saved designs, each with a look and a layout. Target: 1 ms each.
+// design up: all thirteen categories (the twelve fixed ones shared, the user's made afresh), and
+// the lookup of the last fixed design, which walks every fixed design before it. Settings with
+// the most saved designs, each with a look and a layout. Target: 1 ms each.
 
 #include <benchmark/benchmark.h>
 

@@ -43,10 +43,8 @@ GalleryCategory mine(const TesselSettings& settings) {
   return category;
 }
 
-std::vector<GalleryCategory> categories(const TesselSettings& settings) {
-  std::vector<GalleryCategory> all = fixed();
-  all.push_back(mine(settings));
-  return all;
+Categories categories(const TesselSettings& settings) {
+  return Categories{.fixed = fixed(), .mine = mine(settings)};
 }
 
 std::optional<GalleryDesign> design(std::string_view id, const TesselSettings& settings) {

@@ -25,9 +25,15 @@ TEST(DesignCatalogSettings, ThirteenCategoriesWithTheUsersLast) {
     }
     const auto categories = DesignCatalog::categories(settings);
     ASSERT_EQ(categories.size(), 13u);
-    EXPECT_EQ(std::vector(categories.begin(), categories.end() - 1), DesignCatalog::fixed());
+    // The twelve fixed categories are the built ones themselves, in order, not copies.
+    const auto& fixed = DesignCatalog::fixed();
+    ASSERT_EQ(fixed.size(), 12u);
+    for (std::size_t index = 0; index < fixed.size(); ++index) {
+      EXPECT_EQ(&categories[index], &fixed[index]);
+    }
 
-    const GalleryCategory& mine = categories.back();
+    const GalleryCategory& mine = categories[12];
+    EXPECT_EQ(&mine, &categories.mine);
     EXPECT_EQ(mine, DesignCatalog::mine(settings));
     EXPECT_EQ(mine.id, "mine");
     EXPECT_EQ(mine.name, "マイキーボード");
