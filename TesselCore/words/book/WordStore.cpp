@@ -49,37 +49,9 @@ std::string backupName(const std::filesystem::path& file, Moment now) {
          std::to_string(saturatedInt64(now.unixTime())) + std::string(backupExtension);
 }
 
-} // namespace
-
-std::optional<std::filesystem::path> url(std::string_view group) {
-  const auto container = AppGroupRegistry::shared().container(group);
-  if (!container) {
-    return std::nullopt;
-  }
-  return *container / folderName / fileName;
-}
-
-WordBook load(const std::filesystem::path& file) {
-  const auto bytes = readFile(file).bytesIfRead();
-  if (!bytes) {
-    return {};
-  }
-  return decodeJson<WordBook>(*bytes).value_or(WordBook{});
-}
-
-bool save(const WordBook& book, const std::filesystem::path& file) {
-  if (!createDirectories(file.parent_path())) {
-    return false;
-  }
-  const auto text = encodeJson(book);
-  return text && writeFileAtomically(file, *text);
-}
-
-UpdateResult update(const std::filesystem::path& file, const std::function<void(WordBook&)>& change,
-                    const Clock& clock) {
-  const std::lock_guard guard(processMutex());
-  const FileDescriptor fileLock = lockBeside(file);
-
+// The read, change and save of an update, with the locks held.
+UpdateResult updateLocked(const std::filesystem::path& file,
+                          const std::function<void(WordBook&)>& change, const Clock& clock) {
   UpdateResult result;
   WordBook loaded;
   if (fileExists(file)) {
@@ -111,6 +83,59 @@ UpdateResult update(const std::filesystem::path& file, const std::function<void(
   } else {
     result.outcome = save(result.book, file) ? Outcome::saved : Outcome::saveFailed;
   }
+  return result;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> url(std::string_view group) {
+  const auto container = AppGroupRegistry::shared().container(group);
+  if (!container) {
+    return std::nullopt;
+  }
+  return *container / folderName / fileName;
+}
+
+WordBook load(const std::filesystem::path& file) {
+  const auto bytes = readFile(file).bytesIfRead();
+  if (!bytes) {
+    return {};
+  }
+  return decodeJson<WordBook>(*bytes).value_or(WordBook{});
+}
+
+bool save(const WordBook& book, const std::filesystem::path& file) {
+  if (!createDirectories(file.parent_path())) {
+    return false;
+  }
+  const auto text = encodeJson(book);
+  return text && writeFileAtomically(file, *text);
+}
+
+UpdateResult update(const std::filesystem::path& file, const std::function<void(WordBook&)>& change,
+                    const Clock& clock) {
+  const std::lock_guard guard(processMutex());
+  if (fileExists(file)) {
+    const FileDescriptor fileLock = lockBeside(file);
+    return updateLocked(file, change, clock);
+  }
+  // Without a book there is nothing to read, so the change runs before the lock, whose file
+  // (and folder) would otherwise be left behind by a change that makes no difference.
+  UpdateResult result;
+  if (change) {
+    change(result.book);
+  }
+  if (result.book == WordBook{}) {
+    result.outcome = Outcome::unchanged;
+    return result;
+  }
+  const FileDescriptor fileLock = lockBeside(file);
+  if (fileExists(file)) {
+    // Another process wrote the book before the lock was ours: the change is made again on
+    // what it wrote, so that its words are not lost.
+    return updateLocked(file, change, clock);
+  }
+  result.outcome = save(result.book, file) ? Outcome::saved : Outcome::saveFailed;
   return result;
 }
 

@@ -3,7 +3,8 @@
 // Library/dictionary.json, one compact JSON book. `update` is the one safe read-change-write:
 // it holds a process-wide mutex and, because the keyboard and the host app are two processes,
 // an exclusive flock on "dictionary.json.lock" beside the book (the book itself is replaced by
-// every save, so it cannot carry the lock).
+// every save, so it cannot carry the lock). The lock file is made only once there is a book or
+// one is about to be written.
 //
 // A file that exists but cannot be read is never overwritten. A file that reads but does not
 // decode (not JSON, not an object) is first copied to "dictionary.unreadable-<unix seconds>.json"
@@ -52,10 +53,14 @@ WordBook load(const std::filesystem::path& file);
 // when the folder cannot be made, the book cannot be encoded or the write fails. Takes no lock.
 bool save(const WordBook& book, const std::filesystem::path& file);
 
-// Loads the book, calls `change` on it once, and saves it when it differs from what was loaded,
+// Loads the book, calls `change` on it, and saves it when it differs from what was loaded,
 // all under the process mutex and the file lock. `change` must not call update. The clock names
 // the backup copy of an undecodable file. Without a lock file (its folder cannot be made) the
 // update runs under the process mutex alone.
+// When there is no file yet, `change` is called on an empty book before the file lock is taken,
+// so that a change that makes no difference creates nothing, neither the folder nor the lock
+// file. Should another process write the book between that call and the lock, `change` is
+// called a second time, on the book that process wrote, so that none of its words is lost.
 UpdateResult update(const std::filesystem::path& file, const std::function<void(WordBook&)>& change,
                     const Clock& clock = Moment::now);
 

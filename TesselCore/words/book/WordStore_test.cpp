@@ -61,7 +61,7 @@ TEST_F(WordStoreTest, UpdateOfAMissingFileWritesOnlyWhenTheChangeMattered) {
   const auto nothing = update([&](WordBook&) { called = true; });
   EXPECT_TRUE(called);
   EXPECT_EQ(nothing.outcome, Outcome::unchanged);
-  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_TRUE(fs::is_empty(directory.path())); // neither the folder nor a lock file
 
   const auto added = update(addWord);
   EXPECT_EQ(added.outcome, Outcome::saved);
@@ -70,6 +70,24 @@ TEST_F(WordStoreTest, UpdateOfAMissingFileWritesOnlyWhenTheChangeMattered) {
   const auto text = readFile(file()).bytesIfRead();
   ASSERT_TRUE(text);
   EXPECT_EQ(text->find('\n'), std::string::npos); // compact
+}
+
+TEST_F(WordStoreTest, BookWrittenByAnotherProcessBeforeTheFirstSaveKeepsItsWords) {
+  // Without a file the change runs before the lock is taken; here the "other process" saves
+  // its book in that gap, so the change must be made again on that book.
+  int calls = 0;
+  const auto result = update([&](WordBook& book) {
+    if (++calls == 1) {
+      WordBook theirs;
+      theirs.add("犬", "いぬ", Moment{1});
+      ASSERT_TRUE(WordStore::save(theirs, file()));
+    }
+    addWord(book);
+  });
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(result.outcome, Outcome::saved);
+  EXPECT_EQ(result.book.words.size(), 2u);
+  EXPECT_EQ(WordStore::load(file()), result.book);
 }
 
 TEST_F(WordStoreTest, UnchangedBookIsNotWrittenAgain) {
