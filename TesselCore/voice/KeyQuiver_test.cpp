@@ -172,8 +172,10 @@ TEST(KeyQuiver, DropsReachANeighbourByTheirSpeed) {
 }
 
 TEST(KeyQuiver, KicksNeverCarryASpringPastItsCap) {
-  const double cap = KeyQuiver::sinkCap;
-  const double gain = KeyQuiver::kickGain;
+  // The stated sink cap and kick gain, written out so that a wrong constant fails.
+  const double cap = 0.9;
+  const double gain = 24.435821000258745;
+  EXPECT_EQ(KeyQuiver::sinkCap, cap);
   const struct {
     Spring spring;
     double amount;
