@@ -17,6 +17,8 @@ namespace {
 constexpr std::array<std::string_view, 4> answerMarkers{"<聞き取り>", "</聞き取り>", "出力：",
                                                         "出力:"};
 
+} // namespace
+
 std::vector<std::string> characters(std::string_view text) {
   std::vector<std::string> out;
   for (std::string_view g : graphemes(text)) {
@@ -24,8 +26,6 @@ std::vector<std::string> characters(std::string_view text) {
   }
   return out;
 }
-
-} // namespace
 
 std::string cleanedAnswer(std::string_view heard, std::string_view tidied) {
   std::string text(trimmedWhitespaceAndNewlines(tidied));

@@ -51,6 +51,10 @@ Verdict check(std::string_view heard, std::string_view tidied);
 // The maximal runs of ASCII digits after folding to half width, in text order.
 std::vector<std::string> digitRuns(std::string_view text);
 
+// The characters of the text, each in NFC, so that equal elements are canonically equivalent
+// characters.
+std::vector<std::string> characters(std::string_view text);
+
 // The hiragana (ぁ to ゖ) and long-vowel marks of the sentence reading of the text.
 std::string kanaReading(std::string_view text);
 

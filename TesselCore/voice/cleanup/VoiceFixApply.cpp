@@ -1,9 +1,9 @@
 #include "TesselCore/voice/cleanup/VoiceFixApply.h"
-#include "TesselCore/voice/cleanup/AnswerText.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/WidthFold.h"
@@ -13,13 +13,8 @@ namespace tessel::VoiceFix {
 
 namespace {
 
-struct Span {
-  std::size_t start = 0;
-  std::size_t end = 0;
-
-  bool overlaps(const Span& other) const { return start < other.end && other.start < end; }
-};
-
+// The text with each span replaced; the spans do not overlap, and the text outside them is kept
+// as it is.
 std::string replacing(std::string_view text, std::vector<std::pair<Span, std::string>> chosen) {
   std::sort(chosen.begin(), chosen.end(),
             [](const auto& a, const auto& b) { return a.first.start > b.first.start; });
@@ -50,12 +45,12 @@ Applied applyWith(std::string_view heard, const std::vector<Edit>& edits, bool k
       result.dropped.push_back({std::move(edit), std::move(*why)});
       continue;
     }
-    const std::size_t at = edit.from.empty() ? std::string_view::npos : heard.find(edit.from);
-    if (at == std::string_view::npos) {
+    const std::vector<Span> found = occurrences(heard, edit.from);
+    if (found.empty()) {
       result.dropped.push_back({std::move(edit), "missing"});
       continue;
     }
-    const Span span{at, at + edit.from.size()};
+    const Span span = found.front();
     if (std::any_of(accepted.begin(), accepted.end(),
                     [&](const auto& other) { return other.first.overlaps(span); })) {
       result.dropped.push_back({std::move(edit), "overlap"});
@@ -117,16 +112,19 @@ bool isSpacedDigit(std::string_view character) {
   if (c >= U'0' && c <= U'9') {
     return true;
   }
+  std::string storage;
+  const std::string_view key = nfcView(character, storage);
   for (std::string_view numeral : graphemes("〇一二三四五六七八九十百千万億兆")) {
-    if (numeral == character) {
+    if (numeral == key) {
       return true;
     }
   }
   return false;
 }
 
+// By the NFC form, in which a compatibility ideograph is the unified one.
 bool isKanji(std::string_view character) {
-  const std::vector<char32_t> s = scalars(character);
+  const std::vector<char32_t> s = scalars(nfcKey(character));
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char32_t c) {
     return c == 0x3005 || (c >= 0x3400 && c <= 0x9FFF);
   });
@@ -165,19 +163,21 @@ std::string merge(std::string_view tidied, const std::vector<Edit>& used,
                   const std::optional<std::string>& heard) {
   std::vector<std::pair<Span, std::string>> chosen;
   for (const Edit& edit : used) {
-    if (AnswerText::occurrences(tidied, edit.from) != 1) {
+    const std::vector<Span> inTidied = occurrences(tidied, edit.from);
+    if (inTidied.size() != 1) {
       continue;
     }
-    const std::size_t at = tidied.find(edit.from);
+    const Span span = inTidied.front();
     if (heard) {
-      if (AnswerText::occurrences(*heard, edit.from) != 1 ||
-          AnswerText::occurrences(*heard, edit.to) < AnswerText::occurrences(tidied, edit.to) ||
-          stripPunctuation(std::string_view(*heard).substr(0, heard->find(edit.from))) !=
-              stripPunctuation(tidied.substr(0, at))) {
+      const std::vector<Span> inHeard = occurrences(*heard, edit.from);
+      if (inHeard.size() != 1 ||
+          occurrences(*heard, edit.to).size() < occurrences(tidied, edit.to).size() ||
+          !canonicallyEqual(
+              stripPunctuation(std::string_view(*heard).substr(0, inHeard.front().start)),
+              stripPunctuation(tidied.substr(0, span.start)))) {
         continue;
       }
     }
-    const Span span{at, at + edit.from.size()};
     if (std::any_of(chosen.begin(), chosen.end(),
                     [&](const auto& other) { return other.first.overlaps(span); })) {
       continue;
@@ -194,14 +194,14 @@ std::optional<std::string> combine(std::string_view heard, const std::optional<s
     text = merge(text, used, std::string(heard));
   }
   text = FillerStrip::settleSoundAlikes(text);
-  if (!tidied && text == heard) {
+  if (!tidied && canonicallyEqual(text, heard)) {
     return std::nullopt;
   }
   return tightenSpaces(text, english);
 }
 
 std::string tightenSpaces(std::string_view text, bool english) {
-  const std::vector<char32_t> all = scalars(text);
+  const std::vector<char32_t> all = scalars(nfcKey(text));
   const bool japanese = std::any_of(all.begin(), all.end(), [](char32_t c) {
     return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF);
   });

@@ -1,6 +1,8 @@
 #pragma once
 // Applying a vetted mishearing-fix answer to the heard text, carrying the used fixes over into
-// the tidied text, and the final tightening of stray spaces.
+// the tidied text, and the final tightening of stray spaces. Spans are found by canonical
+// equivalence and whole characters (VoiceFix::occurrences); the text outside the replaced spans
+// is kept as it was written.
 
 #include <optional>
 #include <set>

@@ -82,6 +82,42 @@ TEST(VoiceFixApply, MergeAndCombine) {
   EXPECT_EQ(VoiceFix::combine("公園は 雨", std::string("公園は 雨。"), {}, false), "公園は雨。");
 }
 
+// Edits are found, counted and compared by canonical equivalence, and placed in the text as it
+// was written: が written as か and U+3099 stays so outside the edited span.
+TEST(VoiceFixApply, DecomposedTextPlacesAndMergesAsComposed) {
+  const struct {
+    std::string heard;
+    Edit edit;
+    std::string text;
+  } applied[] = {
+      {"か\u3099っこうの公園", {"がっこう", "学校", {}}, "学校の公園"},
+      {"がっこうの公園", {"か\u3099っこう", "学校", {}}, "学校の公園"},
+      {"こ\u3099ごの公園", {"公園", "講演", {}}, "こ\u3099ごの講演"},
+      {"か\u3099く", {"かく", "書く", {}}, "か\u3099く"}, // かく is not in がく
+  };
+  for (const auto& c : applied) {
+    EXPECT_EQ(VoiceFix::apply(c.heard, {c.edit}, {}, Strictness::sameReading).text, c.text)
+        << c.heard;
+  }
+
+  const Edit edit{"あかさ", "あがさ", {}};
+  const struct {
+    std::string tidied;
+    std::string heard;
+    std::string merged;
+  } merged[] = {
+      {"か\u3099、あかさ", "があかさ", "か\u3099、あがさ"},
+      {"が、あかさ", "か\u3099あかさ", "が、あがさ"},
+      // The tidied text already holds the replacement, which the heard text does not.
+      {"あかさ、あか\u3099さ", "あかさ", "あかさ、あか\u3099さ"},
+      // The text before the edit differs: が against か.
+      {"か、あかさ", "か\u3099あかさ", "か、あかさ"},
+  };
+  for (const auto& c : merged) {
+    EXPECT_EQ(VoiceFix::merge(c.tidied, {edit}, c.heard), c.merged) << c.tidied;
+  }
+}
+
 TEST(VoiceFixApply, TightenSpaces) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"今日は 雨", "今日は雨"},    {"新しいiPhone 15", "新しいiPhone 15"},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/CaseMapping.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/KanaLatin.h"
@@ -65,17 +66,9 @@ constexpr std::array<std::pair<std::string_view, std::array<std::string_view, 3>
     {"ん", {"む"}},
 }};
 
-std::vector<std::string> characters(std::string_view text) {
-  std::vector<std::string> out;
-  for (std::string_view character : graphemes(text)) {
-    out.emplace_back(character);
-  }
-  return out;
-}
-
 bool isSmallKana(std::string_view character) {
-  for (std::string_view small : characters(smallKana)) {
-    if (small == character) {
+  for (std::string_view small : graphemes(smallKana)) {
+    if (canonicallyEqual(small, character)) {
       return true;
     }
   }
@@ -102,7 +95,7 @@ std::size_t editDistance(const std::vector<std::string>& a, const std::vector<st
   for (std::size_t i = 0; i < a.size(); ++i) {
     current[0] = i + 1;
     for (std::size_t j = 0; j < b.size(); ++j) {
-      const std::size_t substitution = previous[j] + (a[i] == b[j] ? 0 : 1);
+      const std::size_t substitution = previous[j] + (canonicallyEqual(a[i], b[j]) ? 0 : 1);
       current[j + 1] = std::min({substitution, previous[j + 1] + 1, current[j] + 1});
     }
     std::swap(previous, current);
@@ -113,12 +106,12 @@ std::size_t editDistance(const std::vector<std::string>& a, const std::vector<st
 std::pair<std::size_t, std::size_t> commonEnds(const std::vector<std::string>& a,
                                                const std::vector<std::string>& b) {
   std::size_t prefix = 0;
-  while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
+  while (prefix < a.size() && prefix < b.size() && canonicallyEqual(a[prefix], b[prefix])) {
     ++prefix;
   }
   std::size_t suffix = 0;
   while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
-         a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
+         canonicallyEqual(a[a.size() - 1 - suffix], b[b.size() - 1 - suffix])) {
     ++suffix;
   }
   return {prefix, suffix};
@@ -126,21 +119,23 @@ std::pair<std::size_t, std::size_t> commonEnds(const std::vector<std::string>& a
 
 std::vector<std::string> moras(std::string_view reading) {
   std::vector<std::string> out;
-  for (std::string& character : characters(reading)) {
+  for (std::string_view character : graphemes(reading)) {
     if (isSmallKana(character) && !out.empty()) {
       out.back() += character;
     } else {
-      out.push_back(std::move(character));
+      out.emplace_back(character);
     }
   }
   return out;
 }
 
 std::string vowel(std::string_view mora) {
-  if (mora == "ん" || mora == "っ" || mora == "ー") {
-    return std::string(mora);
+  std::string storage;
+  const std::string_view key = nfcView(mora, storage);
+  if (key == "ん" || key == "っ" || key == "ー") {
+    return std::string(key);
   }
-  const std::string latin = lowercased(hiraganaToLatin(mora));
+  const std::string latin = lowercased(hiraganaToLatin(key));
   for (auto it = latin.rbegin(); it != latin.rend(); ++it) {
     if (std::string_view("aiueo").find(*it) != std::string_view::npos) {
       return std::string(1, *it);
@@ -149,9 +144,14 @@ std::string vowel(std::string_view mora) {
   return "?";
 }
 
+std::string reading(std::string_view text) {
+  std::string storage;
+  return TidyGuard::kanaReading(nfcView(text, storage));
+}
+
 std::optional<Sound> sound(std::string_view from, std::string_view to) {
-  const std::string readingFrom = TidyGuard::kanaReading(from);
-  const std::string readingTo = TidyGuard::kanaReading(to);
+  const std::string readingFrom = reading(from);
+  const std::string readingTo = reading(to);
   if (readingFrom.empty() || readingTo.empty()) {
     return std::nullopt;
   }
@@ -165,7 +165,7 @@ std::optional<Sound> sound(std::string_view from, std::string_view to) {
                                     m.end() - static_cast<std::ptrdiff_t>(suffix));
   };
   Sound result;
-  result.same = readingFrom == readingTo;
+  result.same = canonicallyEqual(readingFrom, readingTo);
   result.morasFrom = static_cast<int>(std::min<std::size_t>(mf.size(), INT32_MAX));
   result.morasTo = static_cast<int>(std::min<std::size_t>(mt.size(), INT32_MAX));
   result.moraDistance =
@@ -176,7 +176,7 @@ std::optional<Sound> sound(std::string_view from, std::string_view to) {
   }
   if (result.vowelsSame) {
     for (std::size_t i = 0; i < mf.size(); ++i) {
-      result.consonantDiffs += mf[i] != mt[i] ? 1 : 0;
+      result.consonantDiffs += canonicallyEqual(mf[i], mt[i]) ? 0 : 1;
     }
   }
   return result;
@@ -187,10 +187,8 @@ std::optional<std::string> rejectNear(const Edit& edit, const NearRule& rule,
   if (nearCount >= rule.maxPerUtterance) {
     return "near-many";
   }
-  const auto has = [](std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-  };
-  if (has(edit.from, "曜") || has(edit.to, "曜") || has(edit.from, "月") != has(edit.to, "月")) {
+  if (contains(edit.from, "曜") || contains(edit.to, "曜") ||
+      contains(edit.from, "月") != contains(edit.to, "月")) {
     return "near-date";
   }
   if (rule.requireKindNear && edit.kind != "near") {
@@ -207,22 +205,22 @@ std::optional<std::string> rejectNear(const Edit& edit, const NearRule& rule,
     return "near-short";
   }
   if (rule.requireLowConfidence) {
-    const bool unsure =
-        evidence.lowConfidence &&
-        std::any_of(evidence.lowConfidence->begin(), evidence.lowConfidence->end(),
-                    [&](const std::string& word) { return !word.empty() && has(edit.from, word); });
+    const bool unsure = evidence.lowConfidence &&
+                        std::any_of(evidence.lowConfidence->begin(), evidence.lowConfidence->end(),
+                                    [&](const std::string& word) {
+                                      return !word.empty() && contains(edit.from, word);
+                                    });
     if (!unsure) {
       return "near-confident";
     }
   }
   if (rule.requireContextWord) {
-    bool found = false;
-    for (char32_t c : scalars(edit.to)) {
-      if ((c < U'ぁ' || c > U'ん') && has(evidence.contextText, fromScalar(c))) {
-        found = true;
-        break;
-      }
-    }
+    const std::vector<std::string> characters = TidyGuard::characters(edit.to);
+    const bool found = std::any_of(characters.begin(), characters.end(), [&](const auto& c) {
+      const std::vector<char32_t> s = scalars(c);
+      const bool hiragana = s.size() == 1 && s[0] >= U'ぁ' && s[0] <= U'ん';
+      return !hiragana && contains(evidence.contextText, c);
+    });
     if (!found) {
       return "near-context";
     }
@@ -231,7 +229,9 @@ std::optional<std::string> rejectNear(const Edit& edit, const NearRule& rule,
 }
 
 std::vector<std::string> nearReadings(std::string_view reading, int limit) {
-  const std::vector<std::string> c = characters(reading);
+  const std::vector<std::string_view> characters = graphemes(reading);
+  const std::vector<std::string> c(characters.begin(), characters.end());
+  const std::vector<std::string> keys = TidyGuard::characters(reading);
   std::vector<std::string> result;
   if (c.size() < 2 || c.size() > 10 || limit <= 0) {
     return result;
@@ -246,14 +246,15 @@ std::vector<std::string> nearReadings(std::string_view reading, int limit) {
   const std::string original = join(c);
   const auto offer = [&](const std::vector<std::string>& candidate) {
     const std::string text = join(candidate);
-    if (text != original && std::find(result.begin(), result.end(), text) == result.end() &&
+    const auto same = [&](const std::string& other) { return canonicallyEqual(text, other); };
+    if (!same(original) && std::none_of(result.begin(), result.end(), same) &&
         result.size() < static_cast<std::size_t>(limit)) {
       result.push_back(text);
     }
   };
   for (std::size_t n = 0; n < c.size(); ++n) {
     for (const auto& [kana, heardAs] : neighbours) {
-      if (kana != c[n]) {
+      if (kana != keys[n]) {
         continue;
       }
       for (std::string_view other : heardAs) {
@@ -268,7 +269,7 @@ std::vector<std::string> nearReadings(std::string_view reading, int limit) {
     if (n == 0) {
       continue;
     }
-    if (c[n] == "ー" || c[n] == "っ" || c[n] == "ん" || c[n] == "う") {
+    if (keys[n] == "ー" || keys[n] == "っ" || keys[n] == "ん" || keys[n] == "う") {
       std::vector<std::string> candidate = c;
       candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(n));
       offer(candidate);

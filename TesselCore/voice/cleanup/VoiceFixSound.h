@@ -53,11 +53,11 @@ struct Evidence {
 // Small kana that join the mora before them.
 inline constexpr std::string_view smallKana = "ゃゅょぁぃぅぇぉゎ";
 
-// Levenshtein distance of two sequences of characters or moras.
+// Levenshtein distance of two sequences of characters or moras, compared canonically.
 std::size_t editDistance(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 // The lengths of the longest common prefix and then of the longest common suffix, which never
-// reaches into the prefix.
+// reaches into the prefix; elements compared canonically.
 std::pair<std::size_t, std::size_t> commonEnds(const std::vector<std::string>& a,
                                                const std::vector<std::string>& b);
 
@@ -67,6 +67,10 @@ std::vector<std::string> moras(std::string_view reading);
 // The vowel of a mora: a, i, u, e or o from its Latin transcription; ん, っ and ー are their own;
 // "?" when there is none.
 std::string vowel(std::string_view mora);
+
+// The hiragana reading (TidyGuard::kanaReading) of the text's NFC form: the tokenizer reads a
+// kana and a combining sound mark as two characters.
+std::string reading(std::string_view text);
 
 // The sound comparison of a heard span and its replacement; nothing when either has no reading.
 std::optional<Sound> sound(std::string_view from, std::string_view to);

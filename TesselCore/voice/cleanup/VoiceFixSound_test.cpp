@@ -28,6 +28,26 @@ TEST(VoiceFixSound, MorasAndVowels) {
   for (const auto& [mora, vowel] : vowels) {
     EXPECT_EQ(VoiceFix::vowel(mora), vowel) << mora;
   }
+  // A kana and its sound mark written apart are one character.
+  EXPECT_EQ(VoiceFix::moras("き\u3099ゃく"), (Strings{"き\u3099ゃ", "く"}));
+  EXPECT_EQ(VoiceFix::vowel("か\u3099"), "a");
+}
+
+TEST(VoiceFixSound, DecomposedTextSoundsAsComposed) {
+  EXPECT_EQ(VoiceFix::sound("か\u3099っこう", "学校"), (Sound{true, 4, 4, 0, true, 0}));
+  EXPECT_EQ(VoiceFix::sound("か\u3099か", "がか"), (Sound{true, 2, 2, 0, true, 0}));
+  EXPECT_EQ(VoiceFix::editDistance({"か\u3099", "さ"}, {"が", "さ"}), 0U);
+  EXPECT_EQ(VoiceFix::commonEnds({"が", "か", "さ"}, {"か\u3099", "さ"}),
+            (std::pair<std::size_t, std::size_t>{1, 1}));
+  // The context holds ガ written apart; 曜 in a decomposed text is still a date.
+  NearRule context;
+  context.requireContextWord = true;
+  const Evidence evidence{std::nullopt, "カ\u3099"};
+  EXPECT_EQ(VoiceFix::rejectNear({"かむ", "ガム", {}}, context, evidence, 0), std::nullopt);
+  EXPECT_EQ(VoiceFix::rejectNear({"か\u3099曜", "火曜", {}}, NearRule{}, {}, 0), "near-date");
+  // The same readings, with the unchanged characters as given.
+  EXPECT_EQ(VoiceFix::nearReadings("か\u3099さ", 3),
+            (Strings{"かさ", "か\u3099ざ", "か\u3099さう"}));
 }
 
 TEST(VoiceFixSound, SoundOfTwoTexts) {

@@ -1,9 +1,9 @@
 #include "TesselCore/voice/cleanup/VoiceFixVetting.h"
-#include "TesselCore/voice/cleanup/AnswerText.h"
 
 #include <algorithm>
 #include <unicode/uchar.h>
 
+#include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/voice/cleanup/TidyGuard.h"
@@ -19,44 +19,53 @@ constexpr std::string_view kanjiNumerals = "〇一二三四五六七八九十百
 constexpr std::string_view negationKanji = "不未非無";
 constexpr std::string_view dateKanji = "曜日月週年時分秒午朝昼晩夜来再先今昨明";
 
-std::vector<std::string> characters(std::string_view text) {
-  std::vector<std::string> out;
-  for (std::string_view character : graphemes(text)) {
-    out.emplace_back(character);
-  }
-  return out;
-}
-
+// The built-in sets hold characters in NFC, so a character is looked up by its NFC form.
 bool isOneOf(std::string_view character, std::string_view set) {
   if (character.empty()) {
     return false;
   }
+  std::string storage;
+  const std::string_view key = nfcView(character, storage);
   for (std::string_view member : graphemes(set)) {
-    if (member == character) {
+    if (member == key) {
       return true;
     }
   }
   return false;
 }
 
-char32_t firstScalar(std::string_view character) {
-  const std::vector<char32_t> s = scalars(character);
-  return s.empty() ? 0 : s[0];
+// The scalars of the character's NFC form: が written as か and U+3099 is one hiragana.
+std::vector<char32_t> nfcScalars(std::string_view character) {
+  std::string storage;
+  return scalars(nfcView(character, storage));
 }
 
 bool isHiragana(std::string_view character) {
-  const char32_t c = firstScalar(character);
-  return scalars(character).size() == 1 && c >= U'ぁ' && c <= U'ゖ';
+  const std::vector<char32_t> s = nfcScalars(character);
+  return s.size() == 1 && s[0] >= U'ぁ' && s[0] <= U'ゖ';
 }
 
 bool isNumeral(std::string_view character) {
-  return isOneOf(character, kanjiNumerals) ||
-         u_getNumericValue(static_cast<UChar32>(firstScalar(character))) != U_NO_NUMERIC_VALUE;
+  if (isOneOf(character, kanjiNumerals)) {
+    return true;
+  }
+  const std::vector<char32_t> s = nfcScalars(character);
+  return !s.empty() && u_getNumericValue(static_cast<UChar32>(s[0])) != U_NO_NUMERIC_VALUE;
 }
 
+// The text's characters found in the set, in order. Split by scalar, it is the text's NFC form
+// that is split, in which a compatibility ideograph is the unified one it stands for.
 std::string keptOf(std::string_view text, std::string_view set, bool byScalar) {
   std::string out;
-  for (const std::string& character : byScalar ? scalarCharacters(text) : characters(text)) {
+  if (byScalar) {
+    for (const std::string& character : scalarCharacters(nfcKey(text))) {
+      if (isOneOf(character, set)) {
+        out += character;
+      }
+    }
+    return out;
+  }
+  for (std::string_view character : graphemes(text)) {
     if (isOneOf(character, set)) {
       out += character;
     }
@@ -64,8 +73,9 @@ std::string keptOf(std::string_view text, std::string_view set, bool byScalar) {
   return out;
 }
 
+// The matched texts in the NFC form of the text, whose characters the patterns are written in.
 std::vector<std::string> patternMatches(const icu::RegexPattern& pattern, std::string_view text) {
-  const icu::UnicodeString unicode = toUnicode(text);
+  const icu::UnicodeString unicode = toUnicode(nfcKey(text));
   std::vector<std::string> out;
   for (const PatternMatch& match : findAll(pattern, unicode)) {
     out.push_back(toUtf8(match.group(unicode, 0)));
@@ -78,11 +88,11 @@ std::size_t prohibitiveCount(std::string_view text) {
   if (compiled.pattern == nullptr) {
     return 0;
   }
-  return findAll(*compiled.pattern, toUnicode(text)).size();
+  return findAll(*compiled.pattern, toUnicode(nfcKey(text))).size();
 }
 
 bool isPlain(std::string_view text) {
-  for (char32_t c : scalars(text)) {
+  for (char32_t c : nfcScalars(text)) {
     const bool katakana = c >= U'ァ' && c <= U'ヶ';
     const bool ascii =
         (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
@@ -94,16 +104,20 @@ bool isPlain(std::string_view text) {
 }
 
 bool containsAllowed(std::string_view text, const std::set<std::string>& allowed) {
-  return std::any_of(allowed.begin(), allowed.end(), [&](const std::string& word) {
-    return text.find(word) != std::string_view::npos;
-  });
+  return std::any_of(allowed.begin(), allowed.end(),
+                     [&](const std::string& word) { return contains(text, word); });
+}
+
+bool isAllowed(std::string_view word, const std::set<std::string>& allowed) {
+  return std::any_of(allowed.begin(), allowed.end(),
+                     [&](const std::string& other) { return canonicallyEqual(word, other); });
 }
 
 std::optional<std::string> readingVerdict(std::string_view from, std::string_view to,
                                           const std::set<std::string>& allowed,
                                           Strictness strictness) {
-  const std::vector<std::string> rf = characters(TidyGuard::kanaReading(from));
-  const std::vector<std::string> rt = characters(TidyGuard::kanaReading(to));
+  const std::vector<std::string> rf = TidyGuard::characters(reading(from));
+  const std::vector<std::string> rt = TidyGuard::characters(reading(to));
   if (rf.empty() || rt.empty() || hasASCIILetter(from) != hasASCIILetter(to)) {
     if (isPlain(from) && containsAllowed(to, allowed)) {
       return std::nullopt;
@@ -115,7 +129,7 @@ std::optional<std::string> readingVerdict(std::string_view from, std::string_vie
   }
   const std::size_t lengthGap =
       rf.size() > rt.size() ? rf.size() - rt.size() : rt.size() - rf.size();
-  if (allowed.contains(std::string(to)) && lengthGap <= 2) {
+  if (isAllowed(to, allowed) && lengthGap <= 2) {
     return std::nullopt;
   }
   const std::size_t distance = editDistance(rf, rt);
@@ -151,9 +165,32 @@ const Pattern& kanjiNumeralCounterPattern() {
   return pattern;
 }
 
+std::vector<Span> occurrences(std::string_view text, std::string_view part) {
+  std::vector<Span> found;
+  const std::vector<std::string> wanted = TidyGuard::characters(part);
+  if (wanted.empty()) {
+    return found;
+  }
+  const std::vector<std::string_view> clusters = graphemes(text);
+  const std::vector<std::string> keys = TidyGuard::characters(text);
+  const auto offset = [&](std::size_t index) {
+    return index < clusters.size() ? static_cast<std::size_t>(clusters[index].data() - text.data())
+                                   : text.size();
+  };
+  for (std::size_t i = 0; i + wanted.size() <= keys.size();) {
+    if (std::equal(wanted.begin(), wanted.end(), keys.begin() + static_cast<std::ptrdiff_t>(i))) {
+      found.push_back({offset(i), offset(i + wanted.size())});
+      i += wanted.size();
+    } else {
+      ++i;
+    }
+  }
+  return found;
+}
+
 std::string stripPunctuation(std::string_view text) {
   std::string out;
-  for (const std::string& character : characters(text)) {
+  for (std::string_view character : graphemes(text)) {
     if (!isOneOf(character, punctuation)) {
       out += character;
     }
@@ -162,15 +199,15 @@ std::string stripPunctuation(std::string_view text) {
 }
 
 std::string numeralRuns(std::string_view text) {
-  const std::vector<std::string> all = characters(text);
-  if (std::all_of(all.begin(), all.end(), [](const std::string& c) { return isNumeral(c); })) {
+  const std::vector<std::string_view> all = graphemes(text);
+  if (std::all_of(all.begin(), all.end(), [](std::string_view c) { return isNumeral(c); })) {
     return std::string(text);
   }
   std::string out;
   std::string run;
   std::size_t runLength = 0;
   for (std::size_t i = 0; i <= all.size(); ++i) {
-    const std::string character = i < all.size() ? all[i] : "_";
+    const std::string_view character = i < all.size() ? all[i] : "_";
     if (i < all.size() && isNumeral(character)) {
       run += character;
       ++runLength;
@@ -188,14 +225,14 @@ std::string numeralRuns(std::string_view text) {
 std::size_t negationCount(std::string_view text) {
   std::size_t count = 0;
   for (std::string_view form : negationForms) {
-    count += AnswerText::occurrences(text, form);
+    count += occurrences(text, form).size();
   }
   return count;
 }
 
 bool isKanaTail(std::string_view from, std::string_view to) {
-  const std::vector<std::string> f = characters(stripPunctuation(from));
-  const std::vector<std::string> t = characters(stripPunctuation(to));
+  const std::vector<std::string> f = TidyGuard::characters(stripPunctuation(from));
+  const std::vector<std::string> t = TidyGuard::characters(stripPunctuation(to));
   const auto [prefix, suffix] = commonEnds(f, t);
   const std::size_t middleF = f.size() - prefix - suffix;
   const std::size_t middleT = t.size() - prefix - suffix;
@@ -225,21 +262,22 @@ bool isFillerDrop(std::string_view from, std::string_view to) {
   const std::string f = stripPunctuation(from);
   const std::string t = stripPunctuation(to);
   for (std::string_view filler : fillerWords) {
-    if (!f.starts_with(filler)) {
+    if (!hasPrefix(f, filler)) {
       continue;
     }
-    if (t.starts_with(filler)) {
+    if (hasPrefix(t, filler)) {
       return false;
     }
-    const std::string_view rest = std::string_view(f).substr(filler.size());
-    return !rest.empty() && t.ends_with(rest);
+    const std::string_view rest =
+        std::string_view(f).substr(byteOffsetOfGrapheme(f, graphemeCount(filler)));
+    return !rest.empty() && hasSuffix(t, rest);
   }
   return false;
 }
 
 std::string latinLetters(std::string_view text) {
   std::string out;
-  for (char32_t c : scalars(text)) {
+  for (char32_t c : nfcScalars(text)) {
     if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xFF21 && c <= 0xFF5A)) {
       out += fromScalar(c);
     }
@@ -248,7 +286,10 @@ std::string latinLetters(std::string_view text) {
 }
 
 bool hasASCIILetter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
+  // An accent written as a combining mark after a letter makes one letter that is not ASCII.
+  std::string storage;
+  const std::string_view nfcText = nfcView(text, storage);
+  return std::any_of(nfcText.begin(), nfcText.end(),
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
@@ -259,20 +300,20 @@ std::optional<std::string> reject(const Edit& edit, std::string_view heard,
   if (f.empty() || t.empty()) {
     return "empty";
   }
-  if (f == t) {
+  if (canonicallyEqual(f, t)) {
     return "same";
   }
   if (graphemeCount(f) > maxSpan || graphemeCount(t) > maxTo) {
     return "long";
   }
-  const std::size_t found = AnswerText::occurrences(heard, f);
-  if (found == 0) {
+  const std::vector<Span> found = occurrences(heard, f);
+  if (found.empty()) {
     return "missing";
   }
-  if (found > 1) {
+  if (found.size() > 1) {
     return "ambiguous";
   }
-  if (stripPunctuation(f) == stripPunctuation(t)) {
+  if (canonicallyEqual(stripPunctuation(f), stripPunctuation(t))) {
     return "punct";
   }
   if (TidyGuard::digitRuns(f) != TidyGuard::digitRuns(t)) {
@@ -282,21 +323,19 @@ std::optional<std::string> reject(const Edit& edit, std::string_view heard,
       patternMatches(*kanjiNumeralCounterPattern(), t)) {
     return "digit";
   }
-  if (numeralRuns(f) != numeralRuns(t)) {
+  if (!canonicallyEqual(numeralRuns(f), numeralRuns(t))) {
     return "digit";
   }
   if (negationCount(f) != negationCount(t) ||
-      keptOf(f, negationKanji, false) != keptOf(t, negationKanji, false) ||
+      !canonicallyEqual(keptOf(f, negationKanji, false), keptOf(t, negationKanji, false)) ||
       prohibitiveCount(f) != prohibitiveCount(t)) {
     return "negation";
   }
   if (keptOf(f, dateKanji, true) != keptOf(t, dateKanji, true)) {
     return "date";
   }
-  const std::size_t at = heard.find(f);
-  const std::string_view before =
-      at == 0 ? std::string_view{} : lastGraphemes(heard.substr(0, at), 1);
-  const std::string_view after = firstGraphemes(heard.substr(at + f.size()), 1);
+  const std::string_view before = lastGraphemes(heard.substr(0, found[0].start), 1);
+  const std::string_view after = firstGraphemes(heard.substr(found[0].end), 1);
   if (isOneOf(before, dateNeighbours) || isOneOf(after, dateNeighbours)) {
     return "date";
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The gate for one proposed mishearing fix: the first of a fixed sequence of tests that turns
-// the edit away, as a reason code, or nothing when it may be applied.
+// the edit away, as a reason code, or nothing when it may be applied. Texts compare by canonical
+// equivalence and whole characters throughout, as does the search for an edit's span.
 
 #include <array>
 #include <cstdint>
@@ -37,15 +38,29 @@ const Pattern& kanjiNumeralCounterPattern();
 inline constexpr std::u16string_view prohibitivePattern =
     u"[うくすつぬふむゆるぐずづぶぷ]な(?![いかくけさしたっ])";
 
+// A run of bytes [start, end) of a text.
+struct Span {
+  std::size_t start = 0;
+  std::size_t end = 0;
+
+  bool overlaps(const Span& other) const { return start < other.end && other.start < end; }
+  bool operator==(const Span&) const = default;
+};
+
+// The non-overlapping occurrences of `part` in `text`, searched from the start: runs of whole
+// characters canonically equivalent to it, as byte ranges of the text as given; none for an
+// empty part.
+std::vector<Span> occurrences(std::string_view text, std::string_view part);
+
 // The first reason to turn the edit away: "empty", "same", "long", "missing", "ambiguous",
 // "punct", "digit", "negation", "date", "kana-tail", "filler", "letter", "sound" or
 // "unreadable"; nothing when it may be applied. `from` and `to` are judged as given.
 std::optional<std::string> reject(const Edit& edit, std::string_view heard,
                                   const std::set<std::string>& allowed, Strictness strictness);
 
-// The text without the punctuation characters and spaces.
+// The text without the punctuation characters and spaces; the other characters as given.
 std::string stripPunctuation(std::string_view text);
-// Runs of numerals of 2 or more, or of 1 before a counter, concatenated.
+// Runs of numerals of 2 or more, or of 1 before a counter, concatenated, as given.
 std::string numeralRuns(std::string_view text);
 // Occurrences of the negative endings, summed over the forms.
 std::size_t negationCount(std::string_view text);

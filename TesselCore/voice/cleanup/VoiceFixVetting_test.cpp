@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "TesselCore/base/Canonical.h"
+
 namespace tessel {
 namespace {
 
@@ -71,6 +73,39 @@ TEST(VoiceFixVetting, RejectReasons) {
   }
 }
 
+// が written as か and U+3099 (and every other kana with its sound mark apart) is the same text:
+// each case gives its reason for every mix of composed and decomposed from, to and heard text.
+TEST(VoiceFixVetting, DecomposedTextIsJudgedAsComposed) {
+  const std::vector<Case> cases{
+      {"が", "が", "", "same"},
+      {"が", "が", "", "same", Strictness::loose},
+      {"が、", "が", "", "punct"},
+      {"えっとが", "が", "", "filler"},
+      {"か", "け", "が", "missing"}, // か is no whole character of が
+      {"が", "蛾", "がとが", "ambiguous"},
+      {"ご", "語", "ご日", "date"}, // the character after the span, found in the text as given
+      {"ご", "語", "3ご", "digit"},
+      {"泳ぐ", "泳げ", "", "kana-tail"},
+      {"泳ぐな", "泳ぐの", "", "negation"},
+      {"かがく", "科学", "", std::nullopt}, // the tokenizer reads both かがく
+      {"かむ", "ガム", "", "sound"},
+      {"かむ", "ガム", "", std::nullopt, Strictness::sameReading, {"ガム"}},
+      {"カフェ", "café", "", std::nullopt, Strictness::sameReading, {"café"}},
+  };
+  for (const Case& c : cases) {
+    const std::string heard = c.heard.empty() ? c.from : c.heard;
+    for (const std::string& from : {c.from, nfd(c.from)}) {
+      for (const std::string& to : {c.to, nfd(c.to)}) {
+        for (const std::string& text : {heard, nfd(heard)}) {
+          EXPECT_EQ(VoiceFix::reject({from, to, {}}, text, c.allowed, c.strictness), c.reason)
+              << from << " → " << to << " in " << text << " (" << from.size() << ", " << to.size()
+              << ", " << text.size() << " bytes)";
+        }
+      }
+    }
+  }
+}
+
 TEST(VoiceFixVetting, Measures) {
   EXPECT_EQ(VoiceFix::numeralRuns("三時に二人で行く"), "三二");
   EXPECT_EQ(VoiceFix::numeralRuns("一つ"), "");
@@ -84,6 +119,15 @@ TEST(VoiceFixVetting, Measures) {
   EXPECT_TRUE(VoiceFix::isFillerDrop("えーっと明日", "明日"));
   EXPECT_FALSE(VoiceFix::isFillerDrop("えーっと", ""));
   EXPECT_FALSE(VoiceFix::isKanaTail("公園", "講演"));
+  // Found in the text as given, as byte ranges of whole characters.
+  const std::string decomposed = "か\u3099かか\u3099";
+  EXPECT_EQ(VoiceFix::occurrences(decomposed, "が"),
+            (std::vector<VoiceFix::Span>{{0, 6}, {9, 15}}));
+  EXPECT_EQ(VoiceFix::occurrences(decomposed, "か"), (std::vector<VoiceFix::Span>{{6, 9}}));
+  EXPECT_TRUE(VoiceFix::occurrences(decomposed, "").empty());
+  EXPECT_EQ(VoiceFix::stripPunctuation("か\u3099、"), "か\u3099");
+  EXPECT_EQ(VoiceFix::negationCount("行かな\u3099い"), 0U);
+  EXPECT_FALSE(VoiceFix::hasASCIILetter("e\u0301"));
   EXPECT_EQ(fromRaw<Strictness>(1), Strictness::near);
   EXPECT_EQ(fromRaw<Strictness>(3), std::nullopt);
   EXPECT_NE(VoiceFix::kanjiNumeralCounterPattern(), nullptr);
