@@ -172,13 +172,21 @@ std::vector<Span> occurrences(std::string_view text, std::string_view part) {
     return found;
   }
   const std::vector<std::string_view> clusters = graphemes(text);
-  const std::vector<std::string> keys = TidyGuard::characters(text);
   const auto offset = [&](std::size_t index) {
     return index < clusters.size() ? static_cast<std::size_t>(clusters[index].data() - text.data())
                                    : text.size();
   };
-  for (std::size_t i = 0; i + wanted.size() <= keys.size();) {
-    if (std::equal(wanted.begin(), wanted.end(), keys.begin() + static_cast<std::ptrdiff_t>(i))) {
+  const auto matchesAt = [&](std::size_t i) {
+    std::string storage;
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+      if (nfcView(clusters[i + k], storage) != wanted[k]) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i + wanted.size() <= clusters.size();) {
+    if (matchesAt(i)) {
       found.push_back({offset(i), offset(i + wanted.size())});
       i += wanted.size();
     } else {
