@@ -5,8 +5,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace tessel {
@@ -21,6 +23,9 @@ struct GuardFrame {
 };
 
 thread_local GuardFrame* innermostFrame = nullptr;
+// The signal mask of the thread when a guarded read faulted, which the handler's jump leaves
+// behind (static storage, so that it keeps its value across the jump).
+thread_local sigset_t maskAtFault;
 struct sigaction previousAction {};
 
 std::size_t pageSize() {
@@ -61,6 +66,8 @@ void onBusError(int signal, siginfo_t* info, void* context) {
   GuardFrame* const frame = innermostFrame;
   const auto* const address = static_cast<const char*>(info->si_addr);
   if (frame != nullptr && info->si_code > 0 && address >= frame->begin && address < frame->end) {
+    // The mask to restore is the one the kernel would put back on return from the handler.
+    maskAtFault = static_cast<const ucontext_t*>(context)->uc_sigmask;
     siglongjmp(frame->jump, 1);
   }
   passOn(signal, info, context);
@@ -127,7 +134,11 @@ bool GuardedBytes::guarded(void (*body)(void*), void* context) const {
   frame.begin = begin_;
   frame.end = begin_ + (size_ + pageSize() - 1) / pageSize() * pageSize();
   frame.outer = innermostFrame;
-  if (sigsetjmp(frame.jump, 1) != 0) {
+  // Saving the signal mask here would take a system call on every read. A fault jumps out of the
+  // handler with SIGBUS still blocked, so the mask of the faulting moment is put back on that
+  // path alone; a later fault then reaches the handler again.
+  if (sigsetjmp(frame.jump, 0) != 0) {
+    pthread_sigmask(SIG_SETMASK, &maskAtFault, nullptr);
     innermostFrame = frame.outer;
     dead_.store(true, std::memory_order_relaxed);
     return false;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <pthread.h>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -180,6 +181,43 @@ TEST(NameIndex, AFileTruncatedUnderTheMappingGivesNothingAndKillsTheIndex) {
   const auto reopened = NameIndex::open(path);
   ASSERT_TRUE(reopened);
   EXPECT_THAT(reopened->words("r00001", 3), ElementsAre("word1"));
+}
+
+// The calling thread's signal mask.
+sigset_t currentMask() {
+  sigset_t mask;
+  sigemptyset(&mask);
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  return mask;
+}
+
+TEST(NameIndex, FaultsInARowAreEachCaughtAndLeaveTheSignalMaskAsItWas) {
+  // A signal the caller blocks stays blocked through a fault, and SIGBUS is not left blocked:
+  // otherwise the next fault would end the process.
+  sigset_t callerBlocks;
+  sigemptyset(&callerBlocks);
+  sigaddset(&callerBlocks, SIGUSR1);
+  sigset_t before;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &callerBlocks, &before), 0);
+
+  const TemporaryDirectory dir("name-index");
+  for (int round = 0; round < 3; ++round) {
+    const fs::path path = dir.file("names" + std::to_string(round) + ".txt", pagesOfNames());
+    const auto index = NameIndex::open(path);
+    ASSERT_TRUE(index);
+    ASSERT_THAT(index->words("r01500", 3), ElementsAre("word1500")) << "round " << round;
+    fs::resize_file(path, 0);
+    EXPECT_THAT(index->words("r01500", 3), IsEmpty()) << "round " << round;
+    const sigset_t after = currentMask();
+    EXPECT_EQ(sigismember(&after, SIGBUS), 0) << "round " << round;
+    EXPECT_EQ(sigismember(&after, SIGUSR1), 1) << "round " << round;
+  }
+  // Another index still answers.
+  const auto fresh = NameIndex::open(dir.file("fresh.txt", pagesOfNames()));
+  ASSERT_TRUE(fresh);
+  EXPECT_THAT(fresh->words("r00002", 3), ElementsAre("word2"));
+
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Touches the first byte of a mapping whose file was truncated, outside any guard.
