@@ -1,7 +1,8 @@
 // The name index over a generated file of 1,000,000 lines and 50 MB: opening it (target: at
-// most 1 ms), lookups of readings it holds and of readings it lacks (target: at least 1,000,000
-// a second on one thread), and name hints for a 200-character transcript (target: at most
-// 2 ms).
+// most 1 ms), lookups of readings it holds and of readings it lacks (targets: at least 1,000,000
+// a second on one thread, and at most 1.3 times the floor: `std::lower_bound` over a sorted
+// array of the same lines held as strings, collecting the same words), and name hints for a
+// 200-character transcript (target: at most 2 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -46,11 +47,11 @@ std::string randomReading(std::mt19937_64& random) {
 struct IndexFile {
   fs::path folder;
   fs::path path;
+  std::vector<std::string> lines;    // the file's lines in file order, without line feeds
   std::vector<std::string> readings; // a sample of readings in the file
 
   IndexFile() {
     std::mt19937_64 random(14);
-    std::vector<std::string> lines;
     lines.reserve(lineCount);
     for (const char* name : {"ぺなーど\tPennard", "すらっく\tSlack", "くろーどこーど\tClaude Code",
                              "じぇみに\tGemini", "ぎっとはぶ\tGitHub", "のーしょん\tNotion"}) {
@@ -84,6 +85,60 @@ const IndexFile& indexFile() {
   return file;
 }
 
+// The floor: the same lines in one block of memory, as the file holds them, with a sorted
+// array of (reading, word) views into it, searched with std::lower_bound; the words of a
+// reading are copied out as a lookup returns them.
+struct SortedLines {
+  struct Line {
+    std::string_view reading;
+    std::string_view word;
+  };
+  std::string bytes;
+  std::vector<Line> lines;
+
+  SortedLines() {
+    for (const std::string& line : indexFile().lines) {
+      bytes += line;
+      bytes += '\n';
+    }
+    lines.reserve(indexFile().lines.size());
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+      const std::size_t end = bytes.find('\n', start);
+      const std::string_view line(bytes.data() + start, end - start);
+      const std::size_t tab = line.find('\t');
+      lines.push_back({line.substr(0, tab), line.substr(tab + 1)});
+      start = end + 1;
+    }
+  }
+
+  std::vector<std::string> words(std::string_view reading, std::size_t max) const {
+    auto at =
+        std::lower_bound(lines.begin(), lines.end(), reading,
+                         [](const Line& line, std::string_view key) { return line.reading < key; });
+    std::vector<std::string> found;
+    for (; at != lines.end() && at->reading == reading && found.size() < max; ++at) {
+      found.emplace_back(at->word);
+    }
+    return found;
+  }
+};
+
+const SortedLines& sortedLines() {
+  static const SortedLines lines;
+  return lines;
+}
+
+// Readings that the file lacks: ゔ never occurs in the generated readings.
+std::vector<std::string> missingReadings() {
+  std::mt19937_64 random(41);
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < keyCount; ++i) {
+    keys.push_back(randomReading(random) + "ゔ");
+  }
+  return keys;
+}
+
 void BM_NameIndexOpen(benchmark::State& state) {
   const fs::path& path = indexFile().path;
   for (auto _ : state) {
@@ -94,37 +149,56 @@ void BM_NameIndexOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_NameIndexOpen);
 
-void BM_NameIndexLookupFound(benchmark::State& state) {
-  const auto index = NameIndex::open(indexFile().path);
-  const auto& keys = indexFile().readings;
+// Looks the keys up in turn; `found` says whether they are readings of the file, so that a
+// run where none is found fails.
+template <typename Lookup>
+void lookUpInTurn(benchmark::State& state, const std::vector<std::string>& keys, bool found,
+                  const Lookup& lookup) {
   std::size_t next = 0;
   std::size_t words = 0;
   for (auto _ : state) {
-    words += index->words(keys[next], tessel::NameHints::lookupMax).size();
+    const std::vector<std::string> result = lookup(keys[next]);
+    words += result.size();
+    benchmark::DoNotOptimize(result);
     next = (next + 1) % keys.size();
   }
   state.SetItemsProcessed(state.iterations());
-  if (words == 0) {
+  if (found && words == 0) {
     state.SkipWithError("no lookup found its reading");
   }
+}
+
+void BM_NameIndexLookupFound(benchmark::State& state) {
+  const auto index = NameIndex::open(indexFile().path);
+  lookUpInTurn(state, indexFile().readings, true, [&](std::string_view reading) {
+    return index->words(reading, tessel::NameHints::lookupMax);
+  });
 }
 BENCHMARK(BM_NameIndexLookupFound);
 
 void BM_NameIndexLookupMissing(benchmark::State& state) {
   const auto index = NameIndex::open(indexFile().path);
-  std::mt19937_64 random(41);
-  std::vector<std::string> keys;
-  for (std::size_t i = 0; i < keyCount; ++i) {
-    keys.push_back(randomReading(random) + "ゔ"); // ゔ never occurs in the generated readings
-  }
-  std::size_t next = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(index->words(keys[next], tessel::NameHints::lookupMax));
-    next = (next + 1) % keys.size();
-  }
-  state.SetItemsProcessed(state.iterations());
+  lookUpInTurn(state, missingReadings(), false, [&](std::string_view reading) {
+    return index->words(reading, tessel::NameHints::lookupMax);
+  });
 }
 BENCHMARK(BM_NameIndexLookupMissing);
+
+void BM_SortedArrayLookupFound(benchmark::State& state) {
+  const SortedLines& lines = sortedLines();
+  lookUpInTurn(state, indexFile().readings, true, [&](std::string_view reading) {
+    return lines.words(reading, tessel::NameHints::lookupMax);
+  });
+}
+BENCHMARK(BM_SortedArrayLookupFound);
+
+void BM_SortedArrayLookupMissing(benchmark::State& state) {
+  const SortedLines& lines = sortedLines();
+  lookUpInTurn(state, missingReadings(), false, [&](std::string_view reading) {
+    return lines.words(reading, tessel::NameHints::lookupMax);
+  });
+}
+BENCHMARK(BM_SortedArrayLookupMissing);
 
 // A dictated transcript with names heard as kana, cut to 200 characters. MeCab finds the
 // windows すら+っ+く and の+ー+しょ+ん; it cuts the other names so that no window reads them.
