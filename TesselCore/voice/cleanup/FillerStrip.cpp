@@ -14,9 +14,11 @@ namespace {
 
 constexpr std::string_view ruleSet = "FillerStrip";
 
+// A removal rule and where its matches can lie.
 struct NamedRule {
   std::string_view name;
   Pattern pattern;
+  std::shared_ptr<const MatchSites> sites;
 };
 
 Pattern compiled(std::u16string_view pattern,
@@ -24,38 +26,79 @@ Pattern compiled(std::u16string_view pattern,
   return builtInPattern(pattern, ruleSet, where);
 }
 
+std::shared_ptr<const MatchSites> sites(std::u16string_view starts,
+                                        std::initializer_list<std::u16string_view> needs = {}) {
+  return builtInSites(starts, needs, ruleSet);
+}
+
+constexpr std::u16string_view digits = u"[0-9０-９]";
+
+// Sites of a rule whose matches begin with characters of `lead` and reach a character of
+// `anchor` (see MatchSites). Set patterns skip bare white space, so a space is escaped.
+std::shared_ptr<const MatchSites> leadSites(std::u16string_view starts, std::u16string_view lead,
+                                            std::u16string_view anchor,
+                                            std::initializer_list<std::u16string_view> needs) {
+  std::vector<icu::UnicodeSet> needSets;
+  for (const auto need : needs) {
+    needSets.push_back(builtInSet(need, ruleSet));
+  }
+  return matchSites({.starts = builtInSet(starts, ruleSet),
+                     .lead = builtInSet(lead, ruleSet),
+                     .anchor = builtInSet(anchor, ruleSet),
+                     .needs = std::move(needSets)});
+}
+
 const std::vector<NamedRule>& fillerRules() {
   static const std::vector<NamedRule> rules{
       // A clipped 「えと、」 or 「あの、その、」 at the start of a sentence or clause.
       {"atStart2",
        compiled(
-           uR"((?:^|(?<=[。！？!?\n、,]))[ \u3000]*(?:えと[、,][ \u3000]*|あの[、,][ \u3000]*その[、,][ \u3000]*))")},
+           uR"((?:^|(?<=[。！？!?\n、,]))[ \u3000]*(?:えと[、,][ \u3000]*|あの[、,][ \u3000]*その[、,][ \u3000]*))"),
+       leadSites(u"[\\u0020\\u3000えあ]", u"[\\u0020\\u3000]", u"[えあ]", {u"[、,]", u"[との]"})},
       // A drawn-out 「あのー」, a bare 「あの」 before punctuation, a drawn-out 「えー」 not
       // followed by 「と」, 「ええと」, and 「あ」 before 「えっと」, at a sentence or clause
       // start.
       {"atStart",
        compiled(
-           uR"((?:^|(?<=[。！？!?\n、,]))[ \u3000]*(?:あの[ーｰ〜~]+|あの(?=[、,。])|え[ーｰ〜~]+(?!っ?と)|ええと|あ[ーｰ〜~]*[、,]?(?=え[ーｰ〜~]*っ?と))[ーｰ〜~]*[、,。 \u3000]*)")},
+           uR"((?:^|(?<=[。！？!?\n、,]))[ \u3000]*(?:あの[ーｰ〜~]+|あの(?=[、,。])|え[ーｰ〜~]+(?!っ?と)|ええと|あ[ーｰ〜~]*[、,]?(?=え[ーｰ〜~]*っ?と))[ーｰ〜~]*[、,。 \u3000]*)"),
+       leadSites(u"[\\u0020\\u3000あえ]", u"[\\u0020\\u3000]", u"[あえ]", {u"[あえ]"})},
       // 「えっと」, 「えーと」, 「えーっと」 anywhere.
-      {"anywhere", compiled(uR"((?:えっと|え[ーｰ〜~]+っ?と)[ーｰ〜~]*[、,。 \u3000]*)")},
+      {"anywhere", compiled(uR"((?:えっと|え[ーｰ〜~]+っ?と)[ーｰ〜~]*[、,。 \u3000]*)"),
+       sites(u"[え]", {u"[と]"})},
       // 「うんとね」 not followed by hiragana, or a bare 「うんと」 before punctuation or at the
       // end.
-      {"unto", compiled(uR"(うんと(?:[ねさ][ーｰ〜~]*(?![ぁ-ゖ])|(?=[、,。]|$))[、, \u3000]*)")},
+      {"unto", compiled(uR"(うんと(?:[ねさ][ーｰ〜~]*(?![ぁ-ゖ])|(?=[、,。]|$))[、, \u3000]*)"),
+       sites(u"[う]", {u"[ん]"})},
   };
   return rules;
 }
 
-// The quantities whose spoken correction the restatement rules recognise.
-constexpr std::array<std::u16string_view, 4> units{
-    uR"((?<![0-9０-９])[0-9０-９]{1,2}時(?:半|[0-9０-９]{1,2}分)?)",
-    uR"((?<![0-9０-９])(?:[0-9０-９]{1,2}月)?[0-9０-９]{1,2}日)",
-    uR"((?<![0-9０-９月])[月火水木金土日]曜日?)",
-    uR"((?<![0-9０-９])[0-9０-９][0-9０-９,，.万千百]*円)",
+// The quantities whose spoken correction the restatement rules recognise, each with the
+// characters its values begin with and a character every value holds.
+// The characters of a value, then of the particle and separators after it (the restatement
+// patterns run through these up to the correction word).
+struct Unit {
+  std::u16string_view pattern;
+  std::u16string_view starts;
+  std::u16string_view mark;
+  std::u16string_view lead;
 };
+constexpr std::array<Unit, 4> units{{
+    {uR"((?<![0-9０-９])[0-9０-９]{1,2}時(?:半|[0-9０-９]{1,2}分)?)", digits, u"[時]",
+     u"[0-9０-９時半分にでからまのはがをも、,。\\u0020\\u3000]"},
+    {uR"((?<![0-9０-９])(?:[0-9０-９]{1,2}月)?[0-9０-９]{1,2}日)", digits, u"[日]",
+     u"[0-9０-９月日にでからまのはがをも、,。\\u0020\\u3000]"},
+    {uR"((?<![0-9０-９月])[月火水木金土日]曜日?)", u"[月火水木金土日]", u"[曜]",
+     u"[月火水木金土日曜にでからまのはがをも、,。\\u0020\\u3000]"},
+    {uR"((?<![0-9０-９])[0-9０-９][0-9０-９,，.万千百]*円)", digits, u"[円]",
+     u"[0-9０-９,，.万千百円にでからまのはがをも、,。\\u0020\\u3000]"},
+}};
 constexpr std::u16string_view particle = u"(?:に|で|から|まで|の|は|が|を|も)?";
 constexpr std::u16string_view separators = uR"([、,。 \u3000]*)";
 constexpr std::u16string_view correction =
     uR"((?:あっ?[、,]?\s*(?:違う|ちがう|ごめん)?|あー|違う|ちがう|いや|ごめん))";
+// The characters the correction words begin with.
+constexpr std::u16string_view correctionStarts = u"[あ違ちいご]";
 
 const std::vector<NamedRule>& restatementRules() {
   static const std::vector<NamedRule> rules = [] {
@@ -63,39 +106,51 @@ const std::vector<NamedRule>& restatementRules() {
                                                            "restate3"};
     std::vector<NamedRule> list;
     for (std::size_t k = 0; k < units.size(); ++k) {
-      const std::u16string unit(units[k]);
-      list.push_back({names[k], compiled(u"(?:" + unit + u")" + std::u16string(particle) +
-                                         std::u16string(separators) + std::u16string(correction) +
-                                         std::u16string(separators) + u"(?=" + unit + u")")});
+      const std::u16string unit(units[k].pattern);
+      list.push_back(
+          {names[k],
+           compiled(u"(?:" + unit + u")" + std::u16string(particle) + std::u16string(separators) +
+                    std::u16string(correction) + std::u16string(separators) + u"(?=" + unit + u")"),
+           leadSites(units[k].starts, units[k].lead, correctionStarts,
+                     {units[k].mark, correctionStarts})});
     }
     // A count with a correction before another number.
     list.push_back(
         {"restate4",
          compiled(
-             uR"((?<![0-9０-９])[0-9０-９]+(?:ページ目?|個|人|回|本|枚|件|分|秒|歳|番|階|章|行|号|台|点|%|％|パーセント|年|か月|ヶ月|週|日目|位)?(?:に|で|から|まで|の|は|が|を|も)?[、,。 \u3000]*(?:あ[、,]?\s*)?(?:違う|ちがう|いや|ごめん)[、,。 \u3000]*(?=[0-9０-９]))")});
+             uR"((?<![0-9０-９])[0-9０-９]+(?:ページ目?|個|人|回|本|枚|件|分|秒|歳|番|階|章|行|号|台|点|%|％|パーセント|年|か月|ヶ月|週|日目|位)?(?:に|で|から|まで|の|は|が|を|も)?[、,。 \u3000]*(?:あ[、,]?\s*)?(?:違う|ちがう|いや|ごめん)[、,。 \u3000]*(?=[0-9０-９]))"),
+         leadSites(digits,
+                   u"[0-9０-９ページ目個人回本枚件分秒歳番階章行号台点%％パセント年か月ヶ週日位"
+                   u"にでからまのはがをも、,。あ[:White_Space:]]",
+                   u"[違ちいご]", {u"[違ちいご]"})});
     // A short number before a day with a hesitation or correction between.
     list.push_back(
         {"restate5",
          compiled(
-             uR"((?<![0-9０-９])[0-9０-９]{1,2}[、,。 \u3000]*(?:えっと|えと|え|あ|違う|ちがう|いや|ごめん|じゃない(?:と|や)?)[、,。 \u3000]*(?=[0-9０-９]{1,2}日))")});
+             uR"((?<![0-9０-９])[0-9０-９]{1,2}[、,。 \u3000]*(?:えっと|えと|え|あ|違う|ちがう|いや|ごめん|じゃない(?:と|や)?)[、,。 \u3000]*(?=[0-9０-９]{1,2}日))"),
+         leadSites(digits, u"[0-9０-９、,。\\u0020\\u3000]", u"[えあ違ちいごじ]", {u"[日]"})});
     // A day said twice with 「かな」 between.
     list.push_back(
         {"restate6",
-         compiled(uR"((?<![0-9０-９])([0-9０-９]{1,2}日)(?:かな[あー]?)[、,。 \u3000]*(?=\1))")});
+         compiled(uR"((?<![0-9０-９])([0-9０-９]{1,2}日)(?:かな[あー]?)[、,。 \u3000]*(?=\1))"),
+         leadSites(digits, u"[0-9０-９日]", u"[か]", {u"[日]"})});
     return list;
   }();
   return rules;
 }
 
-const Pattern& numberRestart() {
-  static const Pattern pattern =
-      compiled(uR"((?<![0-9０-９])([0-9０-９]+)[ \u3000]+(?=\1[0-9０-９]))");
-  return pattern;
+const NamedRule& numberRestart() {
+  static const NamedRule rule{
+      "numberRestart", compiled(uR"((?<![0-9０-９])([0-9０-９]+)[ \u3000]+(?=\1[0-9０-９]))"),
+      leadSites(digits, digits, u"[\\u0020\\u3000]", {})};
+  return rule;
 }
 
 struct MixedNumberPatterns {
   Pattern tens;          // kanji tens and a digit: 二十5
   Pattern tensBeforeTwo; // kanji tens before a two-digit number, which carries the tens itself
+  std::shared_ptr<const MatchSites> tensSites;
+  std::shared_ptr<const MatchSites> tensBeforeTwoSites;
 };
 
 const MixedNumberPatterns& mixedNumberPatterns() {
@@ -104,6 +159,8 @@ const MixedNumberPatterns& mixedNumberPatterns() {
           uR"((?<![一二三四五六七八九十百千万0-9０-９])([二三四五六七八九]?)十[ \u3000]*([1-9１-９])(?![0-9０-９]))"),
       compiled(
           uR"((?<![一二三四五六七八九十百千万0-9０-９])[二三四五六七八九]?十[ \u3000]*(?=[0-9０-９]{2}))"),
+      sites(u"[二三四五六七八九十]", {u"[十]", u"[1-9１-９]"}),
+      sites(u"[二三四五六七八九十]", {u"[十]", digits}),
   };
   return patterns;
 }
@@ -111,7 +168,7 @@ const MixedNumberPatterns& mixedNumberPatterns() {
 const std::vector<PatternRule>& soundAlikeRules() {
   static const std::vector<PatternRule> rules{
       {compiled(u"厚木(?=で(?:行|い|出|過ご|寝|来|き|く|着|お)|を着|して|をして|しない|した)"),
-       u"厚着"},
+       u"厚着", sites(u"[厚]", {u"[木]"})},
   };
   return rules;
 }
@@ -138,7 +195,7 @@ int digitValue(char16_t unit) {
 
 void repairMixedNumbers(icu::UnicodeString& text) {
   const auto& patterns = mixedNumberPatterns();
-  const auto matches = findAll(*patterns.tens, text);
+  const auto matches = findAll(*patterns.tens, text, *patterns.tensSites);
   if (!matches.empty()) {
     icu::UnicodeString out;
     std::int32_t copied = 0;
@@ -153,7 +210,7 @@ void repairMixedNumbers(icu::UnicodeString& text) {
     out.append(text, copied, text.length() - copied);
     text = std::move(out);
   }
-  replaceAll(*patterns.tensBeforeTwo, text, {});
+  replaceAll(*patterns.tensBeforeTwo, text, {}, *patterns.tensBeforeTwoSites);
 }
 
 bool isTrimmedEmpty(const icu::UnicodeString& text) {
@@ -179,19 +236,18 @@ std::string strip(std::string_view transcript, const std::set<std::string, std::
   if (runs("mixedNumbers")) {
     repairMixedNumbers(text);
   }
-  for (const auto& rule : fillerRules()) {
+  const auto remove = [&](const NamedRule& rule) {
     if (runs(rule.name)) {
-      replaceAll(*rule.pattern, text, {});
+      replaceAll(*rule.pattern, text, {}, *rule.sites);
     }
+  };
+  for (const auto& rule : fillerRules()) {
+    remove(rule);
   }
   for (const auto& rule : restatementRules()) {
-    if (runs(rule.name)) {
-      replaceAll(*rule.pattern, text, {});
-    }
+    remove(rule);
   }
-  if (runs("numberRestart")) {
-    replaceAll(*numberRestart(), text, {});
-  }
+  remove(numberRestart());
   if (runs("mixedNumbers")) {
     repairMixedNumbers(text);
   }

@@ -57,20 +57,24 @@ const std::vector<CompiledContextRule>& compiledContextRules() {
 
 const PatternRule& metaRule() {
   static const PatternRule rule{
-      builtInPattern(u"(?<![ァ-ヴー・])メタ(?![ァ-ヴー]|な|的|に)", ruleSet), u"Meta"};
+      builtInPattern(u"(?<![ァ-ヴー・])メタ(?![ァ-ヴー]|な|的|に)", ruleSet), u"Meta",
+      builtInSites(u"[メ]", {u"[タ]"}, ruleSet)};
   return rule;
 }
 
 const std::vector<PatternRule>& nvidiaRules() {
   static const std::vector<PatternRule> rules{
-      {builtInPattern(uR"((?:エ[ \u3000]*)?N[ \u3000]?VIDI[ \u3000]?ア)", ruleSet), u"NVIDIA"},
+      {builtInPattern(uR"((?:エ[ \u3000]*)?N[ \u3000]?VIDI[ \u3000]?ア)", ruleSet), u"NVIDIA",
+       builtInSites(u"[エN]", {u"[V]"}, ruleSet)},
   };
   return rules;
 }
 
-// The brand alternation and the map from each form to its Latin name.
+// The brand alternation, where its matches begin (the first characters of the forms) and the
+// map from each form to its Latin name.
 struct BrandPattern {
   Pattern pattern;
+  std::shared_ptr<const MatchSites> sites;
   std::map<icu::UnicodeString, icu::UnicodeString> names;
 };
 
@@ -78,8 +82,10 @@ const BrandPattern& brandPattern() {
   static const BrandPattern brands = [] {
     BrandPattern built;
     icu::UnicodeString source(u"(?<![ァ-ヴー・])(?:");
+    std::vector<icu::UnicodeString> forms;
     bool first = true;
     for (const auto& form : formList()) {
+      forms.push_back(toUnicode(form));
       if (!first) {
         source.append(u'|');
       }
@@ -91,6 +97,7 @@ const BrandPattern& brandPattern() {
         builtInPattern(std::u16string_view(reinterpret_cast<const char16_t*>(source.getBuffer()),
                                            static_cast<std::size_t>(source.length())),
                        ruleSet);
+    built.sites = matchSites({.words = std::move(forms)});
     for (const auto& brand : table()) {
       for (const auto form : brand.forms) {
         built.names.emplace(toUnicode(form), toUnicode(brand.name));
@@ -134,7 +141,7 @@ void applyContextRules(icu::UnicodeString& text) {
 
 void applyBrands(icu::UnicodeString& text) {
   const auto& brands = brandPattern();
-  const auto matches = findAll(*brands.pattern, text);
+  const auto matches = findAll(*brands.pattern, text, *brands.sites);
   if (matches.empty()) {
     return;
   }

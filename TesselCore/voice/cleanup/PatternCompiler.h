@@ -8,6 +8,7 @@
 // search or a replacement (stack or time limit) leaves the text unchanged.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <unicode/regex.h>
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
 namespace tessel {
@@ -43,10 +45,47 @@ struct DefinedAt {
 Pattern builtInPattern(std::u16string_view pattern, std::string_view ruleSet,
                        DefinedAt where = {__builtin_FILE(), __builtin_LINE()});
 
-// A pattern and the template that replaces each of its matches ("$1" inserts group 1).
+// Where the matches of a pattern can lie, so that a search tries only those places and skips
+// a text that cannot hold a match. Written beside the pattern by whoever writes it, as facts of
+// the pattern: every match is non-empty and begins with a character of `starts`, or with one
+// of `words` when there are any; when `lead` is not empty, a match is characters of `lead` up
+// to a character of `anchor` (a set that shares none with `lead`) and then goes on as it will;
+// and a text with no character of one of the `needs` sets has no match. The searches below
+// then find exactly the matches that a search of every place finds. (ICU's own search tests a
+// character class at each place, or runs the whole pattern there when it begins with a
+// look-behind.)
+struct MatchSites {
+  icu::UnicodeSet starts;
+  std::vector<icu::UnicodeString> words;
+  icu::UnicodeSet lead;
+  icu::UnicodeSet anchor;
+  std::vector<icu::UnicodeSet> needs;
+};
+
+// The sites, frozen; the start set is the first characters of the words when there are words.
+std::shared_ptr<const MatchSites> matchSites(MatchSites sites);
+
+// The set of a built-in ICU set pattern ("[0-9０-９]"); a pattern that does not compile stops
+// the process, as builtInPattern does.
+icu::UnicodeSet builtInSet(std::u16string_view pattern, std::string_view ruleSet);
+
+// The first characters of the words.
+icu::UnicodeSet firstCharacters(const std::vector<icu::UnicodeString>& words);
+
+// Sites from built-in set patterns.
+std::shared_ptr<const MatchSites> builtInSites(std::u16string_view starts,
+                                               std::initializer_list<std::u16string_view> needs,
+                                               std::string_view ruleSet);
+
+// Whether the text has a character of every `needs` set of the sites.
+bool mayMatch(const MatchSites& sites, const icu::UnicodeString& text);
+
+// A pattern and the template that replaces each of its matches ("$1" inserts group 1), with the
+// sites of its matches when they are known (null: searched everywhere).
 struct PatternRule {
   Pattern pattern;
   icu::UnicodeString replacement;
+  std::shared_ptr<const MatchSites> sites;
 };
 
 // One match: the whole match and each capture group, as UTF-16 ranges; an unmatched group has
@@ -69,8 +108,15 @@ void replaceAll(const icu::RegexPattern& pattern, icu::UnicodeString& text,
                 const icu::UnicodeString& replacement);
 void replaceAll(const PatternRule& rule, icu::UnicodeString& text);
 
+// The same, trying only the places that the sites allow; the text stays when it cannot match.
+void replaceAll(const icu::RegexPattern& pattern, icu::UnicodeString& text,
+                const icu::UnicodeString& replacement, const MatchSites& sites);
+
 // Every non-overlapping match, left to right; empty on an engine error.
 std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
+// The same, trying only the places that the sites allow.
+std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const icu::UnicodeString& text,
+                                  const MatchSites& sites);
 
 // The first match inside [regionStart, regionEnd), where "^" and "$" match at the region's
 // bounds and look-arounds see only the region; absent when there is none, the region is not

@@ -40,6 +40,44 @@ TEST(PatternCompiler, FindAllGivesGroupsWithUnmatchedOnesAtMinusOne) {
   EXPECT_EQ(matches[1].group(text, 7), icu::UnicodeString());
 }
 
+TEST(PatternCompiler, SearchesLimitedBySitesFindWhatAFullSearchFinds) {
+  // Digits, then a time or day mark, then a correction word; the sites say so.
+  const auto pattern = compilePattern(uR"((?<![0-9])([0-9]+)[時日]?[ 、]*(?:違う|いや))").pattern;
+  const auto sites = matchSites({.starts = builtInSet(u"[0-9]", "Test"),
+                                 .lead = builtInSet(u"[0-9時日\\u0020、]", "Test"),
+                                 .anchor = builtInSet(u"[違い]", "Test"),
+                                 .needs = {builtInSet(u"[違い]", "Test")}});
+  const char16_t* const texts[] = {
+      u"3時、違う4時", u"12 いや13日",   u"123違う",
+      u"3時に違う",    u"違う3",         u"",
+      u"3日😀いや",     u"1 2 3、、いや", u"5時 5時 違う 6時いや",
+  };
+  const icu::UnicodeString templates[] = {u"", u"<$1>", u"$1$1 x", u"\\$1", u"$12"};
+  for (const char16_t* each : texts) {
+    for (const auto& replacement : templates) {
+      icu::UnicodeString everywhere(each);
+      replaceAll(*pattern, everywhere, replacement);
+      icu::UnicodeString limited(each);
+      replaceAll(*pattern, limited, replacement, *sites);
+      EXPECT_EQ(toUtf8(limited), toUtf8(everywhere)) << toUtf8(icu::UnicodeString(each));
+    }
+    EXPECT_EQ(findAll(*pattern, icu::UnicodeString(each), *sites).size(),
+              findAll(*pattern, icu::UnicodeString(each)).size());
+  }
+  // Words: a match begins with one of them.
+  const auto brand =
+      compilePattern(u"(?<![ァ-ヴ])(?:アップルウォッチ|アップル|マック)(?![ァ-ヴ])").pattern;
+  const auto brandSites = matchSites({.words = {u"アップルウォッチ", u"アップル", u"マック"}});
+  for (const char16_t* each :
+       {u"アップルとマック", u"アップルパイ", u"ビッグマック、アップルウォッチ"}) {
+    icu::UnicodeString everywhere(each);
+    replaceAll(*brand, everywhere, u"X");
+    icu::UnicodeString limited(each);
+    replaceAll(*brand, limited, u"X", *brandSites);
+    EXPECT_EQ(toUtf8(limited), toUtf8(everywhere)) << toUtf8(icu::UnicodeString(each));
+  }
+}
+
 TEST(PatternCompiler, RegionAnchorsCaretAtItsStartAndHidesTextOutside) {
   const auto pattern = compilePattern(u"^(?:時|円)").pattern;
   const icu::UnicodeString text(u"3時 5円");

@@ -1,7 +1,12 @@
 #include "TesselCore/voice/cleanup/SpokenProductNames.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <span>
 #include <string>
+
+#include "TesselCore/base/Log.h"
 
 namespace tessel::SpokenProductNames {
 
@@ -30,44 +35,124 @@ constexpr std::array<NumberWord, 11> numberWords{{
 }};
 
 // Device names, captured as group 1.
-constexpr std::u16string_view devices =
-    u"((?:iPhone|iPad|アイフォーン|アイフォン|アイパッド|Pixel|ピクセル|Galaxy|ギャラクシー))";
-// Model suffixes.
+constexpr std::u16string_view deviceNames =
+    u"iPhone|iPad|アイフォーン|アイフォン|アイパッド|Pixel|ピクセル|Galaxy|ギャラクシー";
+std::u16string devices() {
+  return u"((?:" + std::u16string(deviceNames) + u"))";
+}
+// The spoken iPhone.
+constexpr std::u16string_view iPhoneNames = u"アイフォーン|アイフォン";
+// Model suffixes, and the characters they begin with.
 constexpr std::u16string_view suffixes =
     u"(?:Pro|プロ|Max|マックス|Plus|プラス|mini|ミニ|Ultra|ウルトラ|Air|エアー?)";
+constexpr std::u16string_view suffixStarts = u"[PプMマmミUウAエ]";
+// The spaces the patterns allow between words (a set pattern skips a bare space).
+constexpr std::u16string_view spaceSet = u"[\\u0020\u3000]";
+// Every number word holds one of these characters (テ of ティ and テン, ブ of イレブン and
+// トゥエルブ), so that a text without them skips the number-word rules at once. Those rules
+// add only digits and spaces, so none of them can bring one in for a later one.
+constexpr std::u16string_view numberWordMarks = u"[テブ]";
+
+// The rules before the number-word rules, and how many of those there are.
+constexpr std::size_t numberRulesStart = 2;
+constexpr std::size_t numberRuleCount = 2 * numberWords.size();
 
 PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
+                 std::shared_ptr<const MatchSites> sites,
                  DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
   return {builtInPattern(pattern, ruleSet, where),
-          icu::UnicodeString(replacement.data(), static_cast<std::int32_t>(replacement.size()))};
+          icu::UnicodeString(replacement.data(), static_cast<std::int32_t>(replacement.size())),
+          std::move(sites)};
+}
+
+// Sites of a pattern that begins with optional spaces and then a character of `first`.
+std::shared_ptr<const MatchSites> spaced(std::u16string_view first,
+                                         std::initializer_list<std::u16string_view> needs) {
+  const icu::UnicodeSet spaces = builtInSet(spaceSet, ruleSet);
+  const icu::UnicodeSet firsts = builtInSet(first, ruleSet);
+  std::vector<icu::UnicodeSet> needSets{firsts};
+  for (const auto need : needs) {
+    needSets.push_back(builtInSet(need, ruleSet));
+  }
+  return matchSites({.starts = icu::UnicodeSet(spaces).addAll(firsts),
+                     .lead = spaces,
+                     .anchor = firsts,
+                     .needs = std::move(needSets)});
+}
+
+// The words of an alternation "a|b|c".
+std::vector<icu::UnicodeString> alternatives(std::u16string_view alternation) {
+  std::vector<icu::UnicodeString> words;
+  std::size_t start = 0;
+  while (start <= alternation.size()) {
+    const std::size_t bar = std::min(alternation.find(u'|', start), alternation.size());
+    const std::u16string_view word = alternation.substr(start, bar - start);
+    words.emplace_back(word.data(), static_cast<std::int32_t>(word.size()));
+    start = bar + 1;
+  }
+  return words;
+}
+
+const MatchSites& numberWordGate() {
+  static const std::shared_ptr<const MatchSites> gate = [] {
+    auto built = builtInSites(u"[]", {numberWordMarks}, ruleSet);
+    for (const auto& word : numberWords) {
+      for (const auto& each : alternatives(word.alternation)) {
+        if (built->needs.front().span(each, 0, USET_SPAN_NOT_CONTAINED) >= each.length()) {
+          logMessage(LogLevel::fatal, "voice.cleanup",
+                     "Number word without a gate character in SpokenProductNames: " + toUtf8(each));
+          std::abort();
+        }
+      }
+    }
+    return built;
+  }();
+  return *gate;
 }
 
 std::vector<PatternRule> buildRules() {
+  const std::vector<icu::UnicodeString> deviceWords = alternatives(deviceNames);
   std::vector<PatternRule> list;
-  list.push_back(rule(u"アイフォーン|アイフォン", u"iPhone"));
-  list.push_back(rule(u"アイパッド", u"iPad"));
+  list.push_back(rule(iPhoneNames, u"iPhone", matchSites({.words = alternatives(iPhoneNames)})));
+  list.push_back(rule(u"アイパッド", u"iPad", matchSites({.words = {u"アイパッド"}})));
   for (const auto& word : numberWords) {
     const std::u16string number = [&] {
       const std::string digits = std::to_string(word.value);
       return std::u16string(digits.begin(), digits.end());
     }();
     const std::u16string alternation(word.alternation);
-    list.push_back(
-        rule(std::u16string(devices) + uR"([ \u3000]*(?:)" + alternation + u")(?![ァ-ヴー])",
-             u"$1 " + number));
-    list.push_back(rule(uR"((?<![ァ-ヴー])(?:)" + alternation + uR"()[ \u3000]*(?=)" +
-                            std::u16string(suffixes) + u")",
-                        number + u" "));
+    const std::vector<icu::UnicodeString> words = alternatives(word.alternation);
+    // A device name then the word: begins with the device and holds the word.
+    list.push_back(rule(devices() + uR"([ \u3000]*(?:)" + alternation + u")(?![ァ-ヴー])",
+                        u"$1 " + number,
+                        matchSites({.words = deviceWords, .needs = {firstCharacters(words)}})));
+    // The word before a model suffix: begins with the word, and the suffix follows.
+    list.push_back(rule(
+        uR"((?<![ァ-ヴー])(?:)" + alternation + uR"()[ \u3000]*(?=)" + std::u16string(suffixes) +
+            u")",
+        number + u" ", matchSites({.words = words, .needs = {builtInSet(suffixStarts, ruleSet)}})));
   }
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:Pro|プロ)[oO]?[ \u3000]*(?:Max|マックス))",
+                      u" Pro Max", spaced(u"[Pプ]", {u"[0-9]", u"[Mマ]"})));
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プロ|Pro)(?![ァ-ヴー]))", u" Pro",
+                      spaced(u"[Pプ]", {u"[0-9]"})));
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プラス|Plus)(?![ァ-ヴー]))", u" Plus",
+                      spaced(u"[Pプ]", {u"[0-9]"})));
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ミニ|mini)(?![ァ-ヴー]))", u" mini",
+                      spaced(u"[ミm]", {u"[0-9]"})));
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ウルトラ|Ultra)(?![ァ-ヴー]))", u" Ultra",
+                      spaced(u"[ウU]", {u"[0-9]"})));
+  list.push_back(rule(uR"((?<=Pro)[ \u3000]*(?:マックス))", u" Max", spaced(u"[マ]", {u"[o]"})));
   list.push_back(
-      rule(uR"((?<=[0-9])[ \u3000]*(?:Pro|プロ)[oO]?[ \u3000]*(?:Max|マックス))", u" Pro Max"));
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プロ|Pro)(?![ァ-ヴー]))", u" Pro"));
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プラス|Plus)(?![ァ-ヴー]))", u" Plus"));
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ミニ|mini)(?![ァ-ヴー]))", u" mini"));
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ウルトラ|Ultra)(?![ァ-ヴー]))", u" Ultra"));
-  list.push_back(rule(uR"((?<=Pro)[ \u3000]*(?:マックス))", u" Max"));
-  list.push_back(rule(std::u16string(devices) + u"(?=[0-9])", u"$1 "));
+      rule(devices() + u"(?=[0-9])", u"$1 ",
+           matchSites({.words = deviceWords, .needs = {builtInSet(u"[0-9]", ruleSet)}})));
   return list;
+}
+
+void applyEach(std::span<const PatternRule> some, icu::UnicodeString& text) {
+  for (const auto& each : some) {
+    replaceAll(each, text);
+  }
 }
 
 } // namespace
@@ -78,9 +163,12 @@ const std::vector<PatternRule>& rules() {
 }
 
 void apply(icu::UnicodeString& text) {
-  for (const auto& each : rules()) {
-    replaceAll(each, text);
+  const std::span<const PatternRule> list(rules());
+  applyEach(list.first(numberRulesStart), text);
+  if (mayMatch(numberWordGate(), text)) {
+    applyEach(list.subspan(numberRulesStart, numberRuleCount), text);
   }
+  applyEach(list.subspan(numberRulesStart + numberRuleCount), text);
 }
 
 std::string fix(std::string_view text) {

@@ -38,5 +38,39 @@ TEST(SpokenProductNames, RewritesSpokenModelNames) {
   }
 }
 
+// The sites written beside each rule must admit every match: each rule replaces exactly what
+// a search of every place replaces.
+TEST(SpokenProductNames, EachRuleReplacesWhatASearchEverywhereReplaces) {
+  const char* const texts[] = {
+      "アイフォーンサーティーンプロマックス",
+      "アイフォン 15　プロ",
+      "iPhone15 Pro Max",
+      "iPhone 15 Proマックス",
+      "ピクセル8 ミニ",
+      "ギャラクシー トゥエンティー ウルトラ",
+      "Galaxy エティープラス",
+      "アイパッドテンエアー",
+      "テンキー",
+      "フィフティーンmini",
+      "15 Proo Max",
+      "3Ultra",
+      "ミニ5 プロ",
+      "イレブン　Pro",
+      "トゥウェルブ Air",
+      "アイフォーンテン。アイフォン13プロ",
+      "",
+  };
+  for (const auto& rule : rules()) {
+    ASSERT_NE(rule.sites, nullptr);
+    for (const char* each : texts) {
+      icu::UnicodeString limited = toUnicode(each);
+      replaceAll(rule, limited);
+      icu::UnicodeString everywhere = toUnicode(each);
+      replaceAll(*rule.pattern, everywhere, rule.replacement);
+      EXPECT_EQ(toUtf8(limited), toUtf8(everywhere)) << each;
+    }
+  }
+}
+
 } // namespace
 } // namespace tessel::SpokenProductNames
