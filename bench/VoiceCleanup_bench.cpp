@@ -1,6 +1,8 @@
 // The rule-based clean-up of a dictated transcript (targets: FillerStrip::strip at most 3 ms
-// for 1,000 characters and 30 ms for 10,000; CommaKeep::dropAdded at most 5 ms on 2,000; the
-// sentence-level tidy guard and the sentence merge together at most 50 ms on 2,000).
+// for 1,000 characters and 30 ms for 10,000, and at most 10 times the floor: one ICU replaceAll
+// pass of the one-class pattern "[、,]" over the same text; CommaKeep::dropAdded at most 5 ms
+// on 2,000; the sentence-level tidy guard and the sentence merge together at most 50 ms on
+// 2,000).
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -8,6 +10,7 @@
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/voice/cleanup/CommaKeep.h"
 #include "TesselCore/voice/cleanup/FillerStrip.h"
+#include "TesselCore/voice/cleanup/PatternCompiler.h"
 #include "TesselCore/voice/cleanup/SentenceGuard.h"
 
 namespace {
@@ -36,6 +39,21 @@ void BM_FillerStrip(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FillerStrip)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The floor: one pass of ICU's replaceAll with a one-class pattern over the same text, already
+// in ICU's form (strip also converts from UTF-8 and back).
+void BM_OneRegexPass(benchmark::State& state) {
+  const icu::UnicodeString text =
+      tessel::toUnicode(transcript(static_cast<std::size_t>(state.range(0))));
+  const auto pattern = tessel::compilePattern(u"[、,]").pattern;
+  for (auto _ : state) {
+    icu::UnicodeString unicode = text;
+    tessel::replaceAll(*pattern, unicode, {});
+    benchmark::DoNotOptimize(unicode);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OneRegexPass)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // Heard without commas; tidied with a comma after every particle は, で, に and を, the
 // fillers gone and a few words changed.
