@@ -1,11 +1,16 @@
 #include "TesselCore/voice/names/FeatureFields.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 std::vector<std::string> featureFields(std::string_view feature) {
   static constexpr char separator = ',';
   static constexpr char quote = '"';
-  std::vector<std::string> fields(1);
+  std::vector<std::string> fields;
+  fields.reserve(static_cast<std::size_t>(std::count(feature.begin(), feature.end(), separator)) +
+                 1);
+  fields.emplace_back();
   bool quoted = false;
   for (std::size_t i = 0; i < feature.size(); ++i) {
     const char c = feature[i];

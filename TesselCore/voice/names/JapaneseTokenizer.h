@@ -54,9 +54,13 @@ struct Token {
 bool available();
 
 // The tokens of the text in order; absent when MeCab cannot start or fails on the text. An
-// empty text gives no tokens. White space between words belongs to no token. Ill-formed UTF-8
-// is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a token's surface holds
-// U+FFFD, and its ranges still point into the text as given.
+// empty text gives no tokens. The time is linear in the length of the text: a text longer than
+// 4 KiB goes to MeCab in pieces, cut where the tokens stay those of one parse of the whole
+// text where such a place exists, and a run of more than 256 characters of one class (as MeCab
+// classes them: Latin letters, digits, symbols, kana, …) is cut every 256 characters, where the
+// tokens of the run may differ from those of one parse. White space between words belongs to no
+// token. Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a
+// token's surface holds U+FFFD, and its ranges still point into the text as given.
 //
 // The reading of a token: when its surface is made only of kana (isKana), the surface with
 // katakana turned into hiragana; otherwise, when some scalar of it is U+3400 or above (kanji,
@@ -64,6 +68,10 @@ bool available();
 // hiragana, empty for a word the dictionary does not know; otherwise (Latin letters, ASCII
 // digits, punctuation) empty.
 std::optional<std::vector<Token>> tokenize(std::string_view text);
+
+// The tokens of one MeCab parse of the whole text, without cutting it: what tokenize gives for
+// texts that it need not cut. Quadratic in the length of a run of one class; for tests.
+std::optional<std::vector<Token>> tokenizeInOnePiece(std::string_view text);
 
 // Kana for the name rules: hiragana U+3041..U+3096, katakana U+30A1..U+30FA and the long mark
 // U+30FC. The middle dot, the iteration marks and the combining sound marks are not kana.

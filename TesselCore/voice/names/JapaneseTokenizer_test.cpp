@@ -194,6 +194,102 @@ TEST_F(JapaneseTokenizerTest, LongTextsAndThreadsGiveTheSameTokens) {
   }
 }
 
+// The text made of the parts, repeated in turn until it holds at least `bytes` bytes.
+std::string atLeast(std::size_t bytes, std::initializer_list<std::string_view> parts) {
+  std::string text;
+  while (text.size() < bytes) {
+    for (const std::string_view part : parts) {
+      text += part;
+    }
+  }
+  return text;
+}
+
+// The index of the first token where the two lists differ, or the shorter length.
+std::size_t firstDifference(const std::vector<Token>& a, const std::vector<Token>& b) {
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) {
+    ++i;
+  }
+  return i;
+}
+
+TEST_F(JapaneseTokenizerTest, LongTextsInPiecesGiveTheTokensOfOneParse) {
+  // Each text spans several 4 KiB windows; every cut must keep surfaces, readings, parts of
+  // speech and ranges as one parse of the whole text gives them.
+  constexpr std::size_t length = 10000;
+  const std::string cases[] = {
+      // Sentences without line breaks.
+      atLeast(length, {"昨日は函館山に登って夜景を撮りました。", "山田さんは東京へ行きます。",
+                       "彼女の話によると、会議は来週の火曜日に延期されたそうだ。"}),
+      // Mixed scripts with spaces: Latin words, digits, full-width letters, emoji.
+      atLeast(length, {"iPhone 15で写真を撮った。", "GNU 一般公衆利用許諾契約書を読む。",
+                       "ＡＢＣ社の株価は 3,000 円です😀 ", "Debian のディスクではない。"}),
+      // Line breaks and blank lines between sentences and list items.
+      atLeast(length, {"設定を保存しました。\n", "エラー: ファイルが見つかりません\n\n",
+                       "・りんご\n・みかん\n", "true か false を試してください。\n"}),
+      // Long kana: hiragana prose and katakana loanwords, runs below the cut length.
+      atLeast(length, {"きょうはとてもいいてんきだったのでみんなでこうえんまであるいていきました",
+                       "。", "スラックでメッセージをおくったらすぐにへんじがきた。",
+                       "ヴァイオリンとピアノのコンサート"}),
+      // Numbers, dates and times.
+      atLeast(length, {"2024年12月16日 12:30 に 1,234 円を払った。", "第3章の42ページ、",
+                       "一二三四五六七八九十。", "電話は 03-1234-5678 です。\n"}),
+      // Tabs, several spaces and an ideographic space between words.
+      atLeast(length, {"名前\t読み\t品詞\n", "東京   大阪\t京都", "　北海道　"}),
+  };
+  for (const std::string& text : cases) {
+    const auto pieces = tokensOf(text);
+    const auto whole = tokenizeInOnePiece(text).value_or(std::vector<Token>{});
+    ASSERT_FALSE(whole.empty());
+    const std::size_t at = firstDifference(pieces, whole);
+    EXPECT_EQ(at, whole.size()) << "first difference at byte "
+                                << (at < whole.size() ? whole[at].bytes.location : 0) << " of "
+                                << text.substr(0, 60);
+    EXPECT_EQ(pieces.size(), whole.size()) << text.substr(0, 60);
+  }
+}
+
+TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassAreCutEvery256CharactersAndStayCovered) {
+  // MeCab looks for the end of such a run from each of its characters; the run is parsed in
+  // pieces of 256 characters, and the tokens still cover the text with its ranges.
+  constexpr std::size_t runLength = 1100;
+  constexpr std::size_t pieceLength = 256;
+  const std::string_view characters[] = {
+      "a", std::string_view("\0", 1), "\x01", "7", "ア", "ｱ", "。", "あ"};
+  for (const std::string_view character : characters) {
+    std::string text;
+    for (std::size_t i = 0; i < runLength; ++i) {
+      text += character;
+    }
+    const auto tokens = tokensOf(text);
+
+    std::vector<Token> expected;
+    for (std::size_t start = 0; start < runLength; start += pieceLength) {
+      const std::size_t count = std::min(pieceLength, runLength - start);
+      const std::size_t byteStart = start * character.size();
+      const std::string piece = text.substr(byteStart, count * character.size());
+      for (Token token : tokenizeInOnePiece(piece).value_or(std::vector<Token>{})) {
+        token.bytes.location += byteStart;
+        token.utf16.location += utf16Length(text.substr(0, byteStart));
+        expected.push_back(std::move(token));
+      }
+    }
+    EXPECT_EQ(firstDifference(tokens, expected), expected.size()) << character;
+    EXPECT_EQ(tokens.size(), expected.size()) << character;
+
+    const std::u16string units = toUtf16(text);
+    std::size_t nextByte = 0;
+    for (const Token& token : tokens) {
+      ASSERT_EQ(token.bytes.location, nextByte) << character;
+      EXPECT_EQ(text.substr(token.bytes.location, token.bytes.length), token.surface);
+      EXPECT_EQ(fromUtf16(units.substr(token.utf16.location, token.utf16.length)), token.surface);
+      nextByte += token.bytes.length;
+    }
+    EXPECT_EQ(nextByte, text.size()) << character;
+  }
+}
+
 // MeCab reads its configuration from the file that MECABRC names. The model is built once per
 // process, so each case runs in a child of its own.
 void expectNoStartWith(std::string_view mecabrc) {
