@@ -1,6 +1,9 @@
 // The dictionary import of a 1 MB code-page-932 file of 5,000 rows against a 5,000-word book:
 // decode and parse with a reading column (target: at most 150 ms), and without one, each
-// reading computed by the tokenizer (target: at most 1 s).
+// reading computed by the tokenizer (target: at most 1 s). One-line files of 1 MB of one
+// character, whose columns are guessed (one column: words without readings), must import in at
+// most twice the time of the ordinary file. A book of 5,000 words alone shows what judging
+// against it costs when nothing else does.
 
 #include <benchmark/benchmark.h>
 #include <unicode/ucnv.h>
@@ -90,7 +93,53 @@ void BM_WordImportReadingsFromTokenizer(benchmark::State& state) {
   importFile(state, tessel::WordImport::Mapping{1, std::nullopt});
 }
 
+// One line of `character` repeated to 1 MB, as UTF-8.
+void importOneLine(benchmark::State& state, std::string_view character) {
+  std::string text;
+  while (text.size() + character.size() <= tessel::WordImport::maxBytes) {
+    text += character;
+  }
+  const auto file = tessel::toBytes(text);
+  const auto book = bookOf5000();
+  for (auto _ : state) {
+    const auto decoded = tessel::WordImport::decode(file);
+    if (!decoded) {
+      state.SkipWithError("the file does not decode");
+      return;
+    }
+    const auto result = tessel::WordImport::parse(*decoded, std::nullopt, book);
+    benchmark::DoNotOptimize(result.rows.data());
+  }
+  state.counters["bytes"] = static_cast<double>(file.size());
+}
+
+void BM_WordImportOneLineOfA(benchmark::State& state) {
+  importOneLine(state, "a");
+}
+
+void BM_WordImportOneLineOfNul(benchmark::State& state) {
+  importOneLine(state, std::string_view("\0", 1));
+}
+
+void BM_WordImportOneLineOfHiragana(benchmark::State& state) {
+  importOneLine(state, "あ");
+}
+
+// A file of one short row: what is left is judging against the 5,000-word book.
+void BM_WordImportOneRowAgainstBook(benchmark::State& state) {
+  const auto book = bookOf5000();
+  for (auto _ : state) {
+    const auto result =
+        tessel::WordImport::parse("ねこ\t猫舌\n", tessel::WordImport::Mapping{1, 0}, book);
+    benchmark::DoNotOptimize(result.rows.data());
+  }
+}
+
 BENCHMARK(BM_WordImportWithReadingColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordImportReadingsFromTokenizer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordImportOneLineOfA)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordImportOneLineOfNul)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordImportOneLineOfHiragana)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordImportOneRowAgainstBook)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -225,13 +225,36 @@ FirstStage firstStage(std::string_view text, const std::optional<Mapping>& given
   return stage;
 }
 
-SeenKeys registeredKeys(const WordBook& book) {
-  SeenKeys keys;
-  keys.reserve(book.words.size());
-  for (const auto& word : book.words) {
-    keys.insert(nfcKey(WordBook::pairKey(word.reading, word.text)));
+// The NFC pair keys of the book's words. Building them costs a normalisation per word, so each
+// thread keeps the keys of the last book it judged against, with the words' texts and readings
+// as they were, and builds them again only when those differ: a parse and the host's checks of
+// single rows against an unchanged book then cost one comparison of the words.
+const SeenKeys& registeredKeys(const WordBook& book) {
+  struct Kept {
+    std::vector<std::pair<std::string, std::string>> pairs; // reading and text of each word
+    SeenKeys keys;
+  };
+  thread_local Kept kept;
+  const bool unchanged =
+      std::ranges::equal(kept.pairs, book.words, [](const auto& pair, const WordBook::Word& word) {
+        return pair.first == word.reading && pair.second == word.text;
+      });
+  if (!unchanged) {
+    kept.pairs.clear();
+    kept.keys.clear();
+    kept.pairs.reserve(book.words.size());
+    kept.keys.reserve(book.words.size());
+    for (const auto& word : book.words) {
+      kept.pairs.emplace_back(word.reading, word.text);
+      kept.keys.insert(nfcKey(WordBook::pairKey(word.reading, word.text)));
+    }
   }
-  return keys;
+  return kept.keys;
+}
+
+// True when the text has more characters than an import accepts; looks at no more of it.
+bool longerThanAccepted(std::string_view text) {
+  return firstGraphemes(text, maxLength).size() < text.size();
 }
 
 std::optional<Reason> judge(std::string_view text, std::string_view reading, const SeenKeys& seen,
@@ -484,21 +507,27 @@ Result parse(std::string_view text, const std::optional<Mapping>& mapping, const
   const auto& columns = *stage.mapping;
   result.truncated = stage.bodyLineCount > maxRows;
   const auto rowCount = std::min(stage.table.size(), maxRows);
-  const auto registered = registeredKeys(book);
+  const SeenKeys& registered = registeredKeys(book);
   SeenKeys seen;
   result.rows.reserve(rowCount);
   for (std::size_t index = 0; index < rowCount; ++index) {
     const auto& cells = stage.table[index];
     Row row;
+    bool tooLongToRead = false;
     row.id = static_cast<std::int64_t>(index);
     row.text = std::string(cellAt(cells, columns.word));
     if (columns.reading) {
       row.reading = WordBook::normalizedReading(cellAt(cells, *columns.reading));
     } else if (!row.text.empty()) {
-      row.reading = WordBook::reading(row.text);
+      // A word too long to import is refused whatever its reading, so it is not read: reading
+      // a line of a megabyte would hold the import for nothing.
+      tooLongToRead = longerThanAccepted(row.text);
+      if (!tooLongToRead) {
+        row.reading = WordBook::reading(row.text);
+      }
       row.readingGuessed = true;
     }
-    row.reason = judge(row.text, row.reading, seen, registered);
+    row.reason = tooLongToRead ? Reason::tooLong : judge(row.text, row.reading, seen, registered);
     row.include = !row.reason;
     if (!row.text.empty()) {
       seen.insert(nfcKey(WordBook::pairKey(row.reading, row.text)));

@@ -215,5 +215,56 @@ TEST(WordImport, ReadingGuessedWithoutReadingColumn) {
   EXPECT_EQ(result.rows[0].reason, Reason::empty);
 }
 
+TEST(WordImport, WordsTooLongToImportAreNotReadWithoutReadingColumn) {
+  // A word over 40 characters is refused whatever its reading, so none is computed: a one-line
+  // file of a megabyte would otherwise go through the tokenizer whole.
+  std::string forty;
+  for (int index = 0; index < 40; ++index) {
+    forty += "か";
+  }
+  const std::string longLine(100'000, 'a');
+  const auto result = WordImport::parse(forty + "\n" + forty + "か\n" + longLine + "\n",
+                                        Mapping{0, std::nullopt}, WordBook{});
+  ASSERT_EQ(result.rows.size(), 3u);
+  EXPECT_EQ(result.rows[0].reading, forty);
+  EXPECT_EQ(result.rows[0].reason, Reason::kanaOnly);
+  for (const std::size_t index : {1, 2}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(result.rows[index].reading, "");
+    EXPECT_TRUE(result.rows[index].readingGuessed);
+    EXPECT_EQ(result.rows[index].reason, Reason::tooLong);
+    EXPECT_FALSE(result.rows[index].include);
+  }
+}
+
+TEST(WordImport, RegisteredFollowsTheBookAsItChanges) {
+  // The book's keys are kept between calls; every change of its words must show.
+  WordBook book;
+  ASSERT_TRUE(book.add("猫舌", "ねこじた", Moment{}));
+  const WordImport::SeenKeys seen;
+  const std::string file = "ねこじた\t猫舌\nいぬ\t犬小屋\n";
+  auto reasons = [&] {
+    const auto result = WordImport::parse(file, Mapping{1, 0}, book);
+    std::vector<std::optional<Reason>> found;
+    for (const auto& row : result.rows) {
+      found.push_back(row.reason);
+    }
+    return found;
+  };
+  using Reasons = std::vector<std::optional<Reason>>;
+  EXPECT_EQ(reasons(), (Reasons{Reason::registered, std::nullopt}));
+
+  ASSERT_TRUE(book.add("犬小屋", "いぬ", Moment{}));
+  EXPECT_EQ(reasons(), (Reasons{Reason::registered, Reason::registered}));
+  EXPECT_EQ(WordImport::reason("犬小屋", "いぬ", seen, book), Reason::registered);
+
+  book.words.back().reading = "ねこ"; // changed in place, same number of words
+  EXPECT_EQ(reasons(), (Reasons{std::nullopt, Reason::registered}));
+  EXPECT_EQ(WordImport::reason("猫舌", "ねこじた", seen, book), std::nullopt);
+
+  EXPECT_EQ(WordImport::reason("猫舌", "ねこじた", seen, WordBook{}), std::nullopt);
+  EXPECT_EQ(reasons(), (Reasons{std::nullopt, Reason::registered}));
+}
+
 } // namespace
 } // namespace tessel
