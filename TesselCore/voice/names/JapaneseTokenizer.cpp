@@ -320,7 +320,7 @@ private:
 // beginning a sentence with that word costs, plus an amount that depends on the first word only.
 bool joinsLikeASentenceStart(const MeCab::Model& model, const MeCab::Lattice& lattice,
                              std::size_t offset) {
-  static constexpr unsigned short sentenceStart = 0; // the context of MeCab's BOS node
+  const unsigned short sentenceStart = lattice.bos_node()->rcAttr;
   const MeCab::Node* const beginning = lattice.begin_nodes(offset);
   if (beginning == nullptr) {
     return false;
