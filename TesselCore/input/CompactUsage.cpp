@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace tessel {
 namespace {
@@ -89,6 +90,24 @@ CompactUsage::CompactUsage(const CompactUsage& other)
 CompactUsage& CompactUsage::operator=(const CompactUsage& other) {
   if (this != &other) {
     *this = CompactUsage(other);
+  }
+  return *this;
+}
+
+CompactUsage::CompactUsage(CompactUsage&& other) noexcept {
+  *this = std::move(other);
+}
+
+CompactUsage& CompactUsage::operator=(CompactUsage&& other) noexcept {
+  if (this != &other) {
+    count = other.count;
+    last = other.last;
+    block_ = std::move(other.block_);
+    textSize_ = std::exchange(other.textSize_, 0);
+    keyCount_ = other.keyCount_;
+    widthShift_ = other.widthShift_;
+    other.keyCount_ = 0;
+    other.widthShift_ = 0;
   }
   return *this;
 }

@@ -26,8 +26,9 @@ public:
                std::span<const std::uint32_t> keys, std::span<const float> weights);
   CompactUsage(const CompactUsage& other);
   CompactUsage& operator=(const CompactUsage& other);
-  CompactUsage(CompactUsage&&) noexcept = default;
-  CompactUsage& operator=(CompactUsage&&) noexcept = default;
+  // A usage moved from is left empty: its sizes go with its block.
+  CompactUsage(CompactUsage&& other) noexcept;
+  CompactUsage& operator=(CompactUsage&& other) noexcept;
   ~CompactUsage() = default;
 
   std::string_view text() const;
