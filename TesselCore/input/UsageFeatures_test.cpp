@@ -407,6 +407,10 @@ TEST(UsageFeatures, JsonWithoutDocumentMatchesTheDocumentPath) {
       R"([])",
       R"({"resetAt":0,"entries":{}} x)",
       R"({"resetAt":0,"entries":{"\ud800":[]}})",
+      R"({"resetAt":"x","entries":{},"resetAt":1})",
+      R"({"resetAt":0,"x":{"entries":5,"resetAt":null},"entries":{}})",
+      R"({"resetAt":0,"entries":{"が":[],"が":[],"か\u3099":[]}})",
+      R"({"resetAt":0,"entries":{"き":[{"text":"a","count":1,"last":0,"keys":[1],"weights":[1],"keys":{}}]}})",
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text);
