@@ -13,6 +13,7 @@
 #include "TesselCore/voice/cleanup/CorrectionCues.h"
 #include "TesselCore/voice/cleanup/NumberTokens.h"
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
+#include "TesselCore/voice/cleanup/TidyGuard.h"
 
 namespace tessel::TidyGuard {
 
@@ -47,14 +48,6 @@ constexpr std::size_t minSlack = 3;
 constexpr std::size_t cueSlackTenths = 6;
 constexpr std::size_t plainSlackBound = 18;
 constexpr std::size_t plainSlackDivisor = 6;
-
-std::vector<std::string> characters(std::string_view text) {
-  std::vector<std::string> out;
-  for (std::string_view g : graphemes(text)) {
-    out.emplace_back(nfcKey(g));
-  }
-  return out;
-}
 
 std::string replacingAll(std::string text, std::string_view part, std::string_view with) {
   if (part.empty()) {
