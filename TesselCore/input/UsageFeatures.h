@@ -62,7 +62,9 @@ public:
     Usage operator[](std::size_t index) const { return usages_[index]; }
     auto begin() const { return usages_.begin(); }
     auto end() const { return usages_.end(); }
-    operator std::span<const Usage>() const { return usages_; }
+    // A view of a list the caller keeps; a temporary list would leave the view dangling.
+    operator std::span<const Usage>() const& { return usages_; }
+    operator std::span<const Usage>() const&& = delete;
 
   private:
     std::vector<Usage> usages_;
