@@ -35,17 +35,30 @@ constexpr std::u16string_view digits = u"[0-9０-９]";
 
 // Sites of a rule whose matches begin with characters of `lead` and reach a character of
 // `anchor` (see MatchSites). Set patterns skip bare white space, so a space is escaped.
+MatchSites leadMatchSites(std::u16string_view starts, std::u16string_view lead,
+                          std::u16string_view anchor,
+                          std::initializer_list<std::u16string_view> needs) {
+  return {.starts = builtInSet(starts, ruleSet),
+          .lead = builtInSet(lead, ruleSet),
+          .anchor = builtInSet(anchor, ruleSet),
+          .needs = builtInSets(needs, ruleSet)};
+}
+
 std::shared_ptr<const MatchSites> leadSites(std::u16string_view starts, std::u16string_view lead,
                                             std::u16string_view anchor,
                                             std::initializer_list<std::u16string_view> needs) {
-  std::vector<icu::UnicodeSet> needSets;
-  for (const auto need : needs) {
-    needSets.push_back(builtInSet(need, ruleSet));
-  }
-  return matchSites({.starts = builtInSet(starts, ruleSet),
-                     .lead = builtInSet(lead, ruleSet),
-                     .anchor = builtInSet(anchor, ruleSet),
-                     .needs = std::move(needSets)});
+  return matchSites(leadMatchSites(starts, lead, anchor, needs));
+}
+
+// The same for a rule that begins at the start of the text or after the end of a sentence or
+// clause (its look-behind), with spaces before its first word.
+std::shared_ptr<const MatchSites>
+clauseStartSites(std::u16string_view starts, std::u16string_view anchor,
+                 std::initializer_list<std::u16string_view> needs) {
+  MatchSites sites = leadMatchSites(starts, u"[\\u0020\\u3000]", anchor, needs);
+  sites.behind = builtInSet(u"[。！？!?\\n、,]", ruleSet);
+  sites.orTextStart = true;
+  return matchSites(std::move(sites));
 }
 
 const std::vector<NamedRule>& fillerRules() {
@@ -54,14 +67,14 @@ const std::vector<NamedRule>& fillerRules() {
       {"atStart2",
        compiled(
            uR"((?:^|(?<=[。！？!?\n、,]))[ \u3000]*(?:えと[、,][ \u3000]*|あの[、,][ \u3000]*その[、,][ \u3000]*))"),
-       leadSites(u"[\\u0020\\u3000えあ]", u"[\\u0020\\u3000]", u"[えあ]", {u"[、,]", u"[との]"})},
+       clauseStartSites(u"[\\u0020\\u3000えあ]", u"[えあ]", {u"[、,]", u"[との]"})},
       // A drawn-out 「あのー」, a bare 「あの」 before punctuation, a drawn-out 「えー」 not
       // followed by 「と」, 「ええと」, and 「あ」 before 「えっと」, at a sentence or clause
       // start.
       {"atStart",
        compiled(
            uR"((?:^|(?<=[。！？!?\n、,]))[ \u3000]*(?:あの[ーｰ〜~]+|あの(?=[、,。])|え[ーｰ〜~]+(?!っ?と)|ええと|あ[ーｰ〜~]*[、,]?(?=え[ーｰ〜~]*っ?と))[ーｰ〜~]*[、,。 \u3000]*)"),
-       leadSites(u"[\\u0020\\u3000あえ]", u"[\\u0020\\u3000]", u"[あえ]", {u"[あえ]"})},
+       clauseStartSites(u"[\\u0020\\u3000あえ]", u"[あえ]", {u"[あえ]"})},
       // 「えっと」, 「えーと」, 「えーっと」 anywhere.
       {"anywhere", compiled(uR"((?:えっと|え[ーｰ〜~]+っ?と)[ーｰ〜~]*[、,。 \u3000]*)"),
        sites(u"[え]", {u"[と]"})},
@@ -193,24 +206,36 @@ int digitValue(char16_t unit) {
   return 0;
 }
 
-void repairMixedNumbers(icu::UnicodeString& text) {
+void repairMixedNumbers(ScannedText& text) {
   const auto& patterns = mixedNumberPatterns();
   const auto matches = findAll(*patterns.tens, text, *patterns.tensSites);
   if (!matches.empty()) {
-    icu::UnicodeString out;
-    std::int32_t copied = 0;
-    for (const auto& match : matches) {
-      out.append(text, copied, match.start() - copied);
-      const icu::UnicodeString digit = match.group(text, 2);
-      const int value =
-          10 * tensValue(match.group(text, 1)) + (digit.isEmpty() ? 0 : digitValue(digit[0]));
+    text.replace(matches, [&](const PatternMatch& match, icu::UnicodeString& out) {
+      const icu::UnicodeString digit = match.group(text.text(), 2);
+      const int value = 10 * tensValue(match.group(text.text(), 1)) +
+                        (digit.isEmpty() ? 0 : digitValue(digit[0]));
       out.append(icu::UnicodeString::fromUTF8(std::to_string(value)));
-      copied = match.end();
-    }
-    out.append(text, copied, text.length() - copied);
-    text = std::move(out);
+    });
   }
   replaceAll(*patterns.tensBeforeTwo, text, {}, *patterns.tensBeforeTwoSites);
+}
+
+// The sites of the removal rules and the mixed-number repair.
+const SiteTable& siteTable() {
+  static const SiteTable table = [] {
+    std::vector<std::shared_ptr<const MatchSites>> members;
+    for (const auto& rule : fillerRules()) {
+      members.push_back(rule.sites);
+    }
+    for (const auto& rule : restatementRules()) {
+      members.push_back(rule.sites);
+    }
+    members.push_back(numberRestart().sites);
+    members.push_back(mixedNumberPatterns().tensSites);
+    members.push_back(mixedNumberPatterns().tensBeforeTwoSites);
+    return SiteTable(std::move(members), ruleSet);
+  }();
+  return table;
 }
 
 bool isTrimmedEmpty(const icu::UnicodeString& text) {
@@ -232,13 +257,13 @@ std::string strip(std::string_view transcript) {
 
 std::string strip(std::string_view transcript, const std::set<std::string, std::less<>>& skip) {
   const auto runs = [&](std::string_view step) { return !skip.contains(step); };
-  icu::UnicodeString text = toUnicode(transcript);
+  ScannedText scanned(siteTable(), toUnicode(transcript));
   if (runs("mixedNumbers")) {
-    repairMixedNumbers(text);
+    repairMixedNumbers(scanned);
   }
   const auto remove = [&](const NamedRule& rule) {
     if (runs(rule.name)) {
-      replaceAll(*rule.pattern, text, {}, *rule.sites);
+      replaceAll(*rule.pattern, scanned, {}, *rule.sites);
     }
   };
   for (const auto& rule : fillerRules()) {
@@ -249,8 +274,9 @@ std::string strip(std::string_view transcript, const std::set<std::string, std::
   }
   remove(numberRestart());
   if (runs("mixedNumbers")) {
-    repairMixedNumbers(text);
+    repairMixedNumbers(scanned);
   }
+  icu::UnicodeString text = scanned.take();
   if (runs("productNames")) {
     SpokenProductNames::apply(text);
   }

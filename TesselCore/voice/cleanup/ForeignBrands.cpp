@@ -70,34 +70,21 @@ const std::vector<PatternRule>& nvidiaRules() {
   return rules;
 }
 
-// The brand alternation, where its matches begin (the first characters of the forms) and the
-// map from each form to its Latin name.
+// The brand alternation, split by first character, and the map from each form to its Latin
+// name.
 struct BrandPattern {
-  Pattern pattern;
-  std::shared_ptr<const MatchSites> sites;
+  WordAlternation forms;
   std::map<icu::UnicodeString, icu::UnicodeString> names;
 };
 
 const BrandPattern& brandPattern() {
   static const BrandPattern brands = [] {
-    BrandPattern built;
-    icu::UnicodeString source(u"(?<![ァ-ヴー・])(?:");
     std::vector<icu::UnicodeString> forms;
-    bool first = true;
     for (const auto& form : formList()) {
       forms.push_back(toUnicode(form));
-      if (!first) {
-        source.append(u'|');
-      }
-      first = false;
-      source.append(quotedLiteral(toUnicode(form)));
     }
-    source.append(u")(?![ァ-ヴー])");
-    built.pattern =
-        builtInPattern(std::u16string_view(reinterpret_cast<const char16_t*>(source.getBuffer()),
-                                           static_cast<std::size_t>(source.length())),
-                       ruleSet);
-    built.sites = matchSites({.words = std::move(forms)});
+    BrandPattern built{
+        WordAlternation(u"(?<![ァ-ヴー・])", std::move(forms), u"(?![ァ-ヴー])", ruleSet), {}};
     for (const auto& brand : table()) {
       for (const auto form : brand.forms) {
         built.names.emplace(toUnicode(form), toUnicode(brand.name));
@@ -106,6 +93,19 @@ const BrandPattern& brandPattern() {
     return built;
   }();
   return brands;
+}
+
+// The sites of every rule that runs over the whole text.
+const SiteTable& siteTable() {
+  static const SiteTable table = [] {
+    std::vector<std::shared_ptr<const MatchSites>> members{metaRule().sites,
+                                                           brandPattern().forms.sites()};
+    for (const auto& rule : nvidiaRules()) {
+      members.push_back(rule.sites);
+    }
+    return SiteTable(std::move(members), ruleSet);
+  }();
+  return table;
 }
 
 bool isSentenceEnd(char16_t unit) {
@@ -121,41 +121,42 @@ void fixSentence(icu::UnicodeString& sentence) {
   }
 }
 
-void applyContextRules(icu::UnicodeString& text) {
+void applyContextRules(ScannedText& text) {
+  // A sentence holds a form only where the text does.
+  const auto& rules = compiledContextRules();
+  if (std::none_of(rules.begin(), rules.end(),
+                   [&](const auto& rule) { return text.text().indexOf(rule.form) >= 0; })) {
+    return;
+  }
   icu::UnicodeString out;
   std::int32_t start = 0;
-  const std::int32_t length = text.length();
+  const icu::UnicodeString& whole = text.text();
+  const std::int32_t length = whole.length();
   for (std::int32_t index = 0; index <= length; ++index) {
-    if (index == length || isSentenceEnd(text.charAt(index))) {
+    if (index == length || isSentenceEnd(whole.charAt(index))) {
       const std::int32_t end = index == length ? length : index + 1;
       if (end > start) {
-        icu::UnicodeString sentence(text, start, end - start);
+        icu::UnicodeString sentence(whole, start, end - start);
         fixSentence(sentence);
         out.append(sentence);
       }
       start = end;
     }
   }
-  text = std::move(out);
+  text.assign(std::move(out));
 }
 
-void applyBrands(icu::UnicodeString& text) {
+void applyBrands(ScannedText& text) {
   const auto& brands = brandPattern();
-  const auto matches = findAll(*brands.pattern, text, *brands.sites);
+  const auto matches = findAll(brands.forms, text);
   if (matches.empty()) {
     return;
   }
-  icu::UnicodeString out;
-  std::int32_t copied = 0;
-  for (const auto& match : matches) {
-    out.append(text, copied, match.start() - copied);
-    const icu::UnicodeString form = match.group(text, 0);
+  text.replace(matches, [&](const PatternMatch& match, icu::UnicodeString& out) {
+    const icu::UnicodeString form = match.group(text.text(), 0);
     const auto found = brands.names.find(form);
     out.append(found == brands.names.end() ? form : found->second);
-    copied = match.end();
-  }
-  out.append(text, copied, text.length() - copied);
-  text = std::move(out);
+  });
 }
 
 } // namespace
@@ -271,12 +272,14 @@ const std::vector<std::string>& formList() {
 }
 
 void apply(icu::UnicodeString& text) {
-  replaceAll(metaRule(), text);
-  applyContextRules(text);
+  ScannedText scanned(siteTable(), std::move(text));
+  replaceAll(metaRule(), scanned);
+  applyContextRules(scanned);
   for (const auto& rule : nvidiaRules()) {
-    replaceAll(rule, text);
+    replaceAll(rule, scanned);
   }
-  applyBrands(text);
+  applyBrands(scanned);
+  text = scanned.take();
 }
 
 std::string fix(std::string_view text) {

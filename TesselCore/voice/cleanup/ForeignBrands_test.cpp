@@ -1,5 +1,6 @@
 #include "TesselCore/voice/cleanup/ForeignBrands.h"
 
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,56 @@ TEST(ForeignBrands, FixesKatakanaBrandNames) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fix(c.heard), c.fixed) << c.heard;
+  }
+}
+
+// The brand step runs, at each place, only the forms that begin with the character there. For
+// every form, between other characters or beside another form of its first character (where
+// the forms that are prefixes of others are), it must give what the whole alternation of the
+// 98 forms gives.
+TEST(ForeignBrands, BrandsSplitByFirstCharacterMatchAsTheWholeAlternation) {
+  std::vector<icu::UnicodeString> forms;
+  for (const auto& form : formList()) {
+    forms.push_back(toUnicode(form));
+  }
+  const icu::UnicodeString source = alternationSource(u"(?<![ァ-ヴー・])", forms, u"(?![ァ-ヴー])");
+  const auto whole = compilePattern(std::u16string_view(source.getBuffer(),
+                                                        static_cast<std::size_t>(source.length())))
+                         .pattern;
+  ASSERT_NE(whole, nullptr);
+  std::map<icu::UnicodeString, std::string> names;
+  for (const auto& brand : table()) {
+    for (const auto form : brand.forms) {
+      names.emplace(toUnicode(form), std::string(brand.name));
+    }
+  }
+  const auto expected = [&](const icu::UnicodeString& text) {
+    std::string out;
+    std::int32_t copied = 0;
+    for (const auto& match : findAll(*whole, text)) {
+      out += toUtf8(icu::UnicodeString(text, copied, match.start() - copied));
+      out += names.at(match.group(text, 0));
+      copied = match.end();
+    }
+    return out + toUtf8(icu::UnicodeString(text, copied));
+  };
+  std::vector<icu::UnicodeString> texts;
+  for (const auto& first : forms) {
+    for (const char16_t* around : {u"ー", u"・", u"ン", u"の"}) {
+      texts.push_back(icu::UnicodeString(around).append(first));
+      texts.push_back(icu::UnicodeString(first).append(around));
+    }
+    for (const auto& second : forms) {
+      if (second.charAt(0) == first.charAt(0)) {
+        texts.push_back(icu::UnicodeString(first).append(second));
+        texts.push_back(icu::UnicodeString(first).append(u'の').append(second));
+      }
+    }
+  }
+  for (const auto& text : texts) {
+    // The Meta, context and NVIDIA rules, which run first, find nothing in these texts.
+    ASSERT_EQ(text.indexOf(u"メタ"), -1);
+    EXPECT_EQ(fix(toUtf8(text)), expected(text)) << toUtf8(text);
   }
 }
 

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <numeric>
 
+#include <unicode/uchar.h>
+#include <unicode/umutablecptrie.h>
+#include <unicode/utf16.h>
 #include <unicode/utypes.h>
 
 #include "TesselCore/base/Log.h"
@@ -78,24 +83,141 @@ std::optional<TemplatePieces> templatePieces(const icu::UnicodeString& replaceme
   return pieces;
 }
 
-// Whether a match can begin at `place`, which holds a character of the start set.
-bool canBeginAt(const MatchSites& sites, const icu::UnicodeString& text, std::int32_t place) {
-  if (!sites.words.empty()) {
-    const char16_t first = text.charAt(place);
-    if (std::none_of(sites.words.begin(), sites.words.end(), [&](const icu::UnicodeString& word) {
-          return word.charAt(0) == first && text.compare(place, word.length(), word) == 0;
-        })) {
-      return false;
-    }
-  }
-  if (!sites.lead.isEmpty()) {
-    const std::int32_t anchorAt = sites.lead.span(text, place, USET_SPAN_CONTAINED);
-    if (anchorAt >= text.length() || !sites.anchor.contains(text.char32At(anchorAt))) {
-      return false;
-    }
-  }
-  return true;
+// The index of the character after the one at `index`.
+std::int32_t nextCharacter(const icu::UnicodeString& text, std::int32_t index) {
+  U16_FWD_1(text.getBuffer(), index, text.length());
+  return index;
 }
+
+// Whether one of the words of the sites (if it has any) begins at `place`.
+bool beginsWithWord(const MatchSites& sites, const icu::UnicodeString& text, std::int32_t place) {
+  if (sites.words.empty()) {
+    return true;
+  }
+  const char16_t first = text.charAt(place);
+  return std::any_of(sites.words.begin(), sites.words.end(), [&](const icu::UnicodeString& word) {
+    return word.charAt(0) == first && text.compare(place, word.length(), word) == 0;
+  });
+}
+
+// The tests of a search limited by sites, by the sites' own sets.
+class SetTests {
+public:
+  SetTests(const MatchSites& sites, const icu::UnicodeString& text) : sites_(sites), text_(text) {}
+
+  bool mayMatch() const { return tessel::mayMatch(sites_, text_); }
+  // The first place from `from` on that holds a character of the start set, or the length.
+  std::int32_t nextStart(std::int32_t from) const {
+    return sites_.starts.span(text_, from, USET_SPAN_NOT_CONTAINED);
+  }
+  // Whether characters of the lead from `place` on reach a character of the anchor.
+  bool reachesAnchor(std::int32_t place) const {
+    if (sites_.lead.isEmpty()) {
+      return true;
+    }
+    const std::int32_t anchorAt = sites_.lead.span(text_, place, USET_SPAN_CONTAINED);
+    return anchorAt < text_.length() && sites_.anchor.contains(text_.char32At(anchorAt));
+  }
+  // Whether the character before `place` is one the sites allow there.
+  bool followsBehind(std::int32_t place) const {
+    if (sites_.behind.isEmpty()) {
+      return true;
+    }
+    return place == 0 ? sites_.orTextStart : sites_.behind.contains(text_.char32At(place - 1));
+  }
+
+private:
+  const MatchSites& sites_;
+  const icu::UnicodeString& text_;
+};
+
+// The same tests, by the bits that a site table gave the characters of a scanned text.
+class BitTests {
+public:
+  BitTests(const SiteTable::Bits& bits, const ScannedText& text) : bits_(bits), text_(text) {}
+
+  bool mayMatch() const { return (text_.presentBits() & bits_.needs) == bits_.needs; }
+  std::int32_t nextStart(std::int32_t from) const {
+    const std::int32_t length = text_.text().length();
+    if ((text_.presentBits() & bits_.starts) == 0) {
+      return length;
+    }
+    // Four units a step while none of them holds a start.
+    constexpr std::int32_t step = 4;
+    const std::uint64_t* bits = text_.bitsData();
+    while (length - from >= step &&
+           ((bits[from] | bits[from + 1] | bits[from + 2] | bits[from + 3]) & bits_.starts) == 0) {
+      from += step;
+    }
+    while (from < length && (bits[from] & bits_.starts) == 0) {
+      ++from;
+    }
+    return from;
+  }
+  bool reachesAnchor(std::int32_t place) const {
+    if (bits_.lead == 0) {
+      return true;
+    }
+    const std::int32_t length = text_.text().length();
+    std::int32_t anchorAt = place;
+    while (anchorAt < length && (text_.bitsAt(anchorAt) & bits_.lead) != 0) {
+      ++anchorAt;
+    }
+    return anchorAt < length && (text_.bitsAt(anchorAt) & bits_.anchor) != 0;
+  }
+  bool followsBehind(std::int32_t place) const {
+    if (bits_.behind == 0) {
+      return true;
+    }
+    return place == 0 ? bits_.orTextStart : (text_.bitsAt(place - 1) & bits_.behind) != 0;
+  }
+
+private:
+  const SiteTable::Bits& bits_;
+  const ScannedText& text_;
+};
+
+// The matchers of one search, made on first use: a pattern's, or one for each first unit of a
+// word alternation.
+class Matchers {
+public:
+  Matchers(const icu::RegexPattern& pattern, const icu::UnicodeString& text)
+      : pattern_(&pattern), text_(text), made_(1) {}
+  Matchers(const WordAlternation& words, const icu::UnicodeString& text)
+      : words_(&words), text_(text) {}
+
+  // The matcher to try at `place`; null when no pattern can match there or, with `failed` set,
+  // when ICU could not make one.
+  icu::RegexMatcher* at(std::int32_t place, bool& failed) {
+    const icu::RegexPattern* pattern = pattern_;
+    std::size_t slot = 0;
+    if (words_ != nullptr) {
+      const char16_t first = text_.charAt(place);
+      pattern = words_->patternFor(first);
+      if (pattern == nullptr) {
+        return nullptr;
+      }
+      const auto found = std::find_if(made_.begin(), made_.end(),
+                                      [&](const auto& made) { return made.first == first; });
+      slot = static_cast<std::size_t>(found - made_.begin());
+      if (found == made_.end()) {
+        made_.emplace_back(first, nullptr);
+      }
+    }
+    auto& matcher = made_[slot].second;
+    if (matcher == nullptr) {
+      matcher = matcherFor(*pattern, text_);
+      failed = matcher == nullptr;
+    }
+    return matcher.get();
+  }
+
+private:
+  const icu::RegexPattern* pattern_ = nullptr;
+  const WordAlternation* words_ = nullptr;
+  const icu::UnicodeString& text_;
+  std::vector<std::pair<char16_t, std::unique_ptr<icu::RegexMatcher>>> made_;
+};
 
 PatternMatch currentMatch(const icu::RegexMatcher& matcher, UErrorCode& status) {
   PatternMatch match;
@@ -107,6 +229,68 @@ PatternMatch currentMatch(const icu::RegexMatcher& matcher, UErrorCode& status) 
     span.end = matcher.end(index, status);
   }
   return match;
+}
+
+// Every match at the places that the sites allow, found as find() would find them.
+template <typename Tests>
+std::vector<PatternMatch> findAt(const MatchSites& sites, const icu::UnicodeString& text,
+                                 const Tests& tests, Matchers& matchers) {
+  std::vector<PatternMatch> matches;
+  if (!tests.mayMatch()) {
+    return matches;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const std::int32_t length = text.length();
+  std::int32_t cursor = 0;
+  while (cursor < length) {
+    const std::int32_t place = tests.nextStart(cursor);
+    if (place >= length) {
+      break;
+    }
+    bool failed = false;
+    icu::RegexMatcher* matcher = beginsWithWord(sites, text, place) && tests.followsBehind(place) &&
+                                         tests.reachesAnchor(place)
+                                     ? matchers.at(place, failed)
+                                     : nullptr;
+    if (failed) {
+      return {};
+    }
+    // lookingAt(place) is the attempt that find() makes at that place, over the whole text.
+    if (matcher != nullptr && matcher->lookingAt(place, status) && U_SUCCESS(status)) {
+      matches.push_back(currentMatch(*matcher, status));
+      // The sites promise a non-empty match; move on by a character should one be empty, as
+      // find() does.
+      cursor = matches.back().end() > place ? matches.back().end() : nextCharacter(text, place);
+    } else {
+      cursor = nextCharacter(text, place);
+    }
+    if (U_FAILURE(status)) {
+      return {};
+    }
+  }
+  return matches;
+}
+
+// What the template writes for a match in `text`, with `groupCount` groups; empty for a template
+// that ICU expands itself.
+MatchWriter templateWriter(const icu::UnicodeString& replacement, std::size_t groupCount,
+                           const icu::UnicodeString& text) {
+  std::optional<TemplatePieces> pieces = templatePieces(replacement, groupCount);
+  if (!pieces) {
+    return {};
+  }
+  return [pieces = std::move(*pieces), &text](const PatternMatch& match, icu::UnicodeString& out) {
+    for (const auto& piece : pieces) {
+      if (piece.group < 0) {
+        out.append(piece.literal);
+      } else {
+        const auto& span = match.groups[static_cast<std::size_t>(piece.group)];
+        if (span.start >= 0) {
+          out.append(text, span.start, span.end - span.start);
+        }
+      }
+    }
+  };
 }
 
 } // namespace
@@ -149,6 +333,7 @@ std::shared_ptr<const MatchSites> matchSites(MatchSites sites) {
   frozen->starts.freeze();
   frozen->lead.freeze();
   frozen->anchor.freeze();
+  frozen->behind.freeze();
   for (auto& need : frozen->needs) {
     need.freeze();
   }
@@ -178,14 +363,19 @@ icu::UnicodeSet firstCharacters(const std::vector<icu::UnicodeString>& words) {
   return firsts;
 }
 
+std::vector<icu::UnicodeSet> builtInSets(std::initializer_list<std::u16string_view> patterns,
+                                         std::string_view ruleSet) {
+  std::vector<icu::UnicodeSet> sets;
+  for (const auto pattern : patterns) {
+    sets.push_back(builtInSet(pattern, ruleSet));
+  }
+  return sets;
+}
+
 std::shared_ptr<const MatchSites> builtInSites(std::u16string_view starts,
                                                std::initializer_list<std::u16string_view> needs,
                                                std::string_view ruleSet) {
-  std::vector<icu::UnicodeSet> needSets;
-  for (const auto need : needs) {
-    needSets.push_back(builtInSet(need, ruleSet));
-  }
-  return matchSites({.starts = builtInSet(starts, ruleSet), .needs = std::move(needSets)});
+  return matchSites({.starts = builtInSet(starts, ruleSet), .needs = builtInSets(needs, ruleSet)});
 }
 
 bool mayMatch(const MatchSites& sites, const icu::UnicodeString& text) {
@@ -195,6 +385,259 @@ bool mayMatch(const MatchSites& sites, const icu::UnicodeString& text) {
     }
   }
   return true;
+}
+
+SiteTable::SiteTable(std::vector<std::shared_ptr<const MatchSites>> members,
+                     std::string_view ruleSet)
+    : members_(std::move(members)) {
+  const auto stop = [&](const std::string& why) {
+    logMessage(LogLevel::fatal, "voice.cleanup",
+               "Site table of " + std::string(ruleSet) + " does not build: " + why);
+    std::abort();
+  };
+  constexpr std::size_t mostSets = 64;
+  std::vector<const icu::UnicodeSet*> sets;
+  const auto bitOf = [&](const icu::UnicodeSet& set) {
+    auto same = std::find_if(sets.begin(), sets.end(),
+                             [&](const icu::UnicodeSet* each) { return *each == set; });
+    if (same == sets.end()) {
+      if (sets.size() == mostSets) {
+        stop("more than 64 distinct sets");
+      }
+      sets.push_back(&set);
+      same = sets.end() - 1;
+    }
+    return std::uint64_t{1} << static_cast<unsigned>(same - sets.begin());
+  };
+  for (const auto& member : members_) {
+    Bits bits{.starts = bitOf(member->starts)};
+    if (!member->lead.isEmpty()) {
+      bits.lead = bitOf(member->lead);
+      bits.anchor = bitOf(member->anchor);
+    }
+    if (!member->behind.isEmpty()) {
+      bits.behind = bitOf(member->behind);
+      bits.orTextStart = member->orTextStart;
+    }
+    for (const auto& need : member->needs) {
+      bits.needs |= bitOf(need);
+    }
+    memberBits_.push_back(bits);
+  }
+
+  // The sets are constant between the bounds of their ranges: give each stretch between two
+  // bounds the class of the bits of the sets that hold its first character.
+  std::vector<UChar32> bounds{0, UCHAR_MAX_VALUE + 1};
+  for (const auto* set : sets) {
+    for (std::int32_t range = 0; range < set->getRangeCount(); ++range) {
+      bounds.push_back(set->getRangeStart(range));
+      bounds.push_back(set->getRangeEnd(range) + 1);
+    }
+  }
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  const auto setBits = [&](UChar32 character) {
+    std::uint64_t bits = 0;
+    for (std::size_t index = 0; index < sets.size(); ++index) {
+      if (sets[index]->contains(character)) {
+        bits |= std::uint64_t{1} << index;
+      }
+    }
+    return bits;
+  };
+  UErrorCode status = U_ZERO_ERROR;
+  icu::LocalUMutableCPTriePointer building(umutablecptrie_open(0, 0, &status));
+  classBits_.push_back(0);
+  for (std::size_t index = 0; index + 1 < bounds.size() && U_SUCCESS(status); ++index) {
+    const std::uint64_t bits = setBits(bounds[index]);
+    if (bits == 0) {
+      continue;
+    }
+    const auto known = std::find(classBits_.begin(), classBits_.end(), bits);
+    const auto classIndex = static_cast<std::uint32_t>(known - classBits_.begin());
+    if (known == classBits_.end()) {
+      classBits_.push_back(bits);
+    }
+    umutablecptrie_setRange(building.getAlias(), bounds[index], bounds[index + 1] - 1, classIndex,
+                            &status);
+  }
+  if (classBits_.size() > 0xFFFF) {
+    stop("too many classes");
+  }
+  classes_.adoptInstead(umutablecptrie_buildImmutable(building.getAlias(), UCPTRIE_TYPE_FAST,
+                                                      UCPTRIE_VALUE_BITS_16, &status));
+  if (U_FAILURE(status)) {
+    stop(u_errorName(status));
+  }
+  // Each set holds a character exactly where the table gives it the set's bit.
+  for (const UChar32 bound : bounds) {
+    for (const UChar32 character : {bound - 1, bound}) {
+      if (character >= 0 && character <= UCHAR_MAX_VALUE &&
+          bitsOf(character) != setBits(character)) {
+        stop("the table disagrees with the sets at U+" + std::to_string(character));
+      }
+    }
+  }
+}
+
+const SiteTable::Bits* SiteTable::bitsOf(const MatchSites& sites) const {
+  for (std::size_t index = 0; index < members_.size(); ++index) {
+    if (members_[index].get() == &sites) {
+      return &memberBits_[index];
+    }
+  }
+  return nullptr;
+}
+
+std::uint64_t SiteTable::bitsOf(UChar32 character) const {
+  return classBits_[UCPTRIE_FAST_GET(classes_.getAlias(), UCPTRIE_16, character)];
+}
+
+SiteTable::Sorted SiteTable::sort(const char16_t* units, std::int32_t length,
+                                  std::uint64_t* bits) const {
+  // A copy of the trie's header and the classes held here: the stores to `bits` would otherwise
+  // make the compiler load them again for every unit.
+  const UCPTrie trie = *classes_.getAlias();
+  const std::uint64_t* classBits = classBits_.data();
+  Sorted sorted;
+  std::int32_t index = 0;
+  while (index < length) {
+    for (; index < length && !U16_IS_SURROGATE(units[index]); ++index) {
+      const std::uint64_t unitBits =
+          classBits[UCPTRIE_FAST_BMP_GET(&trie, UCPTRIE_16, units[index])];
+      bits[index] = unitBits;
+      sorted.present |= unitBits;
+    }
+    if (index < length) {
+      sorted.surrogates = true;
+      const std::int32_t start = index;
+      UChar32 character = 0;
+      U16_NEXT(units, index, length, character);
+      const std::uint64_t characterBits = bitsOf(character);
+      std::fill(bits + start, bits + index, characterBits);
+      sorted.present |= characterBits;
+    }
+  }
+  return sorted;
+}
+
+ScannedText::ScannedText(const SiteTable& table, icu::UnicodeString text)
+    : table_(&table), text_(std::move(text)) {
+  scan();
+}
+
+void ScannedText::assign(icu::UnicodeString text) {
+  text_ = std::move(text);
+  scan();
+}
+
+void ScannedText::replace(const std::vector<PatternMatch>& matches, const MatchWriter& write) {
+  std::vector<std::int32_t> writtenEnds; // where each written piece ends in the new text
+  icu::UnicodeString replaced =
+      replacedMatches(text_, matches, [&](const PatternMatch& match, icu::UnicodeString& out) {
+        write(match, out);
+        writtenEnds.push_back(out.length());
+      });
+  if (surrogates_) {
+    assign(std::move(replaced));
+    return;
+  }
+  // The new text is the kept stretches of the old one with the written pieces between them.
+  std::vector<std::uint64_t>& bits = spareBits_;
+  bits.resize(static_cast<std::size_t>(replaced.length()));
+  const char16_t* units = replaced.getBuffer();
+  std::int32_t kept = 0;
+  std::int32_t at = 0;
+  const auto keep = [&](std::int32_t upTo) {
+    std::copy(bits_.begin() + kept, bits_.begin() + upTo, bits.begin() + at);
+    at += upTo - kept;
+  };
+  for (std::size_t index = 0; index < matches.size(); ++index) {
+    keep(matches[index].start());
+    if (table_->sort(units + at, writtenEnds[index] - at, bits.data() + at).surrogates) {
+      assign(std::move(replaced));
+      return;
+    }
+    at = writtenEnds[index];
+    kept = matches[index].end();
+  }
+  keep(text_.length());
+  text_ = std::move(replaced);
+  bits_.swap(spareBits_);
+  present_ = std::accumulate(bits_.begin(), bits_.end(), std::uint64_t{0}, std::bit_or<>());
+}
+
+icu::UnicodeString ScannedText::take() {
+  icu::UnicodeString taken = std::move(text_);
+  text_.remove();
+  scan();
+  return taken;
+}
+
+void ScannedText::scan() {
+  bits_.resize(static_cast<std::size_t>(text_.length()));
+  const SiteTable::Sorted sorted = table_->sort(text_.getBuffer(), text_.length(), bits_.data());
+  present_ = sorted.present;
+  surrogates_ = sorted.surrogates;
+}
+
+bool mayMatch(const MatchSites& sites, const ScannedText& text) {
+  const SiteTable::Bits* bits = text.table().bitsOf(sites);
+  if (bits == nullptr) {
+    return mayMatch(sites, text.text());
+  }
+  return BitTests(*bits, text).mayMatch();
+}
+
+icu::UnicodeString alternationSource(std::u16string_view before,
+                                     const std::vector<icu::UnicodeString>& words,
+                                     std::u16string_view after) {
+  icu::UnicodeString source(false, before.data(), clampedLength(before.size()));
+  source.append(u"(?:");
+  for (std::size_t index = 0; index < words.size(); ++index) {
+    if (index > 0) {
+      source.append(u'|');
+    }
+    source.append(quotedLiteral(words[index]));
+  }
+  source.append(u")");
+  source.append(icu::UnicodeString(false, after.data(), clampedLength(after.size())));
+  return source;
+}
+
+WordAlternation::WordAlternation(std::u16string_view before, std::vector<icu::UnicodeString> words,
+                                 std::u16string_view after, std::string_view ruleSet,
+                                 DefinedAt where) {
+  for (const auto& word : words) {
+    if (word.isEmpty()) {
+      // An empty word would match at every place, whatever unit it holds.
+      logMessage(LogLevel::fatal, "voice.cleanup",
+                 "Word alternation of " + std::string(ruleSet) + " (" + where.file + ":" +
+                     std::to_string(where.line) + ") with an empty word");
+      std::abort();
+    }
+    firsts_.push_back(word.charAt(0));
+  }
+  std::sort(firsts_.begin(), firsts_.end());
+  firsts_.erase(std::unique(firsts_.begin(), firsts_.end()), firsts_.end());
+  for (const char16_t first : firsts_) {
+    std::vector<icu::UnicodeString> beginning;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(beginning),
+                 [&](const icu::UnicodeString& word) { return word.charAt(0) == first; });
+    const icu::UnicodeString source = alternationSource(before, beginning, after);
+    patterns_.push_back(builtInPattern(
+        std::u16string_view(source.getBuffer(), static_cast<std::size_t>(source.length())), ruleSet,
+        where));
+  }
+  sites_ = matchSites({.words = std::move(words)});
+}
+
+const icu::RegexPattern* WordAlternation::patternFor(char16_t first) const {
+  const auto found = std::lower_bound(firsts_.begin(), firsts_.end(), first);
+  if (found == firsts_.end() || *found != first) {
+    return nullptr;
+  }
+  return patterns_[static_cast<std::size_t>(found - firsts_.begin())].get();
 }
 
 icu::UnicodeString PatternMatch::group(const icu::UnicodeString& text, std::size_t index) const {
@@ -232,30 +675,53 @@ void replaceAll(const icu::RegexPattern& pattern, icu::UnicodeString& text,
   if (matches.empty()) {
     return;
   }
-  const std::optional<TemplatePieces> pieces =
-      templatePieces(replacement, matches.front().groups.size() - 1);
-  if (!pieces) {
+  const MatchWriter write = templateWriter(replacement, matches.front().groups.size() - 1, text);
+  if (write) {
+    text = replacedMatches(text, matches, write);
+  } else {
     replaceAll(pattern, text, replacement);
+  }
+}
+
+void replaceAll(const icu::RegexPattern& pattern, ScannedText& text,
+                const icu::UnicodeString& replacement, const MatchSites& sites) {
+  const std::vector<PatternMatch> matches = findAll(pattern, text, sites);
+  if (matches.empty()) {
     return;
   }
+  const MatchWriter write =
+      templateWriter(replacement, matches.front().groups.size() - 1, text.text());
+  if (write) {
+    text.replace(matches, write);
+  } else {
+    icu::UnicodeString replaced = text.text();
+    replaceAll(pattern, replaced, replacement);
+    text.assign(std::move(replaced));
+  }
+}
+
+void replaceAll(const PatternRule& rule, ScannedText& text) {
+  if (rule.sites != nullptr) {
+    replaceAll(*rule.pattern, text, rule.replacement, *rule.sites);
+    return;
+  }
+  icu::UnicodeString replaced = text.text();
+  replaceAll(*rule.pattern, replaced, rule.replacement);
+  text.assign(std::move(replaced));
+}
+
+icu::UnicodeString replacedMatches(const icu::UnicodeString& text,
+                                   const std::vector<PatternMatch>& matches,
+                                   const MatchWriter& write) {
   icu::UnicodeString out;
   std::int32_t copied = 0;
   for (const auto& match : matches) {
     out.append(text, copied, match.start() - copied);
-    for (const auto& piece : *pieces) {
-      if (piece.group < 0) {
-        out.append(piece.literal);
-      } else {
-        const auto& span = match.groups[static_cast<std::size_t>(piece.group)];
-        if (span.start >= 0) {
-          out.append(text, span.start, span.end - span.start);
-        }
-      }
-    }
+    write(match, out);
     copied = match.end();
   }
   out.append(text, copied, text.length() - copied);
-  text = std::move(out);
+  return out;
 }
 
 std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern,
@@ -280,43 +746,32 @@ std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern,
 
 std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const icu::UnicodeString& text,
                                   const MatchSites& sites) {
-  std::vector<PatternMatch> matches;
-  if (!mayMatch(sites, text)) {
-    return matches;
+  Matchers matchers(pattern, text);
+  return findAt(sites, text, SetTests(sites, text), matchers);
+}
+
+std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const ScannedText& text,
+                                  const MatchSites& sites) {
+  const SiteTable::Bits* bits = text.table().bitsOf(sites);
+  if (bits == nullptr) {
+    return findAll(pattern, text.text(), sites);
   }
-  std::unique_ptr<icu::RegexMatcher> matcher;
-  UErrorCode status = U_ZERO_ERROR;
-  const std::int32_t length = text.length();
-  std::int32_t cursor = 0;
-  while (cursor < length) {
-    const std::int32_t place = sites.starts.span(text, cursor, USET_SPAN_NOT_CONTAINED);
-    if (place >= length) {
-      break;
-    }
-    if (!canBeginAt(sites, text, place)) {
-      cursor = text.moveIndex32(place, 1);
-      continue;
-    }
-    if (matcher == nullptr) {
-      matcher = matcherFor(pattern, text);
-      if (matcher == nullptr) {
-        return {};
-      }
-    }
-    // lookingAt(place) is the attempt that find() makes at that place, over the whole text.
-    if (matcher->lookingAt(place, status) && U_SUCCESS(status)) {
-      matches.push_back(currentMatch(*matcher, status));
-      // The sites promise a non-empty match; move on by a character should one be empty, as
-      // find() does.
-      cursor = matches.back().end() > place ? matches.back().end() : text.moveIndex32(place, 1);
-    } else {
-      cursor = text.moveIndex32(place, 1);
-    }
-    if (U_FAILURE(status)) {
-      return {};
-    }
+  Matchers matchers(pattern, text.text());
+  return findAt(sites, text.text(), BitTests(*bits, text), matchers);
+}
+
+std::vector<PatternMatch> findAll(const WordAlternation& words, const icu::UnicodeString& text) {
+  Matchers matchers(words, text);
+  return findAt(*words.sites(), text, SetTests(*words.sites(), text), matchers);
+}
+
+std::vector<PatternMatch> findAll(const WordAlternation& words, const ScannedText& text) {
+  const SiteTable::Bits* bits = text.table().bitsOf(*words.sites());
+  if (bits == nullptr) {
+    return findAll(words, text.text());
   }
-  return matches;
+  Matchers matchers(words, text.text());
+  return findAt(*words.sites(), text.text(), BitTests(*bits, text), matchers);
 }
 
 std::optional<PatternMatch> findInRegion(const icu::RegexPattern& pattern,

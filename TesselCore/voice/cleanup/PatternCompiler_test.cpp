@@ -78,6 +78,119 @@ TEST(PatternCompiler, SearchesLimitedBySitesFindWhatAFullSearchFinds) {
   }
 }
 
+std::vector<std::pair<std::int32_t, std::int32_t>> spans(const std::vector<PatternMatch>& matches) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> found;
+  for (const auto& match : matches) {
+    found.emplace_back(match.start(), match.end());
+  }
+  return found;
+}
+
+// A scanned text reads the bits that a site table gave its characters instead of the sets: it
+// must replace what a search of every place replaces, through look-behinds and surrogate pairs
+// (whole, or lone units), and its bits must follow the text through each replacement.
+TEST(PatternCompiler, ScannedTextReplacesWhatASearchEverywhereReplaces) {
+  const struct {
+    const char16_t* pattern;
+    const char16_t* replacement;
+    std::shared_ptr<const MatchSites> sites;
+  } rules[] = {
+      {uR"((?:^|(?<=[。、\n]))[ ]*(?:あの[ー]+|えー))", u"",
+       matchSites({.starts = builtInSet(u"[\\u0020あえ]", "Test"),
+                   .lead = builtInSet(u"[\\u0020]", "Test"),
+                   .anchor = builtInSet(u"[あえ]", "Test"),
+                   .behind = builtInSet(u"[。、\\n]", "Test"),
+                   .orTextStart = true,
+                   .needs = {builtInSet(u"[あえ]", "Test")}})},
+      {uR"((?<![0-9])([0-9]+)[時日]?[ 、]*(?:違う|いや))", u"<$1>",
+       matchSites({.starts = builtInSet(u"[0-9]", "Test"),
+                   .lead = builtInSet(u"[0-9時日\\u0020、]", "Test"),
+                   .anchor = builtInSet(u"[違い]", "Test"),
+                   .needs = {builtInSet(u"[違い]", "Test")}})},
+      // Join a lone lead unit to a lone trail unit: by taking out what stands between them, and
+      // by writing the lead next to the trail.
+      {u"q+", u"", builtInSites(u"[q]", {}, "Test")},
+      {u"([\\uD800-\\uDBFF])r", u"$1", builtInSites(u"[\\uD800-\\uDBFF]", {}, "Test")},
+      // Two written pieces whose lone units make a pair where they meet.
+      {u"s", u"\xDE00-\xD83D", builtInSites(u"[s]", {}, "Test")},
+      // Writes a surrogate pair, and reads one in its look-behind.
+      {u"x+", u"😀", builtInSites(u"[x]", {}, "Test")},
+      {u"(?<=😀)y", u"z",
+       matchSites({.starts = builtInSet(u"[y]", "Test"), .behind = builtInSet(u"[😀]", "Test")})},
+      {u"あの", u"x", builtInSites(u"[あ]", {}, "Test")},
+  };
+  std::vector<std::shared_ptr<const MatchSites>> members;
+  for (const auto& rule : rules) {
+    members.push_back(rule.sites);
+  }
+  const SiteTable table(members, "Test");
+  const char16_t* const texts[] = {
+      u"あのー、えー明日。 えーと\nあのーー",
+      u"😀あのー 、あのー",
+      u"3時、違う4時 12 いや13日 123違う",
+      u"xx😀y xy 😀y \xD83Dy \xDE00y",
+      u"\xD83Dxあの\xDE00y",
+      u"あの😁、えー😀y",
+      u"a\xD83Dqq\xDE00y",
+      u"\xD83Dr\xDE00y",
+      u"ss",
+      u"",
+  };
+  for (const char16_t* each : texts) {
+    ScannedText scanned(table, each);
+    icu::UnicodeString everywhere(each);
+    for (const auto& rule : rules) {
+      const auto pattern = compilePattern(rule.pattern).pattern;
+      ASSERT_NE(pattern, nullptr);
+      replaceAll(*pattern, scanned, rule.replacement, *rule.sites);
+      replaceAll(*pattern, everywhere, rule.replacement);
+      ASSERT_EQ(toUtf8(scanned.text()), toUtf8(everywhere)) << toUtf8(icu::UnicodeString(each));
+      const ScannedText fresh(table, scanned.text());
+      EXPECT_EQ(scanned.presentBits(), fresh.presentBits());
+      for (std::int32_t index = 0; index < fresh.text().length(); ++index) {
+        EXPECT_EQ(scanned.bitsAt(index), fresh.bitsAt(index)) << index;
+      }
+    }
+  }
+}
+
+// ICU tries an alternation in order, not longest first: split by first unit, the words must
+// keep that order, with shared prefixes, shared first units and a supplementary first character
+// (whose lead unit "😀x", "😀" and "😁y" share).
+TEST(PatternCompiler, WordAlternationSplitByFirstUnitFindsWhatTheWholeOneFinds) {
+  const std::vector<icu::UnicodeString> words{
+      u"ab", u"abc", u"b", u"abd", u"ba", u"😀x", u"😀", u"😁y", u"アップル", u"アップルウォッチ"};
+  const std::pair<std::u16string_view, std::u16string_view> bounds[] = {
+      {u"", u""}, {u"(?<![a-zァ-ヴ])", u"(?![a-zァ-ヴ])"}};
+  for (const auto& [before, after] : bounds) {
+    const WordAlternation split(before, words, after, "Test");
+    const icu::UnicodeString source = alternationSource(before, words, after);
+    const auto whole =
+        compilePattern(
+            std::u16string_view(source.getBuffer(), static_cast<std::size_t>(source.length())))
+            .pattern;
+    ASSERT_NE(whole, nullptr);
+    const SiteTable table({split.sites()}, "Test");
+    std::vector<icu::UnicodeString> texts{u"", u"abcd", u"xab ab", u"😀😀xy"};
+    for (const auto& first : words) {
+      for (const auto& second : words) {
+        for (const char16_t* joiner : {u"", u" ", u"a"}) {
+          texts.push_back(icu::UnicodeString(first).append(joiner).append(second));
+        }
+      }
+    }
+    for (const auto& text : texts) {
+      const auto expected = spans(findAll(*whole, text));
+      EXPECT_EQ(spans(findAll(split, text)), expected) << toUtf8(text);
+      EXPECT_EQ(spans(findAll(split, ScannedText(table, text))), expected) << toUtf8(text);
+    }
+  }
+}
+
+TEST(PatternCompilerDeathTest, WordAlternationWithAnEmptyWordStops) {
+  EXPECT_DEATH(WordAlternation(u"", {u"a", u""}, u"", "TestRules"), "TestRules.*empty word");
+}
+
 TEST(PatternCompiler, RegionAnchorsCaretAtItsStartAndHidesTextOutside) {
   const auto pattern = compilePattern(u"^(?:時|円)").pattern;
   const icu::UnicodeString text(u"3時 5円");

@@ -65,18 +65,20 @@ PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
           std::move(sites)};
 }
 
-// Sites of a pattern that begins with optional spaces and then a character of `first`.
-std::shared_ptr<const MatchSites> spaced(std::u16string_view first,
+// Sites of a pattern that begins, right after a character of `behind` (its look-behind), with
+// optional spaces and then a character of `first`.
+std::shared_ptr<const MatchSites> spaced(std::u16string_view behind, std::u16string_view first,
                                          std::initializer_list<std::u16string_view> needs) {
   const icu::UnicodeSet spaces = builtInSet(spaceSet, ruleSet);
   const icu::UnicodeSet firsts = builtInSet(first, ruleSet);
   std::vector<icu::UnicodeSet> needSets{firsts};
-  for (const auto need : needs) {
-    needSets.push_back(builtInSet(need, ruleSet));
+  for (auto& need : builtInSets(needs, ruleSet)) {
+    needSets.push_back(std::move(need));
   }
   return matchSites({.starts = icu::UnicodeSet(spaces).addAll(firsts),
                      .lead = spaces,
                      .anchor = firsts,
+                     .behind = builtInSet(behind, ruleSet),
                      .needs = std::move(needSets)});
 }
 
@@ -93,7 +95,7 @@ std::vector<icu::UnicodeString> alternatives(std::u16string_view alternation) {
   return words;
 }
 
-const MatchSites& numberWordGate() {
+const std::shared_ptr<const MatchSites>& numberWordGate() {
   static const std::shared_ptr<const MatchSites> gate = [] {
     auto built = builtInSites(u"[]", {numberWordMarks}, ruleSet);
     for (const auto& word : numberWords) {
@@ -107,7 +109,7 @@ const MatchSites& numberWordGate() {
     }
     return built;
   }();
-  return *gate;
+  return gate;
 }
 
 std::vector<PatternRule> buildRules() {
@@ -133,26 +135,40 @@ std::vector<PatternRule> buildRules() {
         number + u" ", matchSites({.words = words, .needs = {builtInSet(suffixStarts, ruleSet)}})));
   }
   list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:Pro|プロ)[oO]?[ \u3000]*(?:Max|マックス))",
-                      u" Pro Max", spaced(u"[Pプ]", {u"[0-9]", u"[Mマ]"})));
+                      u" Pro Max", spaced(u"[0-9]", u"[Pプ]", {u"[0-9]", u"[Mマ]"})));
   list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プロ|Pro)(?![ァ-ヴー]))", u" Pro",
-                      spaced(u"[Pプ]", {u"[0-9]"})));
+                      spaced(u"[0-9]", u"[Pプ]", {u"[0-9]"})));
   list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プラス|Plus)(?![ァ-ヴー]))", u" Plus",
-                      spaced(u"[Pプ]", {u"[0-9]"})));
+                      spaced(u"[0-9]", u"[Pプ]", {u"[0-9]"})));
   list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ミニ|mini)(?![ァ-ヴー]))", u" mini",
-                      spaced(u"[ミm]", {u"[0-9]"})));
+                      spaced(u"[0-9]", u"[ミm]", {u"[0-9]"})));
   list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ウルトラ|Ultra)(?![ァ-ヴー]))", u" Ultra",
-                      spaced(u"[ウU]", {u"[0-9]"})));
-  list.push_back(rule(uR"((?<=Pro)[ \u3000]*(?:マックス))", u" Max", spaced(u"[マ]", {u"[o]"})));
+                      spaced(u"[0-9]", u"[ウU]", {u"[0-9]"})));
+  list.push_back(
+      rule(uR"((?<=Pro)[ \u3000]*(?:マックス))", u" Max", spaced(u"[o]", u"[マ]", {u"[o]"})));
   list.push_back(
       rule(devices() + u"(?=[0-9])", u"$1 ",
            matchSites({.words = deviceWords, .needs = {builtInSet(u"[0-9]", ruleSet)}})));
   return list;
 }
 
-void applyEach(std::span<const PatternRule> some, icu::UnicodeString& text) {
+void applyEach(std::span<const PatternRule> some, ScannedText& text) {
   for (const auto& each : some) {
     replaceAll(each, text);
   }
+}
+
+// The sites of every rule and of the number-word gate.
+const SiteTable& siteTable() {
+  static const SiteTable table = [] {
+    std::vector<std::shared_ptr<const MatchSites>> members;
+    for (const auto& each : rules()) {
+      members.push_back(each.sites);
+    }
+    members.push_back(numberWordGate());
+    return SiteTable(std::move(members), ruleSet);
+  }();
+  return table;
 }
 
 } // namespace
@@ -164,11 +180,13 @@ const std::vector<PatternRule>& rules() {
 
 void apply(icu::UnicodeString& text) {
   const std::span<const PatternRule> list(rules());
-  applyEach(list.first(numberRulesStart), text);
-  if (mayMatch(numberWordGate(), text)) {
-    applyEach(list.subspan(numberRulesStart, numberRuleCount), text);
+  ScannedText scanned(siteTable(), std::move(text));
+  applyEach(list.first(numberRulesStart), scanned);
+  if (mayMatch(*numberWordGate(), scanned)) {
+    applyEach(list.subspan(numberRulesStart, numberRuleCount), scanned);
   }
-  applyEach(list.subspan(numberRulesStart + numberRuleCount), text);
+  applyEach(list.subspan(numberRulesStart + numberRuleCount), scanned);
+  text = scanned.take();
 }
 
 std::string fix(std::string_view text) {

@@ -58,17 +58,26 @@ TEST(SpokenProductNames, EachRuleReplacesWhatASearchEverywhereReplaces) {
       "イレブン　Pro",
       "トゥウェルブ Air",
       "アイフォーンテン。アイフォン13プロ",
+      // Look-behinds that the sites read from the character before: a digit, an emoji, "Pro".
+      "😀Pro 5😀プロ 5 😀ミニ",
+      "iPhone15😀 Plus",
+      "Pro マックス Pro😀マックス",
       "",
   };
-  for (const auto& rule : rules()) {
-    ASSERT_NE(rule.sites, nullptr);
-    for (const char* each : texts) {
+  for (const char* each : texts) {
+    icu::UnicodeString chained = toUnicode(each);
+    for (const auto& rule : rules()) {
+      ASSERT_NE(rule.sites, nullptr);
       icu::UnicodeString limited = toUnicode(each);
       replaceAll(rule, limited);
       icu::UnicodeString everywhere = toUnicode(each);
       replaceAll(*rule.pattern, everywhere, rule.replacement);
       EXPECT_EQ(toUtf8(limited), toUtf8(everywhere)) << each;
+      replaceAll(*rule.pattern, chained, rule.replacement);
     }
+    // The whole chain, with its site table and its skipped number words, as every rule in
+    // order searching everywhere.
+    EXPECT_EQ(fix(each), toUtf8(chained)) << each;
   }
 }
 
