@@ -1,6 +1,7 @@
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -131,25 +132,19 @@ private:
   const icu::UnicodeString& text_;
 };
 
-// The same tests, by the bits that a site table gave the characters of a scanned text.
+// The same tests, by the classes that a site table gave the characters of a scanned text.
 class BitTests {
 public:
-  BitTests(const SiteTable::Bits& bits, const ScannedText& text) : bits_(bits), text_(text) {}
+  BitTests(const SiteTable::Bits& bits, const ScannedText& text)
+      : bits_(bits), text_(text), classes_(text.classData()), flags_(bits.classFlags.data()),
+        length_(text.text().length()) {}
 
   bool mayMatch() const { return (text_.presentBits() & bits_.needs) == bits_.needs; }
   std::int32_t nextStart(std::int32_t from) const {
-    const std::int32_t length = text_.text().length();
     if ((text_.presentBits() & bits_.starts) == 0) {
-      return length;
+      return length_;
     }
-    // Four units a step while none of them holds a start.
-    constexpr std::int32_t step = 4;
-    const std::uint64_t* bits = text_.bitsData();
-    while (length - from >= step &&
-           ((bits[from] | bits[from + 1] | bits[from + 2] | bits[from + 3]) & bits_.starts) == 0) {
-      from += step;
-    }
-    while (from < length && (bits[from] & bits_.starts) == 0) {
+    while (from < length_ && !holds(from, SiteTable::inStarts)) {
       ++from;
     }
     return from;
@@ -158,23 +153,29 @@ public:
     if (bits_.lead == 0) {
       return true;
     }
-    const std::int32_t length = text_.text().length();
     std::int32_t anchorAt = place;
-    while (anchorAt < length && (text_.bitsAt(anchorAt) & bits_.lead) != 0) {
+    while (anchorAt < length_ && holds(anchorAt, SiteTable::inLead)) {
       ++anchorAt;
     }
-    return anchorAt < length && (text_.bitsAt(anchorAt) & bits_.anchor) != 0;
+    return anchorAt < length_ && holds(anchorAt, SiteTable::inAnchor);
   }
   bool followsBehind(std::int32_t place) const {
     if (bits_.behind == 0) {
       return true;
     }
-    return place == 0 ? bits_.orTextStart : (text_.bitsAt(place - 1) & bits_.behind) != 0;
+    return place == 0 ? bits_.orTextStart : holds(place - 1, SiteTable::inBehind);
   }
 
 private:
+  bool holds(std::int32_t index, SiteTable::ClassFlag flag) const {
+    return (flags_[classes_[index]] & flag) != 0;
+  }
+
   const SiteTable::Bits& bits_;
   const ScannedText& text_;
+  const std::uint8_t* classes_;
+  const std::uint8_t* flags_;
+  std::int32_t length_;
 };
 
 // The matchers of one search, made on first use: a pattern's, or one for each first unit of a
@@ -461,11 +462,12 @@ SiteTable::SiteTable(std::vector<std::shared_ptr<const MatchSites>> members,
     umutablecptrie_setRange(building.getAlias(), bounds[index], bounds[index + 1] - 1, classIndex,
                             &status);
   }
-  if (classBits_.size() > 0xFFFF) {
-    stop("too many classes");
+  constexpr std::size_t mostClasses = 255;
+  if (classBits_.size() > mostClasses) {
+    stop("more than 255 classes");
   }
   classes_.adoptInstead(umutablecptrie_buildImmutable(building.getAlias(), UCPTRIE_TYPE_FAST,
-                                                      UCPTRIE_VALUE_BITS_16, &status));
+                                                      UCPTRIE_VALUE_BITS_8, &status));
   if (U_FAILURE(status)) {
     stop(u_errorName(status));
   }
@@ -473,9 +475,19 @@ SiteTable::SiteTable(std::vector<std::shared_ptr<const MatchSites>> members,
   for (const UChar32 bound : bounds) {
     for (const UChar32 character : {bound - 1, bound}) {
       if (character >= 0 && character <= UCHAR_MAX_VALUE &&
-          bitsOf(character) != setBits(character)) {
+          classBits(classOf(character)) != setBits(character)) {
         stop("the table disagrees with the sets at U+" + std::to_string(character));
       }
+    }
+  }
+  for (auto& bits : memberBits_) {
+    for (const std::uint64_t each : classBits_) {
+      const auto flag = [&](std::uint64_t set, ClassFlag flag) {
+        return (each & set) != 0 ? flag : 0;
+      };
+      bits.classFlags.push_back(
+          static_cast<std::uint8_t>(flag(bits.starts, inStarts) | flag(bits.lead, inLead) |
+                                    flag(bits.anchor, inAnchor) | flag(bits.behind, inBehind)));
     }
   }
 }
@@ -489,33 +501,33 @@ const SiteTable::Bits* SiteTable::bitsOf(const MatchSites& sites) const {
   return nullptr;
 }
 
-std::uint64_t SiteTable::bitsOf(UChar32 character) const {
-  return classBits_[UCPTRIE_FAST_GET(classes_.getAlias(), UCPTRIE_16, character)];
+std::uint8_t SiteTable::classOf(UChar32 character) const {
+  return static_cast<std::uint8_t>(UCPTRIE_FAST_GET(classes_.getAlias(), UCPTRIE_8, character));
 }
 
 SiteTable::Sorted SiteTable::sort(const char16_t* units, std::int32_t length,
-                                  std::uint64_t* bits) const {
-  // A copy of the trie's header and the classes held here: the stores to `bits` would otherwise
-  // make the compiler load them again for every unit.
+                                  std::uint8_t* classes) const {
+  // A copy of the trie's header and the class bits held here: the stores to `classes` would
+  // otherwise make the compiler load them again for every unit.
   const UCPTrie trie = *classes_.getAlias();
   const std::uint64_t* classBits = classBits_.data();
   Sorted sorted;
   std::int32_t index = 0;
   while (index < length) {
     for (; index < length && !U16_IS_SURROGATE(units[index]); ++index) {
-      const std::uint64_t unitBits =
-          classBits[UCPTRIE_FAST_BMP_GET(&trie, UCPTRIE_16, units[index])];
-      bits[index] = unitBits;
-      sorted.present |= unitBits;
+      const auto unitClass =
+          static_cast<std::uint8_t>(UCPTRIE_FAST_BMP_GET(&trie, UCPTRIE_8, units[index]));
+      classes[index] = unitClass;
+      sorted.present |= classBits[unitClass];
     }
     if (index < length) {
       sorted.surrogates = true;
       const std::int32_t start = index;
       UChar32 character = 0;
       U16_NEXT(units, index, length, character);
-      const std::uint64_t characterBits = bitsOf(character);
-      std::fill(bits + start, bits + index, characterBits);
-      sorted.present |= characterBits;
+      const std::uint8_t characterClass = classOf(character);
+      std::fill(classes + start, classes + index, characterClass);
+      sorted.present |= classBits[characterClass];
     }
   }
   return sorted;
@@ -543,18 +555,18 @@ void ScannedText::replace(const std::vector<PatternMatch>& matches, const MatchW
     return;
   }
   // The new text is the kept stretches of the old one with the written pieces between them.
-  std::vector<std::uint64_t>& bits = spareBits_;
-  bits.resize(static_cast<std::size_t>(replaced.length()));
+  std::vector<std::uint8_t>& classes = spareClasses_;
+  classes.resize(static_cast<std::size_t>(replaced.length()));
   const char16_t* units = replaced.getBuffer();
   std::int32_t kept = 0;
   std::int32_t at = 0;
   const auto keep = [&](std::int32_t upTo) {
-    std::copy(bits_.begin() + kept, bits_.begin() + upTo, bits.begin() + at);
+    std::copy(classes_.begin() + kept, classes_.begin() + upTo, classes.begin() + at);
     at += upTo - kept;
   };
   for (std::size_t index = 0; index < matches.size(); ++index) {
     keep(matches[index].start());
-    if (table_->sort(units + at, writtenEnds[index] - at, bits.data() + at).surrogates) {
+    if (table_->sort(units + at, writtenEnds[index] - at, classes.data() + at).surrogates) {
       assign(std::move(replaced));
       return;
     }
@@ -563,8 +575,16 @@ void ScannedText::replace(const std::vector<PatternMatch>& matches, const MatchW
   }
   keep(text_.length());
   text_ = std::move(replaced);
-  bits_.swap(spareBits_);
-  present_ = std::accumulate(bits_.begin(), bits_.end(), std::uint64_t{0}, std::bit_or<>());
+  classes_.swap(spareClasses_);
+  // The bits of the classes that the text still holds.
+  std::array<bool, std::numeric_limits<std::uint8_t>::max() + 1> held{};
+  for (const std::uint8_t each : classes_) {
+    held[each] = true;
+  }
+  present_ = 0;
+  for (std::size_t each = 0; each < held.size(); ++each) {
+    present_ |= held[each] ? table_->classBits(static_cast<std::uint8_t>(each)) : 0;
+  }
 }
 
 icu::UnicodeString ScannedText::take() {
@@ -575,8 +595,8 @@ icu::UnicodeString ScannedText::take() {
 }
 
 void ScannedText::scan() {
-  bits_.resize(static_cast<std::size_t>(text_.length()));
-  const SiteTable::Sorted sorted = table_->sort(text_.getBuffer(), text_.length(), bits_.data());
+  classes_.resize(static_cast<std::size_t>(text_.length()));
+  const SiteTable::Sorted sorted = table_->sort(text_.getBuffer(), text_.length(), classes_.data());
   present_ = sorted.present;
   surrogates_ = sorted.surrogates;
 }

@@ -116,13 +116,16 @@ struct PatternMatch {
 using MatchWriter = std::function<void(const PatternMatch&, icu::UnicodeString&)>;
 
 // The sets of the sites of a rule set's rules in one table: ICU's code point trie gives each
-// character the bits of the sets that hold it (equal sets share a bit, at most 64 sets), so that
-// one pass over a text sorts its characters for every rule, and a search reads the bits of a
-// character where it would test the character against the sets. Built once per rule set.
+// character its class, the characters that the same sets hold (equal sets share a bit, at most
+// 64 sets and 255 classes), so that one pass over a text sorts its characters for every rule,
+// and a search reads the class of a character where it would test the character against the
+// sets. Built once per rule set.
 class SiteTable {
 public:
+  // What a class is to one member: held by its starts, lead, anchor or behind set.
+  enum ClassFlag : std::uint8_t { inStarts = 1, inLead = 2, inAnchor = 4, inBehind = 8 };
   // The bits of one member's sets; `lead` and `anchor` are 0 when its lead is empty, `behind`
-  // when its behind is.
+  // when its behind is; and the member's flags of each class.
   struct Bits {
     std::uint64_t starts = 0;
     std::uint64_t lead = 0;
@@ -130,6 +133,7 @@ public:
     std::uint64_t behind = 0;
     bool orTextStart = false;
     std::uint64_t needs = 0; // one bit for each `needs` set
+    std::vector<std::uint8_t> classFlags;
   };
   // The bits of all the characters of a sorted text together, and whether it has a surrogate.
   struct Sorted {
@@ -137,17 +141,19 @@ public:
     bool surrogates = false;
   };
 
-  // A table that does not build (over 64 sets, or an ICU error) stops the process, naming the
-  // rule set, as builtInPattern does.
+  // A table that does not build (over 64 sets or 255 classes, or an ICU error) stops the
+  // process, naming the rule set, as builtInPattern does.
   SiteTable(std::vector<std::shared_ptr<const MatchSites>> members, std::string_view ruleSet);
 
   // The bits of the member's sets; null for sites that are not a member.
   const Bits* bitsOf(const MatchSites& sites) const;
-  // The bits of the sets that hold the character.
-  std::uint64_t bitsOf(UChar32 character) const;
-  // Writes the bits of each unit's character to `bits` (both units of a surrogate pair get the
-  // bits of their character).
-  Sorted sort(const char16_t* units, std::int32_t length, std::uint64_t* bits) const;
+  // The bits of the sets that hold the characters of a class.
+  std::uint64_t classBits(std::uint8_t characterClass) const { return classBits_[characterClass]; }
+  // The class of the character.
+  std::uint8_t classOf(UChar32 character) const;
+  // Writes the class of each unit's character to `classes` (both units of a surrogate pair get
+  // the class of their character).
+  Sorted sort(const char16_t* units, std::int32_t length, std::uint8_t* classes) const;
 
 private:
   std::vector<std::shared_ptr<const MatchSites>> members_;
@@ -156,18 +162,21 @@ private:
   std::vector<std::uint64_t> classBits_; // class to the bits of its sets
 };
 
-// A text with the bits of its characters under a site table (both units of a surrogate pair
-// carry the bits of their character), and of all its characters together. The searching and
-// replacing helpers below keep the bits in step with the text; a caller that changes the text
-// in another way hands the new text to `assign`.
+// A text with the classes of its characters under a site table (both units of a surrogate pair
+// carry the class of their character), and the bits of all its characters together. The
+// searching and replacing helpers below keep the classes in step with the text; a caller that
+// changes the text in another way hands the new text to `assign`.
 class ScannedText {
 public:
   ScannedText(const SiteTable& table, icu::UnicodeString text);
 
   const icu::UnicodeString& text() const { return text_; }
   const SiteTable& table() const { return *table_; }
-  std::uint64_t bitsAt(std::int32_t index) const { return bits_[static_cast<std::size_t>(index)]; }
-  const std::uint64_t* bitsData() const { return bits_.data(); }
+  // The bits of the sets that hold the character whose unit is at `index`.
+  std::uint64_t bitsAt(std::int32_t index) const {
+    return table_->classBits(classes_[static_cast<std::size_t>(index)]);
+  }
+  const std::uint8_t* classData() const { return classes_.data(); }
   std::uint64_t presentBits() const { return present_; }
 
   // Replaces the text and sorts the new one.
@@ -183,8 +192,8 @@ private:
 
   const SiteTable* table_;
   icu::UnicodeString text_;
-  std::vector<std::uint64_t> bits_;
-  std::vector<std::uint64_t> spareBits_; // the bits a replacement builds, kept for the next
+  std::vector<std::uint8_t> classes_;
+  std::vector<std::uint8_t> spareClasses_; // the classes a replacement builds, kept for the next
   std::uint64_t present_ = 0;
   bool surrogates_ = false;
 };
