@@ -133,9 +133,9 @@ private:
 };
 
 // The same tests, by the classes that a site table gave the characters of a scanned text.
-class BitTests {
+class ClassTests {
 public:
-  BitTests(const SiteTable::Bits& bits, const ScannedText& text)
+  ClassTests(const SiteTable::Bits& bits, const ScannedText& text)
       : bits_(bits), text_(text), classes_(text.classData()), flags_(bits.classFlags.data()),
         length_(text.text().length()) {}
 
@@ -606,7 +606,7 @@ bool mayMatch(const MatchSites& sites, const ScannedText& text) {
   if (bits == nullptr) {
     return mayMatch(sites, text.text());
   }
-  return BitTests(*bits, text).mayMatch();
+  return ClassTests(*bits, text).mayMatch();
 }
 
 icu::UnicodeString alternationSource(std::u16string_view before,
@@ -777,7 +777,7 @@ std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const Scanne
     return findAll(pattern, text.text(), sites);
   }
   Matchers matchers(pattern, text.text());
-  return findAt(sites, text.text(), BitTests(*bits, text), matchers);
+  return findAt(sites, text.text(), ClassTests(*bits, text), matchers);
 }
 
 std::vector<PatternMatch> findAll(const WordAlternation& words, const icu::UnicodeString& text) {
@@ -791,7 +791,7 @@ std::vector<PatternMatch> findAll(const WordAlternation& words, const ScannedTex
     return findAll(words, text.text());
   }
   Matchers matchers(words, text.text());
-  return findAt(*words.sites(), text.text(), BitTests(*bits, text), matchers);
+  return findAt(*words.sites(), text.text(), ClassTests(*bits, text), matchers);
 }
 
 std::optional<PatternMatch> findInRegion(const icu::RegexPattern& pattern,

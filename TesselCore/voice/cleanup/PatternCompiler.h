@@ -198,7 +198,7 @@ private:
   bool surrogates_ = false;
 };
 
-// mayMatch by the bits of a scanned text; sites outside its table are tested by their sets.
+// mayMatch by the classes of a scanned text; sites outside its table are tested by their sets.
 bool mayMatch(const MatchSites& sites, const ScannedText& text);
 
 // The pattern text `before` + "(?:" + the words, each quoted and joined by "|" + ")" + `after`.
@@ -237,7 +237,7 @@ void replaceAll(const PatternRule& rule, icu::UnicodeString& text);
 // The same, trying only the places that the sites allow; the text stays when it cannot match.
 void replaceAll(const icu::RegexPattern& pattern, icu::UnicodeString& text,
                 const icu::UnicodeString& replacement, const MatchSites& sites);
-// The same on a scanned text, reading the bits of its characters.
+// The same on a scanned text, reading the classes of its characters.
 void replaceAll(const icu::RegexPattern& pattern, ScannedText& text,
                 const icu::UnicodeString& replacement, const MatchSites& sites);
 void replaceAll(const PatternRule& rule, ScannedText& text);
@@ -252,7 +252,7 @@ std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const icu::U
 // The same, trying only the places that the sites allow.
 std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const icu::UnicodeString& text,
                                   const MatchSites& sites);
-// The same on a scanned text, reading the bits of its characters.
+// The same on a scanned text, reading the classes of its characters.
 std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const ScannedText& text,
                                   const MatchSites& sites);
 // Every match of the word alternation, left to right, running at each place of its sites only
