@@ -4,10 +4,12 @@
 #include <QTimer>
 #include <utility>
 
+#include "Quillon/platform/linux/XTestKeyboard.h"
+
 namespace quillon {
 
 DesktopInserter::DesktopInserter(AccessibilityInsertion viaAccessibility,
-                                 std::shared_ptr<XTestKeyboard> keyboard, WatchField watchField)
+                                 std::shared_ptr<SyntheticKeyboard> keyboard, WatchField watchField)
     : viaAccessibility_(std::move(viaAccessibility)), keyboard_(std::move(keyboard)),
       watchField_(std::move(watchField)) {}
 
@@ -23,17 +25,19 @@ void DesktopInserter::typeText(std::string_view text, TypingDone done) {
     watch = watchField_(*inserted);
   }
   const QPointer<QObject> alive(&watches_);
-  keyboard_->typeText(text,
-                      [this, alive, watch = std::move(watch), done = std::move(done)]() mutable {
-                        if (!alive) {
-                          return;
-                        }
-                        if (watch) {
-                          awaitField(std::move(*watch), std::move(done));
-                        } else {
-                          done(true);
-                        }
-                      });
+  keyboard_->typeText(
+      text, [this, alive, watch = std::move(watch), done = std::move(done)](bool typed) mutable {
+        if (!alive) {
+          return;
+        }
+        if (!typed) {
+          done(false);
+        } else if (watch) {
+          awaitField(std::move(*watch), std::move(done));
+        } else {
+          done(true);
+        }
+      });
 }
 
 void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's Inserter: the accessibility route as a given function, typing and named keys
-// through XTest. Where the focused field can be read, a typed text counts as typed only once
-// the field shows it in place.
+// through the desktop's synthetic keyboard. Where the focused field can be read, a typed text
+// counts as typed only once the field shows it in place.
 
 #include <QObject>
 #include <chrono>
@@ -13,7 +13,7 @@
 
 #include "Quillon/platform/Inserter.h"
 #include "Quillon/platform/linux/FieldWatch.h"
-#include "Quillon/platform/linux/XTestKeyboard.h"
+#include "Quillon/platform/linux/SyntheticKeyboard.h"
 
 namespace quillon {
 
@@ -32,8 +32,8 @@ public:
   // An empty `viaAccessibility` makes every accessibility insertion fail, so text is typed; an
   // empty `watchField` trusts every typing. The keyboard is never null; the functions keep alive
   // what they reach.
-  DesktopInserter(AccessibilityInsertion viaAccessibility, std::shared_ptr<XTestKeyboard> keyboard,
-                  WatchField watchField = {});
+  DesktopInserter(AccessibilityInsertion viaAccessibility,
+                  std::shared_ptr<SyntheticKeyboard> keyboard, WatchField watchField = {});
 
   bool insertViaAccessibility(std::string_view text) override;
   void typeText(std::string_view text, TypingDone done) override;
@@ -43,7 +43,7 @@ private:
   void awaitField(FieldWatch watch, TypingDone done);
 
   AccessibilityInsertion viaAccessibility_;
-  std::shared_ptr<XTestKeyboard> keyboard_;
+  std::shared_ptr<SyntheticKeyboard> keyboard_;
   WatchField watchField_;
   // Owns the timers of the watches under way, so that none outlives this inserter.
   QObject watches_;

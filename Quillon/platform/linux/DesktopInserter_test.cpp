@@ -1,10 +1,12 @@
 #include "Quillon/platform/linux/DesktopInserter.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 
+#include "Quillon/platform/linux/XTestKeyboard.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
 
@@ -12,6 +14,21 @@ namespace quillon {
 namespace {
 
 using namespace std::string_view_literals;
+
+// A keyboard that sends nothing and reports each text, from the loop, as typed or not.
+class ScriptedKeyboard final : public SyntheticKeyboard {
+public:
+  explicit ScriptedKeyboard(bool types) : types_(types) {}
+
+  bool isConnected() const override { return types_; }
+  void typeText(std::string_view, TypingDone done) override {
+    QTimer::singleShot(0, [types = types_, done = std::move(done)] { done(types); });
+  }
+  bool pressKey(std::string_view) override { return types_; }
+
+private:
+  bool types_;
+};
 
 // The field as a watch reads it: its value after each read, in turn, the last one for good.
 struct ScriptedField {
@@ -25,8 +42,8 @@ struct ScriptedField {
 
 TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
   fake::ensureCoreApplication();
-  // Without a display nothing is typed, so what the field shows is all there is to go by.
-  const auto keyboard = std::make_shared<XTestKeyboard>(":65000");
+  // The keys are sent, so what the field shows is all there is to go by.
+  const auto keyboard = std::make_shared<ScriptedKeyboard>(true);
   const struct {
     const char* name;
     std::vector<std::optional<std::string>> values;
@@ -56,7 +73,7 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
 
 TEST(DesktopInserterTyping, TrustsATextThatPressesReturnOrTab) {
   fake::ensureCoreApplication();
-  const auto keyboard = std::make_shared<XTestKeyboard>(":65000");
+  const auto keyboard = std::make_shared<ScriptedKeyboard>(true);
   bool watched = false;
   DesktopInserter inserter({}, keyboard, [&](std::string_view) {
     watched = true;
@@ -69,9 +86,31 @@ TEST(DesktopInserterTyping, TrustsATextThatPressesReturnOrTab) {
   EXPECT_FALSE(watched);
 }
 
+TEST(DesktopInserterTyping, ATextTheKeyboardCouldNotTypeIsNotTypedWhateverTheField) {
+  fake::ensureCoreApplication();
+  for (const bool withoutDisplay : {false, true}) {
+    SCOPED_TRACE(withoutDisplay ? "XTest without a display" : "a route that refuses the text");
+    std::shared_ptr<SyntheticKeyboard> keyboard;
+    if (withoutDisplay) {
+      keyboard = std::make_shared<XTestKeyboard>(":65000");
+    } else {
+      keyboard = std::make_shared<ScriptedKeyboard>(false);
+    }
+    bool watched = false;
+    DesktopInserter inserter({}, keyboard, [&](std::string_view) {
+      watched = true;
+      return std::optional(FieldWatch{[] { return std::optional<std::string>("ab"); }, "ab"});
+    });
+    std::optional<bool> typed;
+    inserter.typeText("ab", [&typed](bool asTyped) { typed = asTyped; });
+    EXPECT_TRUE(fake::waitFor([&] { return typed.has_value(); }));
+    EXPECT_EQ(typed, false);
+  }
+}
+
 TEST(DesktopInserterTyping, AWatchUnderWayEndsSilentlyWithTheInserter) {
   fake::ensureCoreApplication();
-  const auto keyboard = std::make_shared<XTestKeyboard>(":65000");
+  const auto keyboard = std::make_shared<ScriptedKeyboard>(true);
   bool called = false;
   {
     DesktopInserter inserter({}, keyboard, [](std::string_view) {

@@ -292,7 +292,9 @@ struct XTestKeyboard::State {
   struct Job {
     std::vector<KeySym> keysyms;
     std::size_t next = 0;
-    std::function<void()> done;
+    TypingDone done;
+    // False when the keyboard had no XTest when the text came: it ends untyped.
+    bool typable = true;
   };
 
   Display* display = nullptr;
@@ -304,7 +306,7 @@ struct XTestKeyboard::State {
   std::unique_ptr<KeycodePool> pool;
   QTimer timer;
   // The call-backs of the texts a step finished, called once it is over.
-  std::vector<std::function<void()>> finished;
+  std::vector<std::pair<TypingDone, bool>> finished;
 
   // Sends the key symbol maps of keycodes first..last from the description in one request, so
   // that clients get one keymap notice however scattered the bound keycodes are. XKB takes the
@@ -381,7 +383,7 @@ struct XTestKeyboard::State {
   void step() {
     if (display == nullptr) {
       for (Job& job : jobs) {
-        finished.push_back(std::move(job.done));
+        finished.emplace_back(std::move(job.done), false);
       }
       jobs.clear();
       return;
@@ -392,14 +394,14 @@ struct XTestKeyboard::State {
       Job& job = jobs.front();
       if (job.next == job.keysyms.size()) {
         XFlush(display);
-        finished.push_back(std::move(job.done));
+        finished.emplace_back(std::move(job.done), job.typable);
         jobs.pop_front();
         continue;
       }
       if (!startTyping()) {
         // Nothing can be typed on this display: the texts end untyped.
         for (Job& dropped : jobs) {
-          finished.push_back(std::move(dropped.done));
+          finished.emplace_back(std::move(dropped.done), false);
         }
         jobs.clear();
         break;
@@ -453,9 +455,9 @@ XTestKeyboard::XTestKeyboard(const std::string& displayName) : state_(std::make_
   QObject::connect(&state_->timer, &QTimer::timeout, [state = state_.get()] {
     state->step();
     // The call-backs last: one of them may queue the next text.
-    for (auto& done : std::exchange(state->finished, {})) {
+    for (auto& [done, typed] : std::exchange(state->finished, {})) {
       if (done) {
-        done();
+        done(typed);
       }
     }
   });
@@ -484,12 +486,12 @@ bool XTestKeyboard::isConnected() const {
   return state_->display != nullptr && state_->hasXTest;
 }
 
-void XTestKeyboard::typeText(std::string_view utf8, std::function<void()> done) {
+void XTestKeyboard::typeText(std::string_view utf8, TypingDone done) {
   std::vector<KeySym> keysyms;
   if (isConnected()) {
     keysyms = XTestTyping::keysymsFor(tessel::toUtf16(utf8));
   }
-  state_->jobs.push_back({std::move(keysyms), 0, std::move(done)});
+  state_->jobs.push_back({std::move(keysyms), 0, std::move(done), isConnected()});
   // The first text starts the steps, from the loop: the caller hears of the end only once this
   // call has returned. Later texts are taken up by the steps under way.
   if (state_->jobs.size() == 1) {

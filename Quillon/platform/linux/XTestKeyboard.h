@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Quillon/platform/linux/SyntheticKeyboard.h"
+
 namespace quillon {
 
 namespace XTestTyping {
@@ -101,7 +103,7 @@ private:
 
 } // namespace XTestTyping
 
-class XTestKeyboard {
+class XTestKeyboard final : public SyntheticKeyboard {
 public:
   // How long clients get to pick up a keymap change before the keys that use it are pressed.
   static constexpr std::chrono::milliseconds mappingSettleTime{50};
@@ -115,24 +117,24 @@ public:
   explicit XTestKeyboard(const std::string& displayName = {});
   // Drops what is still to be typed, without calling its `done`, and gives the spare keycodes
   // back their keysyms.
-  ~XTestKeyboard();
+  ~XTestKeyboard() override;
   XTestKeyboard(const XTestKeyboard&) = delete;
   XTestKeyboard& operator=(const XTestKeyboard&) = delete;
 
   // False when the display could not be opened or has no XTest extension; nothing is typed then.
-  bool isConnected() const;
+  bool isConnected() const override;
 
   // Types the UTF-8 text into the focused window, after the texts given before it, on the event
   // loop; `done` is called there once its last key is pressed (at once for a text with nothing
-  // to type, or without a display).
-  void typeText(std::string_view utf8, std::function<void()> done);
+  // to type), with false when the display could not take the keys.
+  void typeText(std::string_view utf8, TypingDone done) override;
   // True while a text waits or is being typed.
   bool isTyping() const;
 
   // Presses and releases one of the six key names ("delete" is BackSpace); false, with nothing
   // sent, for any other name or when the key cannot be pressed. A key pressed while a text is
   // typed lands in the middle of it.
-  bool pressKey(std::string_view name);
+  bool pressKey(std::string_view name) override;
 
 private:
   struct State;

@@ -189,7 +189,7 @@ std::size_t keyCount(std::string_view text) {
 // Types the text and runs the event loop until its last key is pressed.
 void typeAndWait(XTestKeyboard& keyboard, std::string_view text) {
   bool done = false;
-  keyboard.typeText(text, [&done] { done = true; });
+  keyboard.typeText(text, [&done](bool) { done = true; });
   EXPECT_TRUE(fake::waitFor([&] { return done; }, windowTimeoutMs));
 }
 
@@ -368,7 +368,7 @@ TEST_F(XTestKeyboardTest, TypingLeavesTheEventLoopFree) {
   bool done = false;
   QElapsedTimer call;
   call.start();
-  keyboard.typeText(text, [&done] { done = true; });
+  keyboard.typeText(text, [&done](bool) { done = true; });
   EXPECT_LT(call.elapsed(), 100);
   EXPECT_TRUE(keyboard.isTyping());
   ASSERT_TRUE(fake::waitFor([&] { return done; }, windowTimeoutMs));
@@ -547,7 +547,7 @@ TEST_F(QtFieldsWindowTest, AWindowThatStallsMidwayStillGetsEveryCharacter) {
       "warm-up ウォームアップ warm-up ウォームアップ いろはにほへと warm-up ウォーム "
       "いろはにほへと";
   bool done = false;
-  keyboard.typeText(text, [&done] { done = true; });
+  keyboard.typeText(text, [&done](bool) { done = true; });
   // The window's process stops for 200 ms while the first keys are on their way to it.
   std::thread stall([process = static_cast<pid_t>(window->processId())] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

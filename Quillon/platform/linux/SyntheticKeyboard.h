@@ -1,0 +1,31 @@
+#pragma once
+// Typing text and pressing the relay's named keys as synthesised key events: the route a text
+// takes when the accessibility layer cannot set the focused field. Each desktop has its own
+// (XTest on X11, the compositor's virtual keyboard or the desktop portal under Wayland).
+
+#include <functional>
+#include <string_view>
+
+namespace quillon {
+
+class SyntheticKeyboard {
+public:
+  // Called on the main loop once a text's keys are sent: false when the route could not type
+  // all of it (no connection, a character it cannot produce, consent refused), so that the text
+  // is not acknowledged.
+  using TypingDone = std::function<void(bool typed)>;
+
+  virtual ~SyntheticKeyboard() = default;
+
+  // False when nothing can be typed through this route.
+  virtual bool isConnected() const = 0;
+  // Types the UTF-8 text into the focused window, after the texts given before it, without
+  // holding up the main loop; `done` is called there once its last key is sent (never before
+  // this returns).
+  virtual void typeText(std::string_view utf8, TypingDone done) = 0;
+  // Presses and releases one of the relay's key names ("delete" is BackSpace); false, with
+  // nothing sent, for any other name or when the key cannot be pressed.
+  virtual bool pressKey(std::string_view name) = 0;
+};
+
+} // namespace quillon
