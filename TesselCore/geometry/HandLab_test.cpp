@@ -67,6 +67,7 @@ TEST(HandLabSession, DecodeSkipsUnreadableEntries) {
       R"({"at":1,"hand":"Left","width":1,"height":1,"motion":"","samples":[],"touches":[]})",
       R"({"at":1,"hand":"left","width":"1","height":1,"motion":"","samples":[],"touches":[]})",
       R"({"at":1,"hand":"left","width":1,"height":1,"motion":"","samples":[{"t":1}],"touches":[]})",
+      R"({"at":1e400,"hand":"left","width":1,"height":1,"motion":"","samples":[],"touches":[]})",
       replaced("\"hand\":\"left\"", "\"hand\":\"both\""),
       "[]",
   };
@@ -96,7 +97,8 @@ TEST(HandLabMisses, UnreadableListsReadAsEmpty) {
        {std::optional<std::string>{}, std::optional<std::string>{""},
         std::optional<std::string>{"{}"},
         std::optional<std::string>{R"([{"value":1,"hand":"left"},{"value":2}])"},
-        std::optional<std::string>{R"([{"value":"1","hand":"left"}])"}}) {
+        std::optional<std::string>{R"([{"value":"1","hand":"left"}])"},
+        std::optional<std::string>{R"([{"value":1e400,"hand":"left"}])"}}) {
     EXPECT_TRUE(decodeMisses(text).empty()) << text.value_or("(none)");
   }
   EXPECT_EQ(decodeMisses(R"([{"hand":"left","value":-0.25},{"value":1e-3,"hand":"right"}])"),

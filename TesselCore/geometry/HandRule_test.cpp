@@ -103,7 +103,9 @@ TEST(HandLabRule, JsonTextRoundTrips) {
         std::optional<std::string>{R"({"feature":"gx","threshold":1})"},
         std::optional<std::string>{R"({"feature":"gx","threshold":1,"rightAbove":1})"},
         std::optional<std::string>{
-            R"({"feature":"gx","threshold":1,"rightAbove":true,"margin":"1"})"}}) {
+            R"({"feature":"gx","threshold":1,"rightAbove":true,"margin":"1"})"},
+        std::optional<std::string>{
+            R"({"feature":"gx","threshold":1,"rightAbove":true,"margin":-1e400})"}}) {
     EXPECT_EQ(Rule::decode(text), std::nullopt) << text.value_or("(none)");
   }
   EXPECT_NE((Rule{"gx", 1, true}), (Rule{"gx", 1, true, 0.0}));
