@@ -1,0 +1,75 @@
+#pragma once
+// Typing through the desktop portal's remote desktop session (org.freedesktop.portal.RemoteDesktop
+// on the session bus): the typing route under Wayland compositors that let no client create a
+// virtual keyboard (GNOME, KDE Plasma).
+//
+// The user allows the session in a dialog of the desktop. The session asks for the keyboard
+// alone and to be remembered until revoked; the portal then hands out a restore token with each
+// started session, which the caller keeps, so that the next start is allowed without a dialog.
+// The dialog takes a while to answer, and a text typed before the session started would be lost:
+// the session is asked for up front, with requestSession(), and a text that comes while it is
+// still being asked for waits for it only briefly (startWait).
+//
+// Each key is a keysym pressed and released with NotifyKeyboardKeysym; the compositor types it
+// through its own keymap. A key the portal answers with an error makes the text untyped. The
+// portal forwards the keys to the desktop's backend without waiting for it, so a key that the
+// compositor itself drops (GNOME types only keysyms its current layout holds) still gets a
+// success reply: only a check of the field can tell.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Quillon/platform/linux/SyntheticKeyboard.h"
+
+namespace quillon {
+
+class PortalKeyboard final : public SyntheticKeyboard {
+public:
+  // The restore token kept between runs (in the app's preferences); empty when there is none.
+  using LoadRestoreToken = std::function<std::string()>;
+  using StoreRestoreToken = std::function<void(const std::string& token)>;
+
+  // How long a text waits for a session that is still being asked for before it ends untyped.
+  // A restored session starts well within it; the phone gives up on a text after two seconds
+  // and may send it again, so a text typed later than that could arrive twice.
+  static constexpr std::chrono::milliseconds startWait{1000};
+  // How long the portal may take to answer one key before the text counts as untyped.
+  static constexpr std::chrono::milliseconds keyReplyTimeout{2000};
+
+  // Looks for the portal on the session bus (running, or started by the bus on the first
+  // call); asks for nothing yet. Empty functions keep no token.
+  PortalKeyboard(LoadRestoreToken loadRestoreToken, StoreRestoreToken storeRestoreToken);
+  // Drops what is still to be typed, without calling its `done`, and closes the session.
+  ~PortalKeyboard() override;
+  PortalKeyboard(const PortalKeyboard&) = delete;
+  PortalKeyboard& operator=(const PortalKeyboard&) = delete;
+
+  // Asks the portal for a session (CreateSession, SelectDevices, Start), offering the stored
+  // restore token, and stores the new token once it started. Does nothing while a session is
+  // started or being asked for, or without a portal. After a refusal or a closed session, asks
+  // anew. A session lost because the portal left the bus is asked for again when it returns.
+  void requestSession();
+  // True once the user allowed the session and until it ends.
+  bool isStarted() const;
+
+  // True while the portal is on the bus (or can be started) and the session is started, being
+  // asked for or not asked for yet; false once it was refused, closed or lost with the portal.
+  bool isConnected() const override;
+
+  // Types the UTF-8 text after the texts and keys given before it, one key after the portal
+  // answered the one before, on the event loop. `done` gets false when the session is not
+  // started (nor starts within startWait), ends on the way, or the portal refuses a key.
+  void typeText(std::string_view utf8, TypingDone done) override;
+  // Presses and releases one of the six key names, after the texts given before it; false, with
+  // nothing sent, for any other name or while the session is not started.
+  bool pressKey(std::string_view name) override;
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+} // namespace quillon

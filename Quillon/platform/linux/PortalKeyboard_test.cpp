@@ -1,0 +1,418 @@
+// The desktop portal's typing route against a fake portal: a service on a connection of its own
+// to the test's private session bus, so that every exchange really crosses the bus.
+
+#include "Quillon/platform/linux/PortalKeyboard.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <X11/keysym.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Quillon/testing/DesktopSession.h"
+#include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/TlsClients.h"
+
+namespace quillon {
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+
+constexpr uint keyboardDevice = 1;
+constexpr uint pointerDevice = 2;
+constexpr uint allowed = 0;
+constexpr uint cancelled = 1;
+constexpr uint endedOtherwise = 2;
+
+// A call of the request for a session, as the portal received it.
+struct ReceivedCall {
+  QString method;
+  QString session;
+  QVariantMap options;
+};
+
+struct Key {
+  int keysym;
+  uint state;
+  bool operator==(const Key&) const = default;
+};
+
+// A key tapped: pressed, then released.
+std::vector<Key> taps(const std::vector<int>& keysyms) {
+  std::vector<Key> keys;
+  for (const int keysym : keysyms) {
+    keys.push_back({keysym, 1});
+    keys.push_back({keysym, 0});
+  }
+  return keys;
+}
+
+// The RemoteDesktop portal as the tests play it. Each request's Response goes out before the
+// call's reply, at the handle the client's tokens make, as a broadcast: a client that follows the
+// Response only once the call returned, or elsewhere, never sees it.
+class FakePortal final : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.RemoteDesktop")
+
+public:
+  // What the user and the desktop answer.
+  uint startResponse = allowed;
+  uint grantedDevices = keyboardDevice;
+  // False: Start's dialog stays open until answerStart().
+  bool answersStart = true;
+  QString restoreTokenToHandOut = QStringLiteral("restore-2");
+  std::set<int> refusedKeysyms;
+  // Leaves the bus once this many key events came.
+  std::optional<std::size_t> leaveAfterKeyEvents;
+
+  std::vector<ReceivedCall> calls;
+  std::vector<Key> keys;
+
+  ~FakePortal() override { leave(); }
+
+  bool join() {
+    const QString address = QString::fromStdString(harness::DesktopSession::shared().busAddress());
+    connection_ = QDBusConnection::connectToBus(address, connectionName);
+    joined_ = connection_.isConnected() &&
+              connection_.registerObject(portalPath, this, QDBusConnection::ExportAllSlots) &&
+              connection_.registerService(portalService);
+    return joined_;
+  }
+
+  void leave() {
+    if (std::exchange(joined_, false)) {
+      connection_.unregisterService(portalService);
+      connection_.unregisterObject(portalPath);
+    }
+    connection_ = QDBusConnection(QString());
+    QDBusConnection::disconnectFromBus(connectionName);
+    started_ = false;
+  }
+
+  void answerStart(uint code) { respondToStart(code); }
+
+  // The desktop ends the session (the user stopped it in the shell).
+  void closeSession() {
+    started_ = false;
+    QDBusMessage closed = QDBusMessage::createSignal(
+        sessionHandle_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Closed"));
+    closed << QVariantMap();
+    connection_.send(closed);
+  }
+
+  QString sessionHandle() const { return sessionHandle_; }
+
+public Q_SLOTS:
+  QDBusObjectPath CreateSession(const QVariantMap& options) {
+    calls.push_back({QStringLiteral("CreateSession"), {}, options});
+    client_ = message().service();
+    sessionHandle_ = handle(QStringLiteral("session"), options.value("session_handle_token"));
+    const QString request = handle(QStringLiteral("request"), options.value("handle_token"));
+    respond(request, allowed, {{QStringLiteral("session_handle"), sessionHandle_}});
+    return QDBusObjectPath(request);
+  }
+
+  QDBusObjectPath SelectDevices(const QDBusObjectPath& session, const QVariantMap& options) {
+    calls.push_back({QStringLiteral("SelectDevices"), session.path(), options});
+    const QString request = handle(QStringLiteral("request"), options.value("handle_token"));
+    respond(request, allowed, {});
+    return QDBusObjectPath(request);
+  }
+
+  QDBusObjectPath Start(const QDBusObjectPath& session, const QString& parentWindow,
+                        const QVariantMap& options) {
+    calls.push_back({QStringLiteral("Start"), session.path(), options});
+    parentWindow_ = parentWindow;
+    startRequest_ = handle(QStringLiteral("request"), options.value("handle_token"));
+    if (answersStart) {
+      respondToStart(startResponse);
+    }
+    return QDBusObjectPath(startRequest_);
+  }
+
+  void NotifyKeyboardKeysym(const QDBusObjectPath& session, const QVariantMap&, int keysym,
+                            uint state) {
+    if (!started_ || session.path() != sessionHandle_) {
+      sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Invalid session"));
+      return;
+    }
+    keys.push_back({keysym, state});
+    if (leaveAfterKeyEvents && keys.size() == *leaveAfterKeyEvents) {
+      QTimer::singleShot(0, this, [this] { leave(); });
+    }
+    if (refusedKeysyms.contains(keysym)) {
+      sendErrorReply(QDBusError::Failed, QStringLiteral("No keycode found for keyval"));
+    }
+  }
+
+private:
+  static constexpr const char* connectionName = "quillon-fake-portal";
+
+  // The handle of the client's object of the kind: its unique name without ':' and with '_'
+  // for '.', then its token.
+  QString handle(const QString& kind, const QVariant& token) const {
+    QString sender = client_.mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return QStringLiteral("/org/freedesktop/portal/desktop/%1/%2/%3")
+        .arg(kind, sender, token.toString());
+  }
+
+  void respond(const QString& request, uint code, const QVariantMap& results) {
+    QDBusMessage response = QDBusMessage::createSignal(
+        request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+    response << code << results;
+    connection_.send(response);
+  }
+
+  void respondToStart(uint code) {
+    started_ = code == allowed && (grantedDevices & keyboardDevice) != 0;
+    QVariantMap results;
+    if (code == allowed) {
+      results = {{QStringLiteral("devices"), grantedDevices},
+                 {QStringLiteral("restore_token"), restoreTokenToHandOut}};
+    }
+    respond(startRequest_, code, results);
+  }
+
+  QDBusConnection connection_{QString()};
+  bool joined_ = false;
+  QString client_;
+  QString sessionHandle_;
+  QString startRequest_;
+  QString parentWindow_;
+  bool started_ = false;
+};
+
+// A keyboard whose restore token lives in `storedToken`, and the texts' outcomes.
+class PortalKeyboardTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const harness::DesktopSession& desktop = harness::DesktopSession::shared();
+    if (!desktop.available()) {
+      GTEST_SKIP() << "no private session bus: " << desktop.whyNot();
+    }
+    fake::ensureCoreApplication();
+    ASSERT_TRUE(portal.join());
+  }
+
+  std::unique_ptr<PortalKeyboard> makeKeyboard() {
+    return std::make_unique<PortalKeyboard>([this] { return storedToken; },
+                                            [this](const std::string& token) {
+                                              storedToken = token;
+                                              ++tokensStored;
+                                            });
+  }
+
+  // Types the text and waits for its outcome.
+  std::optional<bool> type(PortalKeyboard& keyboard, std::string_view text) {
+    std::optional<bool> outcome;
+    keyboard.typeText(text, [&outcome](bool typed) { outcome = typed; });
+    fake::waitFor([&] { return outcome.has_value(); });
+    return outcome;
+  }
+
+  FakePortal portal;
+  std::string storedToken;
+  int tokensStored = 0;
+};
+
+TEST_F(PortalKeyboardTest, AsksForAKeyboardThatPersistsAndOffersTheRestoreTokenBack) {
+  storedToken = "restore-1";
+  {
+    const auto keyboard = makeKeyboard();
+    EXPECT_TRUE(keyboard->isConnected()) << "not asked for yet";
+    keyboard->requestSession();
+    ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }))
+        << "every Response comes before its call's reply: the client must follow it before";
+    EXPECT_TRUE(keyboard->isConnected());
+  }
+  ASSERT_EQ(portal.calls.size(), 3U);
+  const ReceivedCall& create = portal.calls[0];
+  const ReceivedCall& select = portal.calls[1];
+  const ReceivedCall& start = portal.calls[2];
+  EXPECT_EQ(create.method, "CreateSession");
+  EXPECT_TRUE(create.options.contains("handle_token"));
+  EXPECT_TRUE(create.options.contains("session_handle_token"));
+  EXPECT_EQ(select.method, "SelectDevices");
+  EXPECT_EQ(select.session, portal.sessionHandle());
+  EXPECT_EQ(select.options.value("types"), QVariant(keyboardDevice));
+  EXPECT_EQ(select.options.value("persist_mode"), QVariant(2U)) << "until revoked";
+  EXPECT_EQ(select.options.value("restore_token"), QVariant(QStringLiteral("restore-1")));
+  EXPECT_EQ(start.method, "Start");
+  EXPECT_EQ(start.session, portal.sessionHandle());
+  // Every request has a token of its own.
+  const std::set<QString> requestTokens = {create.options.value("handle_token").toString(),
+                                           select.options.value("handle_token").toString(),
+                                           start.options.value("handle_token").toString()};
+  EXPECT_EQ(requestTokens.size(), 3U);
+  EXPECT_EQ(storedToken, "restore-2") << "the new token replaces the spent one";
+
+  // The next run offers the token the last start handed out; without one, it offers none.
+  portal.calls.clear();
+  portal.restoreTokenToHandOut = "restore-3";
+  {
+    const auto keyboard = makeKeyboard();
+    keyboard->requestSession();
+    ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+  }
+  ASSERT_EQ(portal.calls.size(), 3U);
+  EXPECT_EQ(portal.calls[1].options.value("restore_token"), QVariant(QStringLiteral("restore-2")));
+  EXPECT_EQ(storedToken, "restore-3");
+
+  portal.calls.clear();
+  storedToken.clear();
+  {
+    const auto keyboard = makeKeyboard();
+    keyboard->requestSession();
+    ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+  }
+  ASSERT_EQ(portal.calls.size(), 3U);
+  EXPECT_FALSE(portal.calls[1].options.contains("restore_token"));
+}
+
+TEST_F(PortalKeyboardTest, TypesTextsAndKeysInOrderAsKeysymPressesAndReleases) {
+  const auto keyboard = makeKeyboard();
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+
+  // Given at once, typed one after another: each text's keys after the keys given before it.
+  std::vector<std::pair<int, bool>> outcomes;
+  keyboard->typeText("aé", [&](bool typed) { outcomes.emplace_back(1, typed); });
+  keyboard->typeText("日\r\n", [&](bool typed) { outcomes.emplace_back(2, typed); });
+  EXPECT_TRUE(keyboard->pressKey("delete"));
+  keyboard->typeText("", [&](bool typed) { outcomes.emplace_back(3, typed); });
+  keyboard->typeText("\x01z", [&](bool typed) { outcomes.emplace_back(4, typed); });
+  EXPECT_TRUE(outcomes.empty()) << "never before typeText returns";
+  ASSERT_TRUE(fake::waitFor([&] { return outcomes.size() == 4; }));
+  EXPECT_EQ(outcomes,
+            (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, true}, {4, true}}));
+  EXPECT_EQ(portal.keys, taps({'a', 0xE9, 0x1000000 + 0x65E5, XK_Return, XK_BackSpace, 'z'}))
+      << "a line break is one Return; a control character has no key";
+
+  EXPECT_FALSE(keyboard->pressKey("home"));
+  EXPECT_EQ(portal.keys.size(), 12U) << "nothing sent for a name outside the six";
+}
+
+TEST_F(PortalKeyboardTest, ARefusedKeyLeavesItsTextUntypedAndTheNextTextGoesOn) {
+  portal.refusedKeysyms = {0x1000000 + 0x65E5};
+  const auto keyboard = makeKeyboard();
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+
+  EXPECT_EQ(type(*keyboard, "a日b"), false);
+  EXPECT_EQ(type(*keyboard, "c"), true);
+  EXPECT_EQ(portal.keys, taps({'a', 0x1000000 + 0x65E5, 'c'}))
+      << "the text stops at the refused key";
+  EXPECT_TRUE(keyboard->isConnected());
+}
+
+TEST_F(PortalKeyboardTest, NothingIsTypedWithoutTheUsersConsent) {
+  const struct {
+    const char* name;
+    uint response;
+    uint devices;
+  } cases[] = {
+      {"cancelled", cancelled, keyboardDevice},
+      {"ended otherwise", endedOtherwise, keyboardDevice},
+      {"allowed the pointer only", allowed, pointerDevice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    portal.startResponse = c.response;
+    portal.grantedDevices = c.devices;
+    portal.keys.clear();
+    storedToken = "restore-1";
+    tokensStored = 0;
+    const auto keyboard = makeKeyboard();
+    keyboard->requestSession();
+    ASSERT_TRUE(fake::waitFor([&] { return !keyboard->isConnected(); }));
+    EXPECT_FALSE(keyboard->isStarted());
+    EXPECT_EQ(type(*keyboard, "a"), false);
+    EXPECT_FALSE(keyboard->pressKey("return"));
+    EXPECT_TRUE(portal.keys.empty());
+    EXPECT_EQ(tokensStored, 0);
+  }
+}
+
+TEST_F(PortalKeyboardTest, ATextWaitsBrieflyForConsentStillBeingAsked) {
+  portal.answersStart = false;
+  const auto keyboard = makeKeyboard();
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return portal.calls.size() == 3; }));
+
+  // Nobody answers the dialog: the text gives up after the wait.
+  EXPECT_EQ(type(*keyboard, "a"), false);
+  EXPECT_TRUE(keyboard->isConnected()) << "still being asked";
+  EXPECT_FALSE(keyboard->pressKey("return"));
+
+  // The answer comes within the wait (as for a restored session): the text is typed.
+  std::optional<bool> outcome;
+  keyboard->typeText("b", [&](bool typed) { outcome = typed; });
+  QTimer::singleShot(PortalKeyboard::startWait / 10, [&] { portal.answerStart(allowed); });
+  ASSERT_TRUE(fake::waitFor([&] { return outcome.has_value(); }));
+  EXPECT_EQ(outcome, true);
+  EXPECT_EQ(portal.keys, taps({'b'}));
+}
+
+TEST_F(PortalKeyboardTest, ASessionClosedByTheDesktopTypesNothingUntilAskedAgain) {
+  const auto keyboard = makeKeyboard();
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+
+  portal.closeSession();
+  ASSERT_TRUE(fake::waitFor([&] { return !keyboard->isConnected(); }));
+  EXPECT_EQ(type(*keyboard, "a"), false);
+  EXPECT_TRUE(portal.keys.empty());
+
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+  EXPECT_EQ(portal.calls.size(), 6U);
+  EXPECT_EQ(type(*keyboard, "b"), true);
+  EXPECT_EQ(portal.keys, taps({'b'}));
+}
+
+TEST_F(PortalKeyboardTest, ThePortalLeavingEndsTheTextsAndItsReturnBringsTheSessionBack) {
+  const auto keyboard = makeKeyboard();
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+
+  // It leaves in the middle of a text: that text and the one after it end untyped.
+  portal.leaveAfterKeyEvents = 4;
+  std::vector<bool> outcomes;
+  keyboard->typeText("abcdefgh", [&](bool typed) { outcomes.push_back(typed); });
+  keyboard->typeText("ij", [&](bool typed) { outcomes.push_back(typed); });
+  ASSERT_TRUE(fake::waitFor([&] { return outcomes.size() == 2; }));
+  EXPECT_EQ(outcomes, (std::vector<bool>{false, false}));
+  EXPECT_FALSE(keyboard->isConnected());
+  EXPECT_FALSE(keyboard->pressKey("return"));
+
+  // Back on the bus: the session is asked for again, with the token the last start handed out.
+  portal.leaveAfterKeyEvents.reset();
+  portal.keys.clear();
+  portal.calls.clear();
+  ASSERT_TRUE(portal.join());
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+  ASSERT_EQ(portal.calls.size(), 3U);
+  EXPECT_EQ(portal.calls[1].options.value("restore_token"), QVariant(QStringLiteral("restore-2")));
+  EXPECT_EQ(type(*keyboard, "k"), true);
+  EXPECT_EQ(portal.keys, taps({'k'}));
+}
+
+} // namespace
+} // namespace quillon
+
+#include "PortalKeyboard_test.moc"
