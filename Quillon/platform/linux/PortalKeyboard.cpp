@@ -144,6 +144,9 @@ struct PortalKeyboard::State {
   std::deque<Job> jobs;
   std::uint64_t jobsMade = 0;
   std::optional<KeyInFlight> keyInFlight;
+  // The keys sent in the current run, and when the next run may begin.
+  std::size_t keysInRun = 0;
+  Clock::time_point runEndsAt;
   // The call-backs of the texts a step finished, called once it is over.
   std::vector<std::pair<TypingDone, bool>> finished;
 
@@ -355,17 +358,21 @@ struct PortalKeyboard::State {
     jobs.pop_front();
   }
 
+  void wakeAt(Clock::time_point at) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now());
+    waitTimer.start(static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
+        wait.count(), 0, std::numeric_limits<int>::max())));
+  }
+
   // One step: ends the texts that cannot be typed, and sends the next key once the portal
-  // answered the one before.
+  // answered the one before and the run it opens may begin.
   void runJobs() {
     while (!jobs.empty()) {
       Job& job = jobs.front();
+      const Clock::time_point now = Clock::now();
       if (session != Session::started) {
-        const Clock::time_point now = Clock::now();
         if (session == Session::asking && now < job.waitUntil) {
-          const auto wait = std::chrono::ceil<std::chrono::milliseconds>(job.waitUntil - now);
-          waitTimer.start(static_cast<int>(std::min<std::chrono::milliseconds::rep>(
-              wait.count(), std::numeric_limits<int>::max())));
+          wakeAt(job.waitUntil);
           return;
         }
         finishFront(false);
@@ -377,6 +384,16 @@ struct PortalKeyboard::State {
       if (job.next == job.keysyms.size()) {
         finishFront(true);
         continue;
+      }
+      if (keysInRun == keysPerRun) {
+        if (now < runEndsAt) {
+          wakeAt(runEndsAt);
+          return;
+        }
+        keysInRun = 0;
+      }
+      if (keysInRun++ == 0) {
+        runEndsAt = now + runInterval;
       }
       sendKey(job);
       return;

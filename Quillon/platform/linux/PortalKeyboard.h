@@ -17,6 +17,7 @@
 // success reply: only a check of the field can tell.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ public:
   // A restored session starts well within it; the phone gives up on a text after two seconds
   // and may send it again, so a text typed later than that could arrive twice.
   static constexpr std::chrono::milliseconds startWait{1000};
+  // Keys go in runs: at most keysPerRun in each runInterval, at the pace XTest types, so that a
+  // long text does not flood the compositor, which forwards every key to the focused client.
+  static constexpr std::size_t keysPerRun = 16;
+  static constexpr std::chrono::milliseconds runInterval{20};
   // How long the portal may take to answer one key before the text counts as untyped.
   static constexpr std::chrono::milliseconds keyReplyTimeout{2000};
 
@@ -60,7 +65,7 @@ public:
   bool isConnected() const override;
 
   // Types the UTF-8 text after the texts and keys given before it, one key after the portal
-  // answered the one before, on the event loop. `done` gets false when the session is not
+  // answered the one before, in runs, on the event loop. `done` gets false when the session is not
   // started (nor starts within startWait), ends on the way, or the portal refuses a key.
   void typeText(std::string_view utf8, TypingDone done) override;
   // Presses and releases one of the six key names, after the texts given before it; false, with

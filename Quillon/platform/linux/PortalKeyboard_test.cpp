@@ -15,6 +15,7 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -305,6 +306,15 @@ TEST_F(PortalKeyboardTest, TypesTextsAndKeysInOrderAsKeysymPressesAndReleases) {
 
   EXPECT_FALSE(keyboard->pressKey("home"));
   EXPECT_EQ(portal.keys.size(), 12U) << "nothing sent for a name outside the six";
+
+  // A long text goes in runs, with a pause after each.
+  portal.keys.clear();
+  const std::size_t runs = 3;
+  const std::string text(PortalKeyboard::keysPerRun * runs, 'x');
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(type(*keyboard, text), true);
+  EXPECT_GE(std::chrono::steady_clock::now() - began, PortalKeyboard::runInterval * (runs - 1));
+  EXPECT_EQ(portal.keys, taps(std::vector<int>(text.size(), 'x')));
 }
 
 TEST_F(PortalKeyboardTest, ARefusedKeyLeavesItsTextUntypedAndTheNextTextGoesOn) {
