@@ -8,6 +8,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVirtualObject>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -32,6 +34,8 @@ namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString requestsPath = QStringLiteral("/org/freedesktop/portal/desktop/request");
+const QString sessionsPath = QStringLiteral("/org/freedesktop/portal/desktop/session");
 
 constexpr uint keyboardDevice = 1;
 constexpr uint pointerDevice = 2;
@@ -62,6 +66,23 @@ std::vector<Key> taps(const std::vector<int>& keysyms) {
   return keys;
 }
 
+// The portal's request and session objects: records the Close calls they get, as "interface
+// path".
+class FakePortalObjects final : public QDBusVirtualObject {
+public:
+  std::vector<QString> closes;
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.member() != QStringLiteral("Close")) {
+      return false;
+    }
+    closes.push_back(message.interface() + QLatin1Char(' ') + message.path());
+    connection.send(message.createReply());
+    return true;
+  }
+  QString introspect(const QString&) const override { return {}; }
+};
+
 // The RemoteDesktop portal as the tests play it. Each request's Response goes out before the
 // call's reply, at the handle the client's tokens make, as a broadcast: a client that follows the
 // Response only once the call returned, or elsewhere, never sees it.
@@ -82,6 +103,7 @@ public:
 
   std::vector<ReceivedCall> calls;
   std::vector<Key> keys;
+  FakePortalObjects objects;
 
   ~FakePortal() override { leave(); }
 
@@ -90,6 +112,8 @@ public:
     connection_ = QDBusConnection::connectToBus(address, connectionName);
     joined_ = connection_.isConnected() &&
               connection_.registerObject(portalPath, this, QDBusConnection::ExportAllSlots) &&
+              connection_.registerVirtualObject(requestsPath, &objects, QDBusConnection::SubPath) &&
+              connection_.registerVirtualObject(sessionsPath, &objects, QDBusConnection::SubPath) &&
               connection_.registerService(portalService);
     return joined_;
   }
@@ -98,6 +122,8 @@ public:
     if (std::exchange(joined_, false)) {
       connection_.unregisterService(portalService);
       connection_.unregisterObject(portalPath);
+      connection_.unregisterObject(requestsPath);
+      connection_.unregisterObject(sessionsPath);
     }
     connection_ = QDBusConnection(QString());
     QDBusConnection::disconnectFromBus(connectionName);
@@ -116,20 +142,21 @@ public:
   }
 
   QString sessionHandle() const { return sessionHandle_; }
+  QString startRequest() const { return startRequest_; }
 
 public Q_SLOTS:
   QDBusObjectPath CreateSession(const QVariantMap& options) {
     calls.push_back({QStringLiteral("CreateSession"), {}, options});
     client_ = message().service();
-    sessionHandle_ = handle(QStringLiteral("session"), options.value("session_handle_token"));
-    const QString request = handle(QStringLiteral("request"), options.value("handle_token"));
+    sessionHandle_ = handle(sessionsPath, options.value("session_handle_token"));
+    const QString request = handle(requestsPath, options.value("handle_token"));
     respond(request, allowed, {{QStringLiteral("session_handle"), sessionHandle_}});
     return QDBusObjectPath(request);
   }
 
   QDBusObjectPath SelectDevices(const QDBusObjectPath& session, const QVariantMap& options) {
     calls.push_back({QStringLiteral("SelectDevices"), session.path(), options});
-    const QString request = handle(QStringLiteral("request"), options.value("handle_token"));
+    const QString request = handle(requestsPath, options.value("handle_token"));
     respond(request, allowed, {});
     return QDBusObjectPath(request);
   }
@@ -138,7 +165,7 @@ public Q_SLOTS:
                         const QVariantMap& options) {
     calls.push_back({QStringLiteral("Start"), session.path(), options});
     parentWindow_ = parentWindow;
-    startRequest_ = handle(QStringLiteral("request"), options.value("handle_token"));
+    startRequest_ = handle(requestsPath, options.value("handle_token"));
     if (answersStart) {
       respondToStart(startResponse);
     }
@@ -168,8 +195,7 @@ private:
   QString handle(const QString& kind, const QVariant& token) const {
     QString sender = client_.mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return QStringLiteral("/org/freedesktop/portal/desktop/%1/%2/%3")
-        .arg(kind, sender, token.toString());
+    return QStringLiteral("%1/%2/%3").arg(kind, sender, token.toString());
   }
 
   void respond(const QString& request, uint code, const QVariantMap& results) {
@@ -355,7 +381,37 @@ TEST_F(PortalKeyboardTest, NothingIsTypedWithoutTheUsersConsent) {
     EXPECT_FALSE(keyboard->pressKey("return"));
     EXPECT_TRUE(portal.keys.empty());
     EXPECT_EQ(tokensStored, 0);
+    EXPECT_TRUE(fake::waitFor([&] {
+      return std::ranges::count(portal.objects.closes,
+                                "org.freedesktop.portal.Session " + portal.sessionHandle()) == 1;
+    })) << "the session that will not be used is closed";
   }
+}
+
+TEST_F(PortalKeyboardTest, ClosesItsSessionOrItsOpenRequestWhenItGoes) {
+  {
+    const auto keyboard = makeKeyboard();
+    keyboard->requestSession();
+    ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+  }
+  EXPECT_TRUE(fake::waitFor([&] {
+    return portal.objects.closes ==
+           std::vector<QString>{"org.freedesktop.portal.Session " + portal.sessionHandle()};
+  }));
+
+  // Gone while the dialog is open: the dialog goes too.
+  portal.objects.closes.clear();
+  portal.answersStart = false;
+  {
+    const auto keyboard = makeKeyboard();
+    keyboard->requestSession();
+    ASSERT_TRUE(fake::waitFor([&] { return portal.calls.size() == 6; }));
+  }
+  EXPECT_TRUE(fake::waitFor([&] {
+    return portal.objects.closes ==
+           std::vector<QString>{"org.freedesktop.portal.Request " + portal.startRequest(),
+                                "org.freedesktop.portal.Session " + portal.sessionHandle()};
+  }));
 }
 
 TEST_F(PortalKeyboardTest, ATextWaitsBrieflyForConsentStillBeingAsked) {
