@@ -34,16 +34,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString remoteDesktopInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
-const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
-const QString requestPathPrefix = QStringLiteral("/org/freedesktop/portal/desktop/request/");
-const QString sessionPathPrefix = QStringLiteral("/org/freedesktop/portal/desktop/session/");
-const QString responseSignal = QStringLiteral("Response");
-const QString closedSignal = QStringLiteral("Closed");
-const QString closeMethod = QStringLiteral("Close");
+constexpr QLatin1StringView portalService("org.freedesktop.portal.Desktop");
+constexpr QLatin1StringView portalPath("/org/freedesktop/portal/desktop");
+constexpr QLatin1StringView remoteDesktopInterface("org.freedesktop.portal.RemoteDesktop");
+constexpr QLatin1StringView requestInterface("org.freedesktop.portal.Request");
+constexpr QLatin1StringView sessionInterface("org.freedesktop.portal.Session");
+constexpr QLatin1StringView requestPathPrefix("/org/freedesktop/portal/desktop/request/");
+constexpr QLatin1StringView sessionPathPrefix("/org/freedesktop/portal/desktop/session/");
+constexpr QLatin1StringView responseSignal("Response");
+constexpr QLatin1StringView closedSignal("Closed");
+constexpr QLatin1StringView closeMethod("Close");
 
 // Device types, persist modes, response codes and key states of the portal's interface.
 constexpr uint keyboardDevice = 1;
@@ -56,7 +56,7 @@ constexpr uint keyReleased = 0;
 // The handle the portal gives an object that this client asked for with the token: the client's
 // unique name without its ':' and with '_' for each '.', then the token. Knowing it before the
 // call lets the client follow the object's signals before the portal can send any.
-QString handleFor(const QString& prefix, const QDBusConnection& bus, const QString& token) {
+QString handleFor(QLatin1StringView prefix, const QDBusConnection& bus, const QString& token) {
   QString sender = bus.baseService();
   if (sender.startsWith(QLatin1Char(':'))) {
     sender.remove(0, 1);
@@ -97,14 +97,18 @@ public:
   std::function<void(const QString& path)> onClosed;
 
 public Q_SLOTS:
-  void response(uint code, const QVariantMap& results, const QDBusMessage& message) {
+  void response(uint code, const QVariantMap& results, const QDBusMessage& message) const {
     onResponse(message.path(), code, results);
   }
-  void closed(const QVariantMap&, const QDBusMessage& message) { onClosed(message.path()); }
+  void closed(const QVariantMap&, const QDBusMessage& message) const { onClosed(message.path()); }
 };
 
-const char* const responseSlot = SLOT(response(uint, QVariantMap, QDBusMessage));
-const char* const closedSlot = SLOT(closed(QVariantMap, QDBusMessage));
+const char* responseSlot() {
+  return SLOT(response(uint, QVariantMap, QDBusMessage));
+}
+const char* closedSlot() {
+  return SLOT(closed(QVariantMap, QDBusMessage));
+}
 
 } // namespace
 
@@ -171,7 +175,7 @@ struct PortalKeyboard::State {
   }
 
   // Sends a call whose answer does not matter, without starting a portal that is not running.
-  void sendWithoutStarting(QDBusMessage call) {
+  void sendWithoutStarting(QDBusMessage call) const {
     call.setAutoStartService(false);
     bus.send(call);
   }
@@ -179,13 +183,13 @@ struct PortalKeyboard::State {
   void awaitResponse(const QString& path) {
     stopAwaitingResponse();
     requestPath = path;
-    bus.connect(portalService, path, requestInterface, responseSignal, &receiver, responseSlot);
+    bus.connect(portalService, path, requestInterface, responseSignal, &receiver, responseSlot());
   }
 
   void stopAwaitingResponse() {
     if (!requestPath.isEmpty()) {
       bus.disconnect(portalService, requestPath, requestInterface, responseSignal, &receiver,
-                     responseSlot);
+                     responseSlot());
       requestPath.clear();
     }
   }
@@ -193,13 +197,13 @@ struct PortalKeyboard::State {
   void followSession(const QString& handle) {
     stopFollowingSession();
     sessionHandle = handle;
-    bus.connect(portalService, handle, sessionInterface, closedSignal, &receiver, closedSlot);
+    bus.connect(portalService, handle, sessionInterface, closedSignal, &receiver, closedSlot());
   }
 
   void stopFollowingSession() {
     if (!sessionHandle.isEmpty()) {
       bus.disconnect(portalService, sessionHandle, sessionInterface, closedSignal, &receiver,
-                     closedSlot);
+                     closedSlot());
       sessionHandle.clear();
     }
   }

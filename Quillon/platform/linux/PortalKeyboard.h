@@ -68,8 +68,9 @@ public:
   // answered the one before, in runs, on the event loop. `done` gets false when the session is not
   // started (nor starts within startWait), ends on the way, or the portal refuses a key.
   void typeText(std::string_view utf8, TypingDone done) override;
-  // Presses and releases one of the six key names, after the texts given before it; false, with
-  // nothing sent, for any other name or while the session is not started.
+  // Presses and releases one of the six key names, after the texts given before it (true once it
+  // is queued: the portal's answer comes later); false, with nothing sent, for any other name or
+  // while the session is not started.
   bool pressKey(std::string_view name) override;
 
 private:

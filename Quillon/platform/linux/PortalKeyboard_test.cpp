@@ -32,10 +32,10 @@
 namespace quillon {
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString requestsPath = QStringLiteral("/org/freedesktop/portal/desktop/request");
-const QString sessionsPath = QStringLiteral("/org/freedesktop/portal/desktop/session");
+constexpr QLatin1StringView portalService("org.freedesktop.portal.Desktop");
+constexpr QLatin1StringView portalPath("/org/freedesktop/portal/desktop");
+constexpr QLatin1StringView requestsPath("/org/freedesktop/portal/desktop/request");
+constexpr QLatin1StringView sessionsPath("/org/freedesktop/portal/desktop/session");
 
 constexpr uint keyboardDevice = 1;
 constexpr uint pointerDevice = 2;
