@@ -1,6 +1,29 @@
 #include "TesselCore/input/RankWeights.h"
 
+#include <cstddef>
+
 namespace tessel {
+namespace {
+
+// No name, feature or weight twice in rankFeatures.
+constexpr bool noEntryRepeats() {
+  for (std::size_t first = 0; first < rankFeatures.size(); ++first) {
+    for (std::size_t second = first + 1; second < rankFeatures.size(); ++second) {
+      const RankFeature& a = rankFeatures[first];
+      const RankFeature& b = rankFeatures[second];
+      if (a.name == b.name || a.value == b.value || a.weight == b.weight) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+static_assert(noEntryRepeats());
+// Every member of Features is a float, so a feature left out of the table shows in the size.
+static_assert(sizeof(Ranker::Features) == rankFeatures.size() * sizeof(float));
+
+} // namespace
 
 RankWeights::RankWeights(float normal, float neural, float neuralTop, float context, float digitGap,
                          float normalGap, float predChars, float partial, float exactWord,

@@ -3,9 +3,15 @@
 // counts as rare, and the 1-based positions to which the first prediction and the first fixed
 // candidate are moved. Two built-in sets; the host may store and load others as JSON.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "TesselCore/base/JsonFields.h"
+#include "TesselCore/input/RankFeatures.h"
 
 namespace tessel {
 
@@ -55,31 +61,53 @@ struct RankWeights {
   bool operator==(const RankWeights&) const = default;
 };
 
+// One ranking feature: its name, which is also the JSON name of its weight, its value in the
+// features of a candidate and its weight.
+struct RankFeature {
+  std::string_view name;
+  float Ranker::Features::*value;
+  float RankWeights::*weight;
+};
+
+// Every feature once, in the order Ranker::total sums them. The order fixes how the float sum
+// rounds, and with it which of two close candidates goes first: add at the end, never reorder.
+inline constexpr auto rankFeatures = std::to_array<RankFeature>({
+    {"normal", &Ranker::Features::normal, &RankWeights::normal},
+    {"neural", &Ranker::Features::neural, &RankWeights::neural},
+    {"neuralTop", &Ranker::Features::neuralTop, &RankWeights::neuralTop},
+    {"context", &Ranker::Features::context, &RankWeights::context},
+    {"digitGap", &Ranker::Features::digitGap, &RankWeights::digitGap},
+    {"normalGap", &Ranker::Features::normalGap, &RankWeights::normalGap},
+    {"fixed", &Ranker::Features::fixed, &RankWeights::fixed},
+    {"fixedRank", &Ranker::Features::fixedRank, &RankWeights::fixedRank},
+    {"asTypedWord", &Ranker::Features::asTypedWord, &RankWeights::asTypedWord},
+    {"predChars", &Ranker::Features::predChars, &RankWeights::predChars},
+    {"partial", &Ranker::Features::partial, &RankWeights::partial},
+    {"exactWord", &Ranker::Features::exactWord, &RankWeights::exactWord},
+    {"kanaAsIs", &Ranker::Features::kanaAsIs, &RankWeights::kanaAsIs},
+    {"properNoun", &Ranker::Features::properNoun, &RankWeights::properNoun},
+    {"rareWord", &Ranker::Features::rareWord, &RankWeights::rareWord},
+    {"junk", &Ranker::Features::junk, &RankWeights::junk},
+    {"longerWord", &Ranker::Features::longerWord, &RankWeights::longerWord},
+    {"finished", &Ranker::Features::finished, &RankWeights::finished},
+    {"tsuEnd", &Ranker::Features::tsuEnd, &RankWeights::tsuEnd},
+});
+
+namespace detail {
+
+// The JSON fields of the feature weights, one per entry of rankFeatures.
+template <std::size_t... index> constexpr auto featureWeightFields(std::index_sequence<index...>) {
+  return std::tuple{field(rankFeatures[index].name, rankFeatures[index].weight)...};
+}
+
+} // namespace detail
+
 // JSON: all 22 members required; weights are read and written as 32-bit floats.
 template <>
-inline constexpr auto jsonFields<RankWeights> = std::tuple{
-    field("normal", &RankWeights::normal),
-    field("neural", &RankWeights::neural),
-    field("neuralTop", &RankWeights::neuralTop),
-    field("context", &RankWeights::context),
-    field("digitGap", &RankWeights::digitGap),
-    field("normalGap", &RankWeights::normalGap),
-    field("predChars", &RankWeights::predChars),
-    field("partial", &RankWeights::partial),
-    field("exactWord", &RankWeights::exactWord),
-    field("kanaAsIs", &RankWeights::kanaAsIs),
-    field("properNoun", &RankWeights::properNoun),
-    field("rareWord", &RankWeights::rareWord),
-    field("rareBelow", &RankWeights::rareBelow),
-    field("junk", &RankWeights::junk),
-    field("longerWord", &RankWeights::longerWord),
-    field("finished", &RankWeights::finished),
-    field("tsuEnd", &RankWeights::tsuEnd),
-    field("predictionSlot", &RankWeights::predictionSlot),
-    field("fixed", &RankWeights::fixed),
-    field("fixedRank", &RankWeights::fixedRank),
-    field("asTypedWord", &RankWeights::asTypedWord),
-    field("fixedSlot", &RankWeights::fixedSlot),
-};
+inline constexpr auto jsonFields<RankWeights> =
+    std::tuple_cat(detail::featureWeightFields(std::make_index_sequence<rankFeatures.size()>()),
+                   std::tuple{field("rareBelow", &RankWeights::rareBelow),
+                              field("predictionSlot", &RankWeights::predictionSlot),
+                              field("fixedSlot", &RankWeights::fixedSlot)});
 
 } // namespace tessel

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
@@ -315,6 +316,16 @@ Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
   }
 }
 
+// The products added one at a time in the table's order. Unrolled at compile time, so each
+// member is read at a fixed offset, as a hand-written sum would.
+template <std::size_t... index>
+float weightedSum(const Features& features, const RankWeights& weights,
+                  std::index_sequence<index...>) {
+  float sum = 0;
+  ((sum += features.*rankFeatures[index].value * weights.*rankFeatures[index].weight), ...);
+  return sum;
+}
+
 template <typename Predicate>
 void moveFirstAfter(std::vector<const Entry*>& entries, std::int64_t slot, Predicate matches) {
   if (slot < 1 || static_cast<std::uint64_t>(slot) >= entries.size()) {
@@ -332,28 +343,8 @@ void moveFirstAfter(std::vector<const Entry*>& entries, std::int64_t slot, Predi
 
 } // namespace
 
-float total(const Features& f, const RankWeights& w) {
-  float sum = 0;
-  sum += f.normal * w.normal;
-  sum += f.neural * w.neural;
-  sum += f.neuralTop * w.neuralTop;
-  sum += f.context * w.context;
-  sum += f.digitGap * w.digitGap;
-  sum += f.normalGap * w.normalGap;
-  sum += f.fixed * w.fixed;
-  sum += f.fixedRank * w.fixedRank;
-  sum += f.asTypedWord * w.asTypedWord;
-  sum += f.predChars * w.predChars;
-  sum += f.partial * w.partial;
-  sum += f.exactWord * w.exactWord;
-  sum += f.kanaAsIs * w.kanaAsIs;
-  sum += f.properNoun * w.properNoun;
-  sum += f.rareWord * w.rareWord;
-  sum += f.junk * w.junk;
-  sum += f.longerWord * w.longerWord;
-  sum += f.finished * w.finished;
-  sum += f.tsuEnd * w.tsuEnd;
-  return sum;
+float total(const Features& features, const RankWeights& weights) {
+  return weightedSum(features, weights, std::make_index_sequence<rankFeatures.size()>());
 }
 
 std::vector<Scored> score(std::span<const Input> normal, std::span<const Input> neural,

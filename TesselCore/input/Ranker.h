@@ -14,6 +14,7 @@
 
 #include "TesselCore/input/ClauseToken.h"
 #include "TesselCore/input/NeuralPick.h"
+#include "TesselCore/input/RankFeatures.h"
 #include "TesselCore/input/RankWeights.h"
 
 namespace tessel::Ranker {
@@ -39,30 +40,6 @@ struct Input {
   std::optional<float> value; // the engine's score of the whole candidate; higher is better
 
   bool operator==(const Input&) const = default;
-};
-
-struct Features {
-  float normal = 0;
-  float neural = 0;
-  float neuralTop = 0;
-  float context = 0;
-  float digitGap = 0;
-  float normalGap = 0;
-  float predChars = 0;
-  float partial = 0;
-  float exactWord = 0;
-  float kanaAsIs = 0;
-  float properNoun = 0;
-  float rareWord = 0;
-  float junk = 0;
-  float longerWord = 0;
-  float finished = 0;
-  float tsuEnd = 0;
-  float fixed = 0;
-  float fixedRank = 0;
-  float asTypedWord = 0;
-
-  bool operator==(const Features&) const = default;
 };
 
 // One merged entry: a distinct text, where it was first met, and its features and score.
@@ -96,7 +73,7 @@ std::vector<Scored> score(std::span<const Input> normal, std::span<const Input> 
                           std::string_view reading, const KanaForms& kana, bool digitContext,
                           const RankWeights& weights);
 
-// The weighted sum, accumulated in 32-bit floats in a fixed order.
+// The weighted sum, accumulated in 32-bit floats in the order of rankFeatures.
 float total(const Features& features, const RankWeights& weights);
 
 // Two or more single-kanji tokens, or one whose value is below the threshold.
