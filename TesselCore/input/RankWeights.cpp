@@ -25,33 +25,56 @@ static_assert(sizeof(Ranker::Features) == rankFeatures.size() * sizeof(float));
 
 } // namespace
 
-RankWeights::RankWeights(float normal, float neural, float neuralTop, float context, float digitGap,
-                         float normalGap, float predChars, float partial, float exactWord,
-                         float kanaAsIs, float properNoun, float rareWord, float rareBelow,
-                         float junk, float longerWord, float finished, float tsuEnd,
-                         std::int64_t predictionSlot)
-    : normal(normal), neural(neural), neuralTop(neuralTop), context(context), digitGap(digitGap),
-      normalGap(normalGap), predChars(predChars), partial(partial), exactWord(exactWord),
-      kanaAsIs(kanaAsIs), properNoun(properNoun), rareWord(rareWord), rareBelow(rareBelow),
-      junk(junk), longerWord(longerWord), finished(finished), tsuEnd(tsuEnd),
-      predictionSlot(predictionSlot) {}
-
 const RankWeights& RankWeights::tuned() {
-  static const RankWeights weights = [] {
-    RankWeights set(1.5f, 0.1f, 1.5f, 0.3f, -1.0f, 0.0f, -3.0f, -3.0f, -0.3f, -0.1f, -0.5f, -2.0f,
-                    -13.0f, -0.3f, 3.0f, 0.3f, -1.0f, 2);
-    set.fixed = 0.0f;
-    set.fixedRank = 1.0f;
-    set.asTypedWord = -1.0f;
-    set.fixedSlot = 2;
-    return set;
-  }();
+  static const RankWeights weights{
+      .normal = 1.5f,
+      .neural = 0.1f,
+      .neuralTop = 1.5f,
+      .context = 0.3f,
+      .digitGap = -1.0f,
+      .normalGap = 0.0f,
+      .predChars = -3.0f,
+      .partial = -3.0f,
+      .exactWord = -0.3f,
+      .kanaAsIs = -0.1f,
+      .properNoun = -0.5f,
+      .rareWord = -2.0f,
+      .rareBelow = -13.0f,
+      .junk = -0.3f,
+      .longerWord = 3.0f,
+      .finished = 0.3f,
+      .tsuEnd = -1.0f,
+      .predictionSlot = 2,
+      .fixed = 0.0f,
+      .fixedRank = 1.0f,
+      .asTypedWord = -1.0f,
+      .fixedSlot = 2,
+  };
   return weights;
 }
 
+// fixed, fixedRank, asTypedWord and fixedSlot keep their defaults.
 const RankWeights& RankWeights::start() {
-  static const RankWeights weights(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, -0.2f, -1.0f, 0.3f, -0.3f,
-                                   -0.5f, -0.5f, -13.5f, -1.0f, 0.3f, 0.3f, -1.0f, 5);
+  static const RankWeights weights{
+      .normal = 1.0f,
+      .neural = 1.0f,
+      .neuralTop = 1.0f,
+      .context = 1.0f,
+      .digitGap = 0.0f,
+      .normalGap = 0.0f,
+      .predChars = -0.2f,
+      .partial = -1.0f,
+      .exactWord = 0.3f,
+      .kanaAsIs = -0.3f,
+      .properNoun = -0.5f,
+      .rareWord = -0.5f,
+      .rareBelow = -13.5f,
+      .junk = -1.0f,
+      .longerWord = 0.3f,
+      .finished = 0.3f,
+      .tsuEnd = -1.0f,
+      .predictionSlot = 5,
+  };
   return weights;
 }
 

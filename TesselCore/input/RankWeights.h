@@ -15,6 +15,9 @@
 
 namespace tessel {
 
+// A default-built set, the blank that the JSON reader fills, has every weight 0 and no prediction
+// slot; fixed, fixedRank, asTypedWord and fixedSlot take their defaults. Sets are written with
+// designated initialisers.
 struct RankWeights {
   float normal = 0;
   float neural = 0;
@@ -44,15 +47,6 @@ struct RankWeights {
   static constexpr float defaultFixedRank = 1.0f;
   static constexpr float defaultAsTypedWord = -1.0f;
   static constexpr std::int64_t defaultFixedSlot = 3;
-
-  // All weights 0 and no prediction slot, the last four at their defaults: the blank that the
-  // JSON reader fills.
-  RankWeights() = default;
-  // The first 18 fields in order; the last four take their defaults.
-  RankWeights(float normal, float neural, float neuralTop, float context, float digitGap,
-              float normalGap, float predChars, float partial, float exactWord, float kanaAsIs,
-              float properNoun, float rareWord, float rareBelow, float junk, float longerWord,
-              float finished, float tsuEnd, std::int64_t predictionSlot);
 
   // The tuned set and the starting set, built once.
   static const RankWeights& tuned();

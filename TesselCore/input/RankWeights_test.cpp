@@ -43,23 +43,22 @@ TEST(RankWeights, DecodingNeedsAll22MembersOfTheirKind) {
   EXPECT_EQ(JsonValue<RankWeights>::read(extra), RankWeights::tuned());
 }
 
-TEST(RankWeights, ShortConstructorTakesTheLastFourDefaults) {
+TEST(RankWeights, SetsTakeTheDefaultsOfTheMembersTheyLeaveOut) {
+  const RankWeights made{.normal = 1.5f, .tsuEnd = -1.0f, .predictionSlot = 2};
+  EXPECT_EQ(made.neural, 0.0f);
+  EXPECT_EQ(made.rareBelow, 0.0f);
+  // The starting set names the first 18 members only; the tuned set moves fixed and fixedSlot.
   const auto& tuned = RankWeights::tuned();
-  const RankWeights made(tuned.normal, tuned.neural, tuned.neuralTop, tuned.context, tuned.digitGap,
-                         tuned.normalGap, tuned.predChars, tuned.partial, tuned.exactWord,
-                         tuned.kanaAsIs, tuned.properNoun, tuned.rareWord, tuned.rareBelow,
-                         tuned.junk, tuned.longerWord, tuned.finished, tuned.tsuEnd,
-                         tuned.predictionSlot);
-  EXPECT_EQ(made.fixed, -1.0f);
-  EXPECT_EQ(made.fixedRank, 1.0f);
-  EXPECT_EQ(made.asTypedWord, -1.0f);
-  EXPECT_EQ(made.fixedSlot, 3);
-  EXPECT_NE(made, tuned);
-
-  RankWeights patched = made;
-  patched.fixed = 0.0f;
-  patched.fixedSlot = 2;
-  EXPECT_EQ(patched, tuned);
+  for (const auto* weights : {&made, &RankWeights::start(), &tuned}) {
+    EXPECT_EQ(weights->fixedRank, 1.0f);
+    EXPECT_EQ(weights->asTypedWord, -1.0f);
+  }
+  for (const auto* weights : {&made, &RankWeights::start()}) {
+    EXPECT_EQ(weights->fixed, -1.0f);
+    EXPECT_EQ(weights->fixedSlot, 3);
+  }
+  EXPECT_EQ(tuned.fixed, 0.0f);
+  EXPECT_EQ(tuned.fixedSlot, 2);
 }
 
 } // namespace
