@@ -139,10 +139,32 @@ struct Entry {
   float score = 0;
 };
 
+// What one entry's own text says, read once for the features that depend on it.
+struct TextFacts {
+  std::int64_t coverage = 0; // reading characters its tokens cover
+  bool exact = false;        // converts the whole reading, covering no more
+  bool prediction = false;   // converts the whole reading, covering more
+  bool kanji = false;
+  bool kana = false; // one of the reading's kana forms
+};
+
+// What the merged entries hold between them, which some features of each entry depend on.
+struct ListFacts {
+  bool plainKanjiWord = false;  // an exact kanji text without a proper noun
+  bool commonKanjiWord = false; // an exact kanji text without a rare token
+  bool wholeWord = false;
+};
+
+bool hasRareToken(const Input& input, float rareBelow) {
+  return std::any_of(input.tokens.begin(), input.tokens.end(),
+                     [&](const ClauseToken& token) { return isRareToken(token, rareBelow); });
+}
+
 // The scoring of one call: the lists' keys and the merged entries that point into them and into
 // the lists. Neither copied nor moved.
 class Scoring {
 public:
+  // Merges the lists, then sets the features and scores in the passes below, in their order.
   Scoring(std::span<const Input> normal, std::span<const Input> neural,
           std::span<const Input> context, std::span<const Input> fixed, std::string_view reading,
           const KanaForms& kana, bool digitContext, const RankWeights& weights);
@@ -155,8 +177,27 @@ public:
 private:
   Entry* find(std::string_view key);
   Entry& add(std::string_view key, Source source, const Input& input);
+  // Adds the list's new texts; each entry's feature is the best rank weight the list gives it.
   void mergeList(std::span<const Input> list, const ListKeys& keys, Source::List which,
                  float Features::*feature);
+  // Marks the neural list's top pick.
+  void markNeuralTop(std::span<const Input> neural, std::string_view reading,
+                     const KanaForms& kana);
+  // Adds the fixed candidates that convert the whole reading and are new; for a text already
+  // met, only its fixed rank.
+  void mergeFixed(std::span<const Input> normal, std::span<const Input> fixed);
+  // Each entry's value gap to the best of the context list (after a digit only) and of the
+  // normal list.
+  void setGaps(std::span<const Input> normal, std::span<const Input> context, bool digitContext);
+  std::vector<TextFacts> textFacts(const KanaForms& kana) const;
+  ListFacts listFacts(std::span<const TextFacts> facts, float rareBelow) const;
+  // Scores the entries on the features so far; the best exact entry that is not a kana form.
+  std::optional<std::size_t> scoreAndFindTop(std::span<const TextFacts> facts,
+                                             const RankWeights& weights);
+  // Sets the features of each entry's own text, some measured against the top entry, and the
+  // final scores.
+  void setTextFeatures(std::span<const TextFacts> facts, const ListFacts& list,
+                       std::optional<std::size_t> top, const RankWeights& weights);
 
   ListKeys normalKeys_;
   ListKeys neuralKeys_;
@@ -164,6 +205,26 @@ private:
   ListKeys fixedKeys_;
   std::unordered_map<std::string_view, std::size_t> byKey_;
 };
+
+Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
+                 std::span<const Input> context, std::span<const Input> fixed,
+                 std::string_view reading, const KanaForms& kana, bool digitContext,
+                 const RankWeights& weights)
+    : readingLength(static_cast<std::int64_t>(graphemeCount(reading))), normalKeys_(normal),
+      neuralKeys_(neural), contextKeys_(context), fixedKeys_(fixed) {
+  entries.reserve(normal.size() + neural.size() + context.size() + fixed.size());
+  byKey_.reserve(entries.capacity());
+  mergeList(normal, normalKeys_, Source::List::normal, &Features::normal);
+  mergeList(neural, neuralKeys_, Source::List::neural, &Features::neural);
+  mergeList(context, contextKeys_, Source::List::context, &Features::context);
+  markNeuralTop(neural, reading, kana);
+  mergeFixed(normal, fixed);
+  setGaps(normal, context, digitContext);
+
+  const auto facts = textFacts(kana);
+  const auto top = scoreAndFindTop(facts, weights);
+  setTextFeatures(facts, listFacts(facts, weights.rareBelow), top, weights);
+}
 
 Entry* Scoring::find(std::string_view key) {
   const auto found = byKey_.find(key);
@@ -188,18 +249,8 @@ void Scoring::mergeList(std::span<const Input> list, const ListKeys& keys, Sourc
   }
 }
 
-Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
-                 std::span<const Input> context, std::span<const Input> fixed,
-                 std::string_view reading, const KanaForms& kana, bool digitContext,
-                 const RankWeights& weights)
-    : readingLength(static_cast<std::int64_t>(graphemeCount(reading))), normalKeys_(normal),
-      neuralKeys_(neural), contextKeys_(context), fixedKeys_(fixed) {
-  entries.reserve(normal.size() + neural.size() + context.size() + fixed.size());
-  byKey_.reserve(entries.capacity());
-  mergeList(normal, normalKeys_, Source::List::normal, &Features::normal);
-  mergeList(neural, neuralKeys_, Source::List::neural, &Features::neural);
-  mergeList(context, contextKeys_, Source::List::context, &Features::context);
-
+void Scoring::markNeuralTop(std::span<const Input> neural, std::string_view reading,
+                            const KanaForms& kana) {
   std::vector<CandidateShape> neuralShapes;
   neuralShapes.reserve(neural.size());
   for (const Input& input : neural) {
@@ -209,7 +260,9 @@ Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
           NeuralPick::top(std::span<const CandidateShape>(neuralShapes), reading, kana)) {
     find(neuralKeys_[*pick])->features.neuralTop = 1;
   }
+}
 
+void Scoring::mergeFixed(std::span<const Input> normal, std::span<const Input> fixed) {
   const bool normalHasWholeWord = std::any_of(normal.begin(), normal.end(), [&](const Input& in) {
     return isWholeWord(shapeOf(in), readingLength);
   });
@@ -227,7 +280,10 @@ Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
     features.fixedRank = fixedWeights[index];
     features.asTypedWord = normalHasWholeWord ? 1 : 0;
   }
+}
 
+void Scoring::setGaps(std::span<const Input> normal, std::span<const Input> context,
+                      bool digitContext) {
   const auto contextGaps = digitContext ? gapTable(context, contextKeys_) : std::nullopt;
   const auto normalGaps = gapTable(normal, normalKeys_);
   for (Entry& entry : entries) {
@@ -238,16 +294,11 @@ Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
       entry.features.normalGap = gapOf(*normalGaps, entry.key);
     }
   }
+}
 
-  struct Facts {
-    std::int64_t coverage;
-    bool exact;
-    bool prediction;
-    bool kanji;
-    bool kana;
-  };
+std::vector<TextFacts> Scoring::textFacts(const KanaForms& kana) const {
   const auto kanaKeyList = kanaKeys(kana);
-  std::vector<Facts> facts;
+  std::vector<TextFacts> facts;
   facts.reserve(entries.size());
   for (const Entry& entry : entries) {
     const std::int64_t covered = coverage(entry.input->tokens);
@@ -256,23 +307,24 @@ Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
                      readingMatches && covered > readingLength, containsKanji(entry.input->text),
                      isKanaForm(entry.key, kanaKeyList)});
   }
+  return facts;
+}
 
-  const auto isRare = [&](const ClauseToken& token) {
-    return isRareToken(token, weights.rareBelow);
-  };
-  bool plainKanjiWord = false;
-  bool commonKanjiWord = false;
-  bool wholeWord = false;
+ListFacts Scoring::listFacts(std::span<const TextFacts> facts, float rareBelow) const {
+  ListFacts list;
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const Input& input = *entries[index].input;
     if (facts[index].exact && facts[index].kanji) {
-      plainKanjiWord = plainKanjiWord || !hasProperNoun(input);
-      commonKanjiWord =
-          commonKanjiWord || std::none_of(input.tokens.begin(), input.tokens.end(), isRare);
+      list.plainKanjiWord = list.plainKanjiWord || !hasProperNoun(input);
+      list.commonKanjiWord = list.commonKanjiWord || !hasRareToken(input, rareBelow);
     }
-    wholeWord = wholeWord || isWholeWord(shapeOf(input), readingLength);
+    list.wholeWord = list.wholeWord || isWholeWord(shapeOf(input), readingLength);
   }
+  return list;
+}
 
+std::optional<std::size_t> Scoring::scoreAndFindTop(std::span<const TextFacts> facts,
+                                                    const RankWeights& weights) {
   std::optional<std::size_t> top;
   for (std::size_t index = 0; index < entries.size(); ++index) {
     Entry& entry = entries[index];
@@ -282,13 +334,18 @@ Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
       top = index;
     }
   }
+  return top;
+}
+
+void Scoring::setTextFeatures(std::span<const TextFacts> facts, const ListFacts& list,
+                              std::optional<std::size_t> top, const RankWeights& weights) {
   const std::optional<CandidateShape> topShape =
       top ? std::optional(shapeOf(*entries[*top].input)) : std::nullopt;
   const auto demotionTop = topShape ? DemotionTop::of(*topShape) : DemotionTop{};
 
   for (std::size_t index = 0; index < entries.size(); ++index) {
     Entry& entry = entries[index];
-    const Facts& fact = facts[index];
+    const TextFacts& fact = facts[index];
     const Input& input = *entry.input;
     const CandidateShape shape = shapeOf(input);
     Features& features = entry.features;
@@ -299,15 +356,15 @@ Scoring::Scoring(std::span<const Input> normal, std::span<const Input> neural,
     }
     features.exactWord = fact.exact && isWholeWordText(input.text) ? 1 : 0;
     features.kanaAsIs = fact.kana ? 1 : 0;
-    features.properNoun = plainKanjiWord && hasProperNoun(input) ? 1 : 0;
-    features.rareWord = commonKanjiWord && input.tokens.size() >= 2 &&
-                                std::any_of(input.tokens.begin(), input.tokens.end(), isRare)
-                            ? 1
-                            : 0;
+    features.properNoun = list.plainKanjiWord && hasProperNoun(input) ? 1 : 0;
+    features.rareWord =
+        list.commonKanjiWord && input.tokens.size() >= 2 && hasRareToken(input, weights.rareBelow)
+            ? 1
+            : 0;
     features.longerWord = topShape && extendsTop(shape, *topShape, readingLength) ? 1 : 0;
     // Keys are unique, so a different index is a different text.
     features.junk =
-        top && fact.exact && index != *top && isDemoted(shape, demotionTop, wholeWord) ? 1 : 0;
+        top && fact.exact && index != *top && isDemoted(shape, demotionTop, list.wholeWord) ? 1 : 0;
     features.finished =
         fact.exact && input.tokens.size() >= 2 && isSentenceEnding(input.tokens.back().word) ? 1
                                                                                              : 0;
