@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "TesselCore/settings/BangEgg.h"
-#include "TesselCore/settings/EmojiCatalog.h"
+#include "TesselCore/appstate/BangEgg.h"
+#include "TesselCore/emoji/EmojiCatalog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TesselCore/base/Scalars.h"
-#include "TesselCore/settings/EmojiKeywords.h"
+#include "TesselCore/emoji/EmojiKeywords.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "TesselCore/base/Graphemes.h"
-#include "TesselCore/voice/names/JapaneseTokenizer.h"
+#include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
 namespace {
 

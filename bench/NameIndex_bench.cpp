@@ -16,8 +16,8 @@
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
-#include "TesselCore/voice/names/NameHints.h"
-#include "TesselCore/voice/names/NameIndex.h"
+#include "TesselCore/tokenizer/NameHints.h"
+#include "TesselCore/tokenizer/NameIndex.h"
 
 namespace {
 

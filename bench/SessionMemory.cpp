@@ -37,8 +37,8 @@
 #include "TesselCore/settings/SettingsStore.h"
 #include "TesselCore/testing/KeyboardSamples.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
-#include "TesselCore/voice/names/JapaneseTokenizer.h"
-#include "TesselCore/voice/names/NameIndex.h"
+#include "TesselCore/tokenizer/JapaneseTokenizer.h"
+#include "TesselCore/tokenizer/NameIndex.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "DecodeRoundTrip.h"
-#include "TesselCore/settings/ClipboardHistory.h"
+#include "TesselCore/appstate/ClipboardHistory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tessel::fuzz::checkJsonRoundTrip<tessel::ClipboardHistory>(data, size);

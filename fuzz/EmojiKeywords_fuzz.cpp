@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "TesselCore/settings/EmojiKeywords.h"
+#include "TesselCore/emoji/EmojiKeywords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

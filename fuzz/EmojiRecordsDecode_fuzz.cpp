@@ -2,9 +2,9 @@
 // every record it accepts encodes and decodes back equal to itself.
 
 #include "DecodeRoundTrip.h"
-#include "TesselCore/settings/EmojiFavorites.h"
-#include "TesselCore/settings/EmojiRecents.h"
-#include "TesselCore/settings/EmojiTones.h"
+#include "TesselCore/emoji/EmojiFavorites.h"
+#include "TesselCore/emoji/EmojiRecents.h"
+#include "TesselCore/emoji/EmojiTones.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tessel::fuzz::checkJsonRoundTrip<tessel::EmojiRecents>(data, size);

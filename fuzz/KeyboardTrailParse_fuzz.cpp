@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "TesselCore/settings/KeyboardTrail.h"
+#include "TesselCore/appstate/KeyboardTrail.h"
 
 using tessel::KeyboardTrail;
 

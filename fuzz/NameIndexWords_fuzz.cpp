@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TesselCore/base/Scalars.h"
-#include "TesselCore/voice/names/NameIndex.h"
+#include "TesselCore/tokenizer/NameIndex.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
-#include "TesselCore/voice/names/JapaneseTokenizer.h"
-#include "TesselCore/voice/names/NameHints.h"
+#include "TesselCore/tokenizer/JapaneseTokenizer.h"
+#include "TesselCore/tokenizer/NameHints.h"
 
 namespace {
 

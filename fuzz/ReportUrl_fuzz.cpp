@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "TesselCore/appstate/ConversionReport.h"
+#include "TesselCore/appstate/ReportEntry.h"
 #include "TesselCore/base/Graphemes.h"
-#include "TesselCore/settings/ConversionReport.h"
-#include "TesselCore/settings/ReportEntry.h"
 
 namespace ReportEntry = tessel::ReportEntry;
 

@@ -2,7 +2,7 @@
 // accepts encodes (in member order) and decodes back equal to itself.
 
 #include "DecodeRoundTrip.h"
-#include "TesselCore/settings/ReviewTiming.h"
+#include "TesselCore/appstate/ReviewTiming.h"
 
 using tessel::ReviewTiming;
 

@@ -2,7 +2,7 @@
 // encodes and decodes back equal to itself.
 
 #include "DecodeRoundTrip.h"
-#include "TesselCore/settings/StopCycle.h"
+#include "TesselCore/appstate/StopCycle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tessel::fuzz::checkJsonRoundTrip<tessel::StopCycle>(data, size);

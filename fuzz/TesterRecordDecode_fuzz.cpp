@@ -2,8 +2,8 @@
 // encodes and decodes back equal to itself, and its texts can be derived.
 
 #include "DecodeRoundTrip.h"
-#include "TesselCore/settings/TesterOutbox.h"
-#include "TesselCore/settings/TesterRecord.h"
+#include "TesselCore/appstate/TesterOutbox.h"
+#include "TesselCore/appstate/TesterRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tessel::fuzz::checkJsonRoundTrip<tessel::TesterRecord>(data, size);

@@ -1,19 +1,20 @@
 // A program outside the project that uses the installed library: one call into every installed
 // library, so that linking it through pkg-config or find_package needs each of them, in an
 // order that satisfies their references to each other.
+#include <TesselCore/appstate/StopCycle.h>
 #include <TesselCore/base/Graphemes.h>
 #include <TesselCore/composition/CompositionManager.h>
+#include <TesselCore/emoji/EmojiCatalog.h>
 #include <TesselCore/geometry/ModelTable.h>
 #include <TesselCore/geometry/keyboard/KeyboardGeometry.h>
 #include <TesselCore/input/RomajiConverter.h>
 #include <TesselCore/look/KeyTone.h>
 #include <TesselCore/look/keyboard/FeelItem.h>
 #include <TesselCore/relay/MacRelay.h>
-#include <TesselCore/settings/StopCycle.h>
 #include <TesselCore/settings/TesselSettings.h>
+#include <TesselCore/tokenizer/JapaneseTokenizer.h>
 #include <TesselCore/voice/VoiceReplaceRule.h>
 #include <TesselCore/voice/cleanup/TidyGuard.h>
-#include <TesselCore/voice/names/JapaneseTokenizer.h>
 #include <TesselCore/words/BracketPairs.h>
 #include <TesselCore/words/book/WordBook.h>
 #include <TesselCore/words/import/WordImport.h>
@@ -56,7 +57,7 @@ const Use uses[] = {
      }},
     {"voice", [] { return VoiceReplaceRule::allowed("東京", "東京", "d", "d", "に東京", "東京"); }},
     // The tokenizer brings MeCab along: its library, and its dictionary at run time.
-    {"voice_names",
+    {"tokenizer",
      [] {
        const auto tokens = JapaneseTokenizer::tokenize("東京");
        return tokens && tokens->size() == 1 && (*tokens)[0].reading == "とうきょう";
@@ -71,6 +72,7 @@ const Use uses[] = {
      }},
     {"voice_cleanup", [] { return TidyGuard::kanaReading("東京へ") == "とうきょうへ"; }},
     {"look", [] { return KeyTone::sampleCount(0.1) == 4410; }},
+    {"emoji", [] { return EmojiCatalog::toneVariants("👍").size() == 5; }},
     {"app_state", [] { return toStop(InputMode::number) == Stop::number; }},
     {"settings",
      [] { return TesselSettings::forPreset(Preset::oneHand).preset == Preset::oneHand; }},

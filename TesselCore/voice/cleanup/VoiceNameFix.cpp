@@ -6,7 +6,7 @@
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
-#include "TesselCore/voice/names/JapaneseTokenizer.h"
+#include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
 namespace tessel::VoiceNameFix {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TesselCore/voice/names/JapaneseTokenizer.h"
+#include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
 namespace tessel::VoiceNameFix {
 namespace {

@@ -8,7 +8,7 @@
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/input/ContainsLetter.h"
-#include "TesselCore/voice/names/NameHints.h"
+#include "TesselCore/tokenizer/NameHints.h"
 #include "TesselCore/words/book/WordBook.h"
 
 namespace tessel {

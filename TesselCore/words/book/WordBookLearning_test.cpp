@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TesselCore/voice/names/JapaneseTokenizer.h"
+#include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
 namespace tessel {
 namespace {

@@ -8,7 +8,7 @@
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
-#include "TesselCore/voice/names/JapaneseTokenizer.h"
+#include "TesselCore/tokenizer/JapaneseTokenizer.h"
 #include "TesselCore/words/book/KanaText.h"
 
 namespace tessel::WordPicker {

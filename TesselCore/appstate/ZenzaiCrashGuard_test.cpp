@@ -1,0 +1,72 @@
+#include "TesselCore/appstate/ZenzaiCrashGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tessel {
+namespace {
+
+constexpr double hour = 3600;
+constexpr double day = 86400;
+
+TEST(ZenzaiCrashGuard, EachCrashInTheWeekLengthensTheRest) {
+  const double start = 1'000'000;
+  const ZenzaiCrashGuard first = ZenzaiCrashGuard{0, 0}.recordingCrash(start);
+  EXPECT_EQ(first, (ZenzaiCrashGuard{1, start}));
+  EXPECT_TRUE(first.isResting(start + 3599));
+  EXPECT_FALSE(first.isResting(start + 3600));
+
+  const ZenzaiCrashGuard second = first.recordingCrash(start + 2 * day);
+  EXPECT_EQ(second, (ZenzaiCrashGuard{2, start + 2 * day}));
+  EXPECT_TRUE(second.isResting(start + 3 * day - 1));
+  EXPECT_FALSE(second.isResting(start + 3 * day));
+
+  const ZenzaiCrashGuard third = second.recordingCrash(start + 4 * day);
+  EXPECT_EQ(third.count, 3);
+  EXPECT_TRUE(third.isResting(start + 11 * day - 1));
+  EXPECT_FALSE(third.isResting(start + 11 * day));
+
+  EXPECT_EQ(third.recordingCrash(start + 5 * day).count, 4);
+}
+
+TEST(ZenzaiCrashGuard, SeriesEndsAfterAWeek) {
+  const ZenzaiCrashGuard guard{2, 0};
+  EXPECT_EQ(guard.recordingCrash(7 * day).count, 3); // exactly the window
+  EXPECT_EQ(guard.recordingCrash(7 * day + 1).count, 1);
+  EXPECT_EQ(guard.recordingCrash(8 * day), (ZenzaiCrashGuard{1, 8 * day}));
+}
+
+TEST(ZenzaiCrashGuard, RestBoundaries) {
+  const struct {
+    ZenzaiCrashGuard guard;
+    double now;
+    bool resting;
+  } cases[] = {
+      {{0, 100}, 99, true}, // with no crash only a last crash in the future rests
+      {{0, 100}, 100, false},        {{-4, 100}, 99, true},    {{-4, 100}, 101, false},
+      {{1, 0}, hour - 1, true},      {{1, 0}, hour, false},    {{2, 0}, day - 1, true},
+      {{5, 0}, 7 * day - 1, true},   {{5, 0}, 7 * day, false}, {{1, std::nan("")}, 0, false},
+      {{1, 0}, std::nan(""), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.guard.isResting(c.now), c.resting)
+        << c.guard.count << " " << c.guard.lastCrash << " " << c.now;
+  }
+}
+
+TEST(ZenzaiCrashGuard, BadStoredValuesNeitherOverflowNorRest) {
+  constexpr auto max = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ((ZenzaiCrashGuard{max, 0}.recordingCrash(1).count), max);
+  // A difference that cannot be compared starts a new series and does not rest.
+  const ZenzaiCrashGuard fromNaN = ZenzaiCrashGuard{3, std::nan("")}.recordingCrash(50);
+  EXPECT_EQ(fromNaN, (ZenzaiCrashGuard{1, 50}));
+  const ZenzaiCrashGuard atNaN = ZenzaiCrashGuard{3, 50}.recordingCrash(std::nan(""));
+  EXPECT_EQ(atNaN.count, 1);
+  EXPECT_FALSE(atNaN.isResting(60));
+  EXPECT_FALSE(atNaN.isResting(std::nan("")));
+}
+
+} // namespace
+} // namespace tessel

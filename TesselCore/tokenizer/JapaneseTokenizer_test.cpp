@@ -1,0 +1,333 @@
+#include "TesselCore/tokenizer/JapaneseTokenizer.h"
+
+#include "TesselCore/base/Utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Boundaries and readings below are those of MeCab 0.996 with IPADIC 2.7.0 (Debian's
+// libmecab-dev and mecab-ipadic-utf8).
+
+namespace tessel::JapaneseTokenizer {
+namespace {
+
+class JapaneseTokenizerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(available()) << "MeCab did not start: install libmecab-dev and mecab-ipadic-utf8 "
+                                "(scripts/install-deps) and check that /etc/mecabrc selects the "
+                                "UTF-8 IPADIC dictionary";
+  }
+
+  static std::vector<Token> tokensOf(std::string_view text) {
+    auto tokens = tokenize(text);
+    EXPECT_TRUE(tokens.has_value()) << text;
+    return tokens.value_or(std::vector<Token>{});
+  }
+};
+
+struct SurfaceReading {
+  std::string surface;
+  std::string reading;
+
+  bool operator==(const SurfaceReading&) const = default;
+  friend void PrintTo(const SurfaceReading& s, std::ostream* out) {
+    *out << s.surface << "/" << s.reading;
+  }
+};
+
+std::vector<SurfaceReading> surfacesAndReadings(const std::vector<Token>& tokens) {
+  std::vector<SurfaceReading> out;
+  out.reserve(tokens.size());
+  for (const Token& token : tokens) {
+    out.push_back({token.surface, token.reading});
+  }
+  return out;
+}
+
+TEST_F(JapaneseTokenizerTest, ReadingsFollowTheKanaAndDictionaryRule) {
+  struct Case {
+    std::string_view text;
+    std::vector<SurfaceReading> tokens;
+  };
+  const Case cases[] = {
+      // The reading field (読み), never the pronunciation (発音: トーキョー, ワ); a kana surface
+      // reads as itself.
+      {"東京は", {{"東京", "とうきょう"}, {"は", "は"}}},
+      // Katakana surfaces read as themselves in hiragana: not the dictionary's バイオリン,
+      // and ー and ヷ..ヺ stay.
+      {"ヴァイオリン", {{"ヴァイオリン", "ゔぁいおりん"}}},
+      {"ラーメン", {{"ラーメン", "らーめん"}}},
+      // Full-width letters and digits are above U+3400: the dictionary reads them.
+      {"ＡＢＣ", {{"ＡＢＣ", "えいびーしー"}}},
+      // Latin letters, ASCII digits, the ideographic space: no reading.
+      {"iPhone 15", {{"iPhone", ""}, {"15", ""}}},
+      {"　", {{"　", ""}}},
+      // Words the dictionary does not know carry no reading: an emoji, a rare kanji.
+      {"😀", {{"😀", ""}}},
+      // Unknown hiragana words are split; each piece still reads as itself.
+      {"ぺなーど", {{"ぺ", "ぺ"}, {"なー", "なー"}, {"ど", "ど"}}},
+      {"やまなしけん", {{"やま", "やま"}, {"なし", "なし"}, {"けん", "けん"}}},
+      // A known wrong reading of the dictionary, kept as it is.
+      {"函館山", {{"函館山", "はこだてさん"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(surfacesAndReadings(tokensOf(c.text)), c.tokens) << c.text;
+  }
+}
+
+TEST_F(JapaneseTokenizerTest, GivesPartOfSpeech) {
+  const auto tokens = tokensOf("山田さんは東京へ");
+  ASSERT_EQ(tokens.size(), 5u);
+  EXPECT_EQ(tokens[0].surface, "山田");
+  EXPECT_EQ(tokens[0].partOfSpeech, (PartOfSpeech{"名詞", "固有名詞", "人名", "姓"}));
+  EXPECT_EQ(tokens[3].surface, "東京");
+  EXPECT_EQ(tokens[3].partOfSpeech, (PartOfSpeech{"名詞", "固有名詞", "地域", "一般"}));
+  EXPECT_EQ(tokens[4].partOfSpeech, (PartOfSpeech{"助詞", "格助詞", "一般", "*"}));
+}
+
+TEST_F(JapaneseTokenizerTest, RangesPointIntoTheTextAcrossSpacesEmojiAndCombiningMarks) {
+  // MeCab skips the spaces and puts the combining mark of a decomposed が with the kana after
+  // it: iPhone / 15 / で / 😀 / か / ゙き.
+  const std::string text = "iPhone 15で 😀 か\u3099き";
+  const auto tokens = tokensOf(text);
+  struct Expected {
+    std::string_view surface;
+    TextRange bytes;
+    TextRange utf16;
+  };
+  const Expected expected[] = {
+      {"iPhone", {0, 6}, {0, 6}}, {"15", {7, 2}, {7, 2}},   {"で", {9, 3}, {9, 1}},
+      {"😀", {13, 4}, {11, 2}},    {"か", {18, 3}, {14, 1}}, {"\u3099き", {21, 6}, {15, 2}},
+  };
+  ASSERT_EQ(tokens.size(), std::size(expected));
+  const std::u16string units = toUtf16(text);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    EXPECT_EQ(tokens[i].surface, expected[i].surface) << i;
+    EXPECT_EQ(tokens[i].bytes, expected[i].bytes) << i;
+    EXPECT_EQ(tokens[i].utf16, expected[i].utf16) << i;
+    EXPECT_EQ(text.substr(tokens[i].bytes.location, tokens[i].bytes.length), tokens[i].surface);
+    EXPECT_EQ(fromUtf16(units.substr(tokens[i].utf16.location, tokens[i].utf16.length)),
+              tokens[i].surface);
+  }
+  // The combining mark is not kana, and nothing in the token is U+3400 or above.
+  EXPECT_EQ(tokens[5].reading, "");
+}
+
+TEST_F(JapaneseTokenizerTest, IllFormedBytesReadAsReplacementWithRangesInTheGivenText) {
+  // 0xFF is one bad sequence; E3 81 is a truncated three-byte sequence (one U+FFFD, as toUtf16
+  // reads it).
+  const std::string text = "x\xffy\xe3\x81東京";
+  const auto tokens = tokensOf(text);
+  ASSERT_FALSE(tokens.empty());
+  const Token& last = tokens.back();
+  EXPECT_EQ(last.surface, "東京");
+  EXPECT_EQ(last.reading, "とうきょう");
+  EXPECT_EQ(last.bytes, (TextRange{5, 6}));
+  EXPECT_EQ(last.utf16, (TextRange{4, 2}));
+  EXPECT_EQ(toUtf16(text).substr(last.utf16.location, last.utf16.length), u"東京");
+  std::size_t covered = 0;
+  for (const Token& token : tokens) {
+    EXPECT_LE(token.bytes.location + token.bytes.length, text.size());
+    EXPECT_EQ(token.surface.find('\xff'), std::string::npos);
+    covered += token.utf16.length;
+  }
+  EXPECT_EQ(covered, utf16Length(text)); // no spaces: every unit belongs to a token
+}
+
+TEST_F(JapaneseTokenizerTest, EmptyAndBlankTexts) {
+  EXPECT_EQ(tokenize(""), std::vector<Token>{});
+  EXPECT_EQ(tokenize(" \t\n"), std::vector<Token>{});
+}
+
+TEST_F(JapaneseTokenizerTest, NeverReadsPastTheEndOfTheText) {
+  // MeCab looks one byte past a text that ends in white space; here that byte lies outside the
+  // allocation, where AddressSanitizer sees it.
+  struct Case {
+    std::string_view text;
+    std::size_t tokens;
+  };
+  for (const Case c : {Case{" ", 0}, Case{"東京 ", 1}, Case{"a\t", 1}}) {
+    const auto exact = std::make_unique<char[]>(c.text.size());
+    std::memcpy(exact.get(), c.text.data(), c.text.size());
+    const auto tokens = tokenize(std::string_view(exact.get(), c.text.size()));
+    ASSERT_TRUE(tokens.has_value()) << c.text;
+    EXPECT_EQ(tokens->size(), c.tokens) << c.text;
+  }
+}
+
+TEST_F(JapaneseTokenizerTest, LongTextsAndThreadsGiveTheSameTokens) {
+  // Over 64 KiB takes a lattice of its own; the threads share the model and the tagger.
+  std::string sentence = "昨日は函館山に登りました。";
+  std::string longText;
+  while (longText.size() <= std::size_t{70} * 1024) {
+    longText += sentence;
+  }
+  const auto one = tokensOf(sentence);
+  const auto many = tokensOf(longText);
+  ASSERT_EQ(many.size() % one.size(), 0u);
+  EXPECT_EQ(many.back().bytes.location + many.back().bytes.length, longText.size());
+  EXPECT_EQ(many.back().surface, one.back().surface);
+
+  std::vector<std::vector<Token>> results(4);
+  std::vector<std::thread> threads;
+  threads.reserve(results.size());
+  for (auto& result : results) {
+    threads.emplace_back([&result, &sentence] {
+      for (int i = 0; i < 50; ++i) {
+        result = tokenize(sentence).value_or(std::vector<Token>{});
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  for (const auto& result : results) {
+    EXPECT_EQ(result, one);
+  }
+}
+
+// The text made of the parts, repeated in turn until it holds at least `bytes` bytes.
+std::string atLeast(std::size_t bytes, std::initializer_list<std::string_view> parts) {
+  std::string text;
+  while (text.size() < bytes) {
+    for (const std::string_view part : parts) {
+      text += part;
+    }
+  }
+  return text;
+}
+
+// The index of the first token where the two lists differ, or the shorter length.
+std::size_t firstDifference(const std::vector<Token>& a, const std::vector<Token>& b) {
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) {
+    ++i;
+  }
+  return i;
+}
+
+TEST_F(JapaneseTokenizerTest, LongTextsInPiecesGiveTheTokensOfOneParse) {
+  // Each text spans several 4 KiB windows; every cut must keep surfaces, readings, parts of
+  // speech and ranges as one parse of the whole text gives them.
+  constexpr std::size_t length = 10000;
+  const std::string cases[] = {
+      // Sentences without line breaks.
+      atLeast(length, {"昨日は函館山に登って夜景を撮りました。", "山田さんは東京へ行きます。",
+                       "彼女の話によると、会議は来週の火曜日に延期されたそうだ。"}),
+      // Mixed scripts with spaces: Latin words, digits, full-width letters, emoji.
+      atLeast(length, {"iPhone 15で写真を撮った。", "GNU 一般公衆利用許諾契約書を読む。",
+                       "ＡＢＣ社の株価は 3,000 円です😀 ", "Debian のディスクではない。"}),
+      // Line breaks and blank lines between sentences and list items.
+      atLeast(length, {"設定を保存しました。\n", "エラー: ファイルが見つかりません\n\n",
+                       "・りんご\n・みかん\n", "true か false を試してください。\n"}),
+      // Long kana: hiragana prose and katakana loanwords, runs below the cut length.
+      atLeast(length, {"きょうはとてもいいてんきだったのでみんなでこうえんまであるいていきました",
+                       "。", "スラックでメッセージをおくったらすぐにへんじがきた。",
+                       "ヴァイオリンとピアノのコンサート"}),
+      // Numbers, dates and times.
+      atLeast(length, {"2024年12月16日 12:30 に 1,234 円を払った。", "第3章の42ページ、",
+                       "一二三四五六七八九十。", "電話は 03-1234-5678 です。\n"}),
+      // Tabs, several spaces and an ideographic space between words.
+      atLeast(length, {"名前\t読み\t品詞\n", "東京   大阪\t京都", "　北海道　"}),
+  };
+  for (const std::string& text : cases) {
+    const auto pieces = tokensOf(text);
+    const auto whole = tokenizeInOnePiece(text).value_or(std::vector<Token>{});
+    ASSERT_FALSE(whole.empty());
+    const std::size_t at = firstDifference(pieces, whole);
+    EXPECT_EQ(at, whole.size()) << "first difference at byte "
+                                << (at < whole.size() ? whole[at].bytes.location : 0) << " of "
+                                << text.substr(0, 60);
+    EXPECT_EQ(pieces.size(), whole.size()) << text.substr(0, 60);
+  }
+}
+
+TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassAreCutEvery256CharactersAndStayCovered) {
+  // MeCab looks for the end of such a run from each of its characters; the run is parsed in
+  // pieces of 256 characters, and the tokens still cover the text with its ranges.
+  constexpr std::size_t runLength = 1100;
+  constexpr std::size_t pieceLength = 256;
+  const std::string_view characters[] = {
+      "a", std::string_view("\0", 1), "\x01", "7", "ア", "ｱ", "。", "あ"};
+  for (const std::string_view character : characters) {
+    std::string text;
+    for (std::size_t i = 0; i < runLength; ++i) {
+      text += character;
+    }
+    const auto tokens = tokensOf(text);
+
+    std::vector<Token> expected;
+    for (std::size_t start = 0; start < runLength; start += pieceLength) {
+      const std::size_t count = std::min(pieceLength, runLength - start);
+      const std::size_t byteStart = start * character.size();
+      const std::string piece = text.substr(byteStart, count * character.size());
+      for (Token token : tokenizeInOnePiece(piece).value_or(std::vector<Token>{})) {
+        token.bytes.location += byteStart;
+        token.utf16.location += utf16Length(text.substr(0, byteStart));
+        expected.push_back(std::move(token));
+      }
+    }
+    EXPECT_EQ(firstDifference(tokens, expected), expected.size()) << character;
+    EXPECT_EQ(tokens.size(), expected.size()) << character;
+
+    const std::u16string units = toUtf16(text);
+    std::size_t nextByte = 0;
+    for (const Token& token : tokens) {
+      ASSERT_EQ(token.bytes.location, nextByte) << character;
+      EXPECT_EQ(text.substr(token.bytes.location, token.bytes.length), token.surface);
+      EXPECT_EQ(fromUtf16(units.substr(token.utf16.location, token.utf16.length)), token.surface);
+      nextByte += token.bytes.length;
+    }
+    EXPECT_EQ(nextByte, text.size()) << character;
+  }
+}
+
+// MeCab reads its configuration from the file that MECABRC names. The model is built once per
+// process, so each case runs in a child of its own.
+void expectNoStartWith(std::string_view mecabrc) {
+  const std::string path = ::testing::TempDir() + "/tessel-mecabrc";
+  if (!mecabrc.empty()) {
+    std::ofstream(path) << mecabrc;
+  }
+  setenv("MECABRC", mecabrc.empty() ? "/nonexistent/mecabrc" : path.c_str(), 1);
+  const bool failedToStart = !available() && !tokenize("東京").has_value();
+  std::exit(failedToStart ? 0 : 1);
+}
+
+TEST(JapaneseTokenizerDeathTest, ADictionaryNotInUtf8OrNoDictionaryGivesNoTokens) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // mecab-ipadic, which mecab-ipadic-utf8 depends on, is the same dictionary in EUC-JP.
+  EXPECT_EXIT(expectNoStartWith("dicdir = /var/lib/mecab/dic/ipadic\n"),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(expectNoStartWith(""), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(JapaneseTokenizerKana, IsTheNameRulesSet) {
+  struct Case {
+    char32_t scalar;
+    bool kana;
+  };
+  const Case cases[] = {
+      {0x3040, false}, {0x3041, true},  {0x3096, true},  {0x3097, false}, {0x3099, false},
+      {0x309D, false}, {0x30A0, false}, {0x30A1, true},  {0x30FA, true},  {0x30FB, false},
+      {0x30FC, true},  {0x30FD, false}, {0xFF76, false}, {U'a', false},   {U'漢', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isKana(c.scalar), c.kana) << std::hex << static_cast<unsigned>(c.scalar);
+  }
+  EXPECT_TRUE(isKanaText("すらっくスラック"));
+  EXPECT_FALSE(isKanaText(""));
+  EXPECT_FALSE(isKanaText("か\u3099"));
+  EXPECT_FALSE(isKanaText("か\xff"));
+}
+
+} // namespace
+} // namespace tessel::JapaneseTokenizer
