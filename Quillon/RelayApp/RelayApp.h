@@ -12,7 +12,7 @@
 
 #include "Quillon/RelayModel/RelayModel.h"
 #include "Quillon/StatusDot/StatusDot.h"
-#include "Quillon/Windows/OnboardingWindow.h"
+#include "Quillon/Onboarding/OnboardingWindow.h"
 #include "Quillon/platform/LoginItem.h"
 
 namespace quillon {

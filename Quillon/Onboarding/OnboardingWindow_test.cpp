@@ -1,4 +1,4 @@
-#include "Quillon/Windows/OnboardingWindow.h"
+#include "Quillon/Onboarding/OnboardingWindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>
