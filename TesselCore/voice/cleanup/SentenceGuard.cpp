@@ -128,6 +128,228 @@ std::vector<std::string> piecesBetweenMarks(std::string_view text) {
   return pieces;
 }
 
+// What the checks read off the trimmed transcript and the cleaned answer before they run.
+struct Readings {
+  std::string_view heard;
+  std::string_view answer;
+  // The transcript holds a correction cue (違う, いや…).
+  bool cue = false;
+  std::vector<NumberToken> heardNumbers;
+  // The indexes of the heard numbers that a later number restates.
+  std::set<std::size_t> restated;
+  // The transcript without the restated numbers and the fillers.
+  std::string remainder;
+  std::vector<NumberToken> answerNumbers;
+  std::vector<std::string> heardValues;
+  std::vector<std::string> answerValues;
+};
+
+Readings readingsOf(std::string_view trimmedHeard, std::string_view answer) {
+  Readings readings{.heard = trimmedHeard,
+                    .answer = answer,
+                    .cue = hasCorrectionCue(trimmedHeard),
+                    .heardNumbers = numberTokens(trimmedHeard)};
+  readings.restated = restatedIndexes(readings.heardNumbers, trimmedHeard);
+  readings.remainder =
+      applyFillerRules(removing(tokens(readings.restated, readings.heardNumbers), trimmedHeard));
+  readings.answerNumbers = numberTokens(answer);
+  readings.heardValues = valuesOf(readings.heardNumbers);
+  readings.answerValues = valuesOf(readings.answerNumbers);
+  return readings;
+}
+
+// Each check gives its rejection, or nothing when the answer passes it.
+
+// "digit": every answer number is a heard one, taken in order, or was spoken as a word.
+std::optional<Verdict> answerNumbersVerdict(const Readings& readings) {
+  auto pool = readings.heardValues.begin();
+  for (const std::string& value : readings.answerValues) {
+    const auto found = std::find(pool, readings.heardValues.end(), value);
+    if (found != readings.heardValues.end()) {
+      pool = std::next(found);
+    } else if (!spokenAsWord(value, readings.heard)) {
+      return Verdict::reject("digit");
+    }
+  }
+  return std::nullopt;
+}
+
+// "repair-lost:" and the word: the answer, read without separators, keeps every corrected word.
+std::optional<Verdict> repairVerdict(const Readings& readings) {
+  std::string searched = normalizedNumerals(readings.answer);
+  for (std::string_view separator : wordSeparators) {
+    searched = replacingAll(std::move(searched), separator, "");
+  }
+  for (const std::string& word : correctedWords(readings.heard)) {
+    if (!contains(searched, word)) {
+      return Verdict::reject("repair-lost:" + word);
+    }
+  }
+  return std::nullopt;
+}
+
+// "digit": after a correction, an answer with fewer numbers than were heard has them in the
+// heard order.
+std::optional<Verdict> repairedNumbersVerdict(const Readings& readings) {
+  if (readings.answerValues.size() < readings.heardNumbers.size() &&
+      !isSubsequence(readings.answerValues, readings.heardValues)) {
+    return Verdict::reject("digit");
+  }
+  return std::nullopt;
+}
+
+// "digit-lost": the heard numbers that were not restated stay, with their units and in order.
+std::optional<Verdict> keptNumbersVerdict(const Readings& readings) {
+  if (!isSubsequence(valuesWithUnits(keptTokens(readings.heardNumbers, readings.restated)),
+                     valuesWithUnits(readings.answerNumbers))) {
+    return Verdict::reject("digit-lost");
+  }
+  return std::nullopt;
+}
+
+// Whether the measure of the answer equals that of the transcript or of its remainder.
+template <typename Measure> bool keepsMeasure(const Readings& readings, Measure measure) {
+  const auto answered = measure(readings.answer);
+  return answered == measure(readings.heard) || answered == measure(readings.remainder);
+}
+
+// "negation": the answer keeps the negation markers and the negative kanji.
+std::optional<Verdict> negationVerdict(const Readings& readings) {
+  if (!keepsMeasure(readings, negationCount) || !keepsMeasure(readings, negativeKanjiCount)) {
+    return Verdict::reject("negation");
+  }
+  return std::nullopt;
+}
+
+// "date": the answer keeps the date words.
+std::optional<Verdict> dateVerdict(const Readings& readings) {
+  if (!keepsMeasure(readings, dateWordCounts)) {
+    return Verdict::reject("date");
+  }
+  return std::nullopt;
+}
+
+// The Latin words of the transcript and the answer.
+struct LatinReadings {
+  std::vector<std::string> heard;
+  std::vector<std::string> answer;
+  // The kana that the answer's new Latin words may stand for.
+  std::size_t allowance = 0;
+};
+
+LatinReadings latinReadingsOf(const Readings& readings) {
+  LatinReadings latin{.heard = latinWords(readings.heard), .answer = latinWords(readings.answer)};
+  // A word that holds a heard one of three letters or more (iphone15 for iphone) is not new.
+  const auto holdsHeard = [&](const std::string& word) {
+    return std::any_of(latin.heard.begin(), latin.heard.end(), [&](const std::string& h) {
+      return h.size() >= 3 && word.find(h) != std::string::npos;
+    });
+  };
+  std::size_t newWords = 0;
+  for (const std::string& word : latin.answer) {
+    if (!holds(latin.heard, word) && !holdsHeard(word)) {
+      ++newWords;
+    }
+  }
+  latin.allowance = kanaPerLatinWord * newWords;
+  return latin;
+}
+
+// "latin": the answer keeps every Latin word of the remainder, alone or, from three letters on,
+// inside a longer word.
+std::optional<Verdict> latinVerdict(const Readings& readings, const LatinReadings& latin) {
+  for (const std::string& word : latinWords(readings.remainder)) {
+    const bool kept = holds(latin.answer, word) ||
+                      (word.size() >= 3 && std::any_of(latin.answer.begin(), latin.answer.end(),
+                                                       [&](const std::string& t) {
+                                                         return t.find(word) != std::string::npos;
+                                                       }));
+    if (!kept) {
+      return Verdict::reject("latin");
+    }
+  }
+  return std::nullopt;
+}
+
+// "latin-order": the answer's heard Latin words come in the heard order.
+std::optional<Verdict> latinOrderVerdict(const LatinReadings& latin) {
+  std::vector<std::string> common;
+  for (const std::string& word : latin.answer) {
+    if (holds(latin.heard, word)) {
+      common.push_back(word);
+    }
+  }
+  if (!isSubsequence(common, latin.heard)) {
+    return Verdict::reject("latin-order");
+  }
+  return std::nullopt;
+}
+
+// "sentence": each heard sentence of minSentenceKana kana or more keeps keptTenths of its kana
+// in the answer, less those the new Latin words stand for.
+std::optional<Verdict> sentenceVerdict(const Readings& readings,
+                                       const std::vector<std::string>& answerKana,
+                                       std::size_t latinAllowance) {
+  for (const std::string& piece : piecesBetweenMarks(readings.heard)) {
+    const std::vector<std::string> sentenceKana = readingOf(applyFillerRules(piece));
+    if (sentenceKana.size() >= minSentenceKana) {
+      const std::size_t required = sizeDifference(sentenceKana.size(), latinAllowance);
+      if (commonLength(sentenceKana, answerKana) * 10 < required * keptTenths) {
+        return Verdict::reject("sentence");
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The kana readings of the transcript and the answer compared.
+struct KanaCounts {
+  std::size_t heard = 0;
+  // Answer kana without a partner, in order, in the heard reading.
+  std::size_t added = 0;
+  // Heard kana without a partner, in order, in the answer's reading.
+  std::size_t dropped = 0;
+};
+
+KanaCounts kanaCountsOf(const Readings& readings, const std::vector<std::string>& answerKana) {
+  const std::vector<std::string> heardKana = readingOf(readings.heard);
+  const std::size_t common = commonLength(heardKana, answerKana);
+  return {.heard = heardKana.size(),
+          .added = answerKana.size() - common,
+          .dropped = heardKana.size() - common};
+}
+
+// "words": the answer adds no more kana than the length of the heard reading allows.
+std::optional<Verdict> addedKanaVerdict(const KanaCounts& kana) {
+  const std::size_t allowedAdded =
+      kana.heard < addedKanaBound ? smallAddedAllowance : kana.heard / addedKanaPerAllowance;
+  if (kana.added > allowedAdded) {
+    return Verdict::reject("words");
+  }
+  return std::nullopt;
+}
+
+// The dropped kana allowed beyond the fillers and the new Latin words.
+std::size_t droppedSlack(std::size_t heardKana, bool cue) {
+  if (cue) {
+    return cueSlackTenths * heardKana < 10 * minSlack ? minSlack : cueSlackTenths * heardKana / 10;
+  }
+  return heardKana < plainSlackBound ? minSlack : heardKana / plainSlackDivisor;
+}
+
+// "dropped": the answer drops no more kana than the fillers and restated numbers removed, the
+// new Latin words stand for, and the slack.
+std::optional<Verdict> droppedKanaVerdict(const Readings& readings, const KanaCounts& kana,
+                                          std::size_t latinAllowance) {
+  const std::size_t remainderKana = readingOf(readings.remainder).size();
+  const std::size_t allowance = sizeDifference(kana.heard, remainderKana) + latinAllowance +
+                                droppedSlack(kana.heard, readings.cue);
+  if (allowance < kana.dropped) {
+    return Verdict::reject("dropped");
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 bool isSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
@@ -235,125 +457,53 @@ Verdict check2(std::string_view heard, std::string_view tidied) {
   if (auto opening = openingVerdict(trimmedHeard, answer, false)) {
     return *opening;
   }
-
-  const bool cue = hasCorrectionCue(trimmedHeard);
-  const std::vector<NumberToken> heardTokens = numberTokens(trimmedHeard);
-  const std::set<std::size_t> restated = restatedIndexes(heardTokens, trimmedHeard);
-  const std::string remainder =
-      applyFillerRules(removing(tokens(restated, heardTokens), trimmedHeard));
-
-  const std::vector<NumberToken> answerTokens = numberTokens(answer);
-  const std::vector<std::string> heardValues = valuesOf(heardTokens);
-  const std::vector<std::string> answerValues = valuesOf(answerTokens);
-  auto pool = heardValues.begin();
-  for (const std::string& value : answerValues) {
-    const auto found = std::find(pool, heardValues.end(), value);
-    if (found != heardValues.end()) {
-      pool = std::next(found);
-    } else if (!spokenAsWord(value, trimmedHeard)) {
-      return Verdict::reject("digit");
-    }
+  const Readings readings = readingsOf(trimmedHeard, answer);
+  if (auto rejection = answerNumbersVerdict(readings)) {
+    return *rejection;
   }
-
-  if (cue) {
-    std::string searched = normalizedNumerals(answer);
-    for (std::string_view separator : wordSeparators) {
-      searched = replacingAll(std::move(searched), separator, "");
+  // A speaker who corrects themselves changes numbers, negations and dates on purpose: the
+  // repair checks stand in for the checks that keep them.
+  if (readings.cue) {
+    if (auto rejection = repairVerdict(readings)) {
+      return *rejection;
     }
-    for (const std::string& word : correctedWords(trimmedHeard)) {
-      if (!contains(searched, word)) {
-        return Verdict::reject("repair-lost:" + word);
-      }
-    }
-    if (answerValues.size() < heardTokens.size() && !isSubsequence(answerValues, heardValues)) {
-      return Verdict::reject("digit");
+    if (auto rejection = repairedNumbersVerdict(readings)) {
+      return *rejection;
     }
   } else {
-    if (!isSubsequence(valuesWithUnits(keptTokens(heardTokens, restated)),
-                       valuesWithUnits(answerTokens))) {
-      return Verdict::reject("digit-lost");
+    if (auto rejection = keptNumbersVerdict(readings)) {
+      return *rejection;
     }
-    const std::size_t negations = negationCount(answer);
-    if (negations != negationCount(trimmedHeard) && negations != negationCount(remainder)) {
-      return Verdict::reject("negation");
+    if (auto rejection = negationVerdict(readings)) {
+      return *rejection;
     }
-    const std::size_t kanji = negativeKanjiCount(answer);
-    if (kanji != negativeKanjiCount(trimmedHeard) && kanji != negativeKanjiCount(remainder)) {
-      return Verdict::reject("negation");
-    }
-    const auto dates = dateWordCounts(answer);
-    if (dates != dateWordCounts(trimmedHeard) && dates != dateWordCounts(remainder)) {
-      return Verdict::reject("date");
+    if (auto rejection = dateVerdict(readings)) {
+      return *rejection;
     }
   }
 
-  const std::vector<std::string> heardLatin = latinWords(trimmedHeard);
-  const std::vector<std::string> answerLatin = latinWords(answer);
-  if (!cue) {
-    for (const std::string& word : latinWords(remainder)) {
-      const bool kept = holds(answerLatin, word) ||
-                        (word.size() >= 3 && std::any_of(answerLatin.begin(), answerLatin.end(),
-                                                         [&](const std::string& t) {
-                                                           return t.find(word) != std::string::npos;
-                                                         }));
-      if (!kept) {
-        return Verdict::reject("latin");
-      }
+  const LatinReadings latin = latinReadingsOf(readings);
+  if (!readings.cue) {
+    if (auto rejection = latinVerdict(readings, latin)) {
+      return *rejection;
     }
   }
-  std::vector<std::string> common;
-  std::size_t newWords = 0;
-  for (const std::string& word : answerLatin) {
-    if (holds(heardLatin, word)) {
-      common.push_back(word);
-      continue;
-    }
-    const bool holdsHeard =
-        std::any_of(heardLatin.begin(), heardLatin.end(), [&](const std::string& h) {
-          return h.size() >= 3 && word.find(h) != std::string::npos;
-        });
-    if (!holdsHeard) {
-      ++newWords;
-    }
-  }
-  if (!isSubsequence(common, heardLatin)) {
-    return Verdict::reject("latin-order");
-  }
-  const std::size_t latinAllowance = kanaPerLatinWord * newWords;
-
-  const std::vector<std::string> kT = readingOf(answer);
-  if (!cue) {
-    for (const std::string& piece : piecesBetweenMarks(trimmedHeard)) {
-      const std::vector<std::string> kS = readingOf(applyFillerRules(piece));
-      if (kS.size() >= minSentenceKana) {
-        const std::size_t required = sizeDifference(kS.size(), latinAllowance);
-        if (commonLength(kS, kT) * 10 < required * keptTenths) {
-          return Verdict::reject("sentence");
-        }
-      }
-    }
+  if (auto rejection = latinOrderVerdict(latin)) {
+    return *rejection;
   }
 
-  const std::vector<std::string> kH = readingOf(trimmedHeard);
-  const std::size_t lcs = commonLength(kH, kT);
-  const std::size_t added = kT.size() - lcs;
-  const std::size_t allowedAdded =
-      kH.size() < addedKanaBound ? smallAddedAllowance : kH.size() / addedKanaPerAllowance;
-  if (added > allowedAdded) {
-    return Verdict::reject("words");
+  const std::vector<std::string> answerKana = readingOf(answer);
+  if (!readings.cue) {
+    if (auto rejection = sentenceVerdict(readings, answerKana, latin.allowance)) {
+      return *rejection;
+    }
   }
-
-  const std::size_t dropped = kH.size() - lcs;
-  const std::size_t kR = readingOf(remainder).size();
-  std::size_t slack = 0;
-  if (cue) {
-    slack = cueSlackTenths * kH.size() < 10 * minSlack ? minSlack : cueSlackTenths * kH.size() / 10;
-  } else {
-    slack = kH.size() < plainSlackBound ? minSlack : kH.size() / plainSlackDivisor;
+  const KanaCounts kana = kanaCountsOf(readings, answerKana);
+  if (auto rejection = addedKanaVerdict(kana)) {
+    return *rejection;
   }
-  const std::size_t allowance = sizeDifference(kH.size(), kR) + latinAllowance + slack;
-  if (allowance < dropped) {
-    return Verdict::reject("dropped");
+  if (auto rejection = droppedKanaVerdict(readings, kana, latin.allowance)) {
+    return *rejection;
   }
   return Verdict::accept(answer);
 }
