@@ -49,8 +49,8 @@ std::shared_ptr<CompositionManager> loadedManager(const std::shared_ptr<Sink>& s
   for (int index = 0; index < lexiconEntries; ++index) {
     entries.push_back({kanaReadingOf(index, 3), "語" + std::to_string(index)});
   }
-  manager->lexicon = UserLexicon(entries);
-  testing::learnReadings(manager->learned, learnedReadings);
+  manager->sources.lexicon = UserLexicon(entries);
+  testing::learnReadings(manager->sources.learned, learnedReadings);
   // Each reading typed below knows 12 usages learnt in the field's context, 11 of them engine
   // candidates, so every answer is ranked in full: a learnt word added, the best fit moved to
   // the front, completions looked up. 4-kana readings, 12 usages each, fill the features up to
@@ -86,7 +86,7 @@ void BM_Keystroke(benchmark::State& state) {
   auto sink = std::make_shared<Sink>();
   auto manager = loadedManager(sink);
   state.SetLabel(std::to_string(manager->usage->usageCount()) + " usages, " +
-                 std::to_string(manager->learned.entries().size()) + " learned readings");
+                 std::to_string(manager->sources.learned.entries().size()) + " learned readings");
   std::vector<double> micros;
   int step = 0;
   for (auto _ : state) {

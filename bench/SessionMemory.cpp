@@ -161,11 +161,11 @@ int main() {
   auto manager =
       CompositionManager::create(field, std::make_shared<testing::SampleEngine>(engineCandidates),
                                  [] { return Moment{800'000'000}; });
-  manager->lexicon = testing::wordBookOf5000();
+  manager->sources.lexicon = testing::wordBookOf5000();
   manager->contextRanking = true;
   measure("composition, 5,000-word book");
 
-  testing::learnReadings(manager->learned, learnedReadings);
+  testing::learnReadings(manager->sources.learned, learnedReadings);
   measure("3,000 learned readings");
 
   {
@@ -181,8 +181,9 @@ int main() {
   for (int index = 0; index < phraseWords; ++index) {
     // Texts without digits, which phrase memory does not learn.
     const auto seed = static_cast<std::uint32_t>(index);
-    manager->memory.record(testing::kanaReadingOf(index, 4), testing::contextTextOf(seed, 3),
-                           testing::contextTextOf(seed % 700 + 100'000, 2), Moment{index * 1.0});
+    manager->sources.memory.record(
+        testing::kanaReadingOf(index, 4), testing::contextTextOf(seed, 3),
+        testing::contextTextOf(seed % 700 + 100'000, 2), Moment{index * 1.0});
   }
   measure("phrase memory");
 

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   auto sink = std::make_shared<Sink>();
   auto provider = std::make_shared<Provider>(data);
   auto manager = CompositionManager::create(sink, provider, [] { return Moment{800'000'000}; });
-  manager->emojiLookup = [](std::string_view) { return std::vector<std::string>{"😀"}; };
+  manager->sources.emojiLookup = [](std::string_view) { return std::vector<std::string>{"😀"}; };
   if (data.ConsumeBool()) {
     // Features that know some of the readings typed below, so context ranking has work to do.
     UsageFeatures usage;
@@ -123,12 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     manager->contextRanking = data.ConsumeBool();
   }
   if (data.ConsumeBool()) {
-    manager->contextAfter = [&data] {
+    manager->hooks.contextAfter = [&data] {
       return data.ConsumeBool() ? std::string("です") : std::string();
     };
   }
   // The host reads the published state from inside the hook, mid-operation.
-  manager->onChange = [&manager] { checkIndexes(*manager); };
+  manager->hooks.onChange = [&manager] { checkIndexes(*manager); };
   for (std::size_t step = 0; step < maxOperations && data.remaining_bytes() > 0; ++step) {
     switch (data.ConsumeIntegralInRange<int>(0, 18)) {
     case 0:

@@ -52,7 +52,7 @@ void CompositionManager::refreshCandidates() {
     return;
   }
   const std::string forReading = reading_;
-  std::string converted = conversionReading ? callHook(conversionReading, forReading) : forReading;
+  std::string converted = callHook(hooks.conversionReading, forReading).value_or(forReading);
   // The hook is host code that may have edited the reading meanwhile: that edit's refresh has
   // set or asked for the newer list, which an older one must not replace.
   if (stamp != generation_) {
@@ -87,17 +87,17 @@ void CompositionManager::refreshCandidates() {
   if (stamp != generation_) {
     return;
   }
-  list = learned.apply(std::move(list), converted);
+  list = sources.learned.apply(std::move(list), converted);
   setCandidates(std::move(list), forReading);
 }
 
 std::vector<ConversionCandidate>
 CompositionManager::localAlnumCandidates(const std::string& converted) {
-  auto lexical = lexicon.candidates(converted, lexiconPredictionLimit);
+  auto lexical = sources.lexicon.candidates(converted, lexiconPredictionLimit);
   const std::vector<std::string> completions =
-      alnumCompletions ? callHook(alnumCompletions, converted) : std::vector<std::string>{};
-  const auto words =
-      AlnumWords::candidates(converted, completions, counters.order(AlnumWords::defaultCounters()));
+      callHook(sources.alnumCompletions, converted).value_or(std::vector<std::string>{});
+  const auto words = AlnumWords::candidates(converted, completions,
+                                            sources.counters.order(AlnumWords::defaultCounters()));
   const std::int64_t count = clusterCount(converted);
   const std::string lowerInput = lowercased(converted);
   std::vector<ConversionCandidate> alnum;
@@ -132,7 +132,7 @@ void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engi
   answeredGeneration_ = stamp;
   auto keepAlive = shared_from_this();
   // 1-2: the lexicon first, then the engine's candidates it does not already hold.
-  auto list = lexicon.candidates(converted, lexiconPredictionLimit);
+  auto list = sources.lexicon.candidates(converted, lexiconPredictionLimit);
   const std::size_t lexicalCount = list.size();
   for (ConversionCandidate& candidate : engineList) {
     if (!holdsText(std::span(list).first(lexicalCount), candidate.text)) {
@@ -142,7 +142,7 @@ void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engi
   // 3-5: reported words, the half-width form, the user's earlier choices.
   list = ReportedWords::place(std::move(list), converted);
   list = HalfwidthKana::place(std::move(list), converted);
-  list = learned.apply(std::move(list), converted);
+  list = sources.learned.apply(std::move(list), converted);
   // 6-8: local words, phrases and emoji, reported words once more.
   list = addLocalWords(std::move(list), converted);
   list = addPhrasesAndEmoji(std::move(list), converted);
@@ -160,7 +160,7 @@ void CompositionManager::receiveConversion(std::vector<ConversionCandidate> engi
   std::string right;
   if (ranks) {
     left = leftContext();
-    right = contextAfter ? callHook(contextAfter) : std::string();
+    right = callHook(hooks.contextAfter).value_or(std::string());
   }
   // The hooks above may have edited the reading; only a still-current answer is set.
   if (stamp != generation_) {
@@ -193,8 +193,8 @@ CompositionManager::addLocalWords(std::vector<ConversionCandidate> list,
   gather(BracketPairs::candidates(converted));
   gather(QuoteWords::candidates(converted));
   gather(Kaomoji::candidates(converted));
-  if (loanwords) {
-    gather(callHook(loanwords, converted));
+  if (auto found = callHook(sources.loanwords, converted)) {
+    gather(std::move(*found));
   }
   const std::int64_t count = clusterCount(converted);
   std::vector<ConversionCandidate> block;
@@ -216,7 +216,7 @@ std::vector<ConversionCandidate>
 CompositionManager::addPhrasesAndEmoji(std::vector<ConversionCandidate> list,
                                        const std::string& converted) {
   const std::int64_t count = clusterCount(converted);
-  auto pairs = memory.candidates(converted);
+  auto pairs = sources.memory.candidates(converted);
   auto tablePairs = PhraseTable::candidates(converted);
   pairs.insert(pairs.end(), tablePairs.begin(), tablePairs.end());
   std::vector<ConversionCandidate> phrases;
@@ -239,15 +239,15 @@ CompositionManager::addPhrasesAndEmoji(std::vector<ConversionCandidate> list,
 }
 
 std::vector<std::string> CompositionManager::emojiSuggestions(std::string_view forReading) {
-  if (!emojiLookup) {
+  const std::optional<std::vector<std::string>> found = callHook(sources.emojiLookup, forReading);
+  if (!found) {
     return {};
   }
-  const std::vector<std::string> found = callHook(emojiLookup, forReading);
   std::vector<std::string> chosen;
-  for (const LearnedChoices::Item& item : learned.items(forReading)) {
+  for (const LearnedChoices::Item& item : sources.learned.items(forReading)) {
     chosen.push_back(item.text);
   }
-  return EmojiWords::pick(forReading, found, chosen);
+  return EmojiWords::pick(forReading, *found, chosen);
 }
 
 void CompositionManager::setCandidates(std::vector<ConversionCandidate> list,

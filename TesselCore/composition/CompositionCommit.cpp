@@ -100,10 +100,10 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
                           candidates_.front().text == candidate.text;
   // The first shown candidate with the committed one's reading count tells whether the user
   // took the first offer.
-  bool tookFirst = true;
+  Offer offer = Offer::first;
   for (const ConversionCandidate& listed : focusLength_ ? focusCandidates_ : candidates_) {
     if (listed.readingCount == candidate.readingCount) {
-      tookFirst = listed.text == candidate.text;
+      offer = listed.text == candidate.text ? Offer::first : Offer::other;
       break;
     }
   }
@@ -132,30 +132,21 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
     // A number teaches only the counter written after it.
     if (remembers) {
       if (const auto counter = AlnumWords::counter(candidate.text, committedReading)) {
-        counters.record(*counter);
-        if (onLearn) {
-          auto hook = onLearn;
-          hook();
-        }
+        sources.counters.record(*counter);
+        callHook(hooks.onLearn);
       }
     }
   } else if (isDateWord()) {
     // Date words change with the day: nothing to learn.
   } else {
-    learned.record(committedReading, candidate.text, now);
-    if (onLearn) {
-      auto hook = onLearn;
-      hook();
-    }
-    if (onCommitWord) {
-      auto hook = onCommitWord;
-      hook(committedReading, candidate.text, tookFirst);
-    }
+    sources.learned.record(committedReading, candidate.text, now);
+    callHook(hooks.onLearn);
+    callHook(hooks.onCommitWord, committedReading, candidate.text, offer);
     recordTypingEvent(committedReading, candidate.text, left, shown,
                       pickPlaced ? TypingEvent::Source::aiPlaced : TypingEvent::Source::typed);
   }
   if (remembers) {
-    memory.record(committedReading, candidate.text, lastCommitted_, now);
+    sources.memory.record(committedReading, candidate.text, lastCommitted_, now);
     lastCommitted_ = candidate.text;
   }
   sessionText_ += candidate.text;
@@ -168,15 +159,12 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
   dropFocus();
   selectedIndex_.reset();
   if (!reading_.empty()) {
-    if (onPartialCommit) {
-      auto hook = onPartialCommit;
-      hook(std::string(sessionText_));
-    }
+    callHook(hooks.onPartialCommit, std::string(sessionText_));
     refreshCandidates();
     return;
   }
   if (remembers && sessionText_ != candidate.text) {
-    memory.rememberWord(sessionReading_, sessionText_, now);
+    sources.memory.rememberWord(sessionReading_, sessionText_, now);
   }
   sessionText_.clear();
   sessionReading_.clear();
@@ -260,7 +248,7 @@ void CompositionManager::recordTypingEvent(const std::string& forReading, const 
   if (!remembers || !usage || forReading.empty() || text.empty()) {
     return;
   }
-  const std::string right = contextAfter ? callHook(contextAfter) : std::string();
+  const std::string right = callHook(hooks.contextAfter).value_or(std::string());
   TypingEvent event(forReading, text, left, right, clock_(), source, std::move(shown));
   // contextAfter may have cleared usage.
   if (!usage) {
@@ -268,10 +256,7 @@ void CompositionManager::recordTypingEvent(const std::string& forReading, const 
   }
   usage->absorb(event);
   lastEventAt_ = event.at;
-  if (onTypingEvent) {
-    auto hook = onTypingEvent;
-    hook(event);
-  }
+  callHook(hooks.onTypingEvent, event);
 }
 
 void CompositionManager::retractUsage(const TypingEvent& event) {
@@ -290,9 +275,8 @@ void CompositionManager::checkQuickUndo() {
   // moments can round apart by one unit, and the window's last instant must count.
   const Moment now = clock_();
   const bool inWindow = now - eventAt <= quickUndoSeconds || now <= eventAt + quickUndoSeconds;
-  if (inWindow && onTypingUndo) {
-    auto hook = onTypingUndo;
-    hook();
+  if (inWindow) {
+    callHook(hooks.onTypingUndo);
   }
 }
 

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "TesselCore/base/Canonical.h"
@@ -39,11 +42,24 @@ inline ConversionCandidate localCandidate(std::string text, std::int64_t reading
   return ConversionCandidate(std::move(text), readingCount, ConversionCandidate::notFromEngine);
 }
 
-// Runs a host hook through a copy: the host may replace the hook from inside it, which would
-// destroy the running closure and what it captured.
-template <typename Hook, typename... Args> auto callHook(const Hook& hook, Args&&... args) {
-  Hook running = hook;
-  return running(std::forward<Args>(args)...);
+// Runs a host hook, when one is set, through a copy: the host may replace the hook from inside
+// it, which would destroy the running closure and what it captured. A hook that answers gives
+// its answer, absent when no hook is set.
+template <typename Result, typename... Params, typename... Args>
+auto callHook(const std::function<Result(Params...)>& hook, Args&&... args) {
+  if constexpr (std::is_void_v<Result>) {
+    if (hook) {
+      std::function<Result(Params...)> running = hook;
+      running(std::forward<Args>(args)...);
+    }
+  } else {
+    std::optional<Result> answer;
+    if (hook) {
+      std::function<Result(Params...)> running = hook;
+      answer = running(std::forward<Args>(args)...);
+    }
+    return answer;
+  }
 }
 
 } // namespace tessel::detail

@@ -17,6 +17,7 @@
 
 namespace tessel {
 
+using detail::callHook;
 using detail::clampedCount;
 
 namespace {
@@ -118,11 +119,7 @@ void CompositionManager::updateMarkedText() {
 }
 
 void CompositionManager::changed() {
-  if (onChange) {
-    // A copy: the host may replace the hook from inside it.
-    auto hook = onChange;
-    hook();
-  }
+  callHook(hooks.onChange);
 }
 
 void CompositionManager::dropFocus() {

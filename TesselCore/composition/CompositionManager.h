@@ -52,6 +52,9 @@ public:
     std::string kana;
   };
   using WordsHook = std::function<std::vector<std::string>(std::string_view)>;
+  // Which offer a committed candidate was: the first one shown with its reading count, or
+  // another.
+  enum class Offer { first, other };
   // A fresh calendar in the zone that date words are written in.
   using CalendarSource = std::function<std::unique_ptr<icu::Calendar>()>;
 
@@ -69,25 +72,41 @@ public:
                                                     std::shared_ptr<CandidateProvider> provider,
                                                     Clock clock = {}, CalendarSource calendar = {});
 
+  // What the host hears and is asked. Each hook runs through a copy, so the host may replace
+  // it from inside; an empty one is an absent hook.
+  struct Hooks {
+    std::function<void()> onChange;
+    // A committed word was learned: its reading, its text and the offer it was.
+    std::function<void(std::string_view, std::string_view, Offer)> onCommitWord;
+    std::function<void()> onLearn;
+    // The head of the reading was committed: the text committed so far in this composition.
+    std::function<void(std::string_view)> onPartialCommit;
+    std::function<void(const TypingEvent&)> onTypingEvent;
+    std::function<void()> onTypingUndo;
+    // The reading to convert in place of the typed one.
+    std::function<std::string(std::string_view)> conversionReading;
+    // The field's text after the caret.
+    std::function<std::string()> contextAfter;
+  };
+
+  // The manager's own words, offered beside the conversion engine's.
+  struct WordSources {
+    UserLexicon lexicon;
+    PhraseMemory memory;
+    LearnedChoices learned;
+    // Counter words committed after numbers; they order the counters offered for a number.
+    CounterMemory counters;
+    WordsHook emojiLookup;
+    WordsHook alnumCompletions;
+    WordsHook loanwords;
+  };
+
   // Settable by the host.
-  std::function<void()> onChange;
-  UserLexicon lexicon;
-  WordsHook emojiLookup;
-  PhraseMemory memory;
+  Hooks hooks;
+  WordSources sources;
+  // Whether commits teach the phrase memory and the counters and record typing events.
   bool remembers = true;
-  LearnedChoices learned;
-  // Counter words committed after numbers; they order the counters offered for a number.
-  CounterMemory counters;
   bool dateCandidates = true;
-  WordsHook alnumCompletions;
-  WordsHook loanwords;
-  std::function<std::string(std::string_view)> conversionReading;
-  std::function<std::string()> contextAfter;
-  std::function<void()> onTypingUndo;
-  std::function<void(std::string_view, std::string_view, bool)> onCommitWord;
-  std::function<void()> onLearn;
-  std::function<void(std::string_view)> onPartialCommit;
-  std::function<void(const TypingEvent&)> onTypingEvent;
   // Context features learned from typing; absent switches typing events off.
   std::optional<UsageFeatures> usage;
   // Whether the context ranker reorders the engine's answers with `usage`.

@@ -164,19 +164,20 @@ public:
         provider_(std::make_shared<FakeProvider>(log_, mode == Mode::answersInline)) {
     manager_ = CompositionManager::create(sink_, provider_, [this] { return now_; });
     manager_->dateCandidates = false;
-    manager_->onPartialCommit = [this](std::string_view text) {
+    manager_->hooks.onPartialCommit = [this](std::string_view text) {
       log_.push_back("onPartialCommit(" + std::string(text) + ")");
     };
-    manager_->onCommitWord = [this](std::string_view reading, std::string_view text, bool first) {
+    manager_->hooks.onCommitWord = [this](std::string_view reading, std::string_view text,
+                                          CompositionManager::Offer offer) {
       log_.push_back("onCommitWord(" + std::string(reading) + "," + std::string(text) + "," +
-                     (first ? "first" : "other") + ")");
+                     (offer == CompositionManager::Offer::first ? "first" : "other") + ")");
     };
-    manager_->onLearn = [this] { log_.push_back("onLearn"); };
-    manager_->onTypingEvent = [this](const TypingEvent& event) {
+    manager_->hooks.onLearn = [this] { log_.push_back("onLearn"); };
+    manager_->hooks.onTypingEvent = [this](const TypingEvent& event) {
       log_.push_back("onTypingEvent(" + event.reading + "," + event.text +
                      (event.source == TypingEvent::Source::aiPlaced ? ",aiPlaced" : "") + ")");
     };
-    manager_->onTypingUndo = [this] { log_.push_back("onTypingUndo"); };
+    manager_->hooks.onTypingUndo = [this] { log_.push_back("onTypingUndo"); };
     keys_.emplace(sink_, manager_, sink_->field);
   }
 
@@ -264,12 +265,12 @@ private:
                 args.at(0));
     } else if (verb == "remember") {
       // remember PREVIOUS TEXT: phrase memory learns TEXT after PREVIOUS.
-      manager_->memory.record("", args.at(1), args.at(0), now_);
+      manager_->sources.memory.record("", args.at(1), args.at(0), now_);
     } else if (verb == "map") {
       // map READING TO: what conversionReading gives for READING ("-" for the empty string);
       // other readings are converted as they are.
       conversions_[args.at(0)] = args.at(1) == "-" ? "" : args.at(1);
-      manager_->conversionReading = [this](std::string_view reading) {
+      manager_->hooks.conversionReading = [this](std::string_view reading) {
         auto found = conversions_.find(std::string(reading));
         return found == conversions_.end() ? std::string(reading) : found->second;
       };
@@ -283,18 +284,18 @@ private:
         auto found = table.find(std::string(reading));
         return found == table.end() ? std::vector<std::string>{} : found->second;
       };
-      (verb == "loanwords" ? manager_->loanwords
-       : verb == "emoji"   ? manager_->emojiLookup
-                           : manager_->alnumCompletions) = hook;
+      (verb == "loanwords" ? manager_->sources.loanwords
+       : verb == "emoji"   ? manager_->sources.emojiLookup
+                           : manager_->sources.alnumCompletions) = hook;
     } else if (verb == "choice") {
       // choice READING TEXT: the user chose TEXT for READING before.
-      manager_->learned.record(args.at(0), args.at(1), now_);
+      manager_->sources.learned.record(args.at(0), args.at(1), now_);
     } else if (verb == "rememberWord") {
-      manager_->memory.rememberWord(args.at(0), args.at(1), now_);
+      manager_->sources.memory.rememberWord(args.at(0), args.at(1), now_);
     } else if (verb == "lexicon") {
-      std::vector<UserLexicon::Entry> entries = manager_->lexicon.entries();
+      std::vector<UserLexicon::Entry> entries = manager_->sources.lexicon.entries();
       entries.push_back({args.at(0), args.at(1)});
-      manager_->lexicon = UserLexicon(entries);
+      manager_->sources.lexicon = UserLexicon(entries);
     } else if (verb == "context") {
       sink_->context = rest;
     } else if (verb == "type") {
@@ -333,7 +334,7 @@ private:
       manager_->contextRanking = args.at(0) == "on";
     } else if (verb == "after") {
       // after TEXT: what the host's field holds after the caret.
-      manager_->contextAfter = [text = rest] { return text; };
+      manager_->hooks.contextAfter = [text = rest] { return text; };
     } else if (verb == "clearLog") {
       log_.clear();
     } else if (verb == "wait") {
@@ -396,21 +397,21 @@ private:
     } else if (what == "learned") {
       // expect learned READING TEXT...: the remembered choices, most recent first.
       std::vector<std::string> texts;
-      for (const LearnedChoices::Item& item : manager_->learned.items(words(value).at(0))) {
+      for (const LearnedChoices::Item& item : manager_->sources.learned.items(words(value).at(0))) {
         texts.push_back(item.text);
       }
       const auto gap = value.find(' ');
       EXPECT_EQ(join(texts), gap == std::string::npos ? "" : value.substr(gap + 1));
     } else if (what == "memoryWords") {
       std::vector<std::string> texts;
-      for (const PhraseMemory::Word& word : manager_->memory.words()) {
+      for (const PhraseMemory::Word& word : manager_->sources.memory.words()) {
         texts.push_back(word.reading + "=" + word.text);
       }
       EXPECT_EQ(join(texts), value);
     } else if (what == "counters") {
       // expect counters COUNTER=COUNT...: in the record's order.
       std::vector<std::string> counts;
-      for (const auto& [counter, count] : manager_->counters.counts) {
+      for (const auto& [counter, count] : manager_->sources.counters.counts) {
         counts.push_back(counter + "=" + std::to_string(count));
       }
       EXPECT_EQ(join(counts), value);
@@ -543,7 +544,7 @@ TEST(CompositionManager, DateWordsEnterSecondAndTheirCommitLearnsNoChoice) {
   auto manager = CompositionManager::create(
       sink, provider, [now] { return now; }, [] { return test::calendarIn("Asia/Tokyo"); });
   int learnCalls = 0;
-  manager->onLearn = [&] { ++learnCalls; };
+  manager->hooks.onLearn = [&] { ++learnCalls; };
   manager->insert("きのう");
   const auto dates = DateWords::candidates("きのう", now, *test::calendarIn("Asia/Tokyo"));
   ASSERT_FALSE(dates.empty());
@@ -552,7 +553,7 @@ TEST(CompositionManager, DateWordsEnterSecondAndTheirCommitLearnsNoChoice) {
   manager->commit(ConversionCandidate(manager->candidates()[1]));
   EXPECT_EQ(log.back(), "predictions(" + dates.front() + ")");
   EXPECT_NE(std::find(log.begin(), log.end(), "learn(" + dates.front() + ")"), log.end());
-  EXPECT_TRUE(manager->learned.items("きのう").empty());
+  EXPECT_TRUE(manager->sources.learned.items("きのう").empty());
   EXPECT_EQ(learnCalls, 0);
 }
 
@@ -570,7 +571,7 @@ TEST(CompositionManager, HostDroppingItsReferenceInsideOnChangeFreesNothingUnder
   Harness harness(true);
   auto& [log, sink, provider, manager] = harness;
   std::weak_ptr<CompositionManager> watch = manager;
-  manager->onChange = [&manager] { manager.reset(); };
+  manager->hooks.onChange = [&manager] { manager.reset(); };
   manager->insert("か");
   EXPECT_TRUE(watch.expired());
 }
@@ -580,7 +581,7 @@ TEST(CompositionManager, SelectNextFromOnChangeDuringAnswerKeepsSelectionInRange
   auto& [log, sink, provider, manager] = harness;
   provider->table["かい"] = {ConversionCandidate("貝", 2, 0), ConversionCandidate("会", 2, 1)};
   int depth = 0;
-  manager->onChange = [&] {
+  manager->hooks.onChange = [&] {
     if (depth++ < 3 && manager->candidatesReading() == manager->reading()) {
       manager->selectNext();
     }
@@ -601,7 +602,7 @@ TEST(CompositionManager, ContextAfterCallingBackInLeavesTheNewerAnswerInPlace) {
   manager->contextRanking = true;
   // The host types on from inside the hook: the answer being ranked is stale when it returns.
   bool typed = false;
-  manager->contextAfter = [&] {
+  manager->hooks.contextAfter = [&] {
     if (!typed) {
       typed = true;
       manager->insert("た");
@@ -613,7 +614,7 @@ TEST(CompositionManager, ContextAfterCallingBackInLeavesTheNewerAnswerInPlace) {
   EXPECT_EQ(joinTexts(manager->candidates()), "感じた ｶﾝｼﾞﾀ");
   // A hook that takes the features away leaves the answer unranked.
   manager->abandon();
-  manager->contextAfter = [&] {
+  manager->hooks.contextAfter = [&] {
     manager->usage.reset();
     return std::string();
   };
@@ -637,12 +638,12 @@ TEST(CompositionManager, HookTypingOnDuringARefreshLeavesTheNewerListCurrent) {
       }
     };
     if (hook == "conversionReading") {
-      manager->conversionReading = [&](std::string_view reading) {
+      manager->hooks.conversionReading = [&](std::string_view reading) {
         typeOn();
         return std::string(reading);
       };
     } else {
-      manager->alnumCompletions = [&](std::string_view) {
+      manager->sources.alnumCompletions = [&](std::string_view) {
         typeOn();
         return std::vector<std::string>{};
       };
@@ -659,7 +660,7 @@ TEST(CompositionManager, EditFromTheMarkedTextUpdateOfARefreshAsksOnce) {
   // the newer reading, and the outer refresh asks for nothing more.
   Harness harness(false);
   auto& [log, sink, provider, manager] = harness;
-  manager->onChange = [&] {
+  manager->hooks.onChange = [&] {
     if (manager->reading() == "か") {
       manager->insert("き");
     }
@@ -688,32 +689,32 @@ TEST(CompositionManager, HookReplacingItselfWhileRunningIsSafe) {
     auto words = [&manager, &calls, hook, captured](std::string_view) {
       ++calls;
       if (hook == "alnumCompletions") {
-        manager->alnumCompletions = nullptr;
+        manager->sources.alnumCompletions = nullptr;
       } else if (hook == "loanwords") {
-        manager->loanwords = nullptr;
+        manager->sources.loanwords = nullptr;
       } else {
-        manager->emojiLookup = nullptr;
+        manager->sources.emojiLookup = nullptr;
       }
       return std::vector<std::string>{captured.substr(0, 1)};
     };
     if (hook == "conversionReading") {
-      manager->conversionReading = [&manager, &calls, captured](std::string_view reading) {
+      manager->hooks.conversionReading = [&manager, &calls, captured](std::string_view reading) {
         ++calls;
-        manager->conversionReading = nullptr;
+        manager->hooks.conversionReading = nullptr;
         return std::string(reading) + captured.substr(0, 0);
       };
     } else if (hook == "contextAfter") {
-      manager->contextAfter = [&manager, &calls, captured] {
+      manager->hooks.contextAfter = [&manager, &calls, captured] {
         ++calls;
-        manager->contextAfter = nullptr;
+        manager->hooks.contextAfter = nullptr;
         return captured.substr(0, 1);
       };
     } else if (hook == "alnumCompletions") {
-      manager->alnumCompletions = words;
+      manager->sources.alnumCompletions = words;
     } else if (hook == "loanwords") {
-      manager->loanwords = words;
+      manager->sources.loanwords = words;
     } else {
-      manager->emojiLookup = words;
+      manager->sources.emojiLookup = words;
     }
     manager->insert(hook == "alnumCompletions" ? "x" : "かんじ");
     EXPECT_EQ(calls, 1);
@@ -735,7 +736,7 @@ TEST(CompositionManager, EditFromAQueuedStepDropsTheRestOfTheQueue) {
   manager->selectNext();
   manager->commitSelectedOrReading();
   bool typed = false;
-  manager->onChange = [&] {
+  manager->hooks.onChange = [&] {
     if (!typed && manager->selectedIndex()) {
       typed = true;
       manager->insert("な");
@@ -776,7 +777,7 @@ TEST(CompositionManager, EngineForgettingTheRunningCompletionLeavesTheAnswerSafe
   manager->dateCandidates = false;
   // The host ends the composition from a hook while the answer is merged: the engine drops the
   // completion that is running, and with it what the completion captured.
-  manager->loanwords = [&manager](std::string_view) {
+  manager->sources.loanwords = [&manager](std::string_view) {
     manager->abandon();
     return std::vector<std::string>{};
   };
@@ -851,7 +852,7 @@ TEST(CompositionManager, QuickUndoWindowIsInclusiveAtAnyStartingMoment) {
       auto manager = CompositionManager::create(sink, provider, [&now] { return now; });
       manager->usage = UsageFeatures();
       int undos = 0;
-      manager->onTypingUndo = [&] { ++undos; };
+      manager->hooks.onTypingUndo = [&] { ++undos; };
       manager->insert("かんじ");
       manager->commitAsIs();
       now = Moment{start} + wait;
@@ -896,8 +897,8 @@ TEST(CompositionManager, NotRememberingKeepsTheLastCommittedWordForTheNextPhrase
   manager->selectNext();
   manager->commitSelectedOrReading();
   // 蛾 follows 今日, the last word committed while remembering; 葉 linked nothing.
-  EXPECT_EQ(manager->memory.next("今日"), std::vector<std::string>{"蛾"});
-  EXPECT_TRUE(manager->memory.next("葉").empty());
+  EXPECT_EQ(manager->sources.memory.next("今日"), std::vector<std::string>{"蛾"});
+  EXPECT_TRUE(manager->sources.memory.next("葉").empty());
 }
 
 TEST(CompositionManager, WithoutUsageNoCommitReadsTheFieldsContext) {
@@ -932,9 +933,9 @@ TEST(CompositionManager, TypingFromTheEmojiHookOfAPredictionRequestLeavesTheNewR
   provider->table["ねこ"] = {ConversionCandidate("猫", 2, 0)};
   provider->table["さ"] = {ConversionCandidate("差", 1, 0)};
   provider->predictionTable["猫"] = {"が"};
-  manager->memory.record("が", "が", "猫", Moment());
+  manager->sources.memory.record("が", "が", "猫", Moment());
   bool typed = false;
-  manager->emojiLookup = [&](std::string_view) {
+  manager->sources.emojiLookup = [&](std::string_view) {
     if (!typed && manager->reading().empty()) {
       typed = true;
       manager->insert("さ");
@@ -956,7 +957,7 @@ TEST(CompositionManager, WithoutAnEngineTheManagerOffersItsOwnWords) {
   auto sink = std::make_shared<RecordingSink>(log);
   auto manager = CompositionManager::create(sink, nullptr);
   manager->dateCandidates = false;
-  manager->lexicon = UserLexicon(std::vector<UserLexicon::Entry>{{"ねこ", "猫"}});
+  manager->sources.lexicon = UserLexicon(std::vector<UserLexicon::Entry>{{"ねこ", "猫"}});
   manager->insert("ねこ");
   EXPECT_EQ(manager->candidatesReading(), "ねこ");
   EXPECT_NE(joinTexts(manager->candidates()).find("猫"), std::string::npos);

@@ -16,6 +16,7 @@
 
 namespace tessel {
 
+using detail::callHook;
 using detail::clampedCount;
 using detail::clusterCount;
 using detail::localCandidate;
@@ -52,7 +53,7 @@ void CompositionManager::replacePredictions(std::vector<std::string> list) {
 void CompositionManager::requestPredictions(const ConversionCandidate& after,
                                             const std::string& forReading) {
   const std::int64_t stamp = generation_;
-  std::vector<std::string> own = memory.next(after.text);
+  std::vector<std::string> own = sources.memory.next(after.text);
   if (!EmojiWords::isEmoji(after.text)) {
     for (std::string& emoji : emojiSuggestions(forReading)) {
       own.push_back(std::move(emoji));
@@ -119,13 +120,10 @@ void CompositionManager::insertPrediction(std::string_view text) {
   replacePredictions({});
   if (remembers) {
     if (lastCommitted_) {
-      memory.record("", inserted, lastCommitted_, clock_());
+      sources.memory.record("", inserted, lastCommitted_, clock_());
     }
     lastCommitted_ = inserted;
-    if (onLearn) {
-      auto hook = onLearn;
-      hook();
-    }
+    callHook(hooks.onLearn);
   }
   changed();
 }

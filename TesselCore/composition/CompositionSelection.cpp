@@ -126,7 +126,7 @@ void CompositionManager::receiveFocusConversion(std::vector<ConversionCandidate>
   answeredFocusGeneration_ = stamp;
   auto keepAlive = shared_from_this();
   std::vector<ConversionCandidate> list;
-  for (ConversionCandidate& candidate : lexicon.candidates(head, lexiconPredictionLimit)) {
+  for (ConversionCandidate& candidate : sources.lexicon.candidates(head, lexiconPredictionLimit)) {
     if (candidate.readingCount == length) {
       list.push_back(std::move(candidate));
     }
@@ -140,7 +140,7 @@ void CompositionManager::receiveFocusConversion(std::vector<ConversionCandidate>
       list.push_back(std::move(candidate));
     }
   }
-  list = learned.apply(std::move(list), head);
+  list = sources.learned.apply(std::move(list), head);
   if (list.empty()) {
     list.push_back(localCandidate(head, length));
   }
