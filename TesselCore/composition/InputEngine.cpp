@@ -169,16 +169,20 @@ void InputEngine::handle(const KeyEvent& event, double now) {
   if (!sink) {
     return;
   }
+  // The tapped key's cycle ends here for every key but two: the mode key ends it only when the
+  // mode changes (useMode), the toggle undo steps it back. A tap of the same key again
+  // continues the cycle that stood before it.
+  const std::optional<Toggle> cycle = lastToggle_;
+  if (!std::holds_alternative<KeyEvent::SetMode>(event.value) &&
+      !std::holds_alternative<KeyEvent::UndoToggle>(event.value)) {
+    lastToggle_.reset();
+  }
   std::visit(Overloaded{
-                 [&](const KeyEvent::Tap& key) { tap(*sink, key.index, now); },
+                 [&](const KeyEvent::Tap& key) { tap(*sink, key.index, now, cycle); },
                  [&](const KeyEvent::Flick& key) { flick(*sink, key.index, key.direction); },
                  [&](const KeyEvent::SetMode& key) { useMode(key.mode); },
-                 [&](const KeyEvent::Text& key) {
-                   lastToggle_.reset();
-                   sink->insert(key.text);
-                 },
+                 [&](const KeyEvent::Text& key) { sink->insert(key.text); },
                  [&](const KeyEvent::Romaji& key) {
-                   lastToggle_.reset();
                    if (mode_ == InputMode::kana && romaji) {
                      romaji->type(key.text);
                    } else {
@@ -190,18 +194,16 @@ void InputEngine::handle(const KeyEvent& event, double now) {
                  [&](const KeyEvent::Enter&) { enter(sink); },
                  [&](const KeyEvent::DeleteWord&) { deleteWord(*sink, now); },
                  [&](const KeyEvent::OtherSpace&) { otherSpace(sink); },
-                 [&](const KeyEvent::Next&) { next(*sink); },
+                 [&](const KeyEvent::Next&) { next(*sink, cycle.has_value()); },
                  [&](const KeyEvent::Previous&) { previous(*sink); },
                  [&](const KeyEvent::UndoToggle&) { undoToggle(*sink, now); },
-                 [&](const KeyEvent::CycleMode&) {
-                   lastToggle_.reset();
-                   mode_ = tessel::next(mode_);
-                 },
+                 [&](const KeyEvent::CycleMode&) { mode_ = tessel::next(mode_); },
              },
              event.value);
 }
 
-void InputEngine::tap(TextSink& sink, std::int64_t index, double now) {
+void InputEngine::tap(TextSink& sink, std::int64_t index, double now,
+                      const std::optional<Toggle>& previous) {
   const FlickKey* found = keyAt(index);
   if (!found) {
     return;
@@ -212,15 +214,12 @@ void InputEngine::tap(TextSink& sink, std::int64_t index, double now) {
     return;
   }
   if (key.toggle.empty()) {
-    lastToggle_.reset();
     return;
   }
   if (flickOnly) {
-    lastToggle_.reset();
     sink.insert(key.toggle.front());
     return;
   }
-  const std::optional<Toggle> previous = lastToggle_;
   // A tap exactly at the time-out still cycles; the field must still end with what the last
   // tap wrote, or the caret has moved away and a new character starts.
   if (previous && previous->slot == index && previous->mode == mode_ &&
@@ -246,7 +245,6 @@ void InputEngine::flick(TextSink& sink, std::int64_t index, FlickDirection direc
     applyKey(sink, key);
     return;
   }
-  lastToggle_.reset();
   if (auto entry = key.output(direction)) {
     sink.insert(*entry);
   }
@@ -255,7 +253,6 @@ void InputEngine::flick(TextSink& sink, std::int64_t index, FlickDirection direc
 // The transform and case keys rewrite the character before the caret, if they have a form for
 // it; in any direction.
 void InputEngine::applyKey(TextSink& sink, const FlickKey& key) {
-  lastToggle_.reset();
   const auto last = lastCharacter(sink.contextBefore());
   if (!last) {
     return;
@@ -272,7 +269,6 @@ void InputEngine::applyKey(TextSink& sink, const FlickKey& key) {
 }
 
 void InputEngine::deleteBackward(TextSink& sink, double now) {
-  lastToggle_.reset();
   if (mode_ == InputMode::kana && romaji && romaji->deleteBackward()) {
     lastDeleted_.reset();
     return;
@@ -293,7 +289,6 @@ void InputEngine::deleteWord(TextSink& sink, double now) {
     justDeleted = lastDeleted_->character;
   }
   lastDeleted_.reset();
-  lastToggle_.reset();
   if (composition_ && (mode_ == InputMode::kana || hasReading())) {
     composition_->deleteWord(justDeleted);
     return;
@@ -306,7 +301,6 @@ void InputEngine::deleteWord(TextSink& sink, double now) {
 }
 
 void InputEngine::space(const std::shared_ptr<TextSink>& sink) {
-  lastToggle_.reset();
   if (composition_) {
     if (hasReading() && mode_ == InputMode::kana) {
       composition_->selectNext();
@@ -322,7 +316,6 @@ void InputEngine::space(const std::shared_ptr<TextSink>& sink) {
 }
 
 void InputEngine::otherSpace(const std::shared_ptr<TextSink>& sink) {
-  lastToggle_.reset();
   if (composition_) {
     if (hasReading()) {
       composition_->commitSelectedOrReading();
@@ -334,7 +327,6 @@ void InputEngine::otherSpace(const std::shared_ptr<TextSink>& sink) {
 }
 
 void InputEngine::enter(const std::shared_ptr<TextSink>& sink) {
-  lastToggle_.reset();
   if (hasReading()) {
     composition_->commitSelectedOrReading();
     return;
@@ -343,10 +335,9 @@ void InputEngine::enter(const std::shared_ptr<TextSink>& sink) {
   spaceTarget(sink)->insert(lineFeed);
 }
 
-void InputEngine::next(TextSink& sink) {
+void InputEngine::next(TextSink& sink, bool confirmsTap) {
   // The arrow confirms the tapped character, so that the same key starts a new one.
-  if (lastToggle_) {
-    lastToggle_.reset();
+  if (confirmsTap) {
     return;
   }
   if (hasReading() && mode_ == InputMode::kana) {
@@ -357,7 +348,6 @@ void InputEngine::next(TextSink& sink) {
 }
 
 void InputEngine::previous(TextSink& sink) {
-  lastToggle_.reset();
   if (hasReading() && mode_ == InputMode::kana) {
     composition_->moveBoundary(-1);
   } else {

@@ -160,7 +160,8 @@ private:
   bool hasReading() const;
   void clearPredictions();
 
-  void tap(TextSink& sink, std::int64_t index, double now);
+  // `previous` is the cycle as it stood before the tap.
+  void tap(TextSink& sink, std::int64_t index, double now, const std::optional<Toggle>& previous);
   void flick(TextSink& sink, std::int64_t index, FlickDirection direction);
   void applyKey(TextSink& sink, const FlickKey& key);
   void deleteBackward(TextSink& sink, double now);
@@ -168,7 +169,8 @@ private:
   void space(const std::shared_ptr<TextSink>& sink);
   void otherSpace(const std::shared_ptr<TextSink>& sink);
   void enter(const std::shared_ptr<TextSink>& sink);
-  void next(TextSink& sink);
+  // With `confirmsTap` (a cycle stood before the arrow) the arrow only ends the cycle.
+  void next(TextSink& sink, bool confirmsTap);
   void previous(TextSink& sink);
   void undoToggle(TextSink& sink, double now);
 
