@@ -86,6 +86,24 @@ std::vector<std::string> CompositionManager::shownTexts() const {
   return texts;
 }
 
+CompositionManager::CommitView
+CompositionManager::commitView(const ConversionCandidate& candidate) const {
+  CommitView view;
+  view.left = usage ? leftContext() : std::string();
+  view.shown = shownTexts();
+  view.pickPlaced = aiPick_ && aiPick_->first == reading_ && aiPick_->second == candidate.text &&
+                    !candidates_.empty() && candidates_.front().text == candidate.text;
+  // The first shown candidate with the committed one's reading count tells whether the user
+  // took the first offer.
+  for (const ConversionCandidate& listed : focusLength_ ? focusCandidates_ : candidates_) {
+    if (listed.readingCount == candidate.readingCount) {
+      view.offer = listed.text == candidate.text ? Offer::first : Offer::other;
+      break;
+    }
+  }
+  return view;
+}
+
 // The candidate is taken by value by every caller: hooks below may change the lists it came
 // from.
 void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
@@ -93,20 +111,7 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
   pendingSelects_ = 0;
   pendingCommit_ = false;
   const std::size_t count = clampedCount(candidate.readingCount, graphemeCount(reading_));
-  const std::string left = usage ? leftContext() : std::string();
-  const std::vector<std::string> shown = shownTexts();
-  const bool pickPlaced = aiPick_ && aiPick_->first == reading_ &&
-                          aiPick_->second == candidate.text && !candidates_.empty() &&
-                          candidates_.front().text == candidate.text;
-  // The first shown candidate with the committed one's reading count tells whether the user
-  // took the first offer.
-  Offer offer = Offer::first;
-  for (const ConversionCandidate& listed : focusLength_ ? focusCandidates_ : candidates_) {
-    if (listed.readingCount == candidate.readingCount) {
-      offer = listed.text == candidate.text ? Offer::first : Offer::other;
-      break;
-    }
-  }
+  const CommitView view = commitView(candidate);
   if (auto sink = sink_.lock()) {
     sink->finishMarked(candidate.text);
   }
@@ -115,6 +120,27 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
   provider_->learn(candidate);
   const std::string committedReading(firstGraphemes(reading_, count));
   const Moment now = clock_();
+  learnFromCommit(candidate, committedReading, view, now);
+  sessionText_ += candidate.text;
+  sessionReading_ += committedReading;
+  // Hooks above may have edited the reading: cut what this commit covers, as far as it is
+  // still there.
+  if (reading_.starts_with(committedReading)) {
+    reading_.erase(0, committedReading.size());
+  }
+  dropFocus();
+  selectedIndex_.reset();
+  if (!reading_.empty()) {
+    callHook(hooks.onPartialCommit, std::string(sessionText_));
+    refreshCandidates();
+    return;
+  }
+  finishComposition(candidate, committedReading, now);
+}
+
+void CompositionManager::learnFromCommit(const ConversionCandidate& candidate,
+                                         const std::string& committedReading,
+                                         const CommitView& view, Moment now) {
   const bool allDigits = !committedReading.empty() &&
                          std::all_of(committedReading.begin(), committedReading.end(),
                                      [](unsigned char c) { return c >= '0' && c <= '9'; });
@@ -141,34 +167,26 @@ void CompositionManager::commitCandidate(const ConversionCandidate& candidate) {
   } else {
     sources.learned.record(committedReading, candidate.text, now);
     callHook(hooks.onLearn);
-    callHook(hooks.onCommitWord, committedReading, candidate.text, offer);
-    recordTypingEvent(committedReading, candidate.text, left, shown,
-                      pickPlaced ? TypingEvent::Source::aiPlaced : TypingEvent::Source::typed);
+    callHook(hooks.onCommitWord, committedReading, candidate.text, view.offer);
+    recordTypingEvent(committedReading, candidate.text, view.left, view.shown,
+                      view.pickPlaced ? TypingEvent::Source::aiPlaced : TypingEvent::Source::typed);
   }
   if (remembers) {
     sources.memory.record(committedReading, candidate.text, lastCommitted_, now);
     lastCommitted_ = candidate.text;
   }
-  sessionText_ += candidate.text;
-  sessionReading_ += committedReading;
-  // Hooks above may have edited the reading: cut what this commit covers, as far as it is
-  // still there.
-  if (reading_.starts_with(committedReading)) {
-    reading_.erase(0, committedReading.size());
-  }
-  dropFocus();
-  selectedIndex_.reset();
-  if (!reading_.empty()) {
-    callHook(hooks.onPartialCommit, std::string(sessionText_));
-    refreshCandidates();
-    return;
-  }
+}
+
+void CompositionManager::finishComposition(const ConversionCandidate& candidate,
+                                           const std::string& committedReading, Moment now) {
   if (remembers && sessionText_ != candidate.text) {
     sources.memory.rememberWord(sessionReading_, sessionText_, now);
   }
   sessionText_.clear();
   sessionReading_.clear();
   resetProvider();
+  // What comes next: the caret between a bracket pair, nothing after a number, letters or a
+  // symbol, else the predictions after the word.
   if (auto back = BracketPairs::cursorBack(candidate.text)) {
     if (auto sink = sink_.lock()) {
       sink->moveCursor(-static_cast<std::int64_t>(*back));

@@ -223,7 +223,28 @@ private:
   void receivePredictions(std::vector<std::string> texts, std::int64_t stamp,
                           const std::vector<std::string>& own);
   void checkQuickUndo();
+  // What the user saw of a candidate being committed.
+  struct CommitView {
+    // The field's text before the composition, read only when usage features are kept.
+    std::string left;
+    std::vector<std::string> shown;
+    // The model's pick, placed first, is the candidate.
+    bool pickPlaced = false;
+    Offer offer = Offer::first;
+  };
+  CommitView commitView(const ConversionCandidate& candidate) const;
+  // Commits the candidate: writes it, learns from it, cuts its reading and goes on with the
+  // rest of the reading or finishes the composition.
   void commitCandidate(const ConversionCandidate& candidate);
+  // What a commit teaches: a word its learned choice and a typing event, a number the counter
+  // written after it, symbol variants and date words nothing; and, while the manager
+  // remembers, every commit the phrase memory.
+  void learnFromCommit(const ConversionCandidate& candidate, const std::string& committedReading,
+                       const CommitView& view, Moment now);
+  // After the commit of the reading's last clause: the whole composition remembered as a
+  // word, the engine reset, and what comes next.
+  void finishComposition(const ConversionCandidate& candidate, const std::string& committedReading,
+                         Moment now);
   void recordTypingEvent(const std::string& forReading, const std::string& text,
                          const std::string& left, std::vector<std::string> shown,
                          TypingEvent::Source source);
