@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "Quillon/platform/linux/XTestKeyboard.h"
+#include "Quillon/platform/linux/Keysyms.h"
 
 namespace quillon {
 
@@ -21,7 +21,7 @@ void DesktopInserter::typeText(std::string_view text, TypingDone done) {
   // Only a text that typing merely inserts can be looked for in the field: a Return or a Tab
   // does what the field makes of it.
   std::optional<FieldWatch> watch;
-  if (const auto inserted = XTestTyping::insertedByTyping(text); inserted && watchField_) {
+  if (const auto inserted = Keysyms::insertedByTyping(text); inserted && watchField_) {
     watch = watchField_(*inserted);
   }
   const QPointer<QObject> alive(&watches_);

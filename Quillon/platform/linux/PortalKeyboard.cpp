@@ -24,9 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "Quillon/platform/linux/NamedKeysyms.h"
+#include "Quillon/platform/linux/Keysyms.h"
 #include "Quillon/platform/linux/PlatformLog.h"
-#include "Quillon/platform/linux/XTestKeyboard.h"
 #include "TesselCore/base/Utf16.h"
 
 namespace quillon {
@@ -504,7 +503,7 @@ bool PortalKeyboard::isConnected() const {
 
 void PortalKeyboard::typeText(std::string_view utf8, TypingDone done) {
   State& state = *state_;
-  state.jobs.push_back({++state.jobsMade, XTestTyping::keysymsFor(tessel::toUtf16(utf8)), 0,
+  state.jobs.push_back({++state.jobsMade, Keysyms::keysymsFor(tessel::toUtf16(utf8)), 0,
                         std::move(done), Clock::now() + startWait});
   // From the loop: the caller hears of the end only once this call has returned.
   state.schedule();
@@ -512,7 +511,7 @@ void PortalKeyboard::typeText(std::string_view utf8, TypingDone done) {
 
 bool PortalKeyboard::pressKey(std::string_view name) {
   State& state = *state_;
-  const std::optional<unsigned long> keysym = keysymForKeyName(name);
+  const std::optional<unsigned long> keysym = Keysyms::keysymForKeyName(name);
   if (!keysym || state.session != State::Session::started) {
     return false;
   }

@@ -16,86 +16,12 @@
 #include <map>
 #include <utility>
 
-#include "TesselCore/base/Scalars.h"
+#include "Quillon/platform/linux/KeycodePool.h"
+#include "Quillon/platform/linux/Keysyms.h"
 #include "TesselCore/base/Utf16.h"
-#include "TesselCore/relay/KeyNames.h"
 
 namespace quillon {
-
-namespace XTestTyping {
 namespace {
-
-constexpr char32_t lineFeed = 0x0A;
-constexpr char32_t carriageReturn = 0x0D;
-constexpr char32_t tab = 0x09;
-constexpr char32_t firstPrintableAscii = 0x20;
-constexpr char32_t lastPrintableAscii = 0x7E;
-constexpr char32_t firstPrintableLatin1 = 0xA0; // no-break space; U+007F..U+009F are controls
-constexpr char32_t lastLatin1 = 0xFF;
-constexpr unsigned long unicodeKeysymBase = 0x01000000;
-
-} // namespace
-
-unsigned long keysymFor(char32_t scalar) {
-  if (scalar == lineFeed || scalar == carriageReturn) {
-    return XK_Return;
-  }
-  if (scalar == tab) {
-    return XK_Tab;
-  }
-  if ((scalar >= firstPrintableAscii && scalar <= lastPrintableAscii) ||
-      (scalar >= firstPrintableLatin1 && scalar <= lastLatin1)) {
-    return scalar; // Latin-1 keysyms are the code points themselves
-  }
-  if (scalar > lastLatin1) {
-    return unicodeKeysymBase + scalar;
-  }
-  return NoSymbol;
-}
-
-std::vector<unsigned long> keysymsFor(std::u16string_view units) {
-  std::vector<unsigned long> keysyms;
-  bool afterCarriageReturn = false;
-  for (const char32_t scalar : tessel::scalars(tessel::fromUtf16(units))) {
-    const bool pairedLineFeed = scalar == lineFeed && afterCarriageReturn;
-    afterCarriageReturn = scalar == carriageReturn;
-    if (pairedLineFeed) {
-      continue;
-    }
-    if (const unsigned long keysym = keysymFor(scalar); keysym != NoSymbol) {
-      keysyms.push_back(keysym);
-    }
-  }
-  return keysyms;
-}
-
-std::optional<std::string> insertedByTyping(std::string_view utf8) {
-  std::string inserted;
-  for (const char32_t scalar : tessel::scalars(utf8)) {
-    const unsigned long keysym = keysymFor(scalar);
-    if (keysym == XK_Return || keysym == XK_Tab) {
-      return std::nullopt;
-    }
-    if (keysym != NoSymbol) {
-      inserted += tessel::fromScalar(scalar);
-    }
-  }
-  return inserted;
-}
-
-} // namespace XTestTyping
-
-namespace {
-
-// The relay's key names and the keys they press; "delete" deletes backward.
-constexpr std::array<std::pair<std::string_view, KeySym>, 6> namedKeys = {{
-    {tessel::MacRelay::returnKey, XK_Return},
-    {tessel::MacRelay::deleteKey, XK_BackSpace},
-    {tessel::MacRelay::leftKey, XK_Left},
-    {tessel::MacRelay::rightKey, XK_Right},
-    {tessel::MacRelay::upKey, XK_Up},
-    {tessel::MacRelay::downKey, XK_Down},
-}};
 
 // Xlib reports protocol errors to a process-wide handler whose default ends the process. While
 // one of these lives, errors are ignored (a failed request types nothing, which is all a caller
@@ -163,130 +89,7 @@ private:
 
 } // namespace
 
-namespace XTestTyping {
-
-KeycodePool::KeycodePool(std::vector<int> spare, Clock::duration settle, Clock::duration reuse)
-    : settle_(settle), reuse_(reuse) {
-  for (const int keycode : spare) {
-    slots_.push_back({keycode, std::nullopt});
-  }
-}
-
-const KeycodePool::Slot* KeycodePool::slotOf(KeySym keysym) const {
-  const auto found = std::find_if(slots_.begin(), slots_.end(),
-                                  [keysym](const Slot& slot) { return slot.keysym == keysym; });
-  return found == slots_.end() ? nullptr : &*found;
-}
-
-std::optional<int> KeycodePool::keycodeFor(KeySym keysym, Clock::time_point now) const {
-  const Slot* slot = slotOf(keysym);
-  if (slot == nullptr || now < slot->boundAt + settle_) {
-    return std::nullopt;
-  }
-  return slot->keycode;
-}
-
-std::optional<Clock::time_point> KeycodePool::settledAt(KeySym keysym) const {
-  const Slot* slot = slotOf(keysym);
-  return slot == nullptr ? std::nullopt : std::optional(slot->boundAt + settle_);
-}
-
-KeycodePool::Plan KeycodePool::plan(std::span<const KeySym> ahead, Clock::time_point now) const {
-  // The keysyms ahead that fit on the spare keycodes at once, and those of them without one.
-  std::vector<KeySym> wanted;
-  std::vector<KeySym> missing;
-  for (const KeySym keysym : ahead) {
-    if (wanted.size() == slots_.size()) {
-      break;
-    }
-    if (std::find(wanted.begin(), wanted.end(), keysym) == wanted.end()) {
-      wanted.push_back(keysym);
-      if (slotOf(keysym) == nullptr) {
-        missing.push_back(keysym);
-      }
-    }
-  }
-  Plan plan;
-  if (missing.empty()) {
-    return plan;
-  }
-  // Keycodes that carry nothing wanted, never pressed first, then the least recently pressed.
-  std::vector<const Slot*> candidates;
-  for (const Slot& slot : slots_) {
-    if (!slot.keysym || std::find(wanted.begin(), wanted.end(), *slot.keysym) == wanted.end()) {
-      candidates.push_back(&slot);
-    }
-  }
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Slot* a, const Slot* b) {
-    return a->pressedAt.has_value() < b->pressedAt.has_value() ||
-           (a->pressedAt && b->pressedAt && *a->pressedAt < *b->pressedAt);
-  });
-  auto keysym = missing.begin();
-  for (const Slot* slot : candidates) {
-    if (keysym == missing.end()) {
-      break;
-    }
-    const Clock::time_point freeAt =
-        slot->pressedAt ? *slot->pressedAt + reuse_ : Clock::time_point::min();
-    if (freeAt > now) {
-      // The candidates are in the order they come free: this one is the next.
-      if (plan.bind.empty()) {
-        plan.retryAt = freeAt;
-      }
-      break;
-    }
-    plan.bind.emplace(slot->keycode, *keysym++);
-  }
-  return plan;
-}
-
-void KeycodePool::bound(const std::map<int, KeySym>& bindings, Clock::time_point now) {
-  for (Slot& slot : slots_) {
-    if (const auto binding = bindings.find(slot.keycode); binding != bindings.end()) {
-      slot.keysym = binding->second;
-      slot.boundAt = now;
-    }
-  }
-}
-
-void KeycodePool::pressed(int keycode, Clock::time_point now) {
-  for (Slot& slot : slots_) {
-    if (slot.keycode == keycode) {
-      slot.pressedAt = now;
-    }
-  }
-}
-
-std::vector<int> KeycodePool::boundKeycodes() const {
-  std::vector<int> keycodes;
-  for (const Slot& slot : slots_) {
-    if (slot.keysym) {
-      keycodes.push_back(slot.keycode);
-    }
-  }
-  return keycodes;
-}
-
-Clock::time_point KeycodePool::restoreAt() const {
-  Clock::time_point at = Clock::time_point::min();
-  for (const Slot& slot : slots_) {
-    if (slot.keysym && slot.pressedAt) {
-      at = std::max(at, *slot.pressedAt + reuse_);
-    }
-  }
-  return at;
-}
-
-void KeycodePool::clear() {
-  for (Slot& slot : slots_) {
-    slot.keysym.reset();
-  }
-}
-
-} // namespace XTestTyping
-
-using XTestTyping::Clock;
-using XTestTyping::KeycodePool;
+using Clock = KeycodePool::Clock;
 
 struct XTestKeyboard::State {
   struct Job {
@@ -406,7 +209,7 @@ struct XTestKeyboard::State {
         jobs.clear();
         break;
       }
-      if (pressedNow == XTestTyping::runLength) {
+      if (pressedNow == runLength) {
         XFlush(display);
         timer.start(static_cast<int>(runInterval.count()));
         return;
@@ -489,7 +292,7 @@ bool XTestKeyboard::isConnected() const {
 void XTestKeyboard::typeText(std::string_view utf8, TypingDone done) {
   std::vector<KeySym> keysyms;
   if (isConnected()) {
-    keysyms = XTestTyping::keysymsFor(tessel::toUtf16(utf8));
+    keysyms = Keysyms::keysymsFor(tessel::toUtf16(utf8));
   }
   state_->jobs.push_back({std::move(keysyms), 0, std::move(done), isConnected()});
   // The first text starts the steps, from the loop: the caller hears of the end only once this
@@ -504,13 +307,12 @@ bool XTestKeyboard::isTyping() const {
 }
 
 bool XTestKeyboard::pressKey(std::string_view name) {
-  const auto key = std::find_if(namedKeys.begin(), namedKeys.end(),
-                                [name](const auto& entry) { return entry.first == name; });
-  if (key == namedKeys.end() || !isConnected()) {
+  const std::optional<unsigned long> keysym = Keysyms::keysymForKeyName(name);
+  if (!keysym || !isConnected()) {
     return false;
   }
   Display* display = state_->display;
-  const KeyCode keycode = XKeysymToKeycode(display, key->second);
+  const KeyCode keycode = XKeysymToKeycode(display, *keysym);
   if (keycode == 0) {
     return false;
   }

@@ -1,0 +1,70 @@
+#include "Quillon/platform/linux/KeycodePool.h"
+
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+TEST(KeycodePool, RebindsOnlyKeycodesWhoseLastPressIsASafeIntervalAgo) {
+  using namespace std::chrono_literals;
+  using Plan = std::map<int, unsigned long>;
+  using Keys = std::vector<unsigned long>;
+  const KeycodePool::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  KeycodePool pool({10, 11, 12}, 50ms, 1000ms);
+  constexpr unsigned long a = 'a', b = 'b', c = 'c', d = 'd', e = 'e';
+
+  // The first keysyms ahead that fit go on the keycodes, in order.
+  KeycodePool::Plan plan = pool.plan(Keys{a, b, a, c, d}, at(0ms));
+  EXPECT_EQ(plan.bind, (Plan{{10, a}, {11, b}, {12, c}}));
+  pool.bound(plan.bind, at(0ms));
+  // Pressed only once settled.
+  EXPECT_EQ(pool.keycodeFor(a, at(49ms)), std::nullopt);
+  EXPECT_EQ(pool.settledAt(a), at(50ms));
+  EXPECT_EQ(pool.keycodeFor(a, at(50ms)), 10);
+  pool.pressed(10, at(60ms));
+  pool.pressed(11, at(70ms));
+  pool.pressed(12, at(80ms));
+  pool.pressed(10, at(90ms));
+
+  // "d" needs a keycode. "a" is wanted too, so 10 stays; the least recently pressed of the
+  // others, 11, comes free a second after its press, not before.
+  plan = pool.plan(Keys{d, a}, at(100ms));
+  EXPECT_TRUE(plan.bind.empty());
+  EXPECT_EQ(plan.retryAt, at(1070ms));
+  plan = pool.plan(Keys{d, a}, at(1070ms));
+  EXPECT_EQ(plan.bind, (Plan{{11, d}}));
+  pool.bound(plan.bind, at(1070ms));
+  EXPECT_EQ(pool.keycodeFor(b, at(2000ms)), std::nullopt);
+  EXPECT_EQ(pool.keycodeFor(d, at(2000ms)), 11);
+
+  // Keysyms already bound need nothing; two missing ones take the two free keycodes.
+  EXPECT_TRUE(pool.plan(Keys{a, d, a}, at(2000ms)).bind.empty());
+  pool.pressed(11, at(2000ms));
+  plan = pool.plan(Keys{b, e}, at(2000ms));
+  EXPECT_EQ(plan.bind, (Plan{{12, b}, {10, e}}));
+
+  // Given back once every bound keycode's last press is a safe interval ago.
+  EXPECT_EQ(pool.boundKeycodes(), (std::vector<int>{10, 11, 12}));
+  EXPECT_EQ(pool.restoreAt(), at(3000ms));
+  pool.clear();
+  EXPECT_TRUE(pool.boundKeycodes().empty());
+}
+
+TEST(KeycodePool, NeverPressedKeycodesGoFirst) {
+  using namespace std::chrono_literals;
+  using Keys = std::vector<unsigned long>;
+  KeycodePool pool({10, 11}, 50ms, 1000ms);
+  const KeycodePool::Clock::time_point start{};
+  pool.bound({{10, 'a'}}, start);
+  pool.pressed(10, start + 60ms);
+  const auto plan = pool.plan(Keys{'b'}, start + 5000ms);
+  EXPECT_EQ(plan.bind, (std::map<int, unsigned long>{{11, 'b'}}));
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,31 @@
+#pragma once
+// The keysyms that type a text and press the relay's named keys: what every typing route that
+// sends keysyms (XTest, the Wayland virtual keyboard, the desktop portal) types, and what a typed
+// text puts into a field.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon::Keysyms {
+
+// The keysym that types the scalar: Return for a line feed or carriage return, Tab for a tab,
+// the Latin-1 keysym for U+0020..U+007E and U+00A0..U+00FF, the Unicode keysym (0x01000000 +
+// scalar) above U+00FF; 0 (NoSymbol, not typed) for the other control characters, NUL included.
+unsigned long keysymFor(char32_t scalar);
+
+// The keysyms that type the units, in order: keysymFor of each scalar, a carriage return
+// followed by a line feed as one Return (one line break, not two), and nothing for the scalars
+// that have no keysym.
+std::vector<unsigned long> keysymsFor(std::u16string_view units);
+
+// The text that typing the UTF-8 text puts into a field: its scalars that have a keysym;
+// absent when typing it presses Return or Tab, which do what the field makes of them.
+std::optional<std::string> insertedByTyping(std::string_view utf8);
+
+// The keysym that the key name presses ("delete" is BackSpace, which deletes backward); absent
+// for a name that is not one of the six.
+std::optional<unsigned long> keysymForKeyName(std::string_view name);
+
+} // namespace quillon::Keysyms

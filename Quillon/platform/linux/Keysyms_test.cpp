@@ -1,0 +1,95 @@
+#include "Quillon/platform/linux/Keysyms.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <X11/X.h>
+#include <X11/keysym.h>
+
+namespace quillon {
+namespace {
+
+using namespace std::string_view_literals;
+
+TEST(KeysymsText, IsWhatTypingInsertsUnlessItPressesReturnOrTab) {
+  EXPECT_EQ(Keysyms::insertedByTyping("a\0b\x1B😀"sv), "ab😀");
+  EXPECT_EQ(Keysyms::insertedByTyping("a\nb"), std::nullopt);
+  EXPECT_EQ(Keysyms::insertedByTyping("a\tb"), std::nullopt);
+  EXPECT_EQ(Keysyms::insertedByTyping(""), "");
+}
+
+TEST(Keysyms, MapCharactersToTheKeysymsThatTypeThem) {
+  const struct {
+    char32_t scalar;
+    unsigned long keysym;
+  } cases[] = {
+      {U'\n', XK_Return},
+      {U'\r', XK_Return},
+      {U'\t', XK_Tab},
+      {U' ', XK_space},
+      {U'A', XK_A},
+      {U'~', XK_asciitilde},
+      {U'\u00A0', XK_nobreakspace},
+      {U'é', XK_eacute},
+      {U'ÿ', XK_ydiaeresis},
+      {U'\u0100', 0x01000100},
+      {U'あ', 0x01003042},
+      {U'😀', 0x0101F600},
+      {U'\u0000', NoSymbol},
+      {U'\u001B', NoSymbol},
+      {U'\u007F', NoSymbol},
+      {U'\u0085', NoSymbol},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(testCase.scalar));
+    EXPECT_EQ(Keysyms::keysymFor(testCase.scalar), testCase.keysym);
+  }
+}
+
+TEST(Keysyms, TypeACarriageReturnAndLineFeedAsOneReturnAndDropControls) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::vector<unsigned long> expected;
+  } cases[] = {
+      {"CR LF", u"a\r\nb", {XK_a, XK_Return, XK_b}},
+      {"LF", u"a\nb", {XK_a, XK_Return, XK_b}},
+      {"lone CR", u"a\rb", {XK_a, XK_Return, XK_b}},
+      {"LF CR", u"\n\r", {XK_Return, XK_Return}},
+      {"CR CR LF", u"\r\r\n", {XK_Return, XK_Return}},
+      {"CR LF LF", u"\r\n\n", {XK_Return, XK_Return}},
+      {"NUL and escape", std::u16string(u"x\0y\x1Bz", 5), {XK_x, XK_y, XK_z}},
+      {"CR, NUL, LF", std::u16string(u"\r\0\n", 3), {XK_Return, XK_Return}},
+      {"pair", u"😀", {0x0101F600}},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    EXPECT_EQ(Keysyms::keysymsFor(testCase.text), testCase.expected);
+  }
+}
+
+TEST(Keysyms, NameTheKeysOfTheSixKeyNamesAndNoOthers) {
+  const struct {
+    const char* name;
+    std::optional<unsigned long> keysym;
+  } cases[] = {
+      {"return", XK_Return},
+      {"delete", XK_BackSpace},
+      {"left", XK_Left},
+      {"right", XK_Right},
+      {"up", XK_Up},
+      {"down", XK_Down},
+      {"Return", std::nullopt},
+      {"backspace", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    EXPECT_EQ(Keysyms::keysymForKeyName(testCase.name), testCase.keysym);
+  }
+}
+
+} // namespace
+} // namespace quillon
