@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
+#include "Quillon/Onboarding/OnboardingWindow.h"
 #include "Quillon/RelayModel/RelayModel.h"
 #include "Quillon/StatusDot/StatusDot.h"
-#include "Quillon/Onboarding/OnboardingWindow.h"
 #include "Quillon/platform/LoginItem.h"
 
 namespace quillon {
