@@ -78,10 +78,10 @@ public:
   // When text was last inserted or return last pressed.
   std::optional<tessel::Moment> lastInsert() const { return lastInsert_; }
   const std::string& peerName() const { return services_.peerName; }
-  Watcher& watcher() { return *services_.watcher; }
+  Watcher& watcher() const { return *services_.watcher; }
   // The services that the app's windows share with the model.
-  AccessibilityTrust& accessibilityTrust() { return *services_.trust; }
-  Scheduler& scheduler() { return *services_.scheduler; }
+  AccessibilityTrust& accessibilityTrust() const { return *services_.trust; }
+  Scheduler& scheduler() const { return *services_.scheduler; }
 
   // Re-reads the accessibility trust; on a change stores it and checks readiness again.
   void refreshTrust();

@@ -123,7 +123,7 @@ template <class Recipe> IcuObject<Recipe>* threadIcuObject() {
 // The recipe of one of ICU's transforms, by its id: Transform<"Fullwidth-Halfwidth">.
 template <std::size_t length> struct TransformId {
   constexpr TransformId(const char (&text)[length]) { std::copy_n(text, length, id); }
-  char id[length];
+  char id[length]{};
 };
 
 template <TransformId transform> struct Transform {

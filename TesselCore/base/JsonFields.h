@@ -36,7 +36,7 @@ enum class FieldPresence { required, optional, defaulted };
 template <class Record, class T> struct JsonField {
   std::string_view name;
   T Record::*member;
-  FieldPresence presence;
+  FieldPresence presence = FieldPresence::required;
 };
 
 template <class T> inline constexpr bool isOptional = false;

@@ -29,7 +29,8 @@ struct Moment {
   // Seconds from `earlier` to this moment.
   constexpr double operator-(Moment earlier) const { return seconds - earlier.seconds; }
 
-  constexpr auto operator<=>(const Moment&) const = default;
+  // clang-tidy 14 takes the defaulted comparison's literal 0 for a null pointer.
+  constexpr auto operator<=>(const Moment&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 // A source of the current moment; the system clock unless a test injects another.

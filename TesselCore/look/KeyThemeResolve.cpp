@@ -153,27 +153,27 @@ constexpr ThemeShadow shadowOf(std::uint32_t rgb, double opacity, double radius,
   return {LookRGB::fromHex(rgb), opacity, radius, offsetY, 0, 0};
 }
 
-const ThemeBoard porcelainBoard{{LookRGB::fromHex(0xCFC7B6), 1},
-                                LookRGB::fromHex(0xF3EEE3),
-                                1.0,
-                                ThemeColor::clear,
-                                shadowOf(0x000000, 0.45, 12, 8),
-                                5,
-                                14};
-const ThemeBoard charcoalBoard{{LookRGB::fromHex(0x1C1D20), 1},
-                               LookRGB::fromHex(0x3A3B3F),
-                               0.22,
-                               ThemeColor::clear,
-                               shadowOf(0x000000, 0.55, 12, 8),
-                               5,
+constexpr ThemeBoard porcelainBoard{{LookRGB::fromHex(0xCFC7B6), 1},
+                                    LookRGB::fromHex(0xF3EEE3),
+                                    1.0,
+                                    ThemeColor::clear,
+                                    shadowOf(0x000000, 0.45, 12, 8),
+                                    5,
+                                    14};
+constexpr ThemeBoard charcoalBoard{{LookRGB::fromHex(0x1C1D20), 1},
+                                   LookRGB::fromHex(0x3A3B3F),
+                                   0.22,
+                                   ThemeColor::clear,
+                                   shadowOf(0x000000, 0.55, 12, 8),
+                                   5,
+                                   14};
+constexpr ThemeBoard slabBoard{ThemeColor::white(0.14),
+                               std::nullopt,
+                               0.4,
+                               ThemeColor::white(0.12),
+                               shadowOf(0x000000, 0.45, 10, 6),
+                               0,
                                14};
-const ThemeBoard slabBoard{ThemeColor::white(0.14),
-                           std::nullopt,
-                           0.4,
-                           ThemeColor::white(0.12),
-                           shadowOf(0x000000, 0.45, 10, 6),
-                           0,
-                           14};
 
 // The eight inputs of a style theme.
 struct Inputs {

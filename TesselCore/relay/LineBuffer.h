@@ -31,6 +31,8 @@ template <class OnLine> void LineBuffer::feedLines(std::string_view chunk, OnLin
   // Lines are handed out in place; the consumed bytes are dropped in one move at the end.
   std::size_t consumed = 0;
   while (consumed < pending.size()) {
+    // A search of the buffer's remaining bytes, not of a C string: nothing needs a terminator.
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
     const void* found = std::memchr(pending.data() + consumed, '\n', pending.size() - consumed);
     if (found == nullptr) {
       break;
