@@ -8,10 +8,13 @@ namespace quillon {
 namespace {
 
 using namespace fake;
-using tessel::MacRelay::Message;
 
-const std::string stateTrue = "{\"k\":\"state\",\"ready\":true}\n";
-const std::string stateFalse = "{\"k\":\"state\",\"ready\":false}\n";
+std::string stateTrue() {
+  return "{\"k\":\"state\",\"ready\":true}\n";
+}
+std::string stateFalse() {
+  return "{\"k\":\"state\",\"ready\":false}\n";
+}
 std::string ack(int id) {
   return "{\"id\":" + std::to_string(id) + ",\"k\":\"ack\"}\n";
 }
@@ -56,10 +59,10 @@ TEST_F(RelayModelTest, HelloIsAnsweredWithReadinessAndChangesArriveUnasked) {
   FakeConnection* phone = connectPhone();
   EXPECT_TRUE(phone->sent.empty()); // nothing until hello or a change
   phone->receive("{\"k\":\"hello\",\"v\":1}\n");
-  EXPECT_EQ(phone->sent, std::vector{stateFalse});
+  EXPECT_EQ(phone->sent, std::vector{stateFalse()});
 
   becomeReady(true);
-  EXPECT_EQ(phone->sent, (std::vector{stateFalse, stateTrue}));
+  EXPECT_EQ(phone->sent, (std::vector{stateFalse(), stateTrue()}));
   becomeReady(true); // same verdict: nothing new
   EXPECT_EQ(phone->sent.size(), 2u);
   EXPECT_TRUE(model->ready());
@@ -116,7 +119,7 @@ TEST_F(RelayModelTest, ChecksReadinessBeforeEachMessageSoAFreshVerdictCounts) {
   FakeConnection* phone = connectPhone();
   watcher->verdict = true; // the field became ready, but no one has checked yet
   phone->receive("{\"k\":\"text\",\"id\":1,\"text\":\"a\"}\n");
-  EXPECT_EQ(phone->sent, (std::vector{stateTrue, ack(1)}));
+  EXPECT_EQ(phone->sent, (std::vector{stateTrue(), ack(1)}));
 }
 
 TEST_F(RelayModelTest, KeysAreAcknowledgedAndOnlyReturnStampsTheInsert) {
@@ -155,13 +158,13 @@ TEST_F(RelayModelTest, ReadinessReachesEveryPhoneAndConnectedFollowsThem) {
   EXPECT_EQ(model->connected(), 2);
 
   becomeReady(true);
-  EXPECT_EQ(first->sent, std::vector{stateTrue});
-  EXPECT_EQ(second->sent, std::vector{stateTrue});
+  EXPECT_EQ(first->sent, std::vector{stateTrue()});
+  EXPECT_EQ(second->sent, std::vector{stateTrue()});
 
   first->endStream(); // the peer, and with it its connection, is gone after this
   EXPECT_EQ(model->connected(), 1);
   becomeReady(false);
-  EXPECT_EQ(second->sent, (std::vector{stateTrue, stateFalse}));
+  EXPECT_EQ(second->sent, (std::vector{stateTrue(), stateFalse()}));
   EXPECT_EQ(connectedValues, (std::vector{0, 1, 2, 1}));
 }
 
@@ -267,7 +270,9 @@ TEST_F(RelayModelTest, AListenerThatCannotStartWaitsForTheNextRestart) {
 std::string textLine(int id, const std::string& text) {
   return "{\"k\":\"text\",\"id\":" + std::to_string(id) + ",\"text\":\"" + text + "\"}\n";
 }
-const std::string hello = "{\"k\":\"hello\",\"v\":1}\n";
+std::string hello() {
+  return "{\"k\":\"hello\",\"v\":1}\n";
+}
 
 TEST_F(RelayModelTest, AStormOfTextsFromOnePhoneLeavesRoomForAnother) {
   becomeReady(true);
@@ -286,9 +291,9 @@ TEST_F(RelayModelTest, AStormOfTextsFromOnePhoneLeavesRoomForAnother) {
   // A slice is carried out at once; the rest waits for later turns of the loop.
   EXPECT_EQ(storm->sent.size(), RelayModel::messagesPerSlice);
 
-  other->receive(hello);
+  other->receive(hello());
   scheduler->runDueTasks();
-  EXPECT_EQ(other->sent, std::vector{stateTrue});
+  EXPECT_EQ(other->sent, std::vector{stateTrue()});
   EXPECT_LT(storm->sent.size(), 2 * RelayModel::messagesPerSlice);
 
   int turns = 0;
@@ -307,22 +312,22 @@ TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHello
   FakeConnection* typist = connectPhone();
   FakeConnection* other = connectPhone();
 
-  typist->receive(textLine(1, "abc") + hello + "{\"k\":\"key\",\"id\":3,\"text\":\"return\"}\n");
-  other->receive(hello + textLine(4, "x"));
+  typist->receive(textLine(1, "abc") + hello() + "{\"k\":\"key\",\"id\":3,\"text\":\"return\"}\n");
+  other->receive(hello() + textLine(4, "x"));
   scheduler->runDueTasks();
   // Not acknowledged before it is typed; the typist's hello and key wait behind its text, and
   // the other phone's text waits for the keyboard, but its hello is answered.
   EXPECT_TRUE(typist->sent.empty());
   EXPECT_EQ(inserter->typed, std::vector<std::string>{"abc"});
   EXPECT_TRUE(inserter->pressed.empty());
-  EXPECT_EQ(other->sent, std::vector{stateTrue});
+  EXPECT_EQ(other->sent, std::vector{stateTrue()});
   EXPECT_FALSE(model->lastInsert().has_value());
 
   ASSERT_TRUE(inserter->finishTyping());
   while (scheduler->runDueTasks()) {
   }
   // The other phone's text is typed before the typist's key: the key waits for it.
-  EXPECT_EQ(typist->sent, (std::vector{ack(1), stateTrue}));
+  EXPECT_EQ(typist->sent, (std::vector{ack(1), stateTrue()}));
   EXPECT_EQ(inserter->typed, (std::vector<std::string>{"abc", "x"}));
   EXPECT_TRUE(inserter->pressed.empty());
   EXPECT_TRUE(model->lastInsert().has_value());
@@ -330,8 +335,8 @@ TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHello
   ASSERT_TRUE(inserter->finishTyping());
   while (scheduler->runDueTasks()) {
   }
-  EXPECT_EQ(other->sent, (std::vector{stateTrue, ack(4)}));
-  EXPECT_EQ(typist->sent, (std::vector{ack(1), stateTrue, ack(3)}));
+  EXPECT_EQ(other->sent, (std::vector{stateTrue(), ack(4)}));
+  EXPECT_EQ(typist->sent, (std::vector{ack(1), stateTrue(), ack(3)}));
   EXPECT_EQ(inserter->pressed, std::vector<std::string>{"return"});
 }
 
@@ -347,7 +352,7 @@ TEST_F(RelayModelTest, ReadinessIsCheckedWhenAMessageLeavesTheQueue) {
   while (scheduler->runDueTasks()) {
   }
   // The check after "a" tells the phone; "b" finds no field ready and is dropped.
-  EXPECT_EQ(phone->sent, (std::vector{stateFalse, ack(1)}));
+  EXPECT_EQ(phone->sent, (std::vector{stateFalse(), ack(1)}));
   EXPECT_EQ(inserter->typed, std::vector<std::string>{"a"});
   EXPECT_FALSE(inserter->finishTyping());
 }
@@ -357,11 +362,11 @@ TEST_F(RelayModelTest, ATextThatDidNotArriveAsTypedIsNotAcknowledged) {
   inserter->accessibilityWorks = false;
   inserter->holdTyping = true;
   FakeConnection* phone = connectPhone();
-  phone->receive(textLine(1, "garbled") + hello);
+  phone->receive(textLine(1, "garbled") + hello());
   ASSERT_TRUE(inserter->finishTyping(false));
   while (scheduler->runDueTasks()) {
   }
-  EXPECT_EQ(phone->sent, std::vector{stateTrue});
+  EXPECT_EQ(phone->sent, std::vector{stateTrue()});
   EXPECT_TRUE(model->lastInsert().has_value()); // keys were typed all the same
   EXPECT_EQ(watcher->lastInsert, scheduler->now());
 }
@@ -393,7 +398,7 @@ TEST_F(RelayModelTest, APhoneWithTooMuchWaitingIsNotReadUntilItCatchesUp) {
   inserter->holdTyping = true;
   FakeConnection* phone = connectPhone();
   phone->receive(textLine(1, "first"));
-  const std::string big(60 * 1024, 'x');
+  const std::string big(std::size_t{60} * 1024, 'x');
   int id = 2;
   while (!phone->readingPaused && id < 100) {
     phone->receive(textLine(id++, big));

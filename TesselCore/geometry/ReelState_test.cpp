@@ -19,11 +19,11 @@ TEST(ReelState, RingOffersKeysWhenOpenOrShown) {
 
 TEST(ReelState, PickingKeepsOneSideOnKeys) {
   const struct {
-    const char* name;
+    const char* name = nullptr;
     ReelState state;
-    L content;
-    ReelSide side;
-    bool open;
+    L content{};
+    ReelSide side{};
+    bool open = false;
     ReelState expected;
   } cases[] = {
       {"clips right", {L::keys, L::keys}, L::clips, ReelSide::right, false, {L::keys, L::clips}},

@@ -9,7 +9,7 @@ TEST(CodeField, CodeByContentTypeFirstThenKeyboardType) {
   const struct {
     std::optional<std::int64_t> keyboardType;
     std::optional<std::string_view> contentType;
-    bool code;
+    bool code = false;
   } cases[] = {
       {std::nullopt, std::nullopt, false},
       {0, "one-time-code", true},
@@ -30,11 +30,11 @@ TEST(CodeField, CodeByContentTypeFirstThenKeyboardType) {
 
 TEST(CodeField, ComposesOnlyWithTheSettingOnKanaOnAndNoCodeField) {
   const struct {
-    bool setting;
-    bool noKana;
+    bool setting = false;
+    bool noKana = false;
     std::optional<std::int64_t> keyboardType;
     std::optional<std::string_view> contentType;
-    bool composes;
+    bool composes = false;
   } cases[] = {
       {true, false, std::nullopt, std::nullopt, true},  {true, false, 0, std::nullopt, true},
       {false, false, 0, std::nullopt, false},           {true, true, 0, std::nullopt, false},

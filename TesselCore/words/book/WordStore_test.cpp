@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 using WordStore::Outcome;
 
 constexpr double fixedUnixTime = 1700000000.75;
-const Clock fixedClock = [] { return Moment::fromUnixTime(fixedUnixTime); };
+Moment fixedClock() {
+  return Moment::fromUnixTime(fixedUnixTime);
+}
 
 class WordStoreTest : public testing::Test {
 protected:
