@@ -7,11 +7,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <memory>
-#include <optional>
 #include <string>
-#include <sys/types.h>
-#include <utility>
-#include <vector>
+
+#include "Quillon/testing/ServiceProcess.h"
 
 namespace quillon::harness {
 
@@ -20,8 +18,6 @@ public:
   // How long Xvfb and the bus daemon may take to say where they listen (generous: the tests
   // share slow and loaded machines).
   static constexpr int startTimeoutMs = 30'000;
-  // How long a stopped service may take to exit before it is killed.
-  static constexpr int stopTimeoutMs = 2'000;
 
   // Starts the display and the bus and sets DISPLAY, DBUS_SESSION_BUS_ADDRESS and the
   // accessibility switches in this process's environment. Failures leave available() false.
@@ -48,24 +44,17 @@ public:
   std::unique_ptr<QProcess> launch(const QString& program, const QStringList& arguments = {}) const;
 
 private:
-  // A started service: its process id is also its process group.
-  struct Service {
-    pid_t pid = -1;
-  };
-
   bool startDisplay();
   bool startBus();
   void setEnvironment();
-  void stop(Service& service) const;
 
-  Service displayServer_;
-  Service bus_;
+  ServiceProcess displayServer_;
+  ServiceProcess bus_;
   std::string display_;
   std::string busAddress_;
   std::string runtimeDirectory_;
   std::string whyNot_;
-  // The environment variables this session changed, with their earlier values.
-  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+  EnvironmentChanges environment_;
 };
 
 } // namespace quillon::harness
