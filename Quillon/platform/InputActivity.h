@@ -7,10 +7,14 @@ namespace quillon {
 
 class InputActivity {
 public:
+  // What secondsSinceLastInput() reports when the idle time cannot be told: never below any idle
+  // limit.
+  static constexpr double unknownIdleSeconds = 1e12;
+
   virtual ~InputActivity() = default;
 
   // Seconds since the last key press, click or pointer movement from any input device (the
-  // relay's own typing included); a very large number when it cannot be told.
+  // relay's own typing included); unknownIdleSeconds when it cannot be told.
   virtual double secondsSinceLastInput() = 0;
   // Calls `onInput` once, on the main loop, at the next key press, click or pointer movement
   // by the user (the relay's own synthesised input does not trigger it); replaces an earlier

@@ -13,6 +13,7 @@
 
 #include "Quillon/platform/linux/XTestKeyboard.h"
 #include "Quillon/testing/DesktopSession.h"
+#include "Quillon/testing/InputActivityChecks.h"
 #include "Quillon/testing/TlsClients.h"
 #include "Quillon/testing/X11InputSource.h"
 
@@ -26,13 +27,7 @@ namespace {
 
 using fake::waitFor;
 using harness::InputSource;
-
-// Gives the monitor's socket notifier a turn to read whatever the server has sent it by now.
-void letTheLoopRun() {
-  for (int turn = 0; turn < 3; ++turn) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
-}
+using harness::letTheLoopRun;
 
 class X11InputActivityTest : public ::testing::Test {
 protected:
@@ -77,7 +72,7 @@ TEST_F(X11InputActivityTest, IdleTimeGrowsWhileQuietAndDropsAfterSynthesisedInpu
   ASSERT_TRUE(activity.isConnected());
 
   const double start = activity.secondsSinceLastInput();
-  ASSERT_LT(start, X11InputActivity::unknownIdleSeconds);
+  ASSERT_LT(start, InputActivity::unknownIdleSeconds);
   double quiet = start;
   ASSERT_TRUE(waitFor([&] {
     quiet = activity.secondsSinceLastInput();
@@ -195,14 +190,7 @@ TEST(X11InputActivityWithoutDisplay, ReportsUnknownIdleAndNeverFires) {
   // No server listens there; the name is valid, so Xlib fails fast without a lookup.
   X11InputActivity activity(":65000");
   EXPECT_FALSE(activity.isConnected());
-  EXPECT_EQ(activity.secondsSinceLastInput(), X11InputActivity::unknownIdleSeconds);
-  int calls = 0;
-  activity.installNextInputMonitor([&] { ++calls; });
-  EXPECT_TRUE(activity.hasNextInputMonitor());
-  letTheLoopRun();
-  activity.removeNextInputMonitor();
-  EXPECT_FALSE(activity.hasNextInputMonitor());
-  EXPECT_EQ(calls, 0);
+  harness::expectUnknownIdleAndSilentMonitor(activity);
 }
 
 } // namespace
