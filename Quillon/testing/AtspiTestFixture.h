@@ -7,68 +7,15 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/FieldsWindow.h"
 #include "Quillon/testing/TlsClients.h"
 
 namespace quillon::harness {
-
-// The fields window as a child process: commands in, one answer line each out.
-class FieldsWindow {
-public:
-  static constexpr int quitTimeoutMs = 5000;
-
-  explicit FieldsWindow(const DesktopSession& session)
-      : process_(session.launch(QStringLiteral(QUILLON_FIELDS_WINDOW))) {
-    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput,
-                     [this] { output_ += process_->readAllStandardOutput(); });
-  }
-
-  ~FieldsWindow() {
-    if (process_->state() != QProcess::NotRunning) {
-      quit();
-    }
-  }
-  FieldsWindow(const FieldsWindow&) = delete;
-  FieldsWindow& operator=(const FieldsWindow&) = delete;
-
-  // Waits for "ready": shown, active, the line edit focused.
-  bool waitUntilReady() { return nextLine().value_or("") == "ready"; }
-  int processId() const { return static_cast<int>(process_->processId()); }
-
-  // Sends one command and returns its answer (empty when none came).
-  std::string command(const std::string& line) {
-    process_->write(QByteArray::fromStdString(line + "\n"));
-    return nextLine().value_or("");
-  }
-
-  // Asks the window to quit and waits until it has.
-  bool quit() {
-    process_->write("quit\n");
-    return process_->waitForFinished(quitTimeoutMs);
-  }
-
-  // The fields' texts, carets and focus as the window itself sees them.
-  nlohmann::json dump() { return nlohmann::json::parse(command("dump"), nullptr, false); }
-
-private:
-  std::optional<std::string> nextLine() {
-    if (!fake::waitFor([this] { return output_.contains('\n'); })) {
-      return std::nullopt;
-    }
-    const qsizetype end = output_.indexOf('\n');
-    std::string line = output_.left(end).toStdString();
-    output_.remove(0, end + 1);
-    return line;
-  }
-
-  std::unique_ptr<QProcess> process_;
-  QByteArray output_;
-};
 
 class AtspiDesktopTest : public testing::Test {
 protected:
@@ -85,7 +32,8 @@ protected:
 
   // Starts a fields window and waits until it is the front application.
   std::unique_ptr<FieldsWindow> startWindow() {
-    auto started = std::make_unique<FieldsWindow>(DesktopSession::shared());
+    auto started = std::make_unique<FieldsWindow>(
+        DesktopSession::shared().launch(QStringLiteral(QUILLON_FIELDS_WINDOW)));
     EXPECT_TRUE(started->waitUntilReady());
     const int process = started->processId();
     EXPECT_TRUE(fake::waitFor([&] { return accessibility->frontmostProcess() == process; }));

@@ -1,6 +1,7 @@
 #pragma once
-// The spare keycodes XTest typing binds keysyms to, and when each may be pressed or bound anew.
-// Pure: the X11 driver (XTestKeyboard) asks it what to bind and press, and tells it what it did.
+// The spare keycodes that keysym typing binds keysyms to, and when each may be pressed or bound
+// anew. Pure: the drivers (XTestKeyboard, WaylandVirtualKeyboard) ask it what to bind and
+// press, and tell it what they did.
 
 #include <chrono>
 #include <map>

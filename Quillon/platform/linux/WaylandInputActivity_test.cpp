@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "Quillon/platform/linux/WaylandVirtualKeyboard.h"
 #include "Quillon/testing/InputActivityChecks.h"
 #include "Quillon/testing/ServiceProcess.h"
 #include "Quillon/testing/TlsClients.h"
@@ -20,6 +22,12 @@ using harness::letTheLoopRun;
 
 constexpr double idleTimeoutSeconds =
     std::chrono::duration<double>(WaylandInputActivity::idleTimeout).count();
+
+bool typeAndWait(WaylandVirtualKeyboard& keyboard, const std::string& text) {
+  std::optional<bool> typed;
+  keyboard.typeText(text, [&typed](bool asTyped) { typed = asTyped; });
+  return waitFor([&] { return typed.has_value(); }) && *typed;
+}
 
 // Waits, serving the loop, until the compositor has said that the seat is idle.
 bool waitUntilIdle(WaylandInputActivity& activity) {
@@ -145,6 +153,56 @@ TEST_F(WaylandInputActivityTest, MonitorInstalledWhileInputGoesOnIgnoresEarlierI
 
   userPressesAKey();
   ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+}
+
+TEST_F(WaylandInputActivityTest, TheRelaysOwnTypingDoesNotWakeTheMonitor) {
+  WaylandInputActivity activity(session_.display());
+  WaylandVirtualKeyboard keyboard(session_.display());
+  ASSERT_TRUE(keyboard.isConnected());
+  ASSERT_TRUE(waitUntilIdle(activity));
+
+  bool userInputSent = false;
+  bool firedAfterUserInput = false;
+  int calls = 0;
+  activity.installNextInputMonitor([&] {
+    ++calls;
+    firedAfterUserInput = userInputSent;
+  });
+  ASSERT_TRUE(typeAndWait(keyboard, "typed by the relay"));
+  ASSERT_TRUE(keyboard.pressKey("return"));
+  // The compositor resumes and goes idle again over the relay's keys alone.
+  ASSERT_TRUE(waitFor([&] { return activity.secondsSinceLastInput() <= idleTimeoutSeconds; }));
+  ASSERT_TRUE(waitUntilIdle(activity));
+  letTheLoopRun();
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(activity.hasNextInputMonitor());
+
+  userInputSent = true;
+  userPressesAKey();
+  ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(firedAfterUserInput);
+}
+
+TEST_F(WaylandInputActivityTest, UserInputRightAfterTheRelaysTypingWakesTheMonitorOnceIdle) {
+  WaylandInputActivity activity(session_.display());
+  WaylandVirtualKeyboard keyboard(session_.display());
+  ASSERT_TRUE(waitUntilIdle(activity));
+
+  int calls = 0;
+  activity.installNextInputMonitor([&] { ++calls; });
+  ASSERT_TRUE(typeAndWait(keyboard, "typed by the relay"));
+  // The user's key comes while the seat is still active from the relay's keys: no resumption
+  // tells of it, the idleness that follows does.
+  const auto typed = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - typed <
+         WaylandInputActivity::attributionWindow + std::chrono::milliseconds(200)) {
+    letTheLoopRun();
+  }
+  EXPECT_EQ(calls, 0);
+  userPressesAKey();
+  ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+  EXPECT_FALSE(activity.hasNextInputMonitor());
 }
 
 TEST_F(WaylandInputActivityTest, RemovedOrReplacedMonitorIsNotCalled) {
