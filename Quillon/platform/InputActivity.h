@@ -7,8 +7,8 @@ namespace quillon {
 
 class InputActivity {
 public:
-  // What secondsSinceLastInput() reports when the idle time cannot be told: never below any idle
-  // limit.
+  // What secondsSinceLastInput() reports when the idle time cannot be told: never below any
+  // idle limit.
   static constexpr double unknownIdleSeconds = 1e12;
 
   virtual ~InputActivity() = default;

@@ -70,6 +70,8 @@ void DesktopSession::setEnvironment() {
   environment_.change("XDG_RUNTIME_DIR", runtimeDirectory_);
   environment_.change("QT_QPA_PLATFORM", "xcb");
   environment_.change("WAYLAND_DISPLAY", std::nullopt);
+  // The app picks its idle source and typing route by the session's kind.
+  environment_.change("XDG_SESSION_TYPE", "x11");
   enableAccessibility(environment_);
 }
 

@@ -13,7 +13,6 @@
 #include <deque>
 #include <limits>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,7 +21,6 @@
 #include "Quillon/platform/linux/SyntheticInput.h"
 #include "Quillon/platform/linux/WaylandConnection.h"
 #include "TesselCore/base/Utf16.h"
-#include "TesselCore/relay/KeyNames.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace quillon {
@@ -50,16 +48,6 @@ constexpr std::array<FixedKey, 7> fixedKeys = {{
     {XKB_KEY_Right, KEY_RIGHT},
     {XKB_KEY_Up, KEY_UP},
     {XKB_KEY_Down, KEY_DOWN},
-}};
-
-// The relay's key names and the keys they press; "delete" deletes backward.
-constexpr std::array<std::pair<std::string_view, KeySym>, 6> namedKeys = {{
-    {tessel::MacRelay::returnKey, XKB_KEY_Return},
-    {tessel::MacRelay::deleteKey, XKB_KEY_BackSpace},
-    {tessel::MacRelay::leftKey, XKB_KEY_Left},
-    {tessel::MacRelay::rightKey, XKB_KEY_Right},
-    {tessel::MacRelay::upKey, XKB_KEY_Up},
-    {tessel::MacRelay::downKey, XKB_KEY_Down},
 }};
 
 std::optional<int> fixedKeycodeFor(KeySym keysym) {
@@ -350,12 +338,12 @@ bool WaylandVirtualKeyboard::isTyping() const {
 }
 
 bool WaylandVirtualKeyboard::pressKey(std::string_view name) {
-  const auto key = std::find_if(namedKeys.begin(), namedKeys.end(),
-                                [name](const auto& entry) { return entry.first == name; });
-  if (key == namedKeys.end() || !isConnected()) {
+  const std::optional<KeySym> keysym = Keysyms::keysymForKeyName(name);
+  if (!keysym || !isConnected()) {
     return false;
   }
-  state_->tap(*fixedKeycodeFor(key->second));
+  // The named keys are all fixed keys, in every keymap sent.
+  state_->tap(*fixedKeycodeFor(*keysym));
   SyntheticInput::noteSent();
   return state_->connection.flush();
 }

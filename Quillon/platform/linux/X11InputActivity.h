@@ -2,8 +2,8 @@
 // Input idle time and the next-input monitor on X11: the idle time from the XScreenSaver
 // extension, the next input from XInput2 raw events on a display connection of its own, read on
 // the Qt main loop. Input synthesised through XTest (the relay's own typing) does not wake the
-// monitor. Without a display nothing fails: the idle time is unknownIdleSeconds (also without the
-// XScreenSaver extension) and the monitor never fires.
+// monitor. Without a display nothing fails: the idle time is unknownIdleSeconds and the monitor
+// never fires.
 
 #include <functional>
 #include <memory>
