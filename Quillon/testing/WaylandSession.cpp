@@ -21,10 +21,13 @@ constexpr const char* keyboardSleepMs = "86400000";
 // How often the seat is asked whether its keyboard has appeared.
 constexpr auto seatPollInterval = std::chrono::milliseconds(10);
 
-// No X server for the compositor's clients, no bindings that could take the keys the tests
-// type, and a report of the socket's name once the compositor runs its start-up commands.
-constexpr const char* compositorConfig = "xwayland disable\n"
-                                         "exec sh -c 'echo \"$WAYLAND_DISPLAY\" >&3'\n";
+// No bindings that could take the keys the tests type, and a report of the socket's name and
+// the X display (empty without X server) once the compositor runs its start-up commands.
+constexpr const char* compositorReport = "exec sh -c 'echo \"$WAYLAND_DISPLAY $DISPLAY\" >&3'\n";
+// The X server, started by the first X client, lets in only its own user: the report waits
+// until it also lets in the test's user, who may be another (root).
+constexpr const char* compositorReportWithX =
+    "exec sh -c 'xhost +si:localuser:$0 >/dev/null && echo \"$WAYLAND_DISPLAY $DISPLAY\" >&3' ";
 
 // Whether the compositor's seat offers a keyboard, asked over a connection of its own until it
 // does or the time is up.
@@ -75,14 +78,14 @@ bool waitForSeatKeyboard(const std::string& display, int timeoutMs) {
 
 } // namespace
 
-WaylandSession::WaylandSession() {
+WaylandSession::WaylandSession(bool xwayland) {
   for (const char* program : {"sway", "wtype", "dbus-daemon"}) {
     if (!isExecutableOnPath(program)) {
       whyNot_ = std::string(program) + " is not installed";
       return;
     }
   }
-  if (prepareDirectories() && startCompositor() && attachKeyboard() && startBus()) {
+  if (prepareDirectories() && startCompositor(xwayland) && attachKeyboard() && startBus()) {
     return;
   }
   bus_.stop();
@@ -129,12 +132,22 @@ bool WaylandSession::prepareDirectories() {
     whyNot_ = "cannot prepare the runtime directories: " + error.message();
     return false;
   }
-  std::ofstream(directory_ + "/compositor/config") << compositorConfig;
   return true;
 }
 
-bool WaylandSession::startCompositor() {
+bool WaylandSession::startCompositor(bool xwayland) {
   const std::string runtime = directory_ + "/compositor";
+  if (xwayland) {
+    const passwd* tester = getpwuid(geteuid());
+    if (tester == nullptr || !isExecutableOnPath("xhost")) {
+      whyNot_ = "cannot let this user into the compositor's X server (is xhost installed?)";
+      return false;
+    }
+    std::ofstream(runtime + "/config") << "xwayland enable\n"
+                                       << compositorReportWithX << tester->pw_name << "\n";
+  } else {
+    std::ofstream(runtime + "/config") << "xwayland disable\n" << compositorReport;
+  }
   ServiceProcess::Command command{{"sway", "-c", runtime + "/config"}, std::vector<std::string>{}};
   if (geteuid() == 0) {
     const passwd* user = getpwnam(compositorUser);
@@ -161,12 +174,18 @@ bool WaylandSession::startCompositor() {
       "WLR_LIBINPUT_NO_DEVICES=1",
   };
   const std::string log = directory_ + "/sway.log";
-  const auto socket = compositor_.startReporting(command, log, startTimeoutMs);
-  if (!socket || socket->empty()) {
+  const auto report = compositor_.startReporting(command, log, startTimeoutMs);
+  const std::size_t space = report ? report->find(' ') : std::string::npos;
+  if (space == 0 || space == std::string::npos) {
     whyNot_ = "sway did not start: " + readFile(log);
     return false;
   }
-  display_ = runtime + "/" + *socket;
+  display_ = runtime + "/" + report->substr(0, space);
+  xDisplay_ = report->substr(space + 1);
+  if (xwayland && xDisplay_.empty()) {
+    whyNot_ = "sway has no X server (is Xwayland installed?): " + readFile(log);
+    return false;
+  }
   return true;
 }
 

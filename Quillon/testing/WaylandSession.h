@@ -28,9 +28,10 @@ public:
 
   // Starts the compositor, its keyboard and the bus, and sets WAYLAND_DISPLAY,
   // DBUS_SESSION_BUS_ADDRESS, XDG_SESSION_TYPE, the toolkits' platform and the accessibility
-  // switches in this process's environment (DISPLAY is removed). Failures leave available()
-  // false.
-  WaylandSession();
+  // switches in this process's environment (DISPLAY is removed). With `xwayland`, the
+  // compositor also runs an X server for X clients, started when the first one connects to
+  // xDisplay(). Failures leave available() false.
+  explicit WaylandSession(bool xwayland = false);
   // Stops what it started and restores the environment.
   ~WaylandSession();
   WaylandSession(const WaylandSession&) = delete;
@@ -46,6 +47,8 @@ public:
   std::string whyNot() const { return whyNot_; }
   // The compositor's socket, an absolute path.
   std::string display() const { return display_; }
+  // The X display of the compositor's X server (such as ":1"); empty without one.
+  std::string xDisplay() const { return xDisplay_; }
   std::string busAddress() const { return busAddress_; }
 
   // Starts a program on this desktop in a process group of its own (see launchInOwnGroup).
@@ -56,7 +59,7 @@ public:
 
 private:
   bool prepareDirectories();
-  bool startCompositor();
+  bool startCompositor(bool xwayland);
   bool attachKeyboard();
   bool startBus();
 
@@ -67,6 +70,7 @@ private:
   // process's), each private to its owner.
   std::string directory_;
   std::string display_;
+  std::string xDisplay_;
   std::string busAddress_;
   std::string whyNot_;
   EnvironmentChanges environment_;

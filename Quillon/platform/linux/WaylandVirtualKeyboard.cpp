@@ -94,7 +94,7 @@ std::string keymapText(const std::map<int, unsigned long>& keysymOfKeycode) {
                             keysymName.size()) <= 0) {
       continue;
     }
-    symbols += "    key " + name + " { type = \"ONE_LEVEL\", symbols[Group1] = [ " +
+    symbols += "    key " + name + " { type = \"QUILLON_ONE_LEVEL\", symbols[Group1] = [ " +
                keysymName.data() + " ] };\n";
   }
   return "xkb_keymap {\n"
@@ -103,10 +103,12 @@ std::string keymapText(const std::map<int, unsigned long>& keysymOfKeycode) {
          std::to_string(firstKeycode - 1) + ";\n    maximum = " + std::to_string(lastKeycode) +
          ";\n" + keycodes +
          "  };\n"
-         // Shift and Lock are the type's modifiers, so that they count as used up by its one
-         // level: a client's Caps Lock does not make a lower-case keysym upper case.
+         // The standard types and compatibility rules, which X servers (Xwayland) require of a
+         // keymap they take, and a type of one level that counts Shift and Lock as used up by
+         // it: a client's Caps Lock does not make a lower-case keysym upper case.
          "  xkb_types \"quillon\" {\n"
-         "    type \"ONE_LEVEL\" {\n"
+         "    include \"complete\"\n"
+         "    type \"QUILLON_ONE_LEVEL\" {\n"
          "      modifiers = Shift+Lock;\n"
          "      map[Shift] = Level1;\n"
          "      map[Lock] = Level1;\n"
@@ -114,6 +116,7 @@ std::string keymapText(const std::map<int, unsigned long>& keysymOfKeycode) {
          "    };\n"
          "  };\n"
          "  xkb_compatibility \"quillon\" {\n"
+         "    include \"complete\"\n"
          "  };\n"
          "  xkb_symbols \"quillon\" {\n" +
          symbols +

@@ -30,7 +30,9 @@ namespace quillon {
 namespace WaylandTyping {
 
 // The XKB keymap (text format) of the virtual keyboard: each keycode with its one keysym on a
-// single level, so that no modifier changes what it types. Keycodes are XKB's (evdev + 8).
+// single level, so that no modifier changes what it types, beside the standard key types and
+// compatibility rules (included from the XKB data of the compositor, which resolves them before
+// handing the keymap on). Keycodes are XKB's (evdev + 8).
 std::string keymapText(const std::map<int, unsigned long>& keysymOfKeycode);
 
 } // namespace WaylandTyping

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
@@ -34,7 +35,8 @@ TEST(WaylandTypingKeymap, EveryKeycodeTypesItsKeysymWhateverTheModifiers) {
       {9, 'a'}, {10, 'A'}, {11, 0x1003042}, {12, 0x101F600}, {36, XKB_KEY_Return}, {255, ' '},
   };
   const std::string text = WaylandTyping::keymapText(bindings);
-  xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
+  // The compositor compiles it with the system's XKB data, which it includes.
+  xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   ASSERT_NE(context, nullptr);
   xkb_keymap* keymap = xkb_keymap_new_from_string(context, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
                                                   XKB_KEYMAP_COMPILE_NO_FLAGS);
@@ -73,6 +75,8 @@ TEST(WaylandVirtualKeyboardWithoutCompositor, TypesNothingAndPressesNothing) {
 
 class WaylandVirtualKeyboardTest : public ::testing::Test {
 protected:
+  explicit WaylandVirtualKeyboardTest(bool xwayland = false) : session_(xwayland) {}
+
   void SetUp() override {
     if (!session_.available()) {
       GTEST_SKIP() << "no headless Wayland compositor: " << session_.whyNot();
@@ -147,6 +151,41 @@ TEST_F(WaylandVirtualKeyboardTest, AWindowThatLagsThroughRebindingStillGetsEvery
   ::kill(window->processId(), SIGSTOP);
   const bool typed = typeAndWait(text);
   ::kill(window->processId(), SIGCONT);
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(waitForField(*window, "line", text)) << last_;
+}
+
+// The same keyboard typing into an X client under the compositor's X server, which takes each
+// keymap the compositor hands it and tells its clients to fetch it anew.
+class XwaylandKeyboardTest : public WaylandVirtualKeyboardTest {
+protected:
+  XwaylandKeyboardTest() : WaylandVirtualKeyboardTest(true) {}
+};
+
+TEST_F(XwaylandKeyboardTest, AnXClientThatStallsMidwayStillGetsEveryCharacter) {
+  harness::EnvironmentChanges x11;
+  x11.change("QT_QPA_PLATFORM", "xcb");
+  x11.change("DISPLAY", session_.xDisplay());
+  const auto window = startWindow("line");
+  ASSERT_TRUE(typeAndWait("warm-up ウォームアップ"));
+  ASSERT_TRUE(waitForField(*window, "line", "warm-up ウォームアップ")) << last_;
+  ASSERT_EQ(window->command("set line \"\""), "set line");
+
+  // More different characters than there are keycodes: keycodes are bound anew while the
+  // client, stopped for a moment, still has presses to read.
+  std::string text;
+  for (char32_t scalar = 0x4E00; scalar < 0x4E00 + 300; ++scalar) {
+    text += tessel::fromScalar(scalar);
+  }
+  text += "一丁end";
+  std::thread stall([process = window->processId()] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(process, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(process, SIGCONT);
+  });
+  const bool typed = typeAndWait(text);
+  stall.join();
   ASSERT_TRUE(typed);
   EXPECT_TRUE(waitForField(*window, "line", text)) << last_;
 }
