@@ -139,6 +139,10 @@ bool WaylandSession::startCompositor(bool xwayland) {
   const std::string runtime = directory_ + "/compositor";
   if (xwayland) {
     const passwd* tester = getpwuid(geteuid());
+    if (!isExecutableOnPath("Xwayland")) {
+      whyNot_ = "Xwayland is not installed";
+      return false;
+    }
     if (tester == nullptr || !isExecutableOnPath("xhost")) {
       whyNot_ = "cannot let this user into the compositor's X server (is xhost installed?)";
       return false;
@@ -183,7 +187,7 @@ bool WaylandSession::startCompositor(bool xwayland) {
   display_ = runtime + "/" + report->substr(0, space);
   xDisplay_ = report->substr(space + 1);
   if (xwayland && xDisplay_.empty()) {
-    whyNot_ = "sway has no X server (is Xwayland installed?): " + readFile(log);
+    whyNot_ = "sway started no X server: " + readFile(log);
     return false;
   }
   return true;
