@@ -223,6 +223,11 @@ std::unique_ptr<QProcess> WaylandSession::launch(const QString& program,
   return launchInOwnGroup(program, arguments);
 }
 
+void WaylandSession::stopCompositor() {
+  keyboard_.stop();
+  compositor_.stop();
+}
+
 bool WaylandSession::typeAsUser(const QStringList& wtypeArguments) const {
   const auto process = launch(QStringLiteral("wtype"), wtypeArguments);
   return process->waitForFinished(startTimeoutMs) &&

@@ -53,6 +53,8 @@ public:
 
   // Starts a program on this desktop in a process group of its own (see launchInOwnGroup).
   std::unique_ptr<QProcess> launch(const QString& program, const QStringList& arguments = {}) const;
+  // Stops the compositor (and so its clients' connections), as when the user's session ends.
+  void stopCompositor();
   // Runs `wtype` with the arguments and waits for it: key presses from a keyboard of another
   // client, which is all the compositor can tell of a user. False when it failed.
   bool typeAsUser(const QStringList& wtypeArguments) const;

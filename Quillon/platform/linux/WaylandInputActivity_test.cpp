@@ -228,6 +228,24 @@ TEST_F(WaylandInputActivityTest, RemovedOrReplacedMonitorIsNotCalled) {
   EXPECT_EQ(currentCalls, 1);
 }
 
+TEST_F(WaylandInputActivityTest, ACompositorThatGoesAwayLeavesTheIdleTimeUnknown) {
+  WaylandInputActivity activity(session_.display());
+  WaylandVirtualKeyboard keyboard(session_.display());
+  ASSERT_TRUE(activity.isConnected());
+  int calls = 0;
+  activity.installNextInputMonitor([&] { ++calls; });
+
+  session_.stopCompositor();
+  // The connections see the end when the loop reads them, or at the next call.
+  ASSERT_TRUE(waitFor(
+      [&] { return activity.secondsSinceLastInput() == InputActivity::unknownIdleSeconds; }));
+  EXPECT_FALSE(activity.isConnected());
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(typeAndWait(keyboard, "lost"));
+  EXPECT_FALSE(keyboard.isConnected());
+  EXPECT_FALSE(keyboard.pressKey("return"));
+}
+
 TEST(WaylandInputActivityWithoutCompositor, ReportsUnknownIdleAndNeverFires) {
   int argc = 1;
   char name[] = "wayland_tests";
