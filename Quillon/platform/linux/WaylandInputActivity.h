@@ -41,7 +41,7 @@ public:
   // How close input must follow the relay's last synthesised key (or the installation of a
   // monitor while input goes on) to be taken for the same moment: it covers the compositor's
   // and this loop's delays.
-  static constexpr std::chrono::milliseconds attributionWindow{500};
+  static constexpr std::chrono::milliseconds attributionWindow{1000};
 
   // Connects to the compositor by socket name or path; an empty name means $WAYLAND_DISPLAY.
   explicit WaylandInputActivity(const std::string& displayName = {});
