@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "TesselCore/base/AppGroup.h"
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/AtomicFile.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/FileContents.h"
@@ -27,10 +28,6 @@ std::size_t graphemeCountUpTo(std::string_view text, std::size_t limit) {
     ++count;
   }
   return count;
-}
-
-bool isAsciiText(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -89,7 +86,7 @@ bool ClipboardHistory::looksLikePassword(std::string_view text) {
   if (isBareLink(text)) {
     return false;
   }
-  if (!isAsciiText(text)) {
+  if (!isAscii(text)) {
     return false;
   }
   // ASCII without white space: every byte is one character.
@@ -98,8 +95,8 @@ bool ClipboardHistory::looksLikePassword(std::string_view text) {
   bool digit = false;
   bool other = false;
   for (const char32_t scalar : textScalars) {
-    lower = lower || (scalar >= 'a' && scalar <= 'z');
-    upper = upper || (scalar >= 'A' && scalar <= 'Z');
+    lower = lower || isAsciiLower(scalar);
+    upper = upper || isAsciiUpper(scalar);
     digit = digit || isNumber(scalar);
     other = other || (!isLetter(scalar) && !isNumber(scalar));
   }

@@ -57,7 +57,7 @@ bool isNfcAsciiOrKana(std::string_view text) {
 // the text as it is. Checking first avoids a copy for the common, already normalised text.
 bool normalizeInto(Form form, std::string_view text, std::string& out) {
   const icu::Normalizer2* instance = normalizer(form);
-  if (detail::isAscii(text) || instance == nullptr || !detail::fitsIcu(text) ||
+  if (isAscii(text) || instance == nullptr || !detail::fitsIcu(text) ||
       (form == Form::nfc && isNfcAsciiOrKana(text))) {
     return false;
   }

@@ -1,5 +1,6 @@
 #include "TesselCore/base/CaseMapping.h"
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/IcuText.h"
 
 #include <unicode/bytestream.h>
@@ -15,13 +16,13 @@ enum class Case { lower, upper };
 constexpr const char* rootLocale = "";
 
 std::string mapped(Case target, std::string_view text) {
-  if (detail::isAscii(text)) {
+  if (isAscii(text)) {
     std::string out(text);
     for (char& c : out) {
-      if (target == Case::lower && c >= 'A' && c <= 'Z') {
-        c = static_cast<char>(c - 'A' + 'a');
-      } else if (target == Case::upper && c >= 'a' && c <= 'z') {
-        c = static_cast<char>(c - 'a' + 'A');
+      if (target == Case::lower) {
+        c = asciiLower(c);
+      } else {
+        c = asciiUpper(c);
       }
     }
     return out;

@@ -18,6 +18,7 @@
 #include <unicode/utypes.h>
 #include <utility>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Log.h"
 
 namespace tessel::detail {
@@ -32,15 +33,6 @@ inline bool fitsIcu(std::string_view text) {
 // Only valid when fitsIcu(text).
 inline icu::StringPiece toPiece(std::string_view text) {
   return {text.data(), static_cast<std::int32_t>(text.size())};
-}
-
-inline bool isAscii(std::string_view text) {
-  // No early exit: the OR over all bytes vectorises, and most text is short.
-  unsigned char seen = 0;
-  for (const char c : text) {
-    seen |= static_cast<unsigned char>(c);
-  }
-  return seen < 0x80;
 }
 
 // Kana that never join a neighbour in a cluster nor compose with one: hiragana U+3041..U+3096,

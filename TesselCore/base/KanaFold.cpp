@@ -10,7 +10,7 @@ namespace {
 // the one it replaces. Ill-formed bytes are copied as they are.
 template <typename Fold> std::string folded(std::string_view text, Fold fold) {
   std::string out(text);
-  if (detail::isAscii(text)) {
+  if (isAscii(text)) {
     return out;
   }
   for (std::size_t i = 0; i < text.size();) {

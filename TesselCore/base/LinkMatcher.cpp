@@ -5,14 +5,11 @@
 
 #include <libpsl.h>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/SplitText.h"
 
 namespace tessel {
 namespace {
-
-bool isAsciiLetterOrDigit(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 bool isLabel(std::string_view label) {
   return !label.empty() &&
@@ -20,7 +17,7 @@ bool isLabel(std::string_view label) {
 }
 
 bool isPort(std::string_view port) {
-  return !port.empty() && std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; });
+  return !port.empty() && isAsciiDigits(port);
 }
 
 } // namespace
@@ -32,9 +29,7 @@ bool isTopLevelDomain(std::string_view label) {
     return false;
   }
   std::string lower(label);
-  std::ranges::transform(lower, lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::ranges::transform(lower, lower.begin(), asciiLower<char>);
   // Without the star rule an unknown label is no suffix; a one-label suffix is a top-level
   // domain.
   return psl_is_public_suffix2(list, lower.c_str(), PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE) != 0;

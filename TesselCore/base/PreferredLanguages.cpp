@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/SplitText.h"
 
 namespace tessel {
@@ -15,14 +16,6 @@ constexpr std::string_view languageList = "LANGUAGE";
 constexpr std::array<std::string_view, 3> messageLocaleVariables = {"LC_ALL", "LC_MESSAGES",
                                                                     "LANG"};
 constexpr std::string_view japanesePrefix = "ja";
-
-bool isAsciiAlphanumeric(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-char asciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // "ll_CC.codeset@modifier" as "ll-CC"; absent for "C", "POSIX" and names that are not made of
 // letters and digits between "_" or "-".
@@ -40,7 +33,7 @@ std::optional<std::string> languageTag(std::string_view locale) {
       }
       tag += '-';
       partStart = true;
-    } else if (isAsciiAlphanumeric(c)) {
+    } else if (isAsciiLetterOrDigit(c)) {
       tag += c;
       partStart = false;
     } else {

@@ -37,7 +37,7 @@ std::vector<char32_t> scalars(std::string_view text) {
 }
 
 bool isWellFormedUtf8(std::string_view text) {
-  if (detail::isAscii(text)) {
+  if (isAscii(text)) {
     return true;
   }
   for (std::size_t i = 0; i < text.size();) {

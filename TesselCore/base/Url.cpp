@@ -4,18 +4,13 @@
 #include <charconv>
 #include <unicode/utf8.h>
 
+#include "TesselCore/base/Ascii.h"
+
 namespace tessel {
 namespace {
 
 constexpr std::string_view hexDigits = "0123456789ABCDEF";
 constexpr std::string_view charactersNeedingEscape = "\"<>\\^`{|} ";
-
-bool isAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool isUnreserved(char c) {
   return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';

@@ -19,7 +19,7 @@ std::size_t utf16Units(UChar32 c) {
 } // namespace
 
 std::size_t utf16Length(std::string_view text) {
-  if (detail::isAscii(text)) {
+  if (isAscii(text)) {
     return text.size();
   }
   std::size_t units = 0;

@@ -6,7 +6,7 @@ namespace tessel {
 
 std::string toHalfWidth(std::string_view text) {
   // ASCII is already half-width: nothing in it has a narrower form.
-  if (detail::isAscii(text)) {
+  if (isAscii(text)) {
     return std::string(text);
   }
   return detail::transliterated(detail::threadIcuObject<detail::Transform<"Fullwidth-Halfwidth">>(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Overloaded.h"
@@ -14,10 +15,6 @@
 
 namespace tessel {
 namespace {
-
-bool isAsciiDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The last character of the text before the caret, when there is one.
 std::optional<std::string> lastCharacter(const std::optional<std::string>& context) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
@@ -498,7 +499,7 @@ bool isBroken(const Input& input, float belowValue) {
 namespace {
 
 bool isAsciiDigitCharacter(std::string_view character) {
-  return character.size() == 1 && character.front() >= '0' && character.front() <= '9';
+  return character.size() == 1 && isAsciiDigit(character.front());
 }
 
 bool isHiraganaCharacter(std::string_view character) {

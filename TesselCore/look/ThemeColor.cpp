@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Scalars.h"
 
 namespace tessel {
@@ -13,7 +14,7 @@ constexpr std::size_t rgbaDigits = 8;
 constexpr double byteMax = 255;
 
 std::optional<std::uint32_t> hexDigit(char32_t scalar) {
-  if (scalar >= U'0' && scalar <= U'9') {
+  if (isAsciiDigit(scalar)) {
     return scalar - U'0';
   }
   if (scalar >= U'a' && scalar <= U'f') {

@@ -7,6 +7,7 @@
 #include <openssl/kdf.h>
 #include <openssl/rand.h>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Base64.h"
 #include "TesselCore/base/Url.h"
 
@@ -90,8 +91,7 @@ std::optional<Pair> parsePair(std::string_view text) {
 }
 
 bool isValidCode(std::string_view code) {
-  return code.size() == pairingCodeLength &&
-         std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return code.size() == pairingCodeLength && isAsciiDigits(code);
 }
 
 std::optional<Bytes> key(std::string_view code, std::string_view peer) {

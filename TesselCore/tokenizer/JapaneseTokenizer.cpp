@@ -1,5 +1,6 @@
 #include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/IcuText.h"
 #include "TesselCore/base/KanaFold.h"
 #include "TesselCore/base/Utf16.h"
@@ -91,7 +92,7 @@ struct Sentence {
 };
 
 Sentence sentenceOf(std::string_view text) {
-  bool wellFormed = detail::isAscii(text);
+  bool wellFormed = isAscii(text);
   if (!wellFormed) {
     wellFormed = true;
     for (std::size_t i = 0; i < text.size() && wellFormed;) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TesselCore/base/AppGroup.h"
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/FileContents.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
@@ -35,10 +36,6 @@ std::optional<char> asciiCharacter(std::string_view character) {
     return character.front();
   }
   return std::nullopt;
-}
-
-bool isAsciiLetterOrDigit(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 bool lastCharacterIsWhitespace(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <unordered_set>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/CaseMapping.h"
 #include "TesselCore/base/DecimalInteger.h"
@@ -49,16 +50,6 @@ struct ValueRange {
   std::int64_t last;
 };
 constexpr ValueRange limitedCounters[] = {{"つ", 1, 9}, {"月", 1, 12}, {"日", 1, 31}};
-
-bool isAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool isAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isAsciiUpper(char c) {
-  return c >= 'A' && c <= 'Z';
-}
 
 // The candidate texts in the order of their first addition, each once.
 class ResultList {
@@ -277,7 +268,7 @@ std::optional<std::string> roman(std::string_view text) {
 std::vector<std::string> counters(std::string_view number, const std::vector<std::string>& order) {
   std::vector<std::string> suited;
   if (number.empty() || number.size() > maxCountedDigits || order.empty() ||
-      !std::all_of(number.begin(), number.end(), isAsciiDigit)) {
+      !isAsciiDigits(number)) {
     return suited;
   }
   const auto value = number.size() <= maxValuedDigits ? parseDecimalInteger(number) : std::nullopt;
@@ -324,8 +315,8 @@ std::vector<std::string> candidates(std::string_view input,
     return {};
   }
   list.add(std::string(input));
-  const bool hasDigit = std::any_of(input.begin(), input.end(), isAsciiDigit);
-  const bool allDigits = std::all_of(input.begin(), input.end(), isAsciiDigit);
+  const bool hasDigit = std::any_of(input.begin(), input.end(), isAsciiDigit<char>);
+  const bool allDigits = isAsciiDigits(input);
   if (!hasDigit) {
     addLetterForms(list, input, completions);
   } else if (allDigits) {

@@ -4,6 +4,7 @@
 #include <compare>
 #include <limits>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/words/EmojiCharacter.h"
@@ -41,11 +42,6 @@ template <class Entry> bool ranksBefore(const Entry& a, const Entry& b) {
 // Counts come from stored records too, so they saturate rather than overflow.
 std::int64_t incremented(std::int64_t count) {
   return count == std::numeric_limits<std::int64_t>::max() ? count : count + 1;
-}
-
-bool isAsciiLetterOrDigit(char32_t scalar) {
-  return (scalar >= U'0' && scalar <= U'9') || (scalar >= U'A' && scalar <= U'Z') ||
-         (scalar >= U'a' && scalar <= U'z');
 }
 
 bool isFullWidthDigit(char32_t scalar) {

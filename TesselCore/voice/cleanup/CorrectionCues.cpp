@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/voice/cleanup/NumberTokens.h"
@@ -38,13 +39,6 @@ const std::array<Pattern, 5>& cueTests() {
 }
 
 constexpr std::u16string_view wordSeparators = u"、。！？!? 　";
-
-bool isAsciiLetter(char16_t unit) {
-  return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
-}
-bool isAsciiDigit(char16_t unit) {
-  return unit >= u'0' && unit <= u'9';
-}
 
 void applyFillerRules(icu::UnicodeString& text) {
   for (const auto& each : fillerRules()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/voice/cleanup/ForeignBrands.h"
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
@@ -197,7 +198,7 @@ int tensValue(const icu::UnicodeString& group) {
 }
 
 int digitValue(char16_t unit) {
-  if (unit >= u'0' && unit <= u'9') {
+  if (isAsciiDigit(unit)) {
     return unit - u'0';
   }
   if (unit >= u'０' && unit <= u'９') {

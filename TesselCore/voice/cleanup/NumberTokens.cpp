@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
@@ -76,10 +77,6 @@ std::optional<double> bigUnit(char16_t unit) {
   default:
     return std::nullopt;
   }
-}
-
-bool isAsciiDigit(char16_t unit) {
-  return unit >= u'0' && unit <= u'9';
 }
 
 // The buffer read as a decimal number; 0 when it does not read as one whole.
@@ -221,7 +218,7 @@ std::string numberValue(std::string_view matched) {
       plain += c;
     }
   }
-  if (std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (isAsciiDigits(plain)) {
     return plain.empty() ? "0" : plain;
   }
   const icu::UnicodeString s = toUnicode(plain);

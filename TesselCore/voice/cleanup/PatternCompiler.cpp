@@ -12,6 +12,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utypes.h>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Log.h"
 
 namespace tessel {
@@ -42,10 +43,6 @@ struct TemplatePiece {
   std::int32_t group = -1; // or -1 for literal text
 };
 using TemplatePieces = std::vector<TemplatePiece>;
-
-bool isAsciiDigit(char16_t unit) {
-  return unit >= u'0' && unit <= u'9';
-}
 
 std::optional<TemplatePieces> templatePieces(const icu::UnicodeString& replacement,
                                              std::size_t groupCount) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
@@ -91,7 +92,7 @@ std::vector<std::string> digitRuns(std::string_view text) {
   std::vector<std::string> runs;
   std::string run;
   for (char c : folded) {
-    if (c >= '0' && c <= '9') {
+    if (isAsciiDigit(c)) {
       run += c;
     } else if (!run.empty()) {
       runs.push_back(std::move(run));

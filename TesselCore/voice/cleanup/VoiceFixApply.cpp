@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
@@ -98,10 +99,6 @@ struct PolicyVet {
   void placed(bool viaNear) { nearCount += viaNear ? 1 : 0; }
 };
 
-bool isAsciiLetter(char32_t c) {
-  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
-
 char32_t halfWidthScalar(std::string_view character) {
   const std::vector<char32_t> s = scalars(toHalfWidth(character));
   return s.size() == 1 ? s[0] : 0;
@@ -109,7 +106,7 @@ char32_t halfWidthScalar(std::string_view character) {
 
 bool isSpacedDigit(std::string_view character) {
   const char32_t c = halfWidthScalar(character);
-  if (c >= U'0' && c <= U'9') {
+  if (isAsciiDigit(c)) {
     return true;
   }
   std::string storage;

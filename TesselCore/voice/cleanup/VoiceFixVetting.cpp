@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unicode/uchar.h>
 
+#include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
@@ -94,8 +95,7 @@ std::size_t prohibitiveCount(std::string_view text) {
 bool isPlain(std::string_view text) {
   for (char32_t c : nfcScalars(text)) {
     const bool katakana = c >= U'ァ' && c <= U'ヶ';
-    const bool ascii =
-        (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+    const bool ascii = isAsciiLetterOrDigit(c);
     if (!katakana && !ascii && c != U'ー' && c != U'・' && c != U' ' && c != U'　') {
       return false;
     }
@@ -297,8 +297,7 @@ bool hasASCIILetter(std::string_view text) {
   // An accent written as a combining mark after a letter makes one letter that is not ASCII.
   std::string storage;
   const std::string_view nfcText = nfcView(text, storage);
-  return std::any_of(nfcText.begin(), nfcText.end(),
-                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+  return std::any_of(nfcText.begin(), nfcText.end(), isAsciiLetter<char>);
 }
 
 std::optional<std::string> reject(const Edit& edit, std::string_view heard,
