@@ -4,6 +4,7 @@
 // accessor below answers for that form.
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessel {
 
@@ -59,5 +60,21 @@ struct Rect {
 
   bool operator==(const Rect&) const = default;
 };
+
+// Points as vectors: sums, differences and multiples, coordinate by coordinate.
+constexpr Point operator+(Point a, Point b) {
+  return {a.x + b.x, a.y + b.y};
+}
+constexpr Point operator-(Point a, Point b) {
+  return {a.x - b.x, a.y - b.y};
+}
+constexpr Point operator*(double factor, Point a) {
+  return {factor * a.x, factor * a.y};
+}
+
+// The straight-line distance between the points.
+inline double distance(Point a, Point b) {
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 } // namespace tessel

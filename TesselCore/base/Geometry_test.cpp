@@ -60,5 +60,16 @@ TEST(Rect, UnionInsetAndOffsetWorkOnTheStandardisedForm) {
   EXPECT_EQ(a.insetBy(20, 0).width(), 10);
 }
 
+TEST(Point, AddsSubtractsScalesAndMeasuresCoordinateByCoordinate) {
+  constexpr Point a{1.5, -2};
+  constexpr Point b{-4, 6.25};
+  static_assert(a + b == Point{-2.5, 4.25});
+  static_assert(a - b == Point{5.5, -8.25});
+  static_assert(-2 * a == Point{-3, 4});
+  EXPECT_EQ(distance(Point{1, 2}, Point{4, 6}), 5);
+  EXPECT_EQ(distance(Point{4, 6}, Point{1, 2}), 5);
+  EXPECT_EQ(distance(a, a), 0);
+}
+
 } // namespace
 } // namespace tessel

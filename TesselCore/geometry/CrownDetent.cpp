@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "TesselCore/base/Easing.h"
+
 namespace tessel {
 namespace {
 
@@ -53,7 +55,7 @@ double CrownDetent::position(double x) {
   const double whole = std::floor(x);
   double u = (x - whole - hold) / travel;
   u = std::isnan(u) ? 0 : std::clamp(u, 0.0, 1.0);
-  return whole + u * u * (3 - 2 * u);
+  return whole + smoothstep(u);
 }
 
 std::optional<CrownDetent::Event> CrownDetent::feed(double x) {

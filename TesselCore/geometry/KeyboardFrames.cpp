@@ -2,24 +2,22 @@
 
 #include <cmath>
 
+#include "TesselCore/base/Easing.h"
+
 namespace tessel {
 namespace {
-
-double blend(double a, double b, double t) {
-  return a + (b - a) * t;
-}
 
 // Origin and size blended as they stand, so that a negative width (no spare column) stays
 // negative until the other side's width takes over.
 Rect blend(const Rect& a, const Rect& b, double t) {
-  return {{blend(a.origin.x, b.origin.x, t), blend(a.origin.y, b.origin.y, t)},
-          {blend(a.size.width, b.size.width, t), blend(a.size.height, b.size.height, t)}};
+  return {{mix(a.origin.x, b.origin.x, t), mix(a.origin.y, b.origin.y, t)},
+          {mix(a.size.width, b.size.width, t), mix(a.size.height, b.size.height, t)}};
 }
 
 void blendCenter(std::optional<double>& result, const std::optional<double>& a,
                  const std::optional<double>& b, double t) {
   if (a && b) {
-    result = blend(*a, *b, t);
+    result = mix(*a, *b, t);
   }
 }
 
@@ -34,13 +32,13 @@ KeyboardFrames KeyboardFrames::interpolated(const KeyboardFrames& a, const Keybo
     return b;
   }
   KeyboardFrames result = t < 0.5 ? a : b;
-  result.metrics = {blend(a.metrics.sideKeyWidth, b.metrics.sideKeyWidth, t),
-                    blend(a.metrics.centerKeyWidth, b.metrics.centerKeyWidth, t),
-                    blend(a.metrics.keyHeight, b.metrics.keyHeight, t),
-                    blend(a.metrics.gap, b.metrics.gap, t)};
-  result.auxLeadX = blend(a.auxLeadX, b.auxLeadX, t);
-  result.barColumnWidth = blend(a.barColumnWidth, b.barColumnWidth, t);
-  result.auxExtraRight = blend(a.auxExtraRight, b.auxExtraRight, t);
+  result.metrics = {mix(a.metrics.sideKeyWidth, b.metrics.sideKeyWidth, t),
+                    mix(a.metrics.centerKeyWidth, b.metrics.centerKeyWidth, t),
+                    mix(a.metrics.keyHeight, b.metrics.keyHeight, t),
+                    mix(a.metrics.gap, b.metrics.gap, t)};
+  result.auxLeadX = mix(a.auxLeadX, b.auxLeadX, t);
+  result.barColumnWidth = mix(a.barColumnWidth, b.barColumnWidth, t);
+  result.auxExtraRight = mix(a.auxExtraRight, b.auxExtraRight, t);
   result.panelFrame = blend(a.panelFrame, b.panelFrame, t);
   result.leftFrame = blend(a.leftFrame, b.leftFrame, t);
   result.auxFrame = blend(a.auxFrame, b.auxFrame, t);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TesselCore/base/Easing.h"
+
 namespace tessel {
 namespace {
 
@@ -56,7 +58,7 @@ std::uint32_t LookRGB::hex() const {
 }
 
 LookRGB LookRGB::mixed(const LookRGB& other, double t) const {
-  const LookRGB raw{r + (other.r - r) * t, g + (other.g - g) * t, b + (other.b - b) * t};
+  const LookRGB raw{mix(r, other.r, t), mix(g, other.g, t), mix(b, other.b, t)};
   return fromHex(raw.hex());
 }
 

@@ -49,10 +49,6 @@ constexpr double ringSink = 0.45;
 
 constexpr int substeps = 4;
 
-double distance(Point a, Point b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 double limited(double value, double lower, double upper) {
   return std::min(std::max(value, lower), upper);
 }

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <numeric>
 
+#include "TesselCore/base/Easing.h"
+
 namespace tessel::VoiceCellsMath {
 namespace {
 
@@ -95,28 +97,10 @@ std::int64_t doubled(std::int64_t layers) {
   return layers > half ? std::numeric_limits<std::int64_t>::max() : 2 * layers;
 }
 
-Point plus(Point a, Point b) {
-  return {a.x + b.x, a.y + b.y};
-}
-Point minus(Point a, Point b) {
-  return {a.x - b.x, a.y - b.y};
-}
-Point times(double f, Point a) {
-  return {f * a.x, f * a.y};
-}
-
 } // namespace
 
 double clamp(double value, double lower, double upper) {
   return std::max(lower, std::min(value, upper));
-}
-
-double mix(double a, double b, double t) {
-  return a + (b - a) * t;
-}
-
-double smooth(double x) {
-  return x * x * (3 - 2 * x);
 }
 
 double ease(double x) {
@@ -128,7 +112,7 @@ double ease(double x) {
 }
 
 double glide(double x) {
-  return (1 - std::exp2(-8 * smooth(x))) / 0.99609375;
+  return (1 - std::exp2(-8 * smoothstep(x))) / 0.99609375;
 }
 
 double landFrac(double x) {
@@ -185,11 +169,11 @@ void DotFade::restore(double dt, double rate) {
 }
 
 double DotFade::alpha() const {
-  return smooth(level);
+  return smoothstep(level);
 }
 
 double DotFade::scale() const {
-  return 0.45 + 0.55 * smooth(level);
+  return 0.45 + 0.55 * smoothstep(level);
 }
 
 double level(double col, int cols, double t, double lv) {
@@ -220,20 +204,21 @@ DotLook waitLook(int c, int /*r*/, const Grid& grid, double /*t*/, double since)
 }
 
 StopLook stopLook(double prog) {
-  const double m = smooth(limited01(prog - gatherStart));
-  return {m, 1 - smooth(limited01(1.6 * m)), smooth(limited01((m - 0.35) / 0.65)), 0.6 + 0.4 * m};
+  const double m = smoothstep(limited01(prog - gatherStart));
+  return {m, 1 - smoothstep(limited01(1.6 * m)), smoothstep(limited01((m - 0.35) / 0.65)),
+          0.6 + 0.4 * m};
 }
 
 double returnGlyph(double k) {
-  return smooth(limited01((k - 0.55) / 0.35));
+  return smoothstep(limited01((k - 0.55) / 0.35));
 }
 
 double returnFace(double k) {
-  return smooth(limited01(2 * (k - 0.1)));
+  return smoothstep(limited01(2 * (k - 0.1)));
 }
 
 double returnStopProg(double k) {
-  return t3 - smooth(limited01(k / 0.6));
+  return t3 - smoothstep(limited01(k / 0.6));
 }
 
 std::vector<Particle> assign(std::vector<Particle> particles, const Grid& grid, double width) {
@@ -304,7 +289,7 @@ std::optional<ParticleLook> particle(const Particle& p, double side, double prog
                         (1 - limited01((prog - t1) / 0.2));
   const double x = quadratic(p.x0 + offset.x + wobble, p.cx + 3 * offset.x, p.tx, m);
   const double y = quadratic(p.y0 + offset.y, p.cy + 3 * offset.y, p.ty, m);
-  const double land = smooth(limited01((m - 0.55) / 0.45));
+  const double land = smoothstep(limited01((m - 0.55) / 0.45));
   const double dot = idleOpacity(p.tc, p.tr, grid, t);
   const double startRadius = 1.25 - burstShrink * burst;
   const std::int64_t layers = burst >= 0.01 ? doubled(p.n) : p.n;
@@ -313,22 +298,22 @@ std::optional<ParticleLook> particle(const Particle& p, double side, double prog
 }
 
 ParticleLook returning(const Particle& p, double side, double k, const Grid& grid, double trio) {
-  const double shape = smooth(limited01(trio));
+  const double shape = smoothstep(limited01(trio));
   const double centreX = grid.x0 + (grid.cols / 2) * grid.pitch;
   const double span = std::max(grid.pitch * (grid.cols - 1), 1.0);
   const double lag = std::min(2 * std::fabs(p.tx - centreX) / span, 1.0) * shape * trioLag;
   const double q = limited01((k - lag) / (returnMove - lag));
-  const double along = mix(1 - (1 - q) * (1 - q) * (1 - q), smooth(q), shape);
-  const Point offset = burstOffset(p, side, 1 - smooth(q));
+  const double along = mix(1 - (1 - q) * (1 - q) * (1 - q), smoothstep(q), shape);
+  const Point offset = burstOffset(p, side, 1 - smoothstep(q));
 
   Point position{quadratic(p.tx, p.cx + 3 * offset.x, p.x0 + offset.x, along),
                  quadratic(p.ty, p.cy + 3 * offset.y, p.y0 + offset.y, along)};
   if (shape > 0) {
     const Point target = Trio::target(Trio::slot(p.tc, p.tr), grid);
-    const Point start = plus({p.x0, p.y0}, offset);
+    const Point start = Point{p.x0, p.y0} + offset;
     const Point goal{p.tx, p.ty};
-    const Point w = plus(target, times(waveVia, minus(start, target)));
-    const Point via = plus(w, times(0.8, minus(goal, w)));
+    const Point w = target + waveVia * (start - target);
+    const Point via = w + 0.8 * (goal - w);
     // Two cubic Hermite pieces: trio dot (along 0) through `via` (along 0.38) to the start.
     Point hermite;
     if (along <= waveVia) {
@@ -337,8 +322,8 @@ ParticleLook returning(const Particle& p, double side, double k, const Grid& gri
       const double h10 = s * s * s - 2 * s * s + s;
       const double h01 = 3 * s * s - 2 * s * s * s;
       const double h11 = s * s * s - s * s;
-      hermite = plus(plus(times(h00, target), times(h10, minus(via, target))),
-                     plus(times(h01, via), times(waveVia * h11, minus(start, target))));
+      hermite =
+          h00 * target + h10 * (via - target) + (h01 * via + waveVia * h11 * (start - target));
     } else {
       const double rest = 1 - waveVia;
       const double s = (along - waveVia) / rest;
@@ -346,16 +331,15 @@ ParticleLook returning(const Particle& p, double side, double k, const Grid& gri
       const double h10 = s * s * s - 2 * s * s + s;
       const double h01 = 3 * s * s - 2 * s * s * s;
       const double h11 = s * s * s - s * s;
-      hermite = plus(plus(times(h00, via), times(rest * h10, minus(start, target))),
-                     plus(times(h01, start), times(h11, minus(start, via))));
+      hermite = h00 * via + rest * h10 * (start - target) + (h01 * start + h11 * (start - via));
     }
-    position = plus(position, times(shape, minus(plus(offset, hermite), position)));
+    position = position + shape * (offset + hermite - position);
   }
   const double a0 = overlapAlpha(idleOpacity(p.tc, p.tr, grid, 0), doubled(p.n));
-  const double landed = mix(along, smooth(limited01((along - landVia) / landRest)), shape);
+  const double landed = mix(along, smoothstep(limited01((along - landVia) / landRest)), shape);
   const double fading = limited01((k - returnMove) / 0.22);
   return {position.x, position.y, mix(grid.radius, strokeRadius, landed),
-          (1 - smooth(fading)) * mix(a0, 0.55, landed), 1 - along};
+          (1 - smoothstep(fading)) * mix(a0, 0.55, landed), 1 - along};
 }
 
 namespace Trio {

@@ -28,9 +28,6 @@ inline constexpr double waveVia = 0.38;
 
 // Easing and mixing.
 double clamp(double value, double lower, double upper);
-double mix(double a, double b, double t);
-// x² × (3 − 2x), not limited.
-double smooth(double x);
 // 4x³ below 0.5, else 1 − (2 − 2x)³ ÷ 2.
 double ease(double x);
 // An exponential ease from glide(0) = 0 to glide(1) = 1.

@@ -47,8 +47,6 @@ TEST(VoiceCellsMath, EasingAndOpacity) {
   EXPECT_EQ(landFrac(0.5), 0);
   EXPECT_EQ(landFrac(2), 1);
   EXPECT_NEAR(landFrac(1.1), 0.5, 1e-15);
-  EXPECT_EQ(smooth(0.5), 0.5);
-  EXPECT_EQ(smooth(2), -4); // not limited
   const double half = overlapAlpha(0.5, 2);
   EXPECT_NEAR(half, 0.2929, 5e-5);
   EXPECT_NEAR(composed(half, 2), 0.5, 1e-15);
