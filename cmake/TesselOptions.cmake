@@ -21,14 +21,17 @@ if(TESSEL_BUILD_FUZZERS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tessel_add_library(<name> [EXPORT <export name>] SOURCES <files...> DEPS <targets...>)
+# tessel_add_library(<name> [EXPORT <export name>] [NOT_INSTALLED] SOURCES <files...>
+#                    DEPS <targets...>)
 # Makes one TesselCore library the way every folder's library is made: a static library (an
 # interface library while it has no sources) exported as TesselCore::<export name> (by default the
 # name without "tessel_"), its folder's headers installed under include/TesselCore/<folder>, and
 # itself listed for the package files that TesselCore/CMakeLists.txt writes. Everything the
-# library installs belongs to the install component "tesselcore".
+# library installs belongs to the install component "tesselcore". A NOT_INSTALLED library (the
+# helpers of the test programs) is made the same way but installs nothing and stays out of the
+# package files.
 function(tessel_add_library name)
-  cmake_parse_arguments(ARG "" "EXPORT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NOT_INSTALLED" "EXPORT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_EXPORT)
     string(REGEX REPLACE "^tessel_" "" ARG_EXPORT ${name})
   endif()
@@ -36,7 +39,9 @@ function(tessel_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     set(scope PUBLIC)
     target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:tessel_options>)
-    set_property(GLOBAL APPEND PROPERTY TESSEL_ARCHIVES ${name})
+    if(NOT ARG_NOT_INSTALLED)
+      set_property(GLOBAL APPEND PROPERTY TESSEL_ARCHIVES ${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     set(scope INTERFACE)
@@ -47,6 +52,9 @@ function(tessel_add_library name)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include>)
   target_compile_features(${name} ${scope} cxx_std_20)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  if(ARG_NOT_INSTALLED)
+    return()
+  endif()
   set_property(GLOBAL APPEND PROPERTY TESSEL_LIBRARIES ${name})
 
   install(TARGETS ${name} EXPORT TesselCoreTargets
@@ -73,16 +81,23 @@ function(tessel_add_library name)
   endif()
 endfunction()
 
-# tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...>)
+# tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...> [TESTDATA <folder>])
 # Builds one test program from the *_test.cpp files beside a module and registers its tests. Every
-# test program may use the shared helpers of TesselCore/testing.
+# test program may use the shared helpers of TesselCore/testing. With TESTDATA, the program finds
+# its fixture files in that folder (relative to the calling folder) through the macro
+# TESSEL_TESTDATA, the folder's absolute path as a string literal.
 function(tessel_add_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TESTDATA" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT TESSEL_BUILD_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} tessel_testing tessel_options GTest::gmock
     GTest::gtest_main)
+  if(ARG_TESTDATA)
+    cmake_path(ABSOLUTE_PATH ARG_TESTDATA BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+               NORMALIZE OUTPUT_VARIABLE testdata)
+    target_compile_definitions(${name} PRIVATE TESSEL_TESTDATA="${testdata}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

@@ -447,7 +447,7 @@ private:
 
 std::vector<std::string> scenarioFiles() {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(TESSEL_COMPOSITION_TESTDATA)) {
+  for (const auto& entry : std::filesystem::directory_iterator(TESSEL_TESTDATA)) {
     if (entry.path().extension() == ".scenario") {
       names.push_back(entry.path().filename().string());
     }
@@ -460,7 +460,7 @@ class CompositionScenario : public testing::TestWithParam<std::tuple<std::string
 
 TEST_P(CompositionScenario, Replays) {
   const auto& [name, mode] = GetParam();
-  std::ifstream file(std::filesystem::path(TESSEL_COMPOSITION_TESTDATA) / name);
+  std::ifstream file(std::filesystem::path(TESSEL_TESTDATA) / name);
   ASSERT_TRUE(file) << name;
   Scenario scenario(mode, name);
   scenario.run(file);

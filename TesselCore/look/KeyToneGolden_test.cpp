@@ -62,7 +62,7 @@ std::vector<int> click(std::istringstream& words, std::string& title) {
 }
 
 std::vector<Golden> readGolden() {
-  std::ifstream file(TESSEL_LOOK_TESTDATA "/key_tone_golden.txt");
+  std::ifstream file(TESSEL_TESTDATA "/key_tone_golden.txt");
   std::vector<Golden> all;
   std::string line;
   while (std::getline(file, line)) {

@@ -11,7 +11,7 @@ namespace tessel {
 namespace {
 
 Bytes fixture(const std::string& name) {
-  std::ifstream file(std::string(WORD_IMPORT_TESTDATA) + "/" + name, std::ios::binary);
+  std::ifstream file(std::string(TESSEL_TESTDATA) + "/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 

@@ -14,7 +14,7 @@ using WordImport::Mapping;
 using WordImport::Reason;
 
 std::string fixtureText(const std::string& name) {
-  std::ifstream file(std::string(WORD_IMPORT_TESTDATA) + "/" + name, std::ios::binary);
+  std::ifstream file(std::string(TESSEL_TESTDATA) + "/" + name, std::ios::binary);
   const Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   return WordImport::decode(bytes).value_or("<undecodable>");
 }
