@@ -27,7 +27,7 @@ constexpr int usages = 20000;
 constexpr int readingLength = 8;
 
 using testing::kanaReadingOf;
-using Sink = testing::QuietField;
+using Sink = test::FakeField;
 
 const std::vector<std::string>& kana = testing::sampleKana();
 
@@ -42,9 +42,8 @@ std::string typedReading(int step) {
 
 // A manager over the fake engine, with the lexicon, learned readings and usages above.
 std::shared_ptr<CompositionManager> loadedManager(const std::shared_ptr<Sink>& sink) {
-  auto manager =
-      CompositionManager::create(sink, std::make_shared<testing::SampleEngine>(engineCandidates),
-                                 [] { return Moment{800'000'000}; });
+  auto manager = CompositionManager::create(sink, testing::sampleEngine(engineCandidates),
+                                            [] { return Moment{800'000'000}; });
   std::vector<UserLexicon::Entry> entries;
   for (int index = 0; index < lexiconEntries; ++index) {
     entries.push_back({kanaReadingOf(index, 3), "語" + std::to_string(index)});
@@ -83,7 +82,7 @@ void reportP99(benchmark::State& state, std::vector<double> micros) {
 }
 
 void BM_Keystroke(benchmark::State& state) {
-  auto sink = std::make_shared<Sink>();
+  auto sink = testing::quietField();
   auto manager = loadedManager(sink);
   state.SetLabel(std::to_string(manager->usage->usageCount()) + " usages, " +
                  std::to_string(manager->sources.learned.entries().size()) + " learned readings");
@@ -111,7 +110,7 @@ constexpr std::string_view romajiLetters = "kyouhaiitenkidesunesanponiikimasenka
 constexpr int romajiRun = 16;
 
 void BM_RomajiKey(benchmark::State& state) {
-  auto sink = std::make_shared<Sink>();
+  auto sink = testing::quietField();
   auto manager = loadedManager(sink);
   InputEngine engine(sink, manager);
   engine.romaji = std::make_shared<RomajiComposer>(manager);

@@ -157,10 +157,9 @@ int main() {
   const TesselSettings settings = store.load();
   measure("settings");
 
-  auto field = std::make_shared<testing::QuietField>();
-  auto manager =
-      CompositionManager::create(field, std::make_shared<testing::SampleEngine>(engineCandidates),
-                                 [] { return Moment{800'000'000}; });
+  auto field = testing::quietField();
+  auto manager = CompositionManager::create(field, testing::sampleEngine(engineCandidates),
+                                            [] { return Moment{800'000'000}; });
   manager->sources.lexicon = testing::wordBookOf5000();
   manager->contextRanking = true;
   measure("composition, 5,000-word book");

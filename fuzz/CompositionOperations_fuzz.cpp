@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "TesselCore/composition/CompositionManager.h"
+#include "TesselCore/testing/FakeEngine.h"
+#include "TesselCore/testing/FakeField.h"
 
 namespace {
 
@@ -30,70 +32,37 @@ void check(bool holds) {
 const std::vector<std::string> pieces = {"か", "き", "ょ",     "う", "a",  "1",  "2",  "ー",
                                          "、", "「", "\u3099", "😀",  "は", "ん", "じ", "Z"};
 
-class Sink : public MarkedTextSink {
-public:
-  std::optional<std::string> contextBefore() const override { return text; }
-  void insert(std::string_view inserted) override { text += inserted; }
-  void deleteBackward() override {
-    if (!text.empty()) {
-      text.pop_back();
-    }
-  }
-  void moveCursor(std::int64_t) override {}
-  void setMarked(std::string_view) override {}
-  void finishMarked(std::string_view finished) override { text += finished; }
-  std::string text;
-};
+// One of the pieces, chosen by the data.
+std::string pick(FuzzedDataProvider& data) {
+  return pieces[data.ConsumeIntegralInRange<std::size_t>(0, pieces.size() - 1)];
+}
 
-class Provider : public CandidateProvider {
-public:
-  explicit Provider(FuzzedDataProvider& data) : data_(data) {}
-  void convert(std::string_view reading, CandidatesCompletion completion) override {
-    if (data_.ConsumeBool()) {
-      completion(answer(reading));
-    } else {
-      pending.push_back({std::string(reading), std::move(completion)});
-    }
+// Up to maxCandidates candidates of any length and kind.
+std::vector<ConversionCandidate> answer(FuzzedDataProvider& data) {
+  std::vector<ConversionCandidate> list;
+  const auto count = data.ConsumeIntegralInRange<std::size_t>(0, maxCandidates);
+  for (std::size_t index = 0; index < count; ++index) {
+    ConversionCandidate candidate(pick(data) + pick(data),
+                                  data.ConsumeIntegralInRange<std::int64_t>(-3, 8),
+                                  static_cast<std::int64_t>(index));
+    candidate.isPrediction = data.ConsumeBool();
+    candidate.isClause = data.ConsumeBool();
+    list.push_back(std::move(candidate));
   }
-  void learn(const ConversionCandidate&) override {}
-  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
-    std::vector<std::string> texts = {pick(), pick()};
-    if (data_.ConsumeBool()) {
-      completion(texts);
-    } else {
-      pendingPredictions.push_back([completion, texts] { completion(texts); });
-    }
-  }
-  void reset() override {}
+  return list;
+}
 
-  std::string pick() {
-    return pieces[data_.ConsumeIntegralInRange<std::size_t>(0, pieces.size() - 1)];
-  }
-
-  std::vector<ConversionCandidate> answer(std::string_view) {
-    std::vector<ConversionCandidate> list;
-    const auto count = data_.ConsumeIntegralInRange<std::size_t>(0, maxCandidates);
-    for (std::size_t index = 0; index < count; ++index) {
-      ConversionCandidate candidate(pick() + pick(),
-                                    data_.ConsumeIntegralInRange<std::int64_t>(-3, 8),
-                                    static_cast<std::int64_t>(index));
-      candidate.isPrediction = data_.ConsumeBool();
-      candidate.isClause = data_.ConsumeBool();
-      list.push_back(std::move(candidate));
-    }
-    return list;
-  }
-
-  struct Pending {
-    std::string reading;
-    CandidatesCompletion completion;
+// An engine whose answers, and whether they come inside the call or later, the data chooses.
+std::shared_ptr<test::FakeEngine> engineOf(FuzzedDataProvider& data) {
+  auto engine = std::make_shared<test::FakeEngine>(nullptr);
+  engine->answer = [&data](std::string_view) { return answer(data); };
+  engine->predict = [&data](const ConversionCandidate&) {
+    return std::vector<std::string>{pick(data), pick(data)};
   };
-  std::vector<Pending> pending;
-  std::vector<std::function<void()>> pendingPredictions;
-
-private:
-  FuzzedDataProvider& data_;
-};
+  engine->answersInline = [&data] { return data.ConsumeBool(); };
+  engine->predictsInline = [&data] { return data.ConsumeBool(); };
+  return engine;
+}
 
 void checkIndexes(const CompositionManager& manager) {
   if (auto selected = manager.selectedIndex()) {
@@ -108,16 +77,18 @@ void checkIndexes(const CompositionManager& manager) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   FuzzedDataProvider data(bytes, size);
-  auto sink = std::make_shared<Sink>();
-  auto provider = std::make_shared<Provider>(data);
+  // A host field that keeps what it is given, and whose deletes may split a character.
+  auto sink = std::make_shared<test::FakeField>(nullptr);
+  sink->appends = true;
+  auto provider = engineOf(data);
   auto manager = CompositionManager::create(sink, provider, [] { return Moment{800'000'000}; });
   manager->sources.emojiLookup = [](std::string_view) { return std::vector<std::string>{"😀"}; };
   if (data.ConsumeBool()) {
     // Features that know some of the readings typed below, so context ranking has work to do.
     UsageFeatures usage;
     for (const char* reading : {"か", "かき", "きょう", "かん"}) {
-      usage.absorb(TypingEvent(reading, provider->pick() + provider->pick(), "今日は", "",
-                               Moment{1}, TypingEvent::Source::typed, {}));
+      usage.absorb(TypingEvent(reading, pick(data) + pick(data), "今日は", "", Moment{1},
+                               TypingEvent::Source::typed, {}));
     }
     manager->usage = std::move(usage);
     manager->contextRanking = data.ConsumeBool();
@@ -132,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   for (std::size_t step = 0; step < maxOperations && data.remaining_bytes() > 0; ++step) {
     switch (data.ConsumeIntegralInRange<int>(0, 18)) {
     case 0:
-      manager->insert(provider->pick());
+      manager->insert(pick(data));
       break;
     case 1:
       manager->deleteBackward();
@@ -156,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       manager->selectBar(data.ConsumeIntegralInRange<std::int64_t>(-2, 10));
       break;
     case 8:
-      manager->replaceTail(data.ConsumeIntegral<std::int64_t>(), provider->pick());
+      manager->replaceTail(data.ConsumeIntegral<std::int64_t>(), pick(data));
       break;
     case 9:
       manager->deleteWord(std::nullopt);
@@ -176,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (data.ConsumeBool()) {
           provider->pending.erase(provider->pending.begin() + static_cast<std::ptrdiff_t>(index));
         }
-        request.completion(provider->answer(request.reading));
+        request.completion(provider->answerFor(request.reading));
       }
       break;
     }
@@ -189,27 +160,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       break;
     }
     case 14:
-      manager->applyAIPredictions({provider->pick(), ""},
-                                  data.ConsumeBool() ? manager->predictionRevision()
-                                                     : data.ConsumeIntegral<std::int64_t>());
+      manager->applyAIPredictions({pick(data), ""}, data.ConsumeBool()
+                                                        ? manager->predictionRevision()
+                                                        : data.ConsumeIntegral<std::int64_t>());
       break;
     case 15: {
       std::vector<std::string> texts;
       for (const ConversionCandidate& candidate : manager->candidates()) {
         texts.push_back(candidate.text);
       }
-      manager->applyAIPick(provider->pick() + provider->pick(), manager->reading(), texts);
+      manager->applyAIPick(pick(data) + pick(data), manager->reading(), texts);
       break;
     }
     case 16:
-      manager->applyAICompletions({{provider->pick(), manager->reading() + provider->pick()}},
+      manager->applyAICompletions({{pick(data), manager->reading() + pick(data)}},
                                   manager->reading());
       break;
     case 17:
       manager->contextRanking = !manager->contextRanking;
       break;
     default:
-      manager->insertPrediction(provider->pick());
+      manager->insertPrediction(pick(data));
       break;
     }
     checkIndexes(*manager);

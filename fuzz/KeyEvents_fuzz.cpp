@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "TesselCore/base/Graphemes.h"
 #include "TesselCore/composition/CompositionManager.h"
 #include "TesselCore/composition/InputEngine.h"
 #include "TesselCore/composition/RomajiComposer.h"
-#include "TesselCore/input/TrialText.h"
+#include "TesselCore/testing/FakeEngine.h"
+#include "TesselCore/testing/FakeField.h"
 
 namespace {
 
@@ -35,61 +35,29 @@ void check(bool holds) {
 const std::vector<std::string> texts = {"a", "1",  "12", "k", "ky", "n",  "A", "か",
                                         "☆", "、", "😀",  "゙",  "ア", "ab", " ", ""};
 
-// A trial text as the host field, with the marked text standing before the caret.
-class Field : public MarkedTextSink {
-public:
-  std::optional<std::string> contextBefore() const override { return text.contextBefore(); }
-  void insert(std::string_view inserted) override { text.insert(inserted); }
-  void deleteBackward() override { text.deleteBackward(); }
-  void moveCursor(std::int64_t by) override { text.moveCursor(by); }
-  void setMarked(std::string_view marked) override {
-    for (std::size_t count = graphemeCount(marked_); count > 0; --count) {
-      text.deleteBackward();
-    }
-    text.insert(marked);
-    marked_ = marked;
-  }
-  void finishMarked(std::string_view finished) override {
-    setMarked(finished);
-    marked_.clear();
-  }
+// One of the texts, chosen by the data.
+std::string pick(FuzzedDataProvider& data) {
+  return texts[data.ConsumeIntegralInRange<std::size_t>(0, texts.size() - 1)];
+}
 
-  TrialText text{"", fieldLimit};
-
-private:
-  std::string marked_;
-};
-
-class Provider : public CandidateProvider {
-public:
-  explicit Provider(FuzzedDataProvider& data) : data_(data) {}
-  void convert(std::string_view, CandidatesCompletion completion) override {
+// An engine that answers with up to three candidates of any length, inside the call or later as
+// the data chooses, and predicts one text at once.
+std::shared_ptr<test::FakeEngine> engineOf(FuzzedDataProvider& data) {
+  auto engine = std::make_shared<test::FakeEngine>(nullptr);
+  engine->answer = [&data](std::string_view) {
     std::vector<ConversionCandidate> list;
-    const auto count = data_.ConsumeIntegralInRange<int>(0, 3);
+    const auto count = data.ConsumeIntegralInRange<int>(0, 3);
     for (int index = 0; index < count; ++index) {
-      list.emplace_back(pick(), data_.ConsumeIntegralInRange<std::int64_t>(-1, 4), index);
+      list.emplace_back(pick(data), data.ConsumeIntegralInRange<std::int64_t>(-1, 4), index);
     }
-    if (data_.ConsumeBool()) {
-      completion(std::move(list));
-    } else {
-      pending.push_back([completion, list] { completion(list); });
-    }
-  }
-  void learn(const ConversionCandidate&) override {}
-  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
-    completion({pick()});
-  }
-  void reset() override {}
-
-  std::string pick() {
-    return texts[data_.ConsumeIntegralInRange<std::size_t>(0, texts.size() - 1)];
-  }
-
-  std::vector<std::function<void()>> pending;
-
-private:
-  FuzzedDataProvider& data_;
-};
+    return list;
+  };
+  engine->answersInline = [&data] { return data.ConsumeBool(); };
+  engine->predict = [&data](const ConversionCandidate&) {
+    return std::vector<std::string>{pick(data)};
+  };
+  return engine;
+}
 
 double timeStep(FuzzedDataProvider& data, double now) {
   switch (data.ConsumeIntegralInRange<int>(0, 5)) {
@@ -108,7 +76,7 @@ double timeStep(FuzzedDataProvider& data, double now) {
   }
 }
 
-KeyEvent keyEvent(FuzzedDataProvider& data, Provider& provider) {
+KeyEvent keyEvent(FuzzedDataProvider& data) {
   switch (data.ConsumeIntegralInRange<int>(0, 13)) {
   case 0:
     return {KeyEvent::Tap{data.ConsumeBool() ? data.ConsumeIntegralInRange<std::int64_t>(0, 11)
@@ -119,9 +87,9 @@ KeyEvent keyEvent(FuzzedDataProvider& data, Provider& provider) {
   case 2:
     return {KeyEvent::SetMode{static_cast<InputMode>(data.ConsumeIntegralInRange<int>(0, 2))}};
   case 3:
-    return {KeyEvent::Text{provider.pick()}};
+    return {KeyEvent::Text{pick(data)}};
   case 4:
-    return {KeyEvent::Romaji{provider.pick()}};
+    return {KeyEvent::Romaji{pick(data)}};
   case 5:
     return {KeyEvent::Delete{}};
   case 6:
@@ -159,8 +127,10 @@ bool isOutOfRange(const KeyEvent& event) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   FuzzedDataProvider data(bytes, size);
-  auto field = std::make_shared<Field>();
-  auto provider = std::make_shared<Provider>(data);
+  // A trial text as the host field, with the marked text standing before the caret.
+  auto field = std::make_shared<test::FakeField>(nullptr);
+  field->field.emplace("", fieldLimit);
+  auto provider = engineOf(data);
   std::shared_ptr<CompositionManager> composition;
   if (data.ConsumeBool()) {
     composition = CompositionManager::create(field, provider, [] { return Moment{800'000'000}; });
@@ -181,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     now = timeStep(data, now);
     switch (data.ConsumeIntegralInRange<int>(0, 9)) {
     case 0:
-      engine.insertSideText(provider->pick());
+      engine.insertSideText(pick(data));
       break;
     case 1:
       engine.useMode(static_cast<InputMode>(data.ConsumeIntegralInRange<int>(0, 2)));
@@ -191,9 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       break;
     case 3:
       if (!provider->pending.empty()) {
-        auto answer = provider->pending.front();
+        auto request = provider->pending.front();
         provider->pending.erase(provider->pending.begin());
-        answer();
+        request.completion(provider->answerFor(request.reading));
       }
       break;
     case 4:
@@ -202,14 +172,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       }
       break;
     default: {
-      const KeyEvent event = keyEvent(data, *provider);
+      const KeyEvent event = keyEvent(data);
       const bool ignored = isOutOfRange(event);
-      const std::string before = field ? field->text.text() : "";
+      const std::string before = field ? field->field->text() : "";
       const std::string reading = composition ? composition->reading() : "";
       const bool toggling = engine.isToggling();
       engine.handle(event, now);
       if (ignored) {
-        check((field ? field->text.text() : "") == before);
+        check((field ? field->field->text() : "") == before);
         check((composition ? composition->reading() : "") == reading);
         check(engine.isToggling() == toggling);
       }

@@ -11,6 +11,8 @@
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/composition/KeySteps_test.h"
 #include "TesselCore/testing/Calendars.h"
+#include "TesselCore/testing/FakeEngine.h"
+#include "TesselCore/testing/FakeField.h"
 #include "TesselCore/words/DateWords.h"
 
 namespace tessel {
@@ -35,108 +37,20 @@ std::string joinTexts(const std::vector<ConversionCandidate>& candidates) {
   return join(texts);
 }
 
-// Records every call, in order, into the scenario's log; with a field, also carries it out.
-class RecordingSink : public MarkedTextSink {
-public:
-  explicit RecordingSink(std::vector<std::string>& log) : log_(log) {}
-  std::optional<std::string> contextBefore() const override {
-    return field ? field->contextBefore() : context;
-  }
-  void insert(std::string_view text) override {
-    log_.push_back("insert(" + std::string(text) + ")");
-    if (field) {
-      field->insert(text);
-    }
-  }
-  void deleteBackward() override {
-    log_.push_back("deleteBackward");
-    if (field) {
-      field->deleteBackward();
-    }
-  }
-  void moveCursor(std::int64_t by) override {
-    log_.push_back("moveCursor(" + std::to_string(by) + ")");
-    if (field) {
-      field->moveCursor(by);
-    }
-  }
-  void setMarked(std::string_view text) override {
-    log_.push_back("setMarked(" + std::string(text) + ")");
-    if (field) {
-      field->setMarked(text);
-    }
-  }
-  void setMarked(std::string_view text, std::optional<Utf16Range> highlight) override {
-    if (!highlight) {
-      setMarked(text);
-      return;
-    }
-    log_.push_back("setMarked(" + std::string(text) + "," + std::to_string(highlight->location) +
-                   "," + std::to_string(highlight->length) + ")");
-  }
-  void finishMarked(std::string_view text) override {
-    log_.push_back("finishMarked(" + std::string(text) + ")");
-    if (field) {
-      field->finishMarked(text);
-    }
-  }
+// The host field and the conversion engine record their calls into one log, in order; the
+// engine answers from its table, inside the call or when the test says.
+std::shared_ptr<test::FakeField> recordingField(std::vector<std::string>& log) {
+  return std::make_shared<test::FakeField>(&log);
+}
 
-  std::optional<std::string> context;
-  std::optional<test::TrialField> field;
-
-private:
-  std::vector<std::string>& log_;
-};
-
-// A conversion engine answering from a table, inside the call or when the test says.
-class FakeProvider : public CandidateProvider {
-public:
-  struct Pending {
-    std::string reading;
-    CandidatesCompletion completion;
-  };
-
-  FakeProvider(std::vector<std::string>& log, bool answersInline)
-      : log_(log), answersInline_(answersInline) {}
-
-  void convert(std::string_view reading, CandidatesCompletion completion) override {
-    log_.push_back("convert(" + std::string(reading) + ")");
-    if (answersInline_) {
-      completion(answerFor(reading));
-    } else {
-      pending.push_back({std::string(reading), std::move(completion)});
-    }
+std::shared_ptr<test::FakeEngine> recordingEngine(std::vector<std::string>& log,
+                                                  bool answersInline) {
+  auto engine = std::make_shared<test::FakeEngine>(&log);
+  if (!answersInline) {
+    engine->answerLate();
   }
-  void learn(const ConversionCandidate& candidate) override {
-    log_.push_back("learn(" + candidate.text + ")");
-  }
-  void predictions(const ConversionCandidate& after, PredictionsCompletion completion) override {
-    log_.push_back("predictions(" + after.text + ")");
-    auto found = predictionTable.find(after.text);
-    std::vector<std::string> texts =
-        found == predictionTable.end() ? std::vector<std::string>{} : found->second;
-    if (answersInline_) {
-      completion(std::move(texts));
-    } else {
-      pendingPredictions.push_back([completion, texts] { completion(texts); });
-    }
-  }
-  void reset() override { log_.push_back("reset"); }
-
-  std::vector<ConversionCandidate> answerFor(std::string_view reading) const {
-    auto found = table.find(std::string(reading));
-    return found == table.end() ? std::vector<ConversionCandidate>{} : found->second;
-  }
-
-  std::map<std::string, std::vector<ConversionCandidate>> table;
-  std::vector<Pending> pending;
-  std::map<std::string, std::vector<std::string>> predictionTable;
-  std::vector<std::function<void()>> pendingPredictions;
-
-private:
-  std::vector<std::string>& log_;
-  bool answersInline_;
-};
+  return engine;
+}
 
 // MARK: scenario runner
 
@@ -160,8 +74,8 @@ std::string optionalText(const std::optional<std::int64_t>& value) {
 class Scenario {
 public:
   Scenario(Mode mode, std::string name)
-      : mode_(mode), name_(std::move(name)), sink_(std::make_shared<RecordingSink>(log_)),
-        provider_(std::make_shared<FakeProvider>(log_, mode == Mode::answersInline)) {
+      : mode_(mode), name_(std::move(name)), sink_(recordingField(log_)),
+        provider_(recordingEngine(log_, mode == Mode::answersInline)) {
     manager_ = CompositionManager::create(sink_, provider_, [this] { return now_; });
     manager_->dateCandidates = false;
     manager_->hooks.onPartialCommit = [this](std::string_view text) {
@@ -354,7 +268,7 @@ private:
                                 : args.at(0) == "last" ? provider_->pending.size() - 1
                                                        : std::stoul(args.at(0));
       ASSERT_LT(index, provider_->pending.size());
-      FakeProvider::Pending request = std::move(provider_->pending[index]);
+      test::FakeEngine::Pending request = std::move(provider_->pending[index]);
       provider_->pending.erase(provider_->pending.begin() + static_cast<std::ptrdiff_t>(index));
       if (verb == "answer") {
         request.completion(provider_->answerFor(request.reading));
@@ -439,8 +353,8 @@ private:
   // Per hook, what it gives for each reading.
   std::map<std::string, std::map<std::string, std::vector<std::string>>> wordHooks_;
   Moment now_{800'000'000};
-  std::shared_ptr<RecordingSink> sink_;
-  std::shared_ptr<FakeProvider> provider_;
+  std::shared_ptr<test::FakeField> sink_;
+  std::shared_ptr<test::FakeEngine> provider_;
   std::shared_ptr<CompositionManager> manager_;
   std::optional<test::KeySteps> keys_;
 };
@@ -482,15 +396,14 @@ INSTANTIATE_TEST_SUITE_P(Files, CompositionScenario,
 // One manager over a recording sink and a fake engine sharing one log.
 struct Harness {
   explicit Harness(bool answersInline)
-      : sink(std::make_shared<RecordingSink>(log)),
-        provider(std::make_shared<FakeProvider>(log, answersInline)),
+      : sink(recordingField(log)), provider(recordingEngine(log, answersInline)),
         manager(CompositionManager::create(sink, provider)) {
     manager->dateCandidates = false;
   }
 
   std::vector<std::string> log;
-  std::shared_ptr<RecordingSink> sink;
-  std::shared_ptr<FakeProvider> provider;
+  std::shared_ptr<test::FakeField> sink;
+  std::shared_ptr<test::FakeEngine> provider;
   std::shared_ptr<CompositionManager> manager;
 };
 
@@ -537,8 +450,8 @@ TEST(CompositionManager, RepeatedFocusAnswerDoesNotResetTheFocusSelection) {
 
 TEST(CompositionManager, DateWordsEnterSecondAndTheirCommitLearnsNoChoice) {
   std::vector<std::string> log;
-  auto sink = std::make_shared<RecordingSink>(log);
-  auto provider = std::make_shared<FakeProvider>(log, true);
+  auto sink = recordingField(log);
+  auto provider = recordingEngine(log, true);
   provider->table["きのう"] = {ConversionCandidate("昨日", 3, 0)};
   const Moment now{800'000'000};
   auto manager = CompositionManager::create(
@@ -755,24 +668,14 @@ TEST(CompositionManager, EditFromAQueuedStepDropsTheRestOfTheQueue) {
             0);
 }
 
-// An engine that keeps its completions until it answers them in place, and forgets them all
-// when the composition ends.
-class ForgetfulEngine : public CandidateProvider {
-public:
-  void convert(std::string_view, CandidatesCompletion completion) override {
-    pending.push_back(std::move(completion));
-  }
-  void learn(const ConversionCandidate&) override {}
-  void predictions(const ConversionCandidate&, PredictionsCompletion) override {}
-  void reset() override { pending.clear(); }
-
-  std::vector<CandidatesCompletion> pending;
-};
-
 TEST(CompositionManager, EngineForgettingTheRunningCompletionLeavesTheAnswerSafe) {
   std::vector<std::string> log;
-  auto sink = std::make_shared<RecordingSink>(log);
-  auto engine = std::make_shared<ForgetfulEngine>();
+  auto sink = recordingField(log);
+  // An engine that keeps its completions until it answers them in place, and forgets them all
+  // when the composition ends.
+  auto engine = std::make_shared<test::FakeEngine>();
+  engine->answerLate();
+  engine->forgetsOnReset = true;
   auto manager = CompositionManager::create(sink, engine);
   manager->dateCandidates = false;
   // The host ends the composition from a hook while the answer is merged: the engine drops the
@@ -783,7 +686,7 @@ TEST(CompositionManager, EngineForgettingTheRunningCompletionLeavesTheAnswerSafe
   };
   manager->insert("かんじ");
   ASSERT_EQ(engine->pending.size(), 1u);
-  engine->pending.front()({ConversionCandidate("漢字", 3, 0)});
+  engine->pending.front().completion({ConversionCandidate("漢字", 3, 0)});
   EXPECT_TRUE(engine->pending.empty());
   EXPECT_EQ(manager->reading(), "");
   EXPECT_TRUE(manager->candidates().empty());
@@ -828,17 +731,6 @@ TEST(CompositionManager, KeyInputMayViewThePredictionsItEmpties) {
   EXPECT_EQ(manager->reading(), "かかな");
 }
 
-// A sink whose context reads are counted.
-class CountingSink : public RecordingSink {
-public:
-  using RecordingSink::RecordingSink;
-  std::optional<std::string> contextBefore() const override {
-    ++contextReads;
-    return RecordingSink::contextBefore();
-  }
-  mutable int contextReads = 0;
-};
-
 TEST(CompositionManager, QuickUndoWindowIsInclusiveAtAnyStartingMoment) {
   // At 3.3 s the moment 5 s later, less the start, comes out a hair above 5 s.
   for (const double start : {3.3, 800'000'000.0, 812'345'678.9}) {
@@ -846,8 +738,8 @@ TEST(CompositionManager, QuickUndoWindowIsInclusiveAtAnyStartingMoment) {
          {std::pair{4.9, true}, std::pair{5.0, true}, std::pair{5.1, false}}) {
       SCOPED_TRACE(std::to_string(start) + " + " + std::to_string(wait));
       std::vector<std::string> log;
-      auto sink = std::make_shared<RecordingSink>(log);
-      auto provider = std::make_shared<FakeProvider>(log, true);
+      auto sink = recordingField(log);
+      auto provider = recordingEngine(log, true);
       Moment now{start};
       auto manager = CompositionManager::create(sink, provider, [&now] { return now; });
       manager->usage = UsageFeatures();
@@ -903,9 +795,9 @@ TEST(CompositionManager, NotRememberingKeepsTheLastCommittedWordForTheNextPhrase
 
 TEST(CompositionManager, WithoutUsageNoCommitReadsTheFieldsContext) {
   std::vector<std::string> log;
-  auto sink = std::make_shared<CountingSink>(log);
+  auto sink = recordingField(log);
   sink->context = "今日は";
-  auto provider = std::make_shared<FakeProvider>(log, true);
+  auto provider = recordingEngine(log, true);
   provider->table["かんじ"] = {ConversionCandidate("漢字", 3, 0)};
   provider->predictionTable["漢字"] = {"が"};
   auto manager = CompositionManager::create(sink, provider);
@@ -954,7 +846,7 @@ TEST(CompositionManager, TypingFromTheEmojiHookOfAPredictionRequestLeavesTheNewR
 
 TEST(CompositionManager, WithoutAnEngineTheManagerOffersItsOwnWords) {
   std::vector<std::string> log;
-  auto sink = std::make_shared<RecordingSink>(log);
+  auto sink = recordingField(log);
   auto manager = CompositionManager::create(sink, nullptr);
   manager->dateCandidates = false;
   manager->sources.lexicon = UserLexicon(std::vector<UserLexicon::Entry>{{"ねこ", "猫"}});

@@ -6,32 +6,18 @@
 #include <vector>
 
 #include "TesselCore/input/TrialText.h"
+#include "TesselCore/testing/FakeEngine.h"
+#include "TesselCore/testing/FakeField.h"
 
 namespace tessel {
 namespace {
 
 // A host field that keeps what was finished; marked text is not shown.
-class Field : public MarkedTextSink {
-public:
-  std::optional<std::string> contextBefore() const override { return text; }
-  void insert(std::string_view inserted) override { text += inserted; }
-  void deleteBackward() override {}
-  void moveCursor(std::int64_t) override {}
-  void setMarked(std::string_view) override {}
-  void finishMarked(std::string_view finished) override { text += finished; }
-  std::string text;
-};
-
-// An engine with no candidates.
-class SilentProvider : public CandidateProvider {
-public:
-  void convert(std::string_view, CandidatesCompletion completion) override { completion({}); }
-  void learn(const ConversionCandidate&) override {}
-  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
-    completion({});
-  }
-  void reset() override {}
-};
+std::shared_ptr<test::FakeField> appendingField() {
+  auto field = std::make_shared<test::FakeField>();
+  field->appends = true;
+  return field;
+}
 
 const KeyEvent tapFirstKey{KeyEvent::Tap{0}};
 const KeyEvent toAlphabet{KeyEvent::SetMode{InputMode::alphabet}};
@@ -51,8 +37,8 @@ TEST(InputEngine, WithoutCompositionAReleasedFieldDropsEveryEventModeChangesIncl
 }
 
 TEST(InputEngine, AReleasedFieldLeavesTheKanaComposingButTheOtherModesInert) {
-  auto field = std::make_shared<Field>();
-  auto composition = CompositionManager::create(field, std::make_shared<SilentProvider>());
+  auto field = appendingField();
+  auto composition = CompositionManager::create(field, std::make_shared<test::FakeEngine>());
   InputEngine engine(field, composition);
   field.reset();
   engine.handle(tapFirstKey, 0);
@@ -66,8 +52,8 @@ TEST(InputEngine, AReleasedFieldLeavesTheKanaComposingButTheOtherModesInert) {
 }
 
 TEST(InputEngine, KeepsNoHoldOnTheHostFieldAfterAnyCall) {
-  auto field = std::make_shared<Field>();
-  auto composition = CompositionManager::create(field, std::make_shared<SilentProvider>());
+  auto field = appendingField();
+  auto composition = CompositionManager::create(field, std::make_shared<test::FakeEngine>());
   InputEngine engine(field, composition);
   engine.composeAlnum = true;
   engine.useMode(InputMode::alphabet);
@@ -75,23 +61,14 @@ TEST(InputEngine, KeepsNoHoldOnTheHostFieldAfterAnyCall) {
   engine.handle(KeyEvent{KeyEvent::Space{}}, 0.1);
   engine.insertSideText("!");
   EXPECT_EQ(field->text, "a !");
-  const std::weak_ptr<Field> watch = field;
+  const std::weak_ptr<test::FakeField> watch = field;
   field.reset();
   EXPECT_TRUE(watch.expired());
 }
 
-// A host field that cannot tell what stands before the caret; it logs the calls it gets.
-class BlindField : public TextSink {
-public:
-  std::optional<std::string> contextBefore() const override { return std::nullopt; }
-  void insert(std::string_view text) override { calls.push_back("insert " + std::string(text)); }
-  void deleteBackward() override { calls.emplace_back("delete"); }
-  void moveCursor(std::int64_t) override { calls.emplace_back("move"); }
-  std::vector<std::string> calls;
-};
-
 TEST(InputEngine, WithoutTheTextBeforeTheCaretNothingCyclesOrRewritesAndAWordDeleteTakesNothing) {
-  auto field = std::make_shared<BlindField>();
+  // A host field that cannot tell what stands before the caret.
+  auto field = std::make_shared<test::FakeField>();
   InputEngine engine(field, nullptr);
   engine.handle(tapFirstKey, 0);
   engine.handle(tapFirstKey, 0.1);
@@ -101,7 +78,7 @@ TEST(InputEngine, WithoutTheTextBeforeTheCaretNothingCyclesOrRewritesAndAWordDel
   engine.handle(KeyEvent{KeyEvent::Tap{9}}, 0.3);
   engine.handle(KeyEvent{KeyEvent::Delete{}}, 0.4);
   engine.handle(KeyEvent{KeyEvent::DeleteWord{}}, 0.5);
-  EXPECT_EQ(field->calls, (std::vector<std::string>{"insert あ", "insert あ", "delete"}));
+  EXPECT_EQ(field->calls, (std::vector<std::string>{"insert(あ)", "insert(あ)", "deleteBackward"}));
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include <map>
 #include <sstream>
 
-#include "TesselCore/base/Graphemes.h"
-#include "TesselCore/base/Utf16.h"
 #include "TesselCore/composition/RomajiComposer.h"
 
 namespace tessel::test {
@@ -91,30 +89,6 @@ std::optional<KeyEvent> keyEvent(const std::string& rest) {
 }
 
 } // namespace
-
-void TrialField::setMarked(std::string_view text) {
-  for (std::size_t count = graphemeCount(marked_); count > 0; --count) {
-    text_.deleteBackward();
-  }
-  text_.insert(text);
-  marked_ = text;
-}
-
-void TrialField::finishMarked(std::string_view text) {
-  setMarked(text);
-  marked_.clear();
-}
-
-std::string TrialField::shown() const {
-  const std::u16string units = toUtf16(text_.text());
-  const std::string marked =
-      fromUtf16(units.substr(0, text_.caret())) + "|" + fromUtf16(units.substr(text_.caret()));
-  std::string shown;
-  for (const std::string_view character : graphemes(marked)) {
-    shown += character == "\n" ? "\\n" : character == "\u3000" ? "\\u3000" : std::string(character);
-  }
-  return shown;
-}
 
 InputEngine& KeySteps::engine() {
   if (!engine_) {

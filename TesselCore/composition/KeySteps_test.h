@@ -27,32 +27,9 @@
 
 #include "TesselCore/composition/CompositionManager.h"
 #include "TesselCore/composition/InputEngine.h"
-#include "TesselCore/input/TrialText.h"
+#include "TesselCore/testing/TrialField.h"
 
 namespace tessel::test {
-
-// A trial text seen as a host field: marked text stands before the caret like typed text and
-// is replaced as a whole by the next marked or final text.
-class TrialField {
-public:
-  static constexpr std::int64_t limit = 100'000;
-
-  explicit TrialField(std::string_view initial) : text_(initial, limit) {}
-
-  std::optional<std::string> contextBefore() const { return text_.contextBefore(); }
-  void insert(std::string_view text) { text_.insert(text); }
-  void deleteBackward() { text_.deleteBackward(); }
-  void moveCursor(std::int64_t by) { text_.moveCursor(by); }
-  void setMarked(std::string_view text);
-  void finishMarked(std::string_view text);
-
-  // The text with "|" at the caret, line feeds and ideographic spaces written out.
-  std::string shown() const;
-
-private:
-  TrialText text_;
-  std::string marked_;
-};
 
 class KeySteps {
 public:

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "TesselCore/testing/FakeEngine.h"
+#include "TesselCore/testing/FakeField.h"
 
 namespace tessel {
 namespace {
@@ -13,48 +15,12 @@ namespace {
 using RomajiConverter::Segment;
 using Segments = std::vector<Segment>;
 
-class FieldSink : public MarkedTextSink {
-public:
-  std::optional<std::string> contextBefore() const override { return text; }
-  void insert(std::string_view inserted) override { text += inserted; }
-  void deleteBackward() override {}
-  void moveCursor(std::int64_t) override {}
-  void setMarked(std::string_view shown) override { marked = shown; }
-  void finishMarked(std::string_view shown) override {
-    text += shown;
-    marked.clear();
-  }
-
-  std::string text;
-  std::string marked;
-};
-
-// Answers inside the call from a table of readings.
-class TableProvider : public CandidateProvider {
-public:
-  void convert(std::string_view reading, CandidatesCompletion completion) override {
-    std::vector<ConversionCandidate> list;
-    if (const auto found = table.find(std::string(reading)); found != table.end()) {
-      for (const std::string& text : found->second) {
-        list.emplace_back(text, 1, static_cast<std::int64_t>(list.size()));
-      }
-    }
-    completion(std::move(list));
-  }
-  void learn(const ConversionCandidate&) override {}
-  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
-    completion({});
-  }
-  void reset() override {}
-
-  std::map<std::string, std::vector<std::string>> table;
-};
-
 class RomajiComposerTest : public ::testing::Test {
 protected:
   RomajiComposerTest()
-      : sink(std::make_shared<FieldSink>()), provider(std::make_shared<TableProvider>()),
+      : sink(std::make_shared<test::FakeField>()), provider(std::make_shared<test::FakeEngine>()),
         manager(CompositionManager::create(sink, provider)), composer(manager) {
+    sink->appends = true;
     manager->dateCandidates = false;
     manager->remembers = false;
   }
@@ -65,8 +31,8 @@ protected:
     }
   }
 
-  std::shared_ptr<FieldSink> sink;
-  std::shared_ptr<TableProvider> provider;
+  std::shared_ptr<test::FakeField> sink;
+  std::shared_ptr<test::FakeEngine> provider;
   std::shared_ptr<CompositionManager> manager;
   RomajiComposer composer;
 };
@@ -145,7 +111,7 @@ TEST_F(RomajiComposerTest, ForgetsWhatACommitTookAway) {
 }
 
 TEST_F(RomajiComposerTest, ForgetsEverythingOnceACandidateIsSelected) {
-  provider->table["か"] = {"化", "蚊"};
+  provider->table["か"] = {ConversionCandidate("化", 1, 0), ConversionCandidate("蚊", 1, 1)};
   type({"k", "a"});
   manager->selectNext();
   ASSERT_TRUE(manager->selectedIndex().has_value());

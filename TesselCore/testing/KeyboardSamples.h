@@ -1,21 +1,22 @@
 #pragma once
 // The learning records of a well-used keyboard, for benchmarks and the memory report: a
-// 5,000-word book, learned readings and usage features at their 20,000-usage cap. The same on
-// every run. Header-only: a program that uses one also links the library of its record.
+// 5,000-word book, learned readings and usage features at their 20,000-usage cap, and a quiet
+// host field and engine to compose with. The same on every run. Header-only: a program that uses
+// one also links the library of its record.
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
-#include "TesselCore/input/CandidateProvider.h"
 #include "TesselCore/input/LearnedChoices.h"
-#include "TesselCore/input/MarkedTextSink.h"
 #include "TesselCore/input/UsageFeatures.h"
+#include "TesselCore/testing/FakeEngine.h"
+#include "TesselCore/testing/FakeField.h"
 #include "TesselCore/testing/SampleText.h"
 #include "TesselCore/words/UserLexicon.h"
 
@@ -100,40 +101,28 @@ inline UsageFeatures fullUsageFeatures() {
   return built;
 }
 
-// A text field that ignores what it is given, after the text "今日は".
-class QuietField : public MarkedTextSink {
-public:
-  std::optional<std::string> contextBefore() const override { return "今日は"; }
-  void insert(std::string_view) override {}
-  void deleteBackward() override {}
-  void moveCursor(std::int64_t) override {}
-  void setMarked(std::string_view) override {}
-  void finishMarked(std::string_view) override {}
-};
+// A text field that records nothing and keeps nothing, after the text "今日は".
+inline std::shared_ptr<test::FakeField> quietField() {
+  auto field = std::make_shared<test::FakeField>(nullptr);
+  field->context = "今日は";
+  return field;
+}
 
-// A conversion engine that answers at once with `count` candidates 候補0, 候補1, ...; every
-// third covers the whole reading, the others all but its last character.
-class SampleEngine : public CandidateProvider {
-public:
-  explicit SampleEngine(int count) : count_(count) {}
-  void convert(std::string_view reading, CandidatesCompletion completion) override {
+// A conversion engine that records nothing and answers at once with `count` candidates 候補0,
+// 候補1, ...; every third covers the whole reading, the others all but its last character.
+inline std::shared_ptr<test::FakeEngine> sampleEngine(int count) {
+  auto engine = std::make_shared<test::FakeEngine>(nullptr);
+  engine->answer = [count](std::string_view reading) {
     std::vector<ConversionCandidate> list;
-    list.reserve(static_cast<std::size_t>(count_));
+    list.reserve(static_cast<std::size_t>(count));
     const auto length = static_cast<std::int64_t>(graphemeCount(reading));
-    for (int index = 0; index < count_; ++index) {
+    for (int index = 0; index < count; ++index) {
       list.emplace_back("候補" + std::to_string(index),
                         index % 3 == 0 ? length : std::max<std::int64_t>(1, length - 1), index);
     }
-    completion(std::move(list));
-  }
-  void learn(const ConversionCandidate&) override {}
-  void predictions(const ConversionCandidate&, PredictionsCompletion completion) override {
-    completion({});
-  }
-  void reset() override {}
-
-private:
-  int count_;
-};
+    return list;
+  };
+  return engine;
+}
 
 } // namespace tessel::testing
