@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -17,24 +16,22 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <sys/prctl.h>
-
 #include <algorithm>
-#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Quillon/testing/Daemon.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
 
 namespace quillon {
 namespace {
 
-constexpr int daemonStartTimeoutMs = fake::patientWaitMs;
-constexpr int daemonStopTimeoutMs = 5'000;
+using harness::Daemon;
+
 constexpr int browseTimeoutMs = fake::patientWaitMs;
 constexpr int signalTimeoutMs = fake::patientWaitMs;
 // A retry of the client, then the daemon's probing and announcing of the name.
@@ -71,58 +68,6 @@ bool writeFile(const QString& path, const QByteArray& contents) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
          file.write(contents) == contents.size();
 }
-
-// A daemon that the test started, stopped by its own process id when this goes. It also dies
-// with the test process, should that crash.
-class Daemon {
-public:
-  Daemon() = default;
-  Daemon(const Daemon&) = delete;
-  Daemon& operator=(const Daemon&) = delete;
-  ~Daemon() { stop(); }
-
-  // Starts the program and waits until its output shows `readyText`; the reason when it does
-  // not.
-  std::optional<std::string> start(const QString& program, const QStringList& arguments,
-                                   const QByteArray& readyText) {
-    output_.clear();
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process_.start(program, arguments);
-    const QDeadlineTimer deadline(daemonStartTimeoutMs);
-    for (;;) {
-      output_ += process_.readAll();
-      if (output_.contains(readyText)) {
-        return std::nullopt;
-      }
-      if (process_.state() == QProcess::NotRunning || deadline.hasExpired()) {
-        break;
-      }
-      process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-    }
-    const std::string failure =
-        program.toStdString() + " did not come up: " +
-        (process_.error() == QProcess::FailedToStart ? process_.errorString().toStdString()
-                                                     : output_.trimmed().toStdString());
-    stop();
-    return failure;
-  }
-
-  void stop() {
-    if (process_.state() == QProcess::NotRunning) {
-      return;
-    }
-    process_.terminate();
-    if (!process_.waitForFinished(daemonStopTimeoutMs)) {
-      process_.kill();
-      process_.waitForFinished(daemonStopTimeoutMs);
-    }
-  }
-
-private:
-  QProcess process_;
-  QByteArray output_;
-};
 
 // A bus daemon on the test bus's address that lets everybody own and call everything.
 std::optional<std::string> startBus(Daemon& daemon) {
