@@ -53,7 +53,9 @@ void ReadyWatcher::check() {
     }
   }
   const double idle = quietTime();
-  const bool verdict = tessel::MacRelay::isReady(role, valueSettable, idle, trusted, idleLimit_);
+  const bool takesText = valueSettable || !canType || canType();
+  const bool verdict =
+      takesText && tessel::MacRelay::isReady(role, valueSettable, idle, trusted, idleLimit_);
 
   if (idleTimer_) {
     scheduler_.cancel(*idleTimer_);
@@ -66,7 +68,7 @@ void ReadyWatcher::check() {
                                        watcher.idleTimer_.reset();
                                        watcher.check();
                                      }));
-  } else if (trusted && role && idle >= idleLimit_ && !wakeMonitor_) {
+  } else if (trusted && role && takesText && idle >= idleLimit_ && !wakeMonitor_) {
     wakeMonitor_ = true;
     input_->installNextInputMonitor(whileAlive(self_, [](ReadyWatcher& watcher) {
       watcher.removeWakeMonitor();

@@ -3,6 +3,7 @@
 // application switches and focus changes, re-checks when readiness would expire after the
 // quiet-time limit, and after expiry waits for the user's next input to check again.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,11 @@ public:
   void start() override;
   void check() override;
   void setLastInsert(tessel::Moment moment) override { lastInsert_ = moment; }
+
+  // Whether the desktop can type text now. A field whose value the accessibility layer cannot
+  // set takes text only by typing, so it is no ready field while this says false; absent, text
+  // can always be typed.
+  std::function<bool()> canType;
 
   // Moves the focus observation to the process; nothing when absent or already observed.
   void observe(std::optional<Accessibility::ProcessId> process);

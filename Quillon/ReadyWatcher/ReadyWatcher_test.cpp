@@ -69,6 +69,37 @@ TEST_F(ReadyWatcherTest, JudgesTheFocusedElement) {
   }
 }
 
+TEST_F(ReadyWatcherTest, WithoutTypingOnlyAFieldTheAccessibilityLayerCanSetIsReady) {
+  bool canType = false;
+  watcher->canType = [&] { return canType; };
+  const struct {
+    const char* name;
+    FocusedElement focused;
+    bool canType;
+    bool ready;
+  } cases[] = {
+      {"settable text field, no typing", textField, false, true},
+      {"text area that is not settable, no typing", FocusedElement{"AXTextArea", false}, false,
+       false},
+      {"text area that is not settable, typing", FocusedElement{"AXTextArea", false}, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    canType = c.canType;
+    accessibility->focused = c.focused;
+    input->idle = 5;
+    watcher->check();
+    EXPECT_EQ(verdicts.back(), c.ready);
+    EXPECT_EQ(watcher->hasIdleTimer(), c.ready);
+
+    // Input would not make a field ready that cannot take text: no monitor waits for it.
+    input->idle = 600;
+    watcher->check();
+    EXPECT_EQ(watcher->hasWakeMonitor(), c.ready);
+    watcher->removeWakeMonitor();
+  }
+}
+
 TEST_F(ReadyWatcherTest, RechecksWhenReadinessWouldExpireButNotSoonerThanOneSecond) {
   input->idle = 100;
   watcher->check();
