@@ -96,8 +96,9 @@ QString pairingTitle(int connected) {
 
 OnboardingWindow::OnboardingWindow(RelayModel& relay, AccessibilityTrust& trust,
                                    Scheduler& scheduler, std::function<void()> done,
-                                   QWidget* parent)
-    : QWidget(parent), relay_(relay), trust_(trust), scheduler_(scheduler), done_(std::move(done)) {
+                                   std::function<bool()> canType, QWidget* parent)
+    : QWidget(parent), relay_(relay), trust_(trust), scheduler_(scheduler), done_(std::move(done)),
+      canType_(std::move(canType)) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(windowWidth, windowHeight);
@@ -142,6 +143,7 @@ OnboardingWindow::OnboardingWindow(RelayModel& relay, AccessibilityTrust& trust,
   connect(&transition_, &QVariantAnimation::finished, permissionPage_, &QWidget::hide);
   showTransition(0);
   pairingPage_->hide();
+  updateTypingNote();
 
   connect(&relay_, &RelayModel::connectedChanged, this, [this](int connected) {
     pairingTitle_->setText(pairingTitle(connected));
@@ -232,6 +234,16 @@ QWidget* OnboardingWindow::makePairingPage() {
   explanation->setWordWrap(true);
   PanelStyle::setTextColor(*explanation, PanelStyle::secondary(explanation->palette()));
   texts->addWidget(explanation);
+  // Shown only while the desktop cannot type: AT-SPI then reaches only the fields it can set.
+  // Broken after the reason, so that no line ends inside a word.
+  typingNote_ = makeLabel(QStringLiteral("このデスクトップではキー入力を送れないため、\n"
+                                         "アクセシビリティで文字を入れられない入力欄には"
+                                         "入力できません。"),
+                          hintFontSize, QFont::Normal, page);
+  typingNote_->setObjectName(QStringLiteral("typingNote"));
+  typingNote_->setWordWrap(true);
+  PanelStyle::setTextColor(*typingNote_, PanelStyle::tertiary(typingNote_->palette()));
+  texts->addWidget(typingNote_);
   column->addLayout(texts);
 
   auto* later = new QPushButton(QStringLiteral("あとで"), page);
@@ -255,6 +267,8 @@ void OnboardingWindow::requestTrust() {
 
 void OnboardingWindow::applicationBecameActive() {
   relay_.refreshTrust();
+  // Back from the desktop's consent dialog, the typing route may have changed.
+  updateTypingNote();
   advanceIfTrusted();
 }
 
@@ -273,6 +287,7 @@ void OnboardingWindow::accessibilityChanged() {
 }
 
 void OnboardingWindow::showEvent(QShowEvent* event) {
+  updateTypingNote();
   if (relay_.trusted()) {
     setPage(1);
   }
@@ -294,12 +309,17 @@ void OnboardingWindow::advanceIfTrusted() {
   }
 }
 
+void OnboardingWindow::updateTypingNote() {
+  typingNote_->setVisible(canType_ && !canType_());
+}
+
 void OnboardingWindow::setPage(int page) {
   // Pages only go forward.
   if (page <= page_) {
     return;
   }
   page_ = page;
+  updateTypingNote();
   pairingPage_->show();
   transition_.start();
 }

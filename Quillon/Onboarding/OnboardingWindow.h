@@ -1,7 +1,8 @@
 #pragma once
 // The first-run window: it asks for the accessibility permission, without which no text can
-// be typed into other applications, then shows the pairing QR code. It moves on by itself
-// when the permission arrives and ends onboarding shortly after a phone connects.
+// be typed into other applications, then shows the pairing QR code, with a note where the
+// desktop cannot type text. It moves on by itself when the permission arrives and ends
+// onboarding shortly after a phone connects.
 
 #include <QVariantAnimation>
 #include <QWidget>
@@ -50,8 +51,11 @@ public:
   static constexpr double connectedCloseDelay = 0.8;
 
   // `done` ends onboarding; it may be called more than once, also after the window is gone.
+  // `canType` says whether the desktop can type text now (absent: it can); where it cannot, the
+  // pairing page says which fields the phone's text does not reach.
   OnboardingWindow(RelayModel& relay, AccessibilityTrust& trust, Scheduler& scheduler,
-                   std::function<void()> done, QWidget* parent = nullptr);
+                   std::function<void()> done, std::function<bool()> canType = {},
+                   QWidget* parent = nullptr);
 
   // 0 = permission page, 1 = pairing page.
   int page() const { return page_; }
@@ -77,6 +81,8 @@ private:
   QWidget* makePairingPage();
   // Turns to the pairing page once the permission is there.
   void advanceIfTrusted();
+  // Shows the note on typing while the desktop cannot type.
+  void updateTypingNote();
   void setPage(int page);
   void showTransition(double progress);
 
@@ -84,6 +90,7 @@ private:
   AccessibilityTrust& trust_;
   Scheduler& scheduler_;
   std::function<void()> done_;
+  std::function<bool()> canType_;
   int page_ = 0;
 
   QWidget* pageDots_ = nullptr;
@@ -92,6 +99,7 @@ private:
   QGraphicsOpacityEffect* permissionFade_ = nullptr;
   QGraphicsOpacityEffect* pairingFade_ = nullptr;
   QLabel* pairingTitle_ = nullptr;
+  QLabel* typingNote_ = nullptr;
   QVariantAnimation transition_;
 };
 

@@ -25,9 +25,10 @@ protected:
   void SetUp() override { widgettest::ensureWidgetApplication(); }
 
   // A window over the relay whose accessibility notices reach it, as the app frame wires them.
-  std::unique_ptr<OnboardingWindow> makeWindow(FakeRelay& relay) {
-    auto window = std::make_unique<OnboardingWindow>(*relay.model, *relay.fakes.trust,
-                                                     *relay.fakes.scheduler, [this] { ++dones_; });
+  std::unique_ptr<OnboardingWindow> makeWindow(FakeRelay& relay,
+                                               std::function<bool()> canType = {}) {
+    auto window = std::make_unique<OnboardingWindow>(
+        *relay.model, *relay.fakes.trust, *relay.fakes.scheduler, [this] { ++dones_; }, canType);
     relay.fakes.trust->onChanged = [raw = window.get()] { raw->accessibilityChanged(); };
     return window;
   }
@@ -181,6 +182,32 @@ TEST_F(OnboardingWindowTest, WithoutAKeyThePairingPageHasOnlyItsTextsAndButton) 
   EXPECT_TRUE(child<QPushButton>(*window, "laterButton").isVisible());
 }
 
+TEST_F(OnboardingWindowTest, SaysWhichFieldsItCannotReachWhileTheDesktopCannotType) {
+  {
+    FakeRelay relay(true);
+    auto window = makeWindow(relay);
+    window->show();
+    EXPECT_FALSE(child<QLabel>(*window, "typingNote").isVisible()) << "a desktop that types";
+  }
+  FakeRelay relay(false);
+  bool canType = true;
+  auto window = makeWindow(relay, [&] { return canType; });
+  window->show();
+  becomeActive();
+  relay.fakes.trust->trusted = true;
+  becomeActive();
+  ASSERT_EQ(window->page(), 1);
+  EXPECT_FALSE(child<QLabel>(*window, "typingNote").isVisible());
+
+  // The user refused the desktop's consent dialog and comes back to the window.
+  canType = false;
+  becomeActive();
+  const QLabel& note = child<QLabel>(*window, "typingNote");
+  EXPECT_TRUE(note.isVisible());
+  EXPECT_EQ(note.text(), QStringLiteral("このデスクトップではキー入力を送れないため、\nアクセシ"
+                                        "ビリティで文字を入れられない入力欄には入力できません。"));
+}
+
 TEST_F(OnboardingWindowTest, TextsNameThisComputerWhateverItIs) {
   FakeRelay relay(false);
   auto window = makeWindow(relay);
@@ -262,6 +289,12 @@ TEST_F(OnboardingRendering, BothPagesWithTheirDotsAndAScannableCode) {
     window->show();
     relay.connectPhone();
     renderWindow(*window, "onboarding-page1-connected.png");
+  }
+  {
+    FakeRelay relay;
+    auto window = makeWindow(relay, [] { return false; });
+    window->show();
+    renderWindow(*window, "onboarding-page1-no-typing.png");
   }
 }
 

@@ -61,12 +61,14 @@ void RelayApp::showOnboarding() {
   if (!onboarding_) {
     // The window's call-back holds the app without keeping it alive.
     const QPointer<RelayApp> self(this);
-    onboarding_ = std::make_unique<OnboardingWindow>(*relay_, relay_->accessibilityTrust(),
-                                                     relay_->scheduler(), [self] {
-                                                       if (self) {
-                                                         self->finishOnboarding();
-                                                       }
-                                                     });
+    onboarding_ = std::make_unique<OnboardingWindow>(
+        *relay_, relay_->accessibilityTrust(), relay_->scheduler(),
+        [self] {
+          if (self) {
+            self->finishOnboarding();
+          }
+        },
+        options_.canType);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       onboarding_->move(screen->availableGeometry().center() - onboarding_->rect().center());
     }

@@ -31,6 +31,9 @@ struct RelayAppOptions {
   std::function<void()> quit;
   // How the panel appears; by default what the desktop allows.
   std::optional<StatusDot::PanelMode> panelMode;
+  // Whether the desktop can type text; absent, it can. The first-run window says what it means
+  // when it cannot.
+  std::function<bool()> canType;
 };
 
 class RelayApp final : public QObject {
