@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Quillon/ReadyWatcher/ReadyWatcher.h"
+#include "Quillon/RelayApp/SessionRoutes.h"
 #include "Quillon/RelayModel/RelayKey.h"
 #include "Quillon/platform/linux/AtspiAccessibility.h"
 #include "Quillon/platform/linux/AtspiStatus.h"
@@ -12,9 +13,12 @@
 #include "Quillon/platform/linux/DesktopInserter.h"
 #include "Quillon/platform/linux/KeyFile.h"
 #include "Quillon/platform/linux/LogindWakeSource.h"
+#include "Quillon/platform/linux/MutterIdleActivity.h"
 #include "Quillon/platform/linux/NetlinkPathMonitor.h"
+#include "Quillon/platform/linux/PlatformLog.h"
 #include "Quillon/platform/linux/PskTlsListener.h"
 #include "Quillon/platform/linux/QtScheduler.h"
+#include "Quillon/platform/linux/ScreenSaverIdleActivity.h"
 #include "Quillon/platform/linux/SettingsLegacyKey.h"
 #include "Quillon/platform/linux/X11InputActivity.h"
 #include "Quillon/platform/linux/XTestKeyboard.h"
@@ -32,16 +36,54 @@ struct AccessibleText {
   AtspiTextInsertion insertion;
 };
 
-// Text goes in through AT-SPI when it can, else it is typed through XTest; keys are pressed
-// through XTest.
-std::unique_ptr<Inserter> makeInserter(std::shared_ptr<AtspiAccessibility> accessibility) {
+// Text goes in through AT-SPI when it can, else it is typed through the keyboard, which also
+// presses the keys.
+std::unique_ptr<Inserter> makeInserter(std::shared_ptr<AtspiAccessibility> accessibility,
+                                       std::shared_ptr<SyntheticKeyboard> keyboard) {
   const auto text = std::make_shared<AccessibleText>(std::move(accessibility));
   return std::make_unique<DesktopInserter>(
       [text](std::string_view inserted) {
         return text->insertion.insertViaAccessibility(inserted);
       },
-      std::make_shared<XTestKeyboard>(),
+      std::move(keyboard),
       [text](std::string_view typedText) { return text->insertion.watchTyping(typedText); });
+}
+
+// The idle source, when it answers; X11's always does, if only with an unknown idle time.
+std::unique_ptr<InputActivity> tryIdleSource(IdleSource source) {
+  switch (source) {
+  case IdleSource::compositorProtocol:
+    return nullptr;
+  case IdleSource::mutterIdleMonitor:
+    if (auto mutter = std::make_unique<MutterIdleActivity>(); mutter->isConnected()) {
+      return mutter;
+    }
+    return nullptr;
+  case IdleSource::freedesktopScreenSaver:
+    if (auto screenSaver = std::make_unique<ScreenSaverIdleActivity>();
+        screenSaver->isConnected()) {
+      return screenSaver;
+    }
+    return nullptr;
+  case IdleSource::x11:
+    break;
+  }
+  return std::make_unique<X11InputActivity>();
+}
+
+// The first idle source in the session's order that answers.
+std::pair<std::unique_ptr<InputActivity>, IdleSource> makeIdleSource(SessionType session) {
+  for (const IdleSource source : idleSourceOrder(session)) {
+    if (auto activity = tryIdleSource(source)) {
+      return {std::move(activity), source};
+    }
+  }
+  return {std::make_unique<X11InputActivity>(), IdleSource::x11};
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
 
 // The quiet-time limit: the environment's shorter one for tests, else the relay's.
@@ -58,7 +100,7 @@ double idleLimit() {
 
 } // namespace
 
-RelayServices makeLinuxRelayServices(QSettings& settings) {
+LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
   RelayServices services;
   services.scheduler = std::make_unique<QtScheduler>();
   services.trust = std::make_unique<AtspiStatus>();
@@ -67,11 +109,25 @@ RelayServices makeLinuxRelayServices(QSettings& settings) {
   services.pathMonitor = std::make_unique<NetlinkPathMonitor>();
   services.wakeSource = std::make_unique<LogindWakeSource>();
 
+  const SessionType session =
+      sessionType(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"));
+  auto [idle, idleSource] = makeIdleSource(session);
+  const TypingRoute route = TypingRoute::xtest;
+  std::shared_ptr<SyntheticKeyboard> keyboard = std::make_shared<XTestKeyboard>();
+  qCInfo(platformLog, "Session %s: idle time from %s, typing through %s",
+         tessel::toRaw(session).data(), tessel::toRaw(idleSource).data(),
+         tessel::toRaw(route).data());
+  if (session == SessionType::wayland && idleSource == IdleSource::x11) {
+    qCWarning(platformLog,
+              "The compositor offers no idle time; readiness sees only input to X clients");
+  }
+
   auto accessibility = std::make_shared<AtspiAccessibility>();
-  services.watcher =
-      std::make_unique<ReadyWatcher>(*services.trust, *services.scheduler, accessibility,
-                                     std::make_unique<X11InputActivity>(), idleLimit());
-  services.inserter = makeInserter(accessibility);
+  auto watcher = std::make_unique<ReadyWatcher>(*services.trust, *services.scheduler, accessibility,
+                                                std::move(idle), idleLimit());
+  watcher->canType = [keyboard] { return keyboard->isConnected(); };
+  services.watcher = std::move(watcher);
+  services.inserter = makeInserter(accessibility, keyboard);
 
   services.loadKey = [&settings] {
     KeyFile keyFile(KeyFile::defaultPath());
@@ -79,7 +135,7 @@ RelayServices makeLinuxRelayServices(QSettings& settings) {
     return loadRelayKey(keyFile, legacyKey, tessel::MacRelay::makeRelayKey);
   };
   services.peerName = computerName();
-  return services;
+  return {std::move(services), [keyboard] { return keyboard->isConnected(); }};
 }
 
 } // namespace quillon

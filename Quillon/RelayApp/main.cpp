@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
   quillon::RelayAppOptions options;
   options.loginItem =
       std::make_shared<quillon::XdgLoginItem>(quillon::XdgLoginItem::forCurrentUser());
-  quillon::RelayApp app(quillon::makeLinuxRelayServices(settings), settings, std::move(options));
+  auto desktop = quillon::makeLinuxRelayServices(settings);
+  options.canType = desktop.canType;
+  quillon::RelayApp app(std::move(desktop.services), settings, std::move(options));
   // The tray icon and the first-run window come once the event loop runs.
   QTimer::singleShot(0, &app, [&app] { app.finishLaunching(); });
   QApplication::exec();
