@@ -16,6 +16,7 @@
 #include "Quillon/platform/linux/MutterIdleActivity.h"
 #include "Quillon/platform/linux/NetlinkPathMonitor.h"
 #include "Quillon/platform/linux/PlatformLog.h"
+#include "Quillon/platform/linux/PortalKeyboard.h"
 #include "Quillon/platform/linux/PskTlsListener.h"
 #include "Quillon/platform/linux/QtScheduler.h"
 #include "Quillon/platform/linux/ScreenSaverIdleActivity.h"
@@ -81,6 +82,29 @@ std::pair<std::unique_ptr<InputActivity>, IdleSource> makeIdleSource(SessionType
   return {std::make_unique<X11InputActivity>(), IdleSource::x11};
 }
 
+// The session's typing route. The portal's consent is asked for now, before the first text: a
+// dialog that opened only when a text came would keep its first characters from arriving.
+std::pair<std::shared_ptr<SyntheticKeyboard>, TypingRoute> makeKeyboard(SessionType session,
+                                                                        QSettings& settings) {
+  const TypingRoute route = typingRoute(session, false);
+  switch (route) {
+  case TypingRoute::xtest:
+  case TypingRoute::virtualKeyboard:
+    break;
+  case TypingRoute::portal: {
+    auto portal = std::make_shared<PortalKeyboard>(
+        [&settings] { return settings.value(portalRestoreTokenKey).toString().toStdString(); },
+        [&settings](const std::string& token) {
+          settings.setValue(portalRestoreTokenKey, QString::fromStdString(token));
+          settings.sync();
+        });
+    portal->requestSession();
+    return {std::move(portal), route};
+  }
+  }
+  return {std::make_shared<XTestKeyboard>(), TypingRoute::xtest};
+}
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -112,8 +136,7 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
   const SessionType session =
       sessionType(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"));
   auto [idle, idleSource] = makeIdleSource(session);
-  const TypingRoute route = TypingRoute::xtest;
-  std::shared_ptr<SyntheticKeyboard> keyboard = std::make_shared<XTestKeyboard>();
+  const auto [keyboard, route] = makeKeyboard(session, settings);
   qCInfo(platformLog, "Session %s: idle time from %s, typing through %s",
          tessel::toRaw(session).data(), tessel::toRaw(idleSource).data(),
          tessel::toRaw(route).data());

@@ -11,6 +11,10 @@
 
 namespace quillon {
 
+// The preference that keeps the desktop portal's restore token, with which a later start gets
+// its remote desktop session without asking the user again.
+inline const QString portalRestoreTokenKey = QStringLiteral("portal.restoreToken");
+
 // Environment variable that shortens the quiet-time limit, in seconds (for end-to-end tests).
 inline constexpr const char* idleLimitVariable = "QUILLON_IDLE_LIMIT_SECONDS";
 
@@ -23,7 +27,8 @@ struct LinuxRelayServices {
 };
 
 // The services of this desktop, chosen by what the session offers (the choice goes to the log);
-// `settings` holds the legacy key preference and must outlive the services.
+// `settings` holds the legacy key preference and the portal's restore token and must outlive
+// the services.
 LinuxRelayServices makeLinuxRelayServices(QSettings& settings);
 
 } // namespace quillon
