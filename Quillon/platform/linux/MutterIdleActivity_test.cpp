@@ -96,9 +96,9 @@ protected:
     return fake::waitFor([&] { return monitor.calls().size() >= count; });
   }
 
-  // Runs the main loop until every message the monitor sent before has arrived: a call to the
-  // service is answered only after the signals it sent earlier.
-  void settle(MutterIdleActivity& activity) { activity.isConnected(); }
+  // Waits for a call to the service: its reply comes after every signal and reply the service
+  // sent before, so all of those have reached the process, and the main loop delivers them next.
+  static void settle(const MutterIdleActivity& activity) { activity.isConnected(); }
 
   FakeIdleMonitor& serveMonitor(uint firstWatch = 1) {
     return bus_.serve<FakeIdleMonitor>(monitorService, monitorPath, firstWatch);
