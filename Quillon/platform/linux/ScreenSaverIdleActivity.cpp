@@ -33,25 +33,28 @@ struct ScreenSaverIdleActivity::State {
     }
     asking = true;
     const int round = this->round;
+    const Clock::time_point asked = Clock::now();
     auto* pending =
         new QDBusPendingCallWatcher(bus.asyncCall(idleTimeCall(idleQuery), callTimeoutMs), &poll);
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, &poll,
-                     [this, round](QDBusPendingCallWatcher* call) {
+                     [this, round, asked](QDBusPendingCallWatcher* call) {
                        call->deleteLater();
                        asking = false;
                        if (round == this->round) {
-                         answered(idleMilliseconds(call->reply()));
+                         answered(idleMilliseconds(call->reply()), asked);
                        }
                      });
   }
 
-  void answered(std::optional<double> milliseconds) {
+  // Counted from when the question was sent, the last input seems no later than it was: a
+  // slow answer, or a main loop busy when it came, cannot pass for input.
+  void answered(std::optional<double> milliseconds, Clock::time_point asked) {
     if (!milliseconds || !onInput) {
       return;
     }
     const Clock::time_point lastInput =
-        Clock::now() - std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double, std::milli>(*milliseconds));
+        asked - std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double, std::milli>(*milliseconds));
     if (!baseline) {
       baseline = lastInput;
       return;

@@ -3,8 +3,8 @@
 // (org.freedesktop.ScreenSaver, object /org/freedesktop/ScreenSaver): GetSessionIdleTime, in
 // milliseconds as KDE's implementation answers. The service sends no signal on input, so the
 // next-input monitor asks for the idle time every pollInterval and fires once the last input
-// (the moment of asking less the idle time) has moved later than it was when the monitor was
-// installed by more than inputTolerance: the idle time fell back instead of growing with the
+// (the moment of asking less the idle time) has moved later than it was at the monitor's first
+// answer by more than inputTolerance: the idle time fell back instead of growing with the
 // clock. The relay's own typing counts as input here too; that costs the readiness watcher no
 // more than one check. Without the service nothing fails: the idle time is unknownIdleSeconds
 // and the monitor keeps asking until the service answers.
@@ -24,9 +24,9 @@ public:
   static constexpr int callTimeoutMs = 1000;
   // How often an installed monitor asks for the idle time.
   static constexpr std::chrono::milliseconds pollInterval{1000};
-  // How much later the last input must seem before it counts as new: the answers are taken at
-  // different moments of each call's round trip, and a service that counts in whole seconds
-  // rounds by up to one.
+  // How much later the last input must seem before it counts as new: the service reads its
+  // clock a little after each question is sent, and one that counts in whole seconds rounds by
+  // up to one.
   static constexpr std::chrono::milliseconds inputTolerance{1000};
 
   explicit ScreenSaverIdleActivity(QDBusConnection bus = QDBusConnection::sessionBus());
