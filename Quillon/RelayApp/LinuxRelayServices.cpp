@@ -1,6 +1,7 @@
 #include "Quillon/RelayApp/LinuxRelayServices.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "Quillon/ReadyWatcher/ReadyWatcher.h"
 #include "Quillon/RelayApp/SessionRoutes.h"
@@ -50,36 +51,45 @@ std::unique_ptr<Inserter> makeInserter(std::shared_ptr<AtspiAccessibility> acces
       [text](std::string_view typedText) { return text->insertion.watchTyping(typedText); });
 }
 
-// The idle source, when it answers; X11's always does, if only with an unknown idle time.
-std::unique_ptr<InputActivity> tryIdleSource(IdleSource source) {
+// An idle source that answers, with its name for the log.
+struct ChosenIdleSource {
+  std::unique_ptr<InputActivity> activity; // null when the source does not answer
+  IdleSource source;
+  std::string name;
+};
+
+// The source when it answers; X11's always does, if only with an unknown idle time.
+ChosenIdleSource tryIdleSource(IdleSource source) {
+  ChosenIdleSource chosen{nullptr, source, std::string(tessel::toRaw(source))};
   switch (source) {
   case IdleSource::compositorProtocol:
-    return nullptr;
+    break;
   case IdleSource::mutterIdleMonitor:
     if (auto mutter = std::make_unique<MutterIdleActivity>(); mutter->isConnected()) {
-      return mutter;
+      chosen.activity = std::move(mutter);
     }
-    return nullptr;
+    break;
   case IdleSource::freedesktopScreenSaver:
     if (auto screenSaver = std::make_unique<ScreenSaverIdleActivity>();
         screenSaver->isConnected()) {
-      return screenSaver;
+      chosen.activity = std::move(screenSaver);
     }
-    return nullptr;
+    break;
   case IdleSource::x11:
+    chosen.activity = std::make_unique<X11InputActivity>();
     break;
   }
-  return std::make_unique<X11InputActivity>();
+  return chosen;
 }
 
 // The first idle source in the session's order that answers.
-std::pair<std::unique_ptr<InputActivity>, IdleSource> makeIdleSource(SessionType session) {
+ChosenIdleSource makeIdleSource(SessionType session) {
   for (const IdleSource source : idleSourceOrder(session)) {
-    if (auto activity = tryIdleSource(source)) {
-      return {std::move(activity), source};
+    if (auto chosen = tryIdleSource(source); chosen.activity) {
+      return chosen;
     }
   }
-  return {std::make_unique<X11InputActivity>(), IdleSource::x11};
+  return tryIdleSource(IdleSource::x11);
 }
 
 // The session's typing route. The portal's consent is asked for now, before the first text: a
@@ -135,19 +145,18 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
 
   const SessionType session =
       sessionType(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"));
-  auto [idle, idleSource] = makeIdleSource(session);
+  ChosenIdleSource idle = makeIdleSource(session);
   const auto [keyboard, route] = makeKeyboard(session, settings);
   qCInfo(platformLog, "Session %s: idle time from %s, typing through %s",
-         tessel::toRaw(session).data(), tessel::toRaw(idleSource).data(),
-         tessel::toRaw(route).data());
-  if (session == SessionType::wayland && idleSource == IdleSource::x11) {
+         tessel::toRaw(session).data(), idle.name.c_str(), tessel::toRaw(route).data());
+  if (session == SessionType::wayland && idle.source == IdleSource::x11) {
     qCWarning(platformLog,
               "The compositor offers no idle time; readiness sees only input to X clients");
   }
 
   auto accessibility = std::make_shared<AtspiAccessibility>();
   auto watcher = std::make_unique<ReadyWatcher>(*services.trust, *services.scheduler, accessibility,
-                                                std::move(idle), idleLimit());
+                                                std::move(idle.activity), idleLimit());
   watcher->canType = [keyboard] { return keyboard->isConnected(); };
   services.watcher = std::move(watcher);
   services.inserter = makeInserter(accessibility, keyboard);
