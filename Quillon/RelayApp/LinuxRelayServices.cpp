@@ -94,8 +94,12 @@ ChosenIdleSource makeIdleSource(SessionType session) {
 
 // The session's typing route. The portal's consent is asked for now, before the first text: a
 // dialog that opened only when a text came would keep its first characters from arriving.
-std::pair<std::shared_ptr<SyntheticKeyboard>, TypingRoute> makeKeyboard(SessionType session,
-                                                                        QSettings& settings) {
+struct ChosenKeyboard {
+  std::shared_ptr<SyntheticKeyboard> keyboard;
+  TypingRoute route;
+};
+
+ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings) {
   const TypingRoute route = typingRoute(session, false);
   switch (route) {
   case TypingRoute::xtest:
@@ -146,9 +150,9 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
   const SessionType session =
       sessionType(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"));
   ChosenIdleSource idle = makeIdleSource(session);
-  const auto [keyboard, route] = makeKeyboard(session, settings);
+  const ChosenKeyboard typing = makeKeyboard(session, settings);
   qCInfo(platformLog, "Session %s: idle time from %s, typing through %s",
-         tessel::toRaw(session).data(), idle.name.c_str(), tessel::toRaw(route).data());
+         tessel::toRaw(session).data(), idle.name.c_str(), tessel::toRaw(typing.route).data());
   if (session == SessionType::wayland && idle.source == IdleSource::x11) {
     qCWarning(platformLog,
               "The compositor offers no idle time; readiness sees only input to X clients");
@@ -157,9 +161,10 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
   auto accessibility = std::make_shared<AtspiAccessibility>();
   auto watcher = std::make_unique<ReadyWatcher>(*services.trust, *services.scheduler, accessibility,
                                                 std::move(idle.activity), idleLimit());
-  watcher->canType = [keyboard] { return keyboard->isConnected(); };
+  const auto canType = [keyboard = typing.keyboard] { return keyboard->isConnected(); };
+  watcher->canType = canType;
   services.watcher = std::move(watcher);
-  services.inserter = makeInserter(accessibility, keyboard);
+  services.inserter = makeInserter(accessibility, typing.keyboard);
 
   services.loadKey = [&settings] {
     KeyFile keyFile(KeyFile::defaultPath());
@@ -167,7 +172,7 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
     return loadRelayKey(keyFile, legacyKey, tessel::MacRelay::makeRelayKey);
   };
   services.peerName = computerName();
-  return {std::move(services), [keyboard] { return keyboard->isConnected(); }};
+  return {std::move(services), canType};
 }
 
 } // namespace quillon

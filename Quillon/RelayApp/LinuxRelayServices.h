@@ -13,7 +13,7 @@ namespace quillon {
 
 // The preference that keeps the desktop portal's restore token, with which a later start gets
 // its remote desktop session without asking the user again.
-inline const QString portalRestoreTokenKey = QStringLiteral("portal.restoreToken");
+inline constexpr QLatin1StringView portalRestoreTokenKey("portal.restoreToken");
 
 // Environment variable that shortens the quiet-time limit, in seconds (for end-to-end tests).
 inline constexpr const char* idleLimitVariable = "QUILLON_IDLE_LIMIT_SECONDS";

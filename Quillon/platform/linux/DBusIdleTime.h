@@ -5,17 +5,17 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QString>
+#include <QLatin1StringView>
 #include <optional>
 
 namespace quillon {
 
 // Where the idle time is asked for.
 struct DBusIdleQuery {
-  QString service;
-  QString path;
-  QString interface;
-  QString method;
+  QLatin1StringView service;
+  QLatin1StringView path;
+  QLatin1StringView interface;
+  QLatin1StringView method;
 };
 
 // The call that asks for the idle time.

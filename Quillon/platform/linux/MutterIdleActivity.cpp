@@ -12,16 +12,16 @@
 namespace quillon {
 namespace {
 
-const QString monitorService = QStringLiteral("org.gnome.Mutter.IdleMonitor");
-const QString monitorPath = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
-const QString monitorInterface = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+constexpr QLatin1StringView monitorService("org.gnome.Mutter.IdleMonitor");
+constexpr QLatin1StringView monitorPath("/org/gnome/Mutter/IdleMonitor/Core");
+constexpr QLatin1StringView monitorInterface("org.gnome.Mutter.IdleMonitor");
 
-const DBusIdleQuery idleQuery{monitorService, monitorPath, monitorInterface,
-                              QStringLiteral("GetIdletime")};
+constexpr DBusIdleQuery idleQuery{monitorService, monitorPath, monitorInterface,
+                                  QLatin1StringView("GetIdletime")};
 
 constexpr double millisecondsPerSecond = 1000.0;
 
-QDBusMessage monitorCall(const QString& method) {
+QDBusMessage monitorCall(QLatin1StringView method) {
   return QDBusMessage::createMethodCall(monitorService, monitorPath, monitorInterface, method);
 }
 
@@ -102,7 +102,7 @@ private:
     firedWhilePlacing_.reset();
     const int round = ++round_;
     auto* pending = new QDBusPendingCallWatcher(
-        bus_.asyncCall(monitorCall(QStringLiteral("AddUserActiveWatch")),
+        bus_.asyncCall(monitorCall(QLatin1StringView("AddUserActiveWatch")),
                        MutterIdleActivity::callTimeoutMs),
         this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
@@ -131,7 +131,7 @@ private:
   void dropWatch() {
     // A watch still being placed is dropped when its answer comes.
     if (watch_ && bus_.isConnected()) {
-      QDBusMessage call = monitorCall(QStringLiteral("RemoveWatch"));
+      QDBusMessage call = monitorCall(QLatin1StringView("RemoveWatch"));
       call << *watch_;
       bus_.send(call);
     }

@@ -19,8 +19,8 @@
 namespace quillon {
 namespace {
 
-const QString monitorService = QStringLiteral("org.gnome.Mutter.IdleMonitor");
-const QString monitorPath = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
+constexpr QLatin1StringView monitorService("org.gnome.Mutter.IdleMonitor");
+constexpr QLatin1StringView monitorPath("/org/gnome/Mutter/IdleMonitor/Core");
 
 // The compositor's idle monitor as far as the relay uses it: user-active watches fire once, at
 // the next input, and are gone then. It records the calls it answers.

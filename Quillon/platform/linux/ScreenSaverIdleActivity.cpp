@@ -10,9 +10,10 @@
 namespace quillon {
 namespace {
 
-const DBusIdleQuery idleQuery{
-    QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-    QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetSessionIdleTime")};
+constexpr DBusIdleQuery idleQuery{QLatin1StringView("org.freedesktop.ScreenSaver"),
+                                  QLatin1StringView("/org/freedesktop/ScreenSaver"),
+                                  QLatin1StringView("org.freedesktop.ScreenSaver"),
+                                  QLatin1StringView("GetSessionIdleTime")};
 
 constexpr double millisecondsPerSecond = 1000.0;
 

@@ -25,8 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
-const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+constexpr QLatin1StringView screenSaverService("org.freedesktop.ScreenSaver");
+constexpr QLatin1StringView screenSaverPath("/org/freedesktop/ScreenSaver");
 
 // Long enough for the monitor to ask a few times.
 constexpr auto fewPolls = 3 * ScreenSaverIdleActivity::pollInterval;
