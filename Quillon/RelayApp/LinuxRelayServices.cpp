@@ -22,6 +22,8 @@
 #include "Quillon/platform/linux/QtScheduler.h"
 #include "Quillon/platform/linux/ScreenSaverIdleActivity.h"
 #include "Quillon/platform/linux/SettingsLegacyKey.h"
+#include "Quillon/platform/linux/WaylandInputActivity.h"
+#include "Quillon/platform/linux/WaylandVirtualKeyboard.h"
 #include "Quillon/platform/linux/X11InputActivity.h"
 #include "Quillon/platform/linux/XTestKeyboard.h"
 #include "TesselCore/relay/Pairing.h"
@@ -63,6 +65,10 @@ ChosenIdleSource tryIdleSource(IdleSource source) {
   ChosenIdleSource chosen{nullptr, source, std::string(tessel::toRaw(source))};
   switch (source) {
   case IdleSource::compositorProtocol:
+    if (auto wayland = std::make_unique<WaylandInputActivity>(); wayland->isConnected()) {
+      chosen.name = wayland->protocol();
+      chosen.activity = std::move(wayland);
+    }
     break;
   case IdleSource::mutterIdleMonitor:
     if (auto mutter = std::make_unique<MutterIdleActivity>(); mutter->isConnected()) {
@@ -92,19 +98,25 @@ ChosenIdleSource makeIdleSource(SessionType session) {
   return tryIdleSource(IdleSource::x11);
 }
 
-// The session's typing route. The portal's consent is asked for now, before the first text: a
-// dialog that opened only when a text came would keep its first characters from arriving.
+// A typing route and its keyboard.
 struct ChosenKeyboard {
   std::shared_ptr<SyntheticKeyboard> keyboard;
   TypingRoute route;
 };
 
+// The session's typing route. The portal's consent is asked for now, before the first text: a
+// dialog that opened only when a text came would keep its first characters from arriving.
 ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings) {
-  const TypingRoute route = typingRoute(session, false);
+  std::shared_ptr<WaylandVirtualKeyboard> virtualKeyboard;
+  if (session == SessionType::wayland) {
+    virtualKeyboard = std::make_shared<WaylandVirtualKeyboard>();
+  }
+  const TypingRoute route = typingRoute(session, virtualKeyboard && virtualKeyboard->isConnected());
   switch (route) {
   case TypingRoute::xtest:
-  case TypingRoute::virtualKeyboard:
     break;
+  case TypingRoute::virtualKeyboard:
+    return {std::move(virtualKeyboard), route};
   case TypingRoute::portal: {
     auto portal = std::make_shared<PortalKeyboard>(
         [&settings] { return settings.value(portalRestoreTokenKey).toString().toStdString(); },
