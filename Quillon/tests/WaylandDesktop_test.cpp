@@ -6,6 +6,9 @@
 // and line breaks arrives exactly by either route.
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
 
 #include <chrono>
 #include <memory>
@@ -177,6 +180,26 @@ INSTANTIATE_TEST_SUITE_P(Routes, WaylandInsertionTest, testing::Values(false, tr
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "VirtualKeyboard" : "Accessibility";
                          });
+
+// The app itself, started on the Wayland desktop, takes the compositor's idle notifications
+// (Debian 12's sway offers KDE's protocol, later ones also ext-idle-notify-v1) and its virtual
+// keyboard, and says so.
+TEST_F(WaylandDesktopTest, TheAppChoosesTheCompositorsIdleProtocolAndVirtualKeyboard) {
+  const std::unique_ptr<QProcess> app = session_.launch(QStringLiteral(QUILLON_APP));
+  const QRegularExpression chosen(
+      QStringLiteral("Session wayland: idle time from (ext-idle-notify-v1|org_kde_kwin_idle), "
+                     "typing through zwp_virtual_keyboard_manager_v1"));
+  QString errors;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        errors += QString::fromUtf8(app->readAllStandardError());
+        return chosen.match(errors).hasMatch();
+      },
+      windowTimeoutMs))
+      << errors.toStdString();
+  app->kill();
+  app->waitForFinished();
+}
 
 } // namespace
 } // namespace quillon
