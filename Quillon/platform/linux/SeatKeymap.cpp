@@ -1,0 +1,321 @@
+#include "Quillon/platform/linux/SeatKeymap.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+
+#include <sys/mman.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include "Quillon/platform/linux/PlatformLog.h"
+#include "TesselCore/base/FileDescriptor.h"
+
+namespace quillon {
+namespace {
+
+// wl_seat 5 has all that is used here: the keyboard's release request came with 3.
+constexpr std::uint32_t seatVersion = 5;
+constexpr std::uint32_t keyboardReleaseVersion = 3;
+constexpr std::uint32_t seatReleaseVersion = 5;
+
+using Context = std::unique_ptr<xkb_context, decltype(&xkb_context_unref)>;
+using Keymap = std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)>;
+
+} // namespace
+
+LayoutKeysyms keysymsByLayout(std::string_view keymapText) {
+  // A keymap from a compositor is whole: it includes nothing from the system's XKB files.
+  const Context context(xkb_context_new(static_cast<xkb_context_flags>(
+                            XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)),
+                        &xkb_context_unref);
+  if (!context) {
+    return {};
+  }
+  xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
+  // The text a compositor sends ends with a NUL.
+  keymapText = keymapText.substr(0, keymapText.find('\0'));
+  const Keymap keymap(xkb_keymap_new_from_buffer(context.get(), keymapText.data(),
+                                                 keymapText.size(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                 XKB_KEYMAP_COMPILE_NO_FLAGS),
+                      &xkb_keymap_unref);
+  if (!keymap) {
+    return {};
+  }
+  LayoutKeysyms layouts(xkb_keymap_num_layouts(keymap.get()));
+  const xkb_keycode_t lastKeycode = xkb_keymap_max_keycode(keymap.get());
+  for (xkb_layout_index_t layout = 0; layout < layouts.size(); ++layout) {
+    for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap.get()); keycode <= lastKeycode;
+         ++keycode) {
+      // A key with fewer layouts brings the index back into its range, as typing does.
+      const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap.get(), keycode, layout);
+      for (xkb_level_index_t level = 0; level < levels; ++level) {
+        const xkb_keysym_t* keysyms = nullptr;
+        const int count =
+            xkb_keymap_key_get_syms_by_level(keymap.get(), keycode, layout, level, &keysyms);
+        layouts[layout].insert(keysyms, keysyms + std::max(count, 0));
+      }
+    }
+  }
+  return layouts;
+}
+
+std::optional<bool> layoutsHold(const LayoutKeysyms& layouts, unsigned long keysym,
+                                std::optional<std::uint32_t> activeLayout) {
+  if (layouts.empty()) {
+    return std::nullopt;
+  }
+  if (activeLayout) {
+    return layouts[*activeLayout % layouts.size()].contains(keysym);
+  }
+  const auto holding = std::ranges::count_if(
+      layouts, [keysym](const auto& keysyms) { return keysyms.contains(keysym); });
+  if (holding == 0 || static_cast<std::size_t>(holding) == layouts.size()) {
+    return holding != 0;
+  }
+  return std::nullopt;
+}
+
+struct SeatKeymap::State {
+  wl_display* display = nullptr;
+  wl_registry* registry = nullptr;
+  wl_seat* seat = nullptr;
+  std::uint32_t seatName = 0;
+  wl_keyboard* keyboard = nullptr;
+  bool failed = false;
+  std::unique_ptr<QSocketNotifier> readNotifier;
+  std::unique_ptr<QSocketNotifier> writeNotifier;
+
+  LayoutKeysyms layouts;
+  // Known only while a surface of this client has the keyboard focus.
+  std::optional<std::uint32_t> activeLayout;
+
+  bool usable() const { return display != nullptr && !failed; }
+
+  void fail() {
+    if (!std::exchange(failed, true)) {
+      qCWarning(platformLog, "The connection to the Wayland compositor failed: the keyboard "
+                             "layout is no longer known");
+    }
+    // Disabled, not destroyed: this may run in one of their own signals.
+    readNotifier->setEnabled(false);
+    writeNotifier->setEnabled(false);
+    forgetKeymap();
+  }
+
+  void forgetKeymap() {
+    layouts.clear();
+    activeLayout.reset();
+  }
+
+  // Sends the queued requests; what the socket cannot take now goes once it can.
+  bool flush() {
+    if (!usable()) {
+      return false;
+    }
+    if (wl_display_flush(display) >= 0) {
+      writeNotifier->setEnabled(false);
+      return true;
+    }
+    if (errno == EAGAIN) {
+      writeNotifier->setEnabled(true);
+      return true;
+    }
+    fail();
+    return false;
+  }
+
+  // Reads the events that arrived and dispatches them, then sends the requests their listeners
+  // made. Called when the socket is readable, so the read does not wait.
+  void dispatchAvailable() {
+    if (!usable()) {
+      return;
+    }
+    // prepare_read refuses while events are queued: those are dispatched first.
+    while (wl_display_prepare_read(display) != 0) {
+      if (wl_display_dispatch_pending(display) < 0) {
+        fail();
+        return;
+      }
+    }
+    if (!flush()) {
+      wl_display_cancel_read(display);
+      return;
+    }
+    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+      fail();
+      return;
+    }
+    flush();
+  }
+
+  void dropKeyboard() {
+    if (keyboard != nullptr) {
+      if (wl_keyboard_get_version(keyboard) >= keyboardReleaseVersion) {
+        wl_keyboard_release(keyboard);
+      } else {
+        wl_keyboard_destroy(keyboard);
+      }
+      keyboard = nullptr;
+    }
+    forgetKeymap();
+  }
+
+  void dropSeat() {
+    dropKeyboard();
+    if (seat != nullptr) {
+      if (wl_seat_get_version(seat) >= seatReleaseVersion) {
+        wl_seat_release(seat);
+      } else {
+        wl_seat_destroy(seat);
+      }
+      seat = nullptr;
+    }
+  }
+
+  void takeKeymap(std::uint32_t format, tessel::FileDescriptor descriptor, std::uint32_t size) {
+    forgetKeymap();
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) {
+      qCInfo(platformLog, "The seat's keyboard has no XKB keymap: its layout is not known");
+      return;
+    }
+    // Private, and only read: the compositor may hand every client the same file.
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor.get(), 0);
+    if (text == MAP_FAILED) {
+      qCWarning(platformLog, "The seat's keymap could not be read: its layout is not known");
+      return;
+    }
+    layouts = keysymsByLayout(std::string_view(static_cast<const char*>(text), size));
+    munmap(text, size);
+    if (layouts.empty()) {
+      qCWarning(platformLog, "The seat's keymap did not compile: its layout is not known");
+    } else {
+      qCInfo(platformLog, "The seat's keymap holds %zu layout(s)", layouts.size());
+    }
+  }
+
+  static State& of(void* data) { return *static_cast<State*>(data); }
+
+  static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                     std::uint32_t version) {
+    State& state = of(data);
+    if (state.seat != nullptr || std::string_view(interface) != wl_seat_interface.name) {
+      return;
+    }
+    static const wl_seat_listener seatListener = {&State::capabilities, &State::seatNamed};
+    state.seat = static_cast<wl_seat*>(
+        wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, seatVersion)));
+    state.seatName = name;
+    wl_seat_add_listener(state.seat, &seatListener, &state);
+  }
+
+  static void globalRemoved(void* data, wl_registry*, std::uint32_t name) {
+    State& state = of(data);
+    if (state.seat != nullptr && name == state.seatName) {
+      state.dropSeat();
+    }
+  }
+
+  static void capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
+    State& state = of(data);
+    const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (hasKeyboard && state.keyboard == nullptr) {
+      static const wl_keyboard_listener keyboardListener = {&State::keymap,    &State::enter,
+                                                            &State::leave,     &State::key,
+                                                            &State::modifiers, &State::repeatInfo};
+      state.keyboard = wl_seat_get_keyboard(seat);
+      wl_keyboard_add_listener(state.keyboard, &keyboardListener, &state);
+    } else if (!hasKeyboard) {
+      state.dropKeyboard();
+    }
+  }
+
+  static void seatNamed(void*, wl_seat*, const char*) {}
+
+  static void keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                     std::uint32_t size) {
+    of(data).takeKeymap(format, tessel::FileDescriptor(fd), size);
+  }
+
+  static void enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+
+  static void leave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+    of(data).activeLayout.reset();
+  }
+
+  static void key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {
+  }
+
+  static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
+                        std::uint32_t, std::uint32_t group) {
+    of(data).activeLayout = group;
+  }
+
+  static void repeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+};
+
+SeatKeymap::SeatKeymap(const std::string& displayName) : state_(std::make_unique<State>()) {
+  const char* fromEnvironment = std::getenv("WAYLAND_DISPLAY");
+  const std::string name =
+      !displayName.empty() ? displayName : (fromEnvironment != nullptr ? fromEnvironment : "");
+  if (name.empty()) {
+    return; // not a Wayland session
+  }
+  State& state = *state_;
+  state.display = wl_display_connect(name.c_str());
+  if (state.display == nullptr) {
+    qCInfo(platformLog, "No Wayland compositor at %s: the keyboard layout is not known",
+           name.c_str());
+    return;
+  }
+  static const wl_registry_listener registryListener = {&State::global, &State::globalRemoved};
+  state.registry = wl_display_get_registry(state.display);
+  wl_registry_add_listener(state.registry, &registryListener, &state);
+
+  const int descriptor = wl_display_get_fd(state.display);
+  state.readNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+  QObject::connect(state.readNotifier.get(), &QSocketNotifier::activated,
+                   [&state] { state.dispatchAvailable(); });
+  state.writeNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Write);
+  state.writeNotifier->setEnabled(false);
+  QObject::connect(state.writeNotifier.get(), &QSocketNotifier::activated,
+                   [&state] { state.flush(); });
+  // The globals, the seat and its keymap arrive on the loop.
+  state.flush();
+}
+
+SeatKeymap::~SeatKeymap() {
+  State& state = *state_;
+  state.readNotifier.reset();
+  state.writeNotifier.reset();
+  if (state.keyboard != nullptr) {
+    wl_keyboard_destroy(state.keyboard);
+  }
+  if (state.seat != nullptr) {
+    wl_seat_destroy(state.seat);
+  }
+  if (state.registry != nullptr) {
+    wl_registry_destroy(state.registry);
+  }
+  if (state.display != nullptr) {
+    wl_display_disconnect(state.display);
+  }
+}
+
+bool SeatKeymap::isConnected() const {
+  return state_->usable() && wl_display_get_error(state_->display) == 0;
+}
+
+std::optional<bool> SeatKeymap::holds(unsigned long keysym) const {
+  if (!isConnected()) {
+    return std::nullopt;
+  }
+  return layoutsHold(state_->layouts, keysym, state_->activeLayout);
+}
+
+} // namespace quillon
