@@ -134,6 +134,7 @@ struct PortalKeyboard::State {
   QDBusConnection bus = QDBusConnection::sessionBus();
   LoadRestoreToken loadRestoreToken;
   StoreRestoreToken storeRestoreToken;
+  KeysymCheck holdsKeysym;
   bool portalOnBus = false;
   // The session ended because the portal left the bus: asked for again when it returns.
   bool lostWithPortal = false;
@@ -356,6 +357,24 @@ struct PortalKeyboard::State {
 
   void schedule() { stepTimer.start(0); }
 
+  // False when the check says that the compositor's layout lacks one of the keysyms: it would
+  // drop that key, and the portal would still answer it with success.
+  bool layoutHolds(const std::vector<unsigned long>& keysyms) const {
+    if (!holdsKeysym) {
+      return true;
+    }
+    for (const unsigned long keysym : keysyms) {
+      if (const std::optional<bool> held = holdsKeysym(keysym); held && !*held) {
+        qCWarning(platformLog,
+                  "Not typed through the desktop portal: the keyboard layout has no key for "
+                  "keysym 0x%lx",
+                  keysym);
+        return false;
+      }
+    }
+    return true;
+  }
+
   void finishFront(bool typed) {
     finished.emplace_back(std::move(jobs.front().done), typed);
     jobs.pop_front();
@@ -386,6 +405,12 @@ struct PortalKeyboard::State {
       }
       if (job.next == job.keysyms.size()) {
         finishFront(true);
+        continue;
+      }
+      // Checked against the layout of the moment its first key is due: a text that could not
+      // arrive whole sends nothing.
+      if (job.next == 0 && !layoutHolds(job.keysyms)) {
+        finishFront(false);
         continue;
       }
       if (keysInRun == keysPerRun) {
@@ -447,11 +472,12 @@ struct PortalKeyboard::State {
 };
 
 PortalKeyboard::PortalKeyboard(LoadRestoreToken loadRestoreToken,
-                               StoreRestoreToken storeRestoreToken)
+                               StoreRestoreToken storeRestoreToken, KeysymCheck holdsKeysym)
     : state_(std::make_unique<State>()) {
   State& state = *state_;
   state.loadRestoreToken = std::move(loadRestoreToken);
   state.storeRestoreToken = std::move(storeRestoreToken);
+  state.holdsKeysym = std::move(holdsKeysym);
   state.portalOnBus = portalReachable(state.bus);
   state.receiver.onResponse = [&state](const QString& path, uint code, const QVariantMap& results) {
     state.onResponse(path, code, results);
@@ -512,7 +538,7 @@ void PortalKeyboard::typeText(std::string_view utf8, TypingDone done) {
 bool PortalKeyboard::pressKey(std::string_view name) {
   State& state = *state_;
   const std::optional<unsigned long> keysym = Keysyms::keysymForKeyName(name);
-  if (!keysym || state.session != State::Session::started) {
+  if (!keysym || state.session != State::Session::started || !state.layoutHolds({*keysym})) {
     return false;
   }
   state.jobs.push_back({++state.jobsMade, {*keysym}, 0, {}, Clock::now()});

@@ -14,12 +14,18 @@
 // through its own keymap. A key the portal answers with an error makes the text untyped. The
 // portal forwards the keys to the desktop's backend without waiting for it, so a key that the
 // compositor itself drops (GNOME types only keysyms its current layout holds) still gets a
-// success reply: only a check of the field can tell.
+// success reply. So a text's keysyms are first checked against the compositor's current layout
+// (the check the caller gives, e.g. from the seat's keymap): a text with one that the layout
+// lacks ends untyped before any of its keys is sent, and a named key the layout lacks is not
+// pressed. Where the check does not know (no check, no keymap, or a keysym that only some of the
+// layouts hold while the active one is unknown), the keys go as before, and a key the compositor
+// drops is still acknowledged.
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +38,8 @@ public:
   // The restore token kept between runs (in the app's preferences); empty when there is none.
   using LoadRestoreToken = std::function<std::string()>;
   using StoreRestoreToken = std::function<void(const std::string& token)>;
+  // Whether the compositor's current layout has a key for the keysym; absent when not known.
+  using KeysymCheck = std::function<std::optional<bool>(unsigned long keysym)>;
 
   // How long a text waits for a session that is still being asked for before it ends untyped.
   // A restored session starts well within it; the phone gives up on a text after two seconds
@@ -45,8 +53,9 @@ public:
   static constexpr std::chrono::milliseconds keyReplyTimeout{2000};
 
   // Looks for the portal on the session bus (running, or started by the bus on the first
-  // call); asks for nothing yet. Empty functions keep no token.
-  PortalKeyboard(LoadRestoreToken loadRestoreToken, StoreRestoreToken storeRestoreToken);
+  // call); asks for nothing yet. Empty functions keep no token; an empty check knows nothing.
+  PortalKeyboard(LoadRestoreToken loadRestoreToken, StoreRestoreToken storeRestoreToken,
+                 KeysymCheck holdsKeysym = {});
   // Drops what is still to be typed, without calling its `done`, and closes the session.
   ~PortalKeyboard() override;
   PortalKeyboard(const PortalKeyboard&) = delete;
@@ -66,11 +75,13 @@ public:
 
   // Types the UTF-8 text after the texts and keys given before it, one key after the portal
   // answered the one before, in runs, on the event loop. `done` gets false when the session is not
-  // started (nor starts within startWait), ends on the way, or the portal refuses a key.
+  // started (nor starts within startWait), the check says that the layout lacks one of its
+  // keysyms when its turn comes (nothing sent), the session ends on the way, or the portal
+  // refuses a key.
   void typeText(std::string_view utf8, TypingDone done) override;
   // Presses and releases one of the six key names, after the texts given before it (true once it
-  // is queued: the portal's answer comes later); false, with nothing sent, for any other name or
-  // while the session is not started.
+  // is queued: the portal's answer comes later); false, with nothing sent, for any other name,
+  // while the session is not started, or when the check says that the layout lacks its keysym.
   bool pressKey(std::string_view name) override;
 
 private:

@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -236,12 +237,13 @@ protected:
     ASSERT_TRUE(portal.join());
   }
 
-  std::unique_ptr<PortalKeyboard> makeKeyboard() {
+  std::unique_ptr<PortalKeyboard> makeKeyboard(PortalKeyboard::KeysymCheck holdsKeysym = {}) {
     return std::make_unique<PortalKeyboard>([this] { return storedToken; },
                                             [this](const std::string& token) {
                                               storedToken = token;
                                               ++tokensStored;
-                                            });
+                                            },
+                                            std::move(holdsKeysym));
   }
 
   // Types the text and waits for its outcome.
@@ -353,6 +355,42 @@ TEST_F(PortalKeyboardTest, ARefusedKeyLeavesItsTextUntypedAndTheNextTextGoesOn) 
   EXPECT_EQ(type(*keyboard, "c"), true);
   EXPECT_EQ(portal.keys, taps({'a', 0x1000000 + 0x65E5, 'c'}))
       << "the text stops at the refused key";
+  EXPECT_TRUE(keyboard->isConnected());
+}
+
+TEST_F(PortalKeyboardTest, ATextWithAKeysymTheLayoutLacksSendsNothingAndTheNextGoesOn) {
+  // The layout as the check tells it: no 日 and no BackSpace; é only in some of its layouts.
+  const std::set<unsigned long> lacking = {0x1000000 + 0x65E5, XK_BackSpace};
+  const unsigned long unknown = 0xE9;
+  const auto keyboard = makeKeyboard([&](unsigned long keysym) -> std::optional<bool> {
+    if (keysym == unknown) {
+      return std::nullopt;
+    }
+    return !lacking.contains(keysym);
+  });
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+
+  // Given at once: the refused text sends none of its keys, not even those before 日, while the
+  // texts around it are typed whole.
+  std::vector<std::pair<int, bool>> outcomes;
+  keyboard->typeText("ab", [&](bool typed) { outcomes.emplace_back(1, typed); });
+  keyboard->typeText("c日d", [&](bool typed) { outcomes.emplace_back(2, typed); });
+  keyboard->typeText("e", [&](bool typed) { outcomes.emplace_back(3, typed); });
+  ASSERT_TRUE(fake::waitFor([&] { return outcomes.size() == 3; }));
+  EXPECT_EQ(outcomes, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}, {3, true}}));
+  EXPECT_EQ(portal.keys, taps({'a', 'b', 'e'}));
+
+  // What the check does not know goes as before.
+  portal.keys.clear();
+  EXPECT_EQ(type(*keyboard, "é"), true);
+  EXPECT_EQ(portal.keys, taps({0xE9}));
+
+  portal.keys.clear();
+  EXPECT_FALSE(keyboard->pressKey("delete"));
+  EXPECT_TRUE(keyboard->pressKey("return"));
+  ASSERT_TRUE(fake::waitFor([&] { return portal.keys.size() == 2; }));
+  EXPECT_EQ(portal.keys, taps({XK_Return}));
   EXPECT_TRUE(keyboard->isConnected());
 }
 
