@@ -29,13 +29,13 @@ using Keymap = std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)>;
 
 } // namespace
 
-LayoutKeysyms keysymsByLayout(std::string_view keymapText) {
+std::optional<LayoutKeysyms> keysymsByLayout(std::string_view keymapText) {
   // A keymap from a compositor is whole: it includes nothing from the system's XKB files.
   const Context context(xkb_context_new(static_cast<xkb_context_flags>(
                             XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)),
                         &xkb_context_unref);
   if (!context) {
-    return {};
+    return std::nullopt;
   }
   xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
   // The text a compositor sends ends with a NUL.
@@ -45,7 +45,7 @@ LayoutKeysyms keysymsByLayout(std::string_view keymapText) {
                                                  XKB_KEYMAP_COMPILE_NO_FLAGS),
                       &xkb_keymap_unref);
   if (!keymap) {
-    return {};
+    return std::nullopt;
   }
   LayoutKeysyms layouts(xkb_keymap_num_layouts(keymap.get()));
   const xkb_keycode_t lastKeycode = xkb_keymap_max_keycode(keymap.get());
@@ -67,10 +67,7 @@ LayoutKeysyms keysymsByLayout(std::string_view keymapText) {
 
 std::optional<bool> layoutsHold(const LayoutKeysyms& layouts, unsigned long keysym,
                                 std::optional<std::uint32_t> activeLayout) {
-  if (layouts.empty()) {
-    return std::nullopt;
-  }
-  if (activeLayout) {
+  if (activeLayout && !layouts.empty()) {
     return layouts[*activeLayout % layouts.size()].contains(keysym);
   }
   const auto holding = std::ranges::count_if(
@@ -91,7 +88,8 @@ struct SeatKeymap::State {
   std::unique_ptr<QSocketNotifier> readNotifier;
   std::unique_ptr<QSocketNotifier> writeNotifier;
 
-  LayoutKeysyms layouts;
+  // Absent until the seat's keyboard sent one that compiled.
+  std::optional<LayoutKeysyms> layouts;
   // Known only while a surface of this client has the keyboard focus.
   std::optional<std::uint32_t> activeLayout;
 
@@ -109,7 +107,7 @@ struct SeatKeymap::State {
   }
 
   void forgetKeymap() {
-    layouts.clear();
+    layouts.reset();
     activeLayout.reset();
   }
 
@@ -192,10 +190,10 @@ struct SeatKeymap::State {
     }
     layouts = keysymsByLayout(std::string_view(static_cast<const char*>(text), size));
     munmap(text, size);
-    if (layouts.empty()) {
+    if (!layouts) {
       qCWarning(platformLog, "The seat's keymap did not compile: its layout is not known");
     } else {
-      qCInfo(platformLog, "The seat's keymap holds %zu layout(s)", layouts.size());
+      qCInfo(platformLog, "The seat's keymap has %zu layout(s)", layouts->size());
     }
   }
 
@@ -312,10 +310,10 @@ bool SeatKeymap::isConnected() const {
 }
 
 std::optional<bool> SeatKeymap::holds(unsigned long keysym) const {
-  if (!isConnected()) {
+  if (!isConnected() || !state_->layouts) {
     return std::nullopt;
   }
-  return layoutsHold(state_->layouts, keysym, state_->activeLayout);
+  return layoutsHold(*state_->layouts, keysym, state_->activeLayout);
 }
 
 } // namespace quillon

@@ -24,13 +24,13 @@ namespace quillon {
 // For each layout of a keymap, every keysym that some key produces at some level of it.
 using LayoutKeysyms = std::vector<std::unordered_set<unsigned long>>;
 
-// The keysyms by layout of a keymap in XKB's text format, as compositors send it; no layouts
-// when the text does not compile.
-LayoutKeysyms keysymsByLayout(std::string_view keymapText);
+// The keysyms by layout of a keymap in XKB's text format, as compositors send it; absent when
+// the text does not compile. A keymap without keys has no layouts.
+std::optional<LayoutKeysyms> keysymsByLayout(std::string_view keymapText);
 
 // Whether the active layout holds the keysym (an index beyond the layouts wraps, as XKB wraps a
-// group); with no active layout known, true when every layout holds it and false when none
-// does. Absent when there are no layouts, or only some hold it while the active one is unknown.
+// group); with no active layout known, true when every layout holds it and false when none does
+// (as with no layouts at all). Absent when only some hold it while the active one is unknown.
 std::optional<bool> layoutsHold(const LayoutKeysyms& layouts, unsigned long keysym,
                                 std::optional<std::uint32_t> activeLayout);
 

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,14 @@ namespace quillon {
 namespace {
 
 constexpr unsigned long unicodeKeysymBase = 0x01000000;
+
+// A keymap as a virtual keyboard that has typed nothing yet sends it.
+constexpr std::string_view keymapWithoutKeys = R"keymap(xkb_keymap {
+xkb_keycodes "(unnamed)" { minimum = 8; maximum = 255; };
+xkb_types "(unnamed)" { };
+xkb_compatibility "(unnamed)" { };
+xkb_symbols "(unnamed)" { };
+};)keymap";
 
 // The keymap text of the layouts (with their variants, comma-separated like the layouts), as
 // xkbcommon writes it from the system's XKB rules; empty when they do not compile.
@@ -40,7 +50,9 @@ TEST(KeysymsByLayout, AUsKeymapHoldsLatinKeysAtEveryLevelAndNoKana) {
   ASSERT_FALSE(text.empty()) << "no XKB rules on this system";
   // As a compositor sends it: with the terminating NUL.
   text.push_back('\0');
-  const LayoutKeysyms layouts = keysymsByLayout(text);
+  const std::optional<LayoutKeysyms> compiled = keysymsByLayout(text);
+  ASSERT_TRUE(compiled);
+  const LayoutKeysyms& layouts = *compiled;
   ASSERT_EQ(layouts.size(), 1U);
 
   const struct {
@@ -68,7 +80,9 @@ TEST(KeysymsByLayout, AUsKeymapHoldsLatinKeysAtEveryLevelAndNoKana) {
 }
 
 TEST(KeysymsByLayout, TheActiveLayoutDecidesAKeysymThatOnlySomeLayoutsHold) {
-  const LayoutKeysyms layouts = keysymsByLayout(keymapText("us,jp", ",kana"));
+  const std::optional<LayoutKeysyms> compiled = keysymsByLayout(keymapText("us,jp", ",kana"));
+  ASSERT_TRUE(compiled);
+  const LayoutKeysyms& layouts = *compiled;
   ASSERT_EQ(layouts.size(), 2U);
 
   const struct {
@@ -96,15 +110,18 @@ TEST(KeysymsByLayout, TheActiveLayoutDecidesAKeysymThatOnlySomeLayoutsHold) {
   }
 }
 
-TEST(KeysymsByLayout, AKeymapThatDoesNotCompileTellsNothing) {
+TEST(KeysymsByLayout, AKeymapThatDoesNotCompileTellsNothingAndOneWithoutKeysHoldsNothing) {
   for (const std::string& text :
        {std::string(), std::string("xkb_keymap {"), keymapText("us").substr(0, 200)}) {
     SCOPED_TRACE(text);
-    const LayoutKeysyms layouts = keysymsByLayout(text);
-    EXPECT_TRUE(layouts.empty());
-    EXPECT_EQ(layoutsHold(layouts, XK_a, std::nullopt), std::nullopt);
-    EXPECT_EQ(layoutsHold(layouts, XK_a, 0), std::nullopt);
+    EXPECT_EQ(keysymsByLayout(text), std::nullopt);
   }
+
+  const std::optional<LayoutKeysyms> layouts = keysymsByLayout(keymapWithoutKeys);
+  ASSERT_TRUE(layouts);
+  EXPECT_TRUE(layouts->empty());
+  EXPECT_EQ(layoutsHold(*layouts, XK_a, std::nullopt), false);
+  EXPECT_EQ(layoutsHold(*layouts, XK_a, 0), false);
 }
 
 TEST(SeatKeymap, KnowsNothingWithoutACompositor) {
