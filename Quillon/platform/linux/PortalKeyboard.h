@@ -15,11 +15,11 @@
 // portal forwards the keys to the desktop's backend without waiting for it, so a key that the
 // compositor itself drops (GNOME types only keysyms its current layout holds) still gets a
 // success reply. So a text's keysyms are first checked against the compositor's current layout
-// (the check the caller gives, e.g. from the seat's keymap): a text with one that the layout
-// lacks ends untyped before any of its keys is sent, and a named key the layout lacks is not
-// pressed. Where the check does not know (no check, no keymap, or a keysym that only some of the
-// layouts hold while the active one is unknown), the keys go as before, and a key the compositor
-// drops is still acknowledged.
+// (the check the caller gives: SeatKeymap::holds, from the keymap the compositor hands its
+// clients): a text with one that the layout lacks ends untyped before any of its keys is sent,
+// and a named key the layout lacks is not pressed. Where the check does not know (no check, no
+// keymap, or a keysym that only some of the layouts hold while the active one is unknown), the keys
+// go as before, and a key the compositor drops is still acknowledged.
 
 #include <chrono>
 #include <cstddef>
