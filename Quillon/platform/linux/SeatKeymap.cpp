@@ -1,19 +1,14 @@
 #include "Quillon/platform/linux/SeatKeymap.h"
 
-#include <QObject>
-#include <QSocketNotifier>
-
 #include <sys/mman.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <string_view>
-#include <utility>
 
 #include "Quillon/platform/linux/PlatformLog.h"
+#include "Quillon/platform/linux/WaylandConnection.h"
 #include "TesselCore/base/FileDescriptor.h"
 
 namespace quillon {
@@ -22,7 +17,6 @@ namespace {
 // wl_seat 5 has all that is used here: the keyboard's release request came with 3.
 constexpr std::uint32_t seatVersion = 5;
 constexpr std::uint32_t keyboardReleaseVersion = 3;
-constexpr std::uint32_t seatReleaseVersion = 5;
 
 using Context = std::unique_ptr<xkb_context, decltype(&xkb_context_unref)>;
 using Keymap = std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)>;
@@ -79,77 +73,20 @@ std::optional<bool> layoutsHold(const LayoutKeysyms& layouts, unsigned long keys
 }
 
 struct SeatKeymap::State {
-  wl_display* display = nullptr;
-  wl_registry* registry = nullptr;
+  WaylandConnection connection;
   wl_seat* seat = nullptr;
-  std::uint32_t seatName = 0;
   wl_keyboard* keyboard = nullptr;
-  bool failed = false;
-  std::unique_ptr<QSocketNotifier> readNotifier;
-  std::unique_ptr<QSocketNotifier> writeNotifier;
 
   // Absent until the seat's keyboard sent one that compiled.
   std::optional<LayoutKeysyms> layouts;
   // Known only while a surface of this client has the keyboard focus.
   std::optional<std::uint32_t> activeLayout;
 
-  bool usable() const { return display != nullptr && !failed; }
-
-  void fail() {
-    if (!std::exchange(failed, true)) {
-      qCWarning(platformLog, "The connection to the Wayland compositor failed: the keyboard "
-                             "layout is no longer known");
-    }
-    // Disabled, not destroyed: this may run in one of their own signals.
-    readNotifier->setEnabled(false);
-    writeNotifier->setEnabled(false);
-    forgetKeymap();
-  }
+  explicit State(const std::string& displayName) : connection(displayName) {}
 
   void forgetKeymap() {
     layouts.reset();
     activeLayout.reset();
-  }
-
-  // Sends the queued requests; what the socket cannot take now goes once it can.
-  bool flush() {
-    if (!usable()) {
-      return false;
-    }
-    if (wl_display_flush(display) >= 0) {
-      writeNotifier->setEnabled(false);
-      return true;
-    }
-    if (errno == EAGAIN) {
-      writeNotifier->setEnabled(true);
-      return true;
-    }
-    fail();
-    return false;
-  }
-
-  // Reads the events that arrived and dispatches them, then sends the requests their listeners
-  // made. Called when the socket is readable, so the read does not wait.
-  void dispatchAvailable() {
-    if (!usable()) {
-      return;
-    }
-    // prepare_read refuses while events are queued: those are dispatched first.
-    while (wl_display_prepare_read(display) != 0) {
-      if (wl_display_dispatch_pending(display) < 0) {
-        fail();
-        return;
-      }
-    }
-    if (!flush()) {
-      wl_display_cancel_read(display);
-      return;
-    }
-    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
-      fail();
-      return;
-    }
-    flush();
   }
 
   void dropKeyboard() {
@@ -162,18 +99,6 @@ struct SeatKeymap::State {
       keyboard = nullptr;
     }
     forgetKeymap();
-  }
-
-  void dropSeat() {
-    dropKeyboard();
-    if (seat != nullptr) {
-      if (wl_seat_get_version(seat) >= seatReleaseVersion) {
-        wl_seat_release(seat);
-      } else {
-        wl_seat_destroy(seat);
-      }
-      seat = nullptr;
-    }
   }
 
   void takeKeymap(std::uint32_t format, tessel::FileDescriptor descriptor, std::uint32_t size) {
@@ -198,26 +123,6 @@ struct SeatKeymap::State {
   }
 
   static State& of(void* data) { return *static_cast<State*>(data); }
-
-  static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-                     std::uint32_t version) {
-    State& state = of(data);
-    if (state.seat != nullptr || std::string_view(interface) != wl_seat_interface.name) {
-      return;
-    }
-    static const wl_seat_listener seatListener = {&State::capabilities, &State::seatNamed};
-    state.seat = static_cast<wl_seat*>(
-        wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, seatVersion)));
-    state.seatName = name;
-    wl_seat_add_listener(state.seat, &seatListener, &state);
-  }
-
-  static void globalRemoved(void* data, wl_registry*, std::uint32_t name) {
-    State& state = of(data);
-    if (state.seat != nullptr && name == state.seatName) {
-      state.dropSeat();
-    }
-  }
 
   static void capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
     State& state = of(data);
@@ -257,56 +162,38 @@ struct SeatKeymap::State {
   static void repeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 };
 
-SeatKeymap::SeatKeymap(const std::string& displayName) : state_(std::make_unique<State>()) {
-  const char* fromEnvironment = std::getenv("WAYLAND_DISPLAY");
-  const std::string name =
-      !displayName.empty() ? displayName : (fromEnvironment != nullptr ? fromEnvironment : "");
-  if (name.empty()) {
-    return; // not a Wayland session
-  }
+SeatKeymap::SeatKeymap(const std::string& displayName)
+    : state_(std::make_unique<State>(displayName)) {
   State& state = *state_;
-  state.display = wl_display_connect(name.c_str());
-  if (state.display == nullptr) {
-    qCInfo(platformLog, "No Wayland compositor at %s: the keyboard layout is not known",
-           name.c_str());
+  if (!state.connection.isConnected()) {
+    qCInfo(platformLog, "No Wayland compositor: the keyboard layout is not known");
     return;
   }
-  static const wl_registry_listener registryListener = {&State::global, &State::globalRemoved};
-  state.registry = wl_display_get_registry(state.display);
-  wl_registry_add_listener(state.registry, &registryListener, &state);
-
-  const int descriptor = wl_display_get_fd(state.display);
-  state.readNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-  QObject::connect(state.readNotifier.get(), &QSocketNotifier::activated,
-                   [&state] { state.dispatchAvailable(); });
-  state.writeNotifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Write);
-  state.writeNotifier->setEnabled(false);
-  QObject::connect(state.writeNotifier.get(), &QSocketNotifier::activated,
-                   [&state] { state.flush(); });
-  // The globals, the seat and its keymap arrive on the loop.
-  state.flush();
+  state.seat = static_cast<wl_seat*>(state.connection.bind(&wl_seat_interface, seatVersion));
+  if (state.seat == nullptr) {
+    qCInfo(platformLog, "The Wayland compositor offers no seat: the keyboard layout is not known");
+    return;
+  }
+  static const wl_seat_listener seatListener = {&State::capabilities, &State::seatNamed};
+  wl_seat_add_listener(state.seat, &seatListener, &state);
+  // The keyboard and its keymap arrive on the loop; the requests that listeners make go out
+  // once the events are dispatched.
+  state.connection.setOnDispatched([&state] { state.connection.flush(); });
+  state.connection.flush();
 }
 
 SeatKeymap::~SeatKeymap() {
   State& state = *state_;
-  state.readNotifier.reset();
-  state.writeNotifier.reset();
   if (state.keyboard != nullptr) {
     wl_keyboard_destroy(state.keyboard);
   }
   if (state.seat != nullptr) {
     wl_seat_destroy(state.seat);
   }
-  if (state.registry != nullptr) {
-    wl_registry_destroy(state.registry);
-  }
-  if (state.display != nullptr) {
-    wl_display_disconnect(state.display);
-  }
 }
 
 bool SeatKeymap::isConnected() const {
-  return state_->usable() && wl_display_get_error(state_->display) == 0;
+  return state_->connection.isConnected();
 }
 
 std::optional<bool> SeatKeymap::holds(unsigned long keysym) const {

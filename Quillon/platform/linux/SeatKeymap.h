@@ -9,7 +9,7 @@
 // clients, so mostly it cannot know. A keysym that every layout holds is then held, one that no
 // layout holds is not, and one that only some layouts hold is not known.
 //
-// The connection is read on the main loop and never waited on.
+// The connection is a WaylandConnection of its own, read on the main loop.
 
 #include <cstdint>
 #include <memory>

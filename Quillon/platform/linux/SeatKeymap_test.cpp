@@ -1,7 +1,11 @@
 // The keysyms of a keymap by layout, from keymap texts that xkbcommon writes for named layouts,
-// as a compositor would send them; and a keymap without a compositor.
+// as a compositor would send them; the seat's keymap without a compositor and under a headless
+// one.
 
 #include "Quillon/platform/linux/SeatKeymap.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 #include <X11/keysym.h>
 #include <xkbcommon/xkbcommon.h>
@@ -13,6 +17,9 @@
 #include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/WaylandSession.h"
 
 namespace quillon {
 namespace {
@@ -139,6 +146,29 @@ TEST(SeatKeymap, KnowsNothingWithoutACompositor) {
   if (fromEnvironment != nullptr) {
     setenv("WAYLAND_DISPLAY", saved.c_str(), 1);
   }
+}
+
+TEST(SeatKeymap, FollowsTheKeymapOfTheKeyboardThatTypes) {
+  int argc = 1;
+  char name[] = "wayland_tests";
+  char* argv[] = {name};
+  const QCoreApplication application(argc, argv);
+  const harness::WaylandSession session;
+  if (!session.available()) {
+    GTEST_SKIP() << "no headless Wayland compositor: " << session.whyNot();
+  }
+  const SeatKeymap keymap(session.display());
+  EXPECT_TRUE(keymap.isConnected());
+  ASSERT_TRUE(fake::waitFor([&] { return keymap.holds(XK_Return).has_value(); }))
+      << "the seat's keymap arrives on the loop";
+
+  // Another client's virtual keyboard types: the seat takes its keymap, which holds exactly
+  // what it typed.
+  ASSERT_TRUE(session.typeAsUser({QStringLiteral("aあ")}));
+  ASSERT_TRUE(fake::waitFor([&] { return keymap.holds(unicodeKeysymBase + 0x3042) == true; }));
+  EXPECT_EQ(keymap.holds(XK_a), true);
+  EXPECT_EQ(keymap.holds(XK_kana_A), false);
+  EXPECT_EQ(keymap.holds(unicodeKeysymBase + 0x65E5), false);
 }
 
 } // namespace
