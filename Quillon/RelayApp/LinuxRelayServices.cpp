@@ -21,6 +21,7 @@
 #include "Quillon/platform/linux/PskTlsListener.h"
 #include "Quillon/platform/linux/QtScheduler.h"
 #include "Quillon/platform/linux/ScreenSaverIdleActivity.h"
+#include "Quillon/platform/linux/SeatKeymap.h"
 #include "Quillon/platform/linux/SettingsLegacyKey.h"
 #include "Quillon/platform/linux/WaylandInputActivity.h"
 #include "Quillon/platform/linux/WaylandVirtualKeyboard.h"
@@ -105,7 +106,9 @@ struct ChosenKeyboard {
 };
 
 // The session's typing route. The portal's consent is asked for now, before the first text: a
-// dialog that opened only when a text came would keep its first characters from arriving.
+// dialog that opened only when a text came would keep its first characters from arriving. The
+// portal acknowledges keys that the compositor then drops (GNOME types only what its layout
+// holds), so its texts are checked against the seat's keymap first.
 ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings) {
   std::shared_ptr<WaylandVirtualKeyboard> virtualKeyboard;
   if (session == SessionType::wayland) {
@@ -118,12 +121,14 @@ ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings) {
   case TypingRoute::virtualKeyboard:
     return {std::move(virtualKeyboard), route};
   case TypingRoute::portal: {
+    auto seatKeymap = std::make_shared<SeatKeymap>();
     auto portal = std::make_shared<PortalKeyboard>(
         [&settings] { return settings.value(portalRestoreTokenKey).toString().toStdString(); },
         [&settings](const std::string& token) {
           settings.setValue(portalRestoreTokenKey, QString::fromStdString(token));
           settings.sync();
-        });
+        },
+        [seatKeymap](unsigned long keysym) { return seatKeymap->holds(keysym); });
     portal->requestSession();
     return {std::move(portal), route};
   }
