@@ -26,7 +26,7 @@ protected:
 
   // A window over the relay whose accessibility notices reach it, as the app frame wires them.
   std::unique_ptr<OnboardingWindow> makeWindow(FakeRelay& relay,
-                                               std::function<bool()> canType = {}) {
+                                               const std::function<bool()>& canType = {}) {
     auto window = std::make_unique<OnboardingWindow>(
         *relay.model, *relay.fakes.trust, *relay.fakes.scheduler, [this] { ++dones_; }, canType);
     relay.fakes.trust->onChanged = [raw = window.get()] { raw->accessibilityChanged(); };

@@ -73,10 +73,10 @@ TEST_F(ReadyWatcherTest, WithoutTypingOnlyAFieldTheAccessibilityLayerCanSetIsRea
   bool canType = false;
   watcher->canType = [&] { return canType; };
   const struct {
-    const char* name;
+    const char* name = nullptr;
     FocusedElement focused;
-    bool canType;
-    bool ready;
+    bool canType = false;
+    bool ready = false;
   } cases[] = {
       {"settable text field, no typing", textField, false, true},
       {"text area that is not settable, no typing", FocusedElement{"AXTextArea", false}, false,

@@ -23,6 +23,7 @@ constexpr auto stopPollInterval = std::chrono::milliseconds(10);
 
 std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
   std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
   for (const std::string& string : strings) {
     pointers.push_back(const_cast<char*>(string.c_str()));
   }
@@ -183,8 +184,8 @@ bool isExecutableOnPath(const std::string& name) {
   std::string_view rest(path);
   while (!rest.empty()) {
     const std::size_t colon = rest.find(':');
-    const std::string directory(rest.substr(0, colon));
-    const std::string candidate = directory + "/" + name;
+    std::string candidate(rest.substr(0, colon));
+    candidate.append("/").append(name);
     if (access(candidate.c_str(), X_OK) == 0) {
       return true;
     }

@@ -409,7 +409,9 @@ struct Harness {
 
 TEST(CompositionManager, LateAnswerAfterManagerIsGoneDoesNothing) {
   Harness harness(false);
-  auto& [log, sink, provider, manager] = harness;
+  auto& log = harness.log;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   provider->table["か"] = {ConversionCandidate("蚊", 1, 0)};
   manager->insert("か");
   manager.reset();
@@ -420,7 +422,8 @@ TEST(CompositionManager, LateAnswerAfterManagerIsGoneDoesNothing) {
 
 TEST(CompositionManager, RepeatedAnswerDoesNotReplaceTheListUnderASelection) {
   Harness harness(false);
-  auto& [log, sink, provider, manager] = harness;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   manager->insert("かい");
   ASSERT_EQ(provider->pending.size(), 1u);
   auto completion = provider->pending.front().completion;
@@ -435,7 +438,8 @@ TEST(CompositionManager, RepeatedAnswerDoesNotReplaceTheListUnderASelection) {
 
 TEST(CompositionManager, RepeatedFocusAnswerDoesNotResetTheFocusSelection) {
   Harness harness(false);
-  auto& [log, sink, provider, manager] = harness;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   manager->insert("わたしは");
   manager->setFocus(3);
   ASSERT_EQ(provider->pending.size(), 2u);
@@ -472,7 +476,9 @@ TEST(CompositionManager, DateWordsEnterSecondAndTheirCommitLearnsNoChoice) {
 
 TEST(CompositionManager, GoneSinkStillUpdatesState) {
   Harness harness(true);
-  auto& [log, sink, provider, manager] = harness;
+  auto& log = harness.log;
+  auto& sink = harness.sink;
+  auto& manager = harness.manager;
   sink.reset();
   manager->insert("ab");
   EXPECT_EQ(manager->reading(), "ab");
@@ -482,7 +488,7 @@ TEST(CompositionManager, GoneSinkStillUpdatesState) {
 
 TEST(CompositionManager, HostDroppingItsReferenceInsideOnChangeFreesNothingUnderTheCall) {
   Harness harness(true);
-  auto& [log, sink, provider, manager] = harness;
+  auto& manager = harness.manager;
   std::weak_ptr<CompositionManager> watch = manager;
   manager->hooks.onChange = [&manager] { manager.reset(); };
   manager->insert("か");
@@ -491,7 +497,8 @@ TEST(CompositionManager, HostDroppingItsReferenceInsideOnChangeFreesNothingUnder
 
 TEST(CompositionManager, SelectNextFromOnChangeDuringAnswerKeepsSelectionInRange) {
   Harness harness(true);
-  auto& [log, sink, provider, manager] = harness;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   provider->table["かい"] = {ConversionCandidate("貝", 2, 0), ConversionCandidate("会", 2, 1)};
   int depth = 0;
   manager->hooks.onChange = [&] {
@@ -506,7 +513,8 @@ TEST(CompositionManager, SelectNextFromOnChangeDuringAnswerKeepsSelectionInRange
 
 TEST(CompositionManager, ContextAfterCallingBackInLeavesTheNewerAnswerInPlace) {
   Harness harness(true);
-  auto& [log, sink, provider, manager] = harness;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   provider->table["かんじ"] = {ConversionCandidate("漢字", 3, 0)};
   provider->table["かんじた"] = {ConversionCandidate("感じた", 4, 0)};
   UsageFeatures usage;
@@ -542,7 +550,7 @@ TEST(CompositionManager, HookTypingOnDuringARefreshLeavesTheNewerListCurrent) {
   for (const std::string hook : {"conversionReading", "alnumCompletions"}) {
     SCOPED_TRACE(hook);
     Harness harness(true);
-    auto& [log, sink, provider, manager] = harness;
+    auto& manager = harness.manager;
     bool typed = false;
     auto typeOn = [&] {
       if (!typed) {
@@ -572,7 +580,9 @@ TEST(CompositionManager, EditFromTheMarkedTextUpdateOfARefreshAsksOnce) {
   // onChange types on while the refresh shows the reading: the refresh of that edit asks for
   // the newer reading, and the outer refresh asks for nothing more.
   Harness harness(false);
-  auto& [log, sink, provider, manager] = harness;
+  auto& log = harness.log;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   manager->hooks.onChange = [&] {
     if (manager->reading() == "か") {
       manager->insert("き");
@@ -591,7 +601,8 @@ TEST(CompositionManager, HookReplacingItselfWhileRunningIsSafe) {
        {"conversionReading", "alnumCompletions", "loanwords", "emojiLookup", "contextAfter"}) {
     SCOPED_TRACE(hook);
     Harness harness(true);
-    auto& [log, sink, provider, manager] = harness;
+    auto& provider = harness.provider;
+    auto& manager = harness.manager;
     provider->table["かんじ"] = {ConversionCandidate("漢字", 3, 0)};
     UsageFeatures usage;
     usage.seed("かんじ", "幹事", 1, Moment{1});
@@ -640,7 +651,9 @@ TEST(CompositionManager, EditFromAQueuedStepDropsTheRestOfTheQueue) {
   // The edit clears the queue: the later step and the commit asked for before it are not
   // carried over to the new reading.
   Harness harness(false);
-  auto& [log, sink, provider, manager] = harness;
+  auto& log = harness.log;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   provider->table["かんじ"] = {ConversionCandidate("漢字", 3, 0),
                                ConversionCandidate("感じ", 3, 1)};
   provider->table["かんじな"] = {ConversionCandidate("漢字な", 4, 0)};
@@ -694,7 +707,8 @@ TEST(CompositionManager, EngineForgettingTheRunningCompletionLeavesTheAnswerSafe
 
 TEST(CompositionManager, LeftContextCutsTheMarkedTextByWholeClusters) {
   Harness harness(false);
-  auto& [log, sink, provider, manager] = harness;
+  auto& sink = harness.sink;
+  auto& manager = harness.manager;
   manager->insert("か");
   sink->context = "今日はか";
   EXPECT_EQ(manager->leftContext(), "今日は");
@@ -707,7 +721,8 @@ TEST(CompositionManager, LeftContextCutsTheMarkedTextByWholeClusters) {
 
 TEST(CompositionManager, KeyInputMayViewThePredictionsItEmpties) {
   Harness harness(true);
-  auto& [log, sink, provider, manager] = harness;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   provider->table["きょう"] = {ConversionCandidate("今日", 3, 0)};
   provider->predictionTable["今日"] = {"は", "も"};
   for (const bool replaces : {false, true}) {
@@ -757,7 +772,9 @@ TEST(CompositionManager, QuickUndoWindowIsInclusiveAtAnyStartingMoment) {
 
 TEST(CompositionManager, CandidateOfAReadingThatNoLongerStartsTheClustersIsNotCommitted) {
   Harness harness(false);
-  auto& [log, sink, provider, manager] = harness;
+  auto& log = harness.log;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   provider->table["か"] = {ConversionCandidate("蚊", 1, 0)};
   manager->insert("か");
   provider->pending.front().completion(provider->answerFor("か"));
@@ -773,7 +790,8 @@ TEST(CompositionManager, CandidateOfAReadingThatNoLongerStartsTheClustersIsNotCo
 
 TEST(CompositionManager, NotRememberingKeepsTheLastCommittedWordForTheNextPhrase) {
   Harness harness(true);
-  auto& [log, sink, provider, manager] = harness;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   provider->table["きょう"] = {ConversionCandidate("今日", 3, 0)};
   provider->table["は"] = {ConversionCandidate("葉", 1, 0)};
   provider->table["が"] = {ConversionCandidate("蛾", 1, 0)};
@@ -821,7 +839,9 @@ TEST(CompositionManager, TypingFromTheEmojiHookOfAPredictionRequestLeavesTheNewR
   // After a commit the emoji hook runs for the predictions; the host types on from inside it.
   // The committed word's predictions must not stand beside the new reading.
   Harness harness(true);
-  auto& [log, sink, provider, manager] = harness;
+  auto& log = harness.log;
+  auto& provider = harness.provider;
+  auto& manager = harness.manager;
   provider->table["ねこ"] = {ConversionCandidate("猫", 2, 0)};
   provider->table["さ"] = {ConversionCandidate("差", 1, 0)};
   provider->predictionTable["猫"] = {"が"};

@@ -27,7 +27,7 @@ public:
     std::optional<Clock::time_point> retryAt;
   };
 
-  KeycodePool(std::vector<int> spare, Clock::duration settle, Clock::duration reuse);
+  KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse);
 
   // The keycode that types the keysym now: bound to it, and settled.
   std::optional<int> keycodeFor(KeySym keysym, Clock::time_point now) const;
@@ -52,7 +52,7 @@ public:
 
 private:
   struct Slot {
-    int keycode;
+    int keycode = 0;
     std::optional<KeySym> keysym;
     Clock::time_point boundAt{};
     std::optional<Clock::time_point> pressedAt;

@@ -72,7 +72,7 @@ TEST(Keysyms, TypeACarriageReturnAndLineFeedAsOneReturnAndDropControls) {
 
 TEST(Keysyms, NameTheKeysOfTheSixKeyNamesAndNoOthers) {
   const struct {
-    const char* name;
+    const char* name = nullptr;
     std::optional<unsigned long> keysym;
   } cases[] = {
       {"return", XK_Return},

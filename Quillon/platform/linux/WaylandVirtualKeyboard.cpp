@@ -178,7 +178,7 @@ struct WaylandVirtualKeyboard::State {
     return written;
   }
 
-  void tap(int keycode) {
+  void tap(int keycode) const {
     const std::uint32_t time = millisecondsNow();
     const auto key = static_cast<std::uint32_t>(keycode - evdevToXkb);
     zwp_virtual_keyboard_v1_key(keyboard, time, key, WL_KEYBOARD_KEY_STATE_PRESSED);
