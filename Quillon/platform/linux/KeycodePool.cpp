@@ -6,7 +6,8 @@ namespace quillon {
 
 using Clock = KeycodePool::Clock;
 
-KeycodePool::KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse)
+KeycodePool::KeycodePool(const std::vector<int>& spare, Clock::duration settle,
+                         Clock::duration reuse)
     : settle_(settle), reuse_(reuse) {
   for (const int keycode : spare) {
     slots_.push_back({keycode, std::nullopt});
