@@ -1,201 +1,56 @@
-// The relay app on a private desktop (Xvfb, session bus, AT-SPI) with a window of two text
-// fields, driven by openssl s_client holding the pre-shared key: every character arrives once
-// and in order, acknowledgements match their ids, what cannot be carried out gets no reply,
-// and readiness follows focus and the quiet-time limit. Run once through accessibility and once
-// through XTest typing (the fields then offer accessibility tools no way to set their text).
+// The relay app end to end on a private X desktop (Xvfb, session bus, AT-SPI): the steps of
+// RelayEndToEnd.h, once through accessibility and once through XTest typing. The user is the
+// X server's own mouse, which XTest's devices do not stand in for.
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Quillon/platform/linux/AtspiStatus.h"
 #include "Quillon/testing/DesktopSession.h"
-#include "Quillon/testing/Fakes.h"
-#include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/RelayEndToEnd.h"
 #include "Quillon/testing/X11InputSource.h"
-#include "TesselCore/base/AtomicFile.h"
 
 namespace quillon {
 namespace {
 
-using fake::OpenSslClient;
-using fake::waitFor;
 using harness::DesktopSession;
 using harness::InputSource;
+using harness::Route;
 
-enum class Route { accessibility, typing };
-
-// Short enough to wait for in a test, long enough for each step to finish well inside it.
-constexpr int idleLimitSeconds = 8;
-constexpr int startTimeoutMs = 30'000;
-
-const std::string stateTrue = R"({"k":"state","ready":true})";
-const std::string stateFalse = R"({"k":"state","ready":false})";
-std::string ack(int id) {
-  return "{\"id\":" + std::to_string(id) + ",\"k\":\"ack\"}";
-}
-
-// A child program whose output lines the test waits for.
-class Child {
+class X11Desktop final : public harness::EndToEndDesktop {
 public:
-  explicit Child(std::unique_ptr<QProcess> process) : process_(std::move(process)) {
-    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput,
-                     [this] { output_ += process_->readAllStandardOutput(); });
-    QObject::connect(process_.get(), &QProcess::readyReadStandardError,
-                     [this] { errors_ += process_->readAllStandardError(); });
+  std::string whyNot() const override {
+    return session_.available() ? std::string() : "no private desktop: " + session_.whyNot();
   }
-  ~Child() {
-    process_->kill();
-    process_->waitForFinished();
+  std::unique_ptr<QProcess> launch(const QString& program,
+                                   const QStringList& arguments) const override {
+    return session_.launch(program, arguments);
   }
-  void send(const QByteArray& line) { process_->write(line + "\n"); }
-  bool waitForOutput(const QByteArray& text, int timeoutMs = fake::patientWaitMs) {
-    return waitFor([&] { return output_.contains(text); }, timeoutMs);
+  bool userActs() override {
+    if (!input_) {
+      input_ = std::make_unique<InputSource>(session_.display());
+    }
+    if (!input_->hasUserDevices()) {
+      return false;
+    }
+    input_->user(InputSource::Kind::motion);
+    return true;
   }
-  bool waitForError(const QRegularExpression& pattern, int timeoutMs = startTimeoutMs) {
-    return waitFor([&] { return pattern.match(QString::fromUtf8(errors_)).hasMatch(); }, timeoutMs);
-  }
-  QByteArray output() const { return output_; }
-  QByteArray errors() const { return errors_; }
-  void clearOutput() { output_.clear(); }
+  // XTest typing waits before it rebinds a keycode that a client may not have read yet.
+  bool typingOutlastsAHello() const override { return true; }
 
 private:
-  std::unique_ptr<QProcess> process_;
-  QByteArray output_;
-  QByteArray errors_;
+  DesktopSession& session_ = DesktopSession::shared();
+  std::unique_ptr<InputSource> input_;
 };
 
-class EndToEndTest : public testing::TestWithParam<Route> {
+class EndToEndTest : public harness::RelayEndToEndTest {
 protected:
-  void SetUp() override {
-    fake::ensureCoreApplication();
-    if (!desktop_.available()) {
-      GTEST_SKIP() << desktop_.whyNot();
-    }
-    // The app trusts accessibility only while the desktop has it switched on.
-    AtspiStatus status;
-    status.requestTrust();
-    ASSERT_TRUE(status.isTrusted());
+  harness::EndToEndDesktop& desktop() override { return desktop_; }
 
-    key_ = tessel::Bytes(32);
-    for (std::size_t index = 0; index < key_.size(); ++index) {
-      key_[index] = static_cast<std::uint8_t>(0xA0 + index);
-    }
-    ASSERT_TRUE(tessel::writeFileAtomically(
-        std::filesystem::path(home_.path().toStdString()) / "data" / "Quillon" / "relay.key",
-        std::string_view(reinterpret_cast<const char*>(key_.data()), key_.size())));
-
-    QStringList windowArguments;
-    if (GetParam() == Route::typing) {
-      windowArguments << "--plain-accessibility";
-    }
-    window_ = std::make_unique<Child>(desktop_.launch(QUILLON_FIELDS_WINDOW, windowArguments));
-    ASSERT_TRUE(window_->waitForOutput("ready", startTimeoutMs)) << window_->errors().toStdString();
-
-    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
-    qputenv("QUILLON_IDLE_LIMIT_SECONDS", QByteArray::number(idleLimitSeconds));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<Child>(desktop_.launch(QUILLON_APP));
-    qunsetenv("QT_QPA_PLATFORM");
-    const QRegularExpression listening("relay listening on port (\\d+)");
-    ASSERT_TRUE(app_->waitForError(listening)) << app_->errors().toStdString();
-    port_ = static_cast<std::uint16_t>(
-        listening.match(QString::fromUtf8(app_->errors())).captured(1).toUInt());
-  }
-
-  // The fields' text as the window itself holds it.
-  QJsonObject fields() {
-    window_->clearOutput();
-    window_->send("dump");
-    EXPECT_TRUE(window_->waitForOutput("}\n"));
-    const QByteArray line = window_->output().trimmed();
-    return QJsonDocument::fromJson(line.mid(line.lastIndexOf('\n') + 1)).object();
-  }
-
-  DesktopSession& desktop_ = DesktopSession::shared();
-  QTemporaryDir home_;
-  tessel::Bytes key_;
-  std::unique_ptr<Child> window_;
-  std::unique_ptr<Child> app_;
-  std::uint16_t port_ = 0;
+  X11Desktop desktop_;
 };
 
 TEST_P(EndToEndTest, EveryCharacterArrivesOnceAndReadinessFollowsTheDesktop) {
-  InputSource input(desktop_.display());
-  ASSERT_TRUE(input.hasUserDevices());
-  input.user(InputSource::Kind::motion); // the user is at the computer
-
-  OpenSslClient phone(port_, {key_});
-  phone.sendLine(R"({"k":"hello","v":1})");
-  ASSERT_TRUE(phone.waitForOutput(stateTrue))
-      << phone.output().toStdString() << app_->errors().toStdString();
-
-  phone.sendLine(R"({"k":"text","id":1,"text":"日本語の入力"})");
-  ASSERT_TRUE(phone.waitForOutput(ack(1)));
-  phone.sendLine(R"({"k":"text","id":2,"text":"😀𠮷か\u3099x"})");
-  ASSERT_TRUE(phone.waitForOutput(ack(2)));
-  phone.sendLine(R"({"k":"key","id":3,"text":"delete"})");
-  ASSERT_TRUE(phone.waitForOutput(ack(3)));
-  phone.sendLine(R"({"k":"key","id":4,"text":"return"})");
-  ASSERT_TRUE(phone.waitForOutput(ack(4)));
-
-  window_->send("focus area");
-  ASSERT_TRUE(window_->waitForOutput("focused area"));
-  phone.sendLine(R"({"k":"typed","id":5,"text":"二行目"})");
-  ASSERT_TRUE(phone.waitForOutput(ack(5)));
-
-  // A second phone is served while a long text is put in: when it has to be typed, its hello is
-  // answered before the text is done, and the text is acknowledged once it is.
-  OpenSslClient second(port_, {key_});
-  second.sendLine(R"({"k":"hello","v":1})");
-  ASSERT_TRUE(second.waitForOutput(stateTrue));
-  const std::string longText = "The quick brown fox jumps over the lazy dog いろはにほへと";
-  phone.sendLine(R"({"k":"text","id":20,"text":")" + longText + R"("})");
-  if (GetParam() == Route::typing) {
-    ASSERT_TRUE(waitFor([&] { return fields()["area"].toString() != QStringLiteral("二行目"); }));
-  }
-  second.sendLine(R"({"k":"hello","v":1})");
-  ASSERT_TRUE(waitFor([&] { return second.output().count(stateTrue.c_str()) >= 2; }));
-  if (GetParam() == Route::typing) {
-    EXPECT_FALSE(phone.output().contains(QByteArray::fromStdString(ack(20))));
-  }
-  ASSERT_TRUE(phone.waitForOutput(ack(20), startTimeoutMs));
-
-  // A key without a name of the six gets no answer; the hello after it shows the order.
-  phone.sendLine(R"({"k":"key","id":6,"text":"escape"})");
-  phone.sendLine(R"({"k":"hello","v":1})");
-  ASSERT_TRUE(waitFor([&] { return phone.output().count("\"state\"") >= 2; }));
-  EXPECT_FALSE(phone.output().contains(QByteArray::fromStdString(ack(6))));
-
-  const QJsonObject text = fields();
-  EXPECT_EQ(text["line"].toString().toStdString(), "日本語の入力😀𠮷か\u3099");
-  EXPECT_EQ(text["area"].toString().toStdString(), "二行目" + longText);
-
-  // Quiet past the limit: readiness ends, and nothing sent now is carried out or answered.
-  const auto statesFalse = [&] { return phone.output().count(stateFalse.c_str()); };
-  ASSERT_TRUE(waitFor([&] { return statesFalse() >= 1; }, (idleLimitSeconds + 10) * 1000));
-  phone.sendLine(R"({"k":"text","id":7,"text":"lost"})");
-  // The answer to a hello sent after it shows that the text has been handled.
-  phone.sendLine(R"({"k":"hello","v":1})");
-  ASSERT_TRUE(waitFor([&] { return statesFalse() >= 2; }));
-  // The user comes back: ready again, unasked.
-  const auto statesTrue = phone.output().count(stateTrue.c_str());
-  input.user(InputSource::Kind::motion);
-  ASSERT_TRUE(waitFor([&] { return phone.output().count(stateTrue.c_str()) > statesTrue; }));
-  EXPECT_FALSE(phone.output().contains(QByteArray::fromStdString(ack(7))));
-
-  // No field has the focus: no answer.
-  window_->send("focus button");
-  ASSERT_TRUE(window_->waitForOutput("focused button"));
-  phone.sendLine(R"({"k":"text","id":8,"text":"nowhere"})");
-  phone.sendLine(R"({"k":"hello","v":1})");
-  ASSERT_TRUE(waitFor([&] { return statesFalse() >= 4; })); // the focus change's, the hello's
-  EXPECT_FALSE(phone.output().contains(QByteArray::fromStdString(ack(8))));
-  EXPECT_EQ(fields()["area"].toString().toStdString(), "二行目" + longText);
+  everyCharacterArrivesOnceAndReadinessFollowsTheDesktop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, EndToEndTest, testing::Values(Route::accessibility, Route::typing),

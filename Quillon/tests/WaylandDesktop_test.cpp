@@ -3,7 +3,8 @@
 // the readiness watcher over AT-SPI and the compositor's idle notifications, and insertion
 // through AT-SPI or the compositor's virtual keyboard. Readiness follows focus and the user's
 // input, and does not drop while the user types into a native window; text with Japanese, emoji
-// and line breaks arrives exactly by either route.
+// and line breaks arrives exactly by either route. Then the app binary itself on that desktop,
+// driven by a phone-like TLS client through the steps of RelayEndToEnd.h.
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -28,6 +29,7 @@
 #include "Quillon/platform/linux/WaylandVirtualKeyboard.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/FieldsWindow.h"
+#include "Quillon/testing/RelayEndToEnd.h"
 #include "Quillon/testing/TlsClients.h"
 #include "Quillon/testing/WaylandSession.h"
 
@@ -200,6 +202,51 @@ TEST_F(WaylandDesktopTest, TheAppChoosesTheCompositorsIdleProtocolAndVirtualKeyb
   app->kill();
   app->waitForFinished();
 }
+
+// The desktop of the app's end-to-end steps: the user is a key on another client's virtual
+// keyboard that types nothing (a Shift), which is all the compositor can tell of a user.
+class WaylandEndToEndDesktop final : public harness::EndToEndDesktop {
+public:
+  std::string whyNot() const override {
+    return session_.available() ? std::string()
+                                : "no headless Wayland compositor: " + session_.whyNot();
+  }
+  std::unique_ptr<QProcess> launch(const QString& program,
+                                   const QStringList& arguments) const override {
+    return session_.launch(program, arguments);
+  }
+  bool userActs() override {
+    return session_.typeAsUser({QStringLiteral("-k"), QStringLiteral("Shift_L")});
+  }
+  // The virtual keyboard types a long text in a few runs of keys, faster than a hello's round
+  // trip.
+  bool typingOutlastsAHello() const override { return false; }
+
+private:
+  WaylandSession& session_ = WaylandSession::shared();
+};
+
+// The app on the Wayland desktop: ready while a native field has the focus and the user is
+// active, also while the user types on past the limit; Japanese, emoji and line breaks arrive
+// exactly through AT-SPI, and through the compositor's virtual keyboard where AT-SPI cannot set
+// the field.
+class WaylandEndToEndTest : public harness::RelayEndToEndTest {
+protected:
+  harness::EndToEndDesktop& desktop() override { return desktop_; }
+
+  WaylandEndToEndDesktop desktop_;
+};
+
+TEST_P(WaylandEndToEndTest, EveryCharacterArrivesOnceAndReadinessFollowsTheDesktop) {
+  everyCharacterArrivesOnceAndReadinessFollowsTheDesktop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, WaylandEndToEndTest,
+                         testing::Values(harness::Route::accessibility, harness::Route::typing),
+                         [](const testing::TestParamInfo<harness::Route>& info) {
+                           return info.param == harness::Route::accessibility ? "Accessibility"
+                                                                              : "VirtualKeyboard";
+                         });
 
 } // namespace
 } // namespace quillon
