@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,10 +210,13 @@ int main(int argc, char** argv) {
     }
     // Typing runs on the event loop: each text is timed until its last key is pressed.
     const auto type = [&](const std::string& text) {
-      bool done = false;
-      keyboard.typeText(text, [&done] { done = true; });
-      if (!fake::waitFor([&] { return done; }, arrivalTimeoutMs)) {
+      std::optional<bool> typed;
+      keyboard.typeText(text, [&typed](bool asTyped) { typed = asTyped; });
+      if (!fake::waitFor([&] { return typed.has_value(); }, arrivalTimeoutMs)) {
         fail("the typing did not end");
+      }
+      if (!*typed) {
+        fail("the display did not take the keys");
       }
     };
     // A toolkit that has just started takes longer over its first keymap reloads: warm it up.
