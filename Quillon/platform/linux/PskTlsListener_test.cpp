@@ -163,7 +163,10 @@ TEST_F(PskTlsRelayTest, ConnectionsThatNeverHandshakeDoNotKeepAPhoneOut) {
     QObject::connect(phone.get(), &QIODevice::readyRead, [&] { received += phone->readAll(); });
     phone->write(R"({"k":"hello","v":1})"
                  "\n");
-    EXPECT_TRUE(waitFor([&] { return received.contains(stateFalse.c_str()); }, 1000))
+    // Kept out, the phone would wait for the intruders' handshake deadline (ten seconds); a
+    // loaded machine may take a while to serve it even when it is let in.
+    EXPECT_TRUE(waitFor([&] { return received.contains(stateFalse.c_str()); },
+                        PskTlsListener::defaultHandshakeDeadlineMs / 3))
         << "no answer after " << served.elapsed() << " ms";
     phone.reset();
     ASSERT_TRUE(waitFor([&] { return model->connected() == 0; }));
