@@ -14,7 +14,7 @@ inline TesselSettings fullSettings() {
   settings.metrics = {54.5, 70, 48, 5.5};
   settings.landscapeMetrics = KeyMetrics{50, 66, 44, 5};
   settings.panelSide = PanelSide::left;
-  settings.zenzai = false;
+  settings.neuralEngine = false;
   settings.twoHands = true;
   settings.twoHandsSync = true;
   settings.twoHandsEmoji = false;

@@ -205,7 +205,8 @@ template <> std::vector<Fixture<TesselSettings>> fixtures() {
        R"("look":{"background":"17.black","face":"standard","text":"auto"},"name":"夜の庭",)"
        R"("note":"暗い地に緑","theme":{"draw":"float","face":"simple","palette":"matcha",)"
        R"("style":"standard"}},{"category":"mine","id":"mine.2","layout":{},"name":"",)"
-       R"("note":"","theme":{"style":"standard"}}],"nextReachOn":true,"openLeftKeys":false,)"
+       R"("note":"","theme":{"style":"standard"}}],"neuralEngine":false,"nextReachOn":true,)"
+       R"("openLeftKeys":false,)"
        R"("otherPosition":{"margin":2.5,"side":"right"},"panelSide":"left",)"
        R"("pointsPerMM":{"402x874@3":6.1,"744x1133@2":5.64},"positionIsOpen":true,)"
        R"("postureLayouts":{"closed":{"fullWidth":false,"keyScale":1.1,)"
@@ -219,7 +220,7 @@ template <> std::vector<Fixture<TesselSettings>> fixtures() {
        R"("face":"mincho","plate":"#112233","shape":"lines","style":"glowReturn"},)"
        R"("twoHands":true,"twoHandsEmoji":false,"twoHandsQwerty":"wide",)"
        R"("twoHandsSide":"left","twoHandsSync":true,"version":8,"voiceLang":"english",)"
-       R"("voiceModelRaw":"precise","zenzai":false})"},
+       R"("voiceModelRaw":"precise"})"},
   };
 }
 

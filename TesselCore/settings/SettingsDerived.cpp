@@ -8,11 +8,11 @@
 
 namespace tessel {
 
-bool TesselSettings::useZenzai() const {
-  return zenzai.value_or(true);
+bool TesselSettings::useNeuralEngine() const {
+  return neuralEngine.value_or(true);
 }
-void TesselSettings::setUseZenzai(bool on) {
-  zenzai = on;
+void TesselSettings::setUseNeuralEngine(bool on) {
+  neuralEngine = on;
 }
 bool TesselSettings::romajiInput() const {
   return romaji.value_or(true);

@@ -16,7 +16,7 @@ TEST(SettingsDerived, SwitchesReadTheirDefaultWhenAbsentAndTheStoredValueOtherwi
     std::optional<bool> S::*field;
     bool whenAbsent;
   } cases[] = {
-      {"useZenzai", &S::useZenzai, &S::setUseZenzai, &S::zenzai, true},
+      {"useNeuralEngine", &S::useNeuralEngine, &S::setUseNeuralEngine, &S::neuralEngine, true},
       {"romajiInput", &S::romajiInput, &S::setRomajiInput, &S::romaji, true},
       {"alnumCandidates", &S::alnumCandidates, &S::setAlnumCandidates, &S::alnum, true},
       {"showsReportEntry", &S::showsReportEntry, &S::setShowsReportEntry, &S::reportEntry, true},

@@ -59,7 +59,7 @@ struct TesselSettings {
   KeyMetrics metrics = standardMetrics;                                  // portrait key sizes
   std::optional<KeyMetrics> landscapeMetrics = standardLandscapeMetrics; // absent: use metrics
   std::optional<PanelSide> panelSide;                                    // see side()
-  std::optional<bool> zenzai;                                            // see useZenzai()
+  std::optional<bool> neuralEngine;                                      // see useNeuralEngine()
   std::optional<bool> twoHands;                                          // see twoHandsWhenOpen()
   std::optional<bool> twoHandsSync;                                      // see twoHandsSyncModes()
   std::optional<bool> twoHandsEmoji;            // older form of the two-hands emoji column
@@ -190,8 +190,8 @@ struct TesselSettings {
 
   // --- Derived values: effective switches (absent reads as the default named).
 
-  bool useZenzai() const; // default true
-  void setUseZenzai(bool on);
+  bool useNeuralEngine() const; // default true
+  void setUseNeuralEngine(bool on);
   bool romajiInput() const; // default true
   void setRomajiInput(bool on);
   bool alnumCandidates() const; // default true
@@ -315,7 +315,7 @@ inline constexpr auto jsonFields<TesselSettings> = std::tuple{
     field("metrics", &TesselSettings::metrics),
     field("landscapeMetrics", &TesselSettings::landscapeMetrics),
     field("panelSide", &TesselSettings::panelSide),
-    field("zenzai", &TesselSettings::zenzai),
+    field("neuralEngine", &TesselSettings::neuralEngine),
     field("twoHands", &TesselSettings::twoHands),
     field("twoHandsSync", &TesselSettings::twoHandsSync),
     field("twoHandsEmoji", &TesselSettings::twoHandsEmoji),

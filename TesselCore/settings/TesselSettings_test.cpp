@@ -109,7 +109,7 @@ TEST(TesselSettings, AWrongTypeOrAFailingSubRecordFailsTheRecord) {
       {"twoHandsQwerty", R"(["split"])"},
       {"panelSide", R"("up")"},
       {"twoHandsSide", R"("Left")"},
-      {"zenzai", R"("true")"},
+      {"neuralEngine", R"("true")"},
       {"voiceLang", R"("german")"},
       {"voiceModelRaw", R"("fast")"},
       {"labelScale", R"("big")"},
@@ -155,6 +155,11 @@ TEST(TesselSettings, SomeMembersReadForgivingly) {
       {"landscapeMetrics", R"(null)", with([](auto& s) { s.landscapeMetrics.reset(); })},
       {"feel", R"(null)", TesselSettings{}},
       {"swipeDirection", R"("any")", TesselSettings{}},
+      // The engine switch's key before its rename is not read: the switch stays absent, which
+      // reads as on, and the rest of the record loads.
+      {"\x7a"
+       "enzai",
+       R"(false)", TesselSettings{}},
       // Looks and themes never fail the record.
       {"look", R"({"key":"nope","face":"heavy"})",
        with([](auto& s) { s.look = KeyLook{.face = KeyFace::heavy}; })},

@@ -1,10 +1,10 @@
-#include "TesselCore/appstate/ZenzaiCrashGuard.h"
+#include "TesselCore/appstate/NeuralCrashGuard.h"
 
 #include <limits>
 
 namespace tessel {
 
-ZenzaiCrashGuard ZenzaiCrashGuard::recordingCrash(double now) const {
+NeuralCrashGuard NeuralCrashGuard::recordingCrash(double now) const {
   // A NaN difference fails the comparison and starts a new series.
   const bool continues = now - lastCrash <= seriesWindow;
   std::int64_t next = 1;
@@ -15,7 +15,7 @@ ZenzaiCrashGuard ZenzaiCrashGuard::recordingCrash(double now) const {
   return {next, now};
 }
 
-bool ZenzaiCrashGuard::isResting(double now) const {
+bool NeuralCrashGuard::isResting(double now) const {
   double rest = 0;
   if (count >= 3) {
     rest = restAfterThree;

@@ -1,4 +1,4 @@
-#include "TesselCore/appstate/ZenzaiCrashGuard.h"
+#include "TesselCore/appstate/NeuralCrashGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,19 @@ namespace {
 constexpr double hour = 3600;
 constexpr double day = 86400;
 
-TEST(ZenzaiCrashGuard, EachCrashInTheWeekLengthensTheRest) {
+TEST(NeuralCrashGuard, EachCrashInTheWeekLengthensTheRest) {
   const double start = 1'000'000;
-  const ZenzaiCrashGuard first = ZenzaiCrashGuard{0, 0}.recordingCrash(start);
-  EXPECT_EQ(first, (ZenzaiCrashGuard{1, start}));
+  const NeuralCrashGuard first = NeuralCrashGuard{0, 0}.recordingCrash(start);
+  EXPECT_EQ(first, (NeuralCrashGuard{1, start}));
   EXPECT_TRUE(first.isResting(start + 3599));
   EXPECT_FALSE(first.isResting(start + 3600));
 
-  const ZenzaiCrashGuard second = first.recordingCrash(start + 2 * day);
-  EXPECT_EQ(second, (ZenzaiCrashGuard{2, start + 2 * day}));
+  const NeuralCrashGuard second = first.recordingCrash(start + 2 * day);
+  EXPECT_EQ(second, (NeuralCrashGuard{2, start + 2 * day}));
   EXPECT_TRUE(second.isResting(start + 3 * day - 1));
   EXPECT_FALSE(second.isResting(start + 3 * day));
 
-  const ZenzaiCrashGuard third = second.recordingCrash(start + 4 * day);
+  const NeuralCrashGuard third = second.recordingCrash(start + 4 * day);
   EXPECT_EQ(third.count, 3);
   EXPECT_TRUE(third.isResting(start + 11 * day - 1));
   EXPECT_FALSE(third.isResting(start + 11 * day));
@@ -31,16 +31,16 @@ TEST(ZenzaiCrashGuard, EachCrashInTheWeekLengthensTheRest) {
   EXPECT_EQ(third.recordingCrash(start + 5 * day).count, 4);
 }
 
-TEST(ZenzaiCrashGuard, SeriesEndsAfterAWeek) {
-  const ZenzaiCrashGuard guard{2, 0};
+TEST(NeuralCrashGuard, SeriesEndsAfterAWeek) {
+  const NeuralCrashGuard guard{2, 0};
   EXPECT_EQ(guard.recordingCrash(7 * day).count, 3); // exactly the window
   EXPECT_EQ(guard.recordingCrash(7 * day + 1).count, 1);
-  EXPECT_EQ(guard.recordingCrash(8 * day), (ZenzaiCrashGuard{1, 8 * day}));
+  EXPECT_EQ(guard.recordingCrash(8 * day), (NeuralCrashGuard{1, 8 * day}));
 }
 
-TEST(ZenzaiCrashGuard, RestBoundaries) {
+TEST(NeuralCrashGuard, RestBoundaries) {
   const struct {
-    ZenzaiCrashGuard guard;
+    NeuralCrashGuard guard;
     double now;
     bool resting;
   } cases[] = {
@@ -56,13 +56,13 @@ TEST(ZenzaiCrashGuard, RestBoundaries) {
   }
 }
 
-TEST(ZenzaiCrashGuard, BadStoredValuesNeitherOverflowNorRest) {
+TEST(NeuralCrashGuard, BadStoredValuesNeitherOverflowNorRest) {
   constexpr auto max = std::numeric_limits<std::int64_t>::max();
-  EXPECT_EQ((ZenzaiCrashGuard{max, 0}.recordingCrash(1).count), max);
+  EXPECT_EQ((NeuralCrashGuard{max, 0}.recordingCrash(1).count), max);
   // A difference that cannot be compared starts a new series and does not rest.
-  const ZenzaiCrashGuard fromNaN = ZenzaiCrashGuard{3, std::nan("")}.recordingCrash(50);
-  EXPECT_EQ(fromNaN, (ZenzaiCrashGuard{1, 50}));
-  const ZenzaiCrashGuard atNaN = ZenzaiCrashGuard{3, 50}.recordingCrash(std::nan(""));
+  const NeuralCrashGuard fromNaN = NeuralCrashGuard{3, std::nan("")}.recordingCrash(50);
+  EXPECT_EQ(fromNaN, (NeuralCrashGuard{1, 50}));
+  const NeuralCrashGuard atNaN = NeuralCrashGuard{3, 50}.recordingCrash(std::nan(""));
   EXPECT_EQ(atNaN.count, 1);
   EXPECT_FALSE(atNaN.isResting(60));
   EXPECT_FALSE(atNaN.isResting(std::nan("")));

@@ -6,7 +6,7 @@
 
 namespace tessel {
 
-struct ZenzaiCrashGuard {
+struct NeuralCrashGuard {
   // Seconds within which a crash continues the series.
   static constexpr double seriesWindow = 604800; // 7 days
   // Seconds of rest after one, two, and three or more crashes.
@@ -19,11 +19,11 @@ struct ZenzaiCrashGuard {
 
   // The record after a crash at `now`: the series goes on when the previous crash lies at most
   // seriesWindow back, and starts anew otherwise (also when the times cannot be compared).
-  ZenzaiCrashGuard recordingCrash(double now) const;
+  NeuralCrashGuard recordingCrash(double now) const;
   // True while the rest for `count` crashes has not passed since the last one.
   bool isResting(double now) const;
 
-  bool operator==(const ZenzaiCrashGuard&) const = default;
+  bool operator==(const NeuralCrashGuard&) const = default;
 };
 
 } // namespace tessel
