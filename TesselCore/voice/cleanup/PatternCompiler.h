@@ -5,11 +5,11 @@
 //
 // A compiled pattern is immutable and shared; each search makes its own matcher, since a
 // matcher is not thread-safe and keeps a reference to its input. An engine error during a
-// search or a replacement (stack or time limit) leaves the text unchanged.
+// search or a replacement (stack or time limit) leaves the text unchanged. A search may be
+// limited to the sites of its pattern's matches (`MatchSites.h`), on a text sorted by the site
+// table of its rule set (`ScannedText.h`).
 
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,9 +17,11 @@
 #include <vector>
 
 #include <unicode/regex.h>
-#include <unicode/ucptrie.h>
-#include <unicode/uniset.h>
 #include <unicode/unistr.h>
+
+#include "TesselCore/voice/cleanup/MatchSites.h"
+#include "TesselCore/voice/cleanup/PatternMatch.h"
+#include "TesselCore/voice/cleanup/ScannedText.h"
 
 namespace tessel {
 
@@ -47,48 +49,6 @@ struct DefinedAt {
 Pattern builtInPattern(std::u16string_view pattern, std::string_view ruleSet,
                        DefinedAt where = {__builtin_FILE(), __builtin_LINE()});
 
-// Where the matches of a pattern can lie, so that a search tries only those places and skips
-// a text that cannot hold a match. Written beside the pattern by whoever writes it, as facts of
-// the pattern: every match is non-empty and begins with a character of `starts`, or with one
-// of `words` when there are any; when `lead` is not empty, a match is characters of `lead` up
-// to a character of `anchor` (a set that shares none with `lead`) and then goes on as it will;
-// when `behind` is not empty, the character before a match is one of `behind` (its look-behind
-// asks so), or, with `orTextStart`, the match begins the text; and a text with no character of
-// one of the `needs` sets has no match. The searches below then find exactly the matches that a
-// search of every place finds. (ICU's own search tests a character class at each place, or runs
-// the whole pattern there when it begins with a look-behind.)
-struct MatchSites {
-  icu::UnicodeSet starts;
-  std::vector<icu::UnicodeString> words;
-  icu::UnicodeSet lead;
-  icu::UnicodeSet anchor;
-  icu::UnicodeSet behind;
-  bool orTextStart = false;
-  std::vector<icu::UnicodeSet> needs;
-};
-
-// The sites, frozen; the start set is the first characters of the words when there are words.
-std::shared_ptr<const MatchSites> matchSites(MatchSites sites);
-
-// The set of a built-in ICU set pattern ("[0-9０-９]"); a pattern that does not compile stops
-// the process, as builtInPattern does.
-icu::UnicodeSet builtInSet(std::u16string_view pattern, std::string_view ruleSet);
-
-// The sets of built-in set patterns, in order.
-std::vector<icu::UnicodeSet> builtInSets(std::initializer_list<std::u16string_view> patterns,
-                                         std::string_view ruleSet);
-
-// The first characters of the words.
-icu::UnicodeSet firstCharacters(const std::vector<icu::UnicodeString>& words);
-
-// Sites from built-in set patterns.
-std::shared_ptr<const MatchSites> builtInSites(std::u16string_view starts,
-                                               std::initializer_list<std::u16string_view> needs,
-                                               std::string_view ruleSet);
-
-// Whether the text has a character of every `needs` set of the sites.
-bool mayMatch(const MatchSites& sites, const icu::UnicodeString& text);
-
 // A pattern and the template that replaces each of its matches ("$1" inserts group 1), with the
 // sites of its matches when they are known (null: searched everywhere).
 struct PatternRule {
@@ -96,110 +56,6 @@ struct PatternRule {
   icu::UnicodeString replacement;
   std::shared_ptr<const MatchSites> sites;
 };
-
-// One match: the whole match and each capture group, as UTF-16 ranges; an unmatched group has
-// start -1.
-struct PatternMatch {
-  struct Span {
-    std::int32_t start = -1;
-    std::int32_t end = -1;
-  };
-  std::vector<Span> groups; // [0] is the whole match
-
-  std::int32_t start() const { return groups[0].start; }
-  std::int32_t end() const { return groups[0].end; }
-  // The text of group `index`, empty when it did not take part or does not exist.
-  icu::UnicodeString group(const icu::UnicodeString& text, std::size_t index) const;
-};
-
-// What a replacement appends to the output for a match.
-using MatchWriter = std::function<void(const PatternMatch&, icu::UnicodeString&)>;
-
-// The sets of the sites of a rule set's rules in one table: ICU's code point trie gives each
-// character its class, the characters that the same sets hold (equal sets share a bit, at most
-// 64 sets and 255 classes), so that one pass over a text sorts its characters for every rule,
-// and a search reads the class of a character where it would test the character against the
-// sets. Built once per rule set.
-class SiteTable {
-public:
-  // What a class is to one member: held by its starts, lead, anchor or behind set.
-  enum ClassFlag : std::uint8_t { inStarts = 1, inLead = 2, inAnchor = 4, inBehind = 8 };
-  // The bits of one member's sets; `lead` and `anchor` are 0 when its lead is empty, `behind`
-  // when its behind is; and the member's flags of each class.
-  struct Bits {
-    std::uint64_t starts = 0;
-    std::uint64_t lead = 0;
-    std::uint64_t anchor = 0;
-    std::uint64_t behind = 0;
-    bool orTextStart = false;
-    std::uint64_t needs = 0; // one bit for each `needs` set
-    std::vector<std::uint8_t> classFlags;
-  };
-  // The bits of all the characters of a sorted text together, and whether it has a surrogate.
-  struct Sorted {
-    std::uint64_t present = 0;
-    bool surrogates = false;
-  };
-
-  // A table that does not build (over 64 sets or 255 classes, or an ICU error) stops the
-  // process, naming the rule set, as builtInPattern does.
-  SiteTable(std::vector<std::shared_ptr<const MatchSites>> members, std::string_view ruleSet);
-
-  // The bits of the member's sets; null for sites that are not a member.
-  const Bits* bitsOf(const MatchSites& sites) const;
-  // The bits of the sets that hold the characters of a class.
-  std::uint64_t classBits(std::uint8_t characterClass) const { return classBits_[characterClass]; }
-  // The class of the character.
-  std::uint8_t classOf(UChar32 character) const;
-  // Writes the class of each unit's character to `classes` (both units of a surrogate pair get
-  // the class of their character).
-  Sorted sort(const char16_t* units, std::int32_t length, std::uint8_t* classes) const;
-
-private:
-  std::vector<std::shared_ptr<const MatchSites>> members_;
-  std::vector<Bits> memberBits_;
-  icu::LocalUCPTriePointer classes_;     // character to its class
-  std::vector<std::uint64_t> classBits_; // class to the bits of its sets
-};
-
-// A text with the classes of its characters under a site table (both units of a surrogate pair
-// carry the class of their character), and the bits of all its characters together. The
-// searching and replacing helpers below keep the classes in step with the text; a caller that
-// changes the text in another way hands the new text to `assign`.
-class ScannedText {
-public:
-  ScannedText(const SiteTable& table, icu::UnicodeString text);
-
-  const icu::UnicodeString& text() const { return text_; }
-  const SiteTable& table() const { return *table_; }
-  // The bits of the sets that hold the character whose unit is at `index`.
-  std::uint64_t bitsAt(std::int32_t index) const {
-    return table_->classBits(classes_[static_cast<std::size_t>(index)]);
-  }
-  const std::uint8_t* classData() const { return classes_.data(); }
-  std::uint64_t presentBits() const { return present_; }
-
-  // Replaces the text and sorts the new one.
-  void assign(icu::UnicodeString text);
-  // Replaces each match, left to right, by what `write` appends for it, sorting only the text
-  // written when no surrogate is near (one unit is then one character, whatever its neighbours).
-  void replace(const std::vector<PatternMatch>& matches, const MatchWriter& write);
-  // Moves the text out, leaving this empty.
-  icu::UnicodeString take();
-
-private:
-  void scan();
-
-  const SiteTable* table_;
-  icu::UnicodeString text_;
-  std::vector<std::uint8_t> classes_;
-  std::vector<std::uint8_t> spareClasses_; // the classes a replacement builds, kept for the next
-  std::uint64_t present_ = 0;
-  bool surrogates_ = false;
-};
-
-// mayMatch by the classes of a scanned text; sites outside its table are tested by their sets.
-bool mayMatch(const MatchSites& sites, const ScannedText& text);
 
 // The pattern text `before` + "(?:" + the words, each quoted and joined by "|" + ")" + `after`.
 icu::UnicodeString alternationSource(std::u16string_view before,
@@ -241,11 +97,6 @@ void replaceAll(const icu::RegexPattern& pattern, icu::UnicodeString& text,
 void replaceAll(const icu::RegexPattern& pattern, ScannedText& text,
                 const icu::UnicodeString& replacement, const MatchSites& sites);
 void replaceAll(const PatternRule& rule, ScannedText& text);
-
-// The text with each match, left to right, replaced by what `write` appends for it.
-icu::UnicodeString replacedMatches(const icu::UnicodeString& text,
-                                   const std::vector<PatternMatch>& matches,
-                                   const MatchWriter& write);
 
 // Every non-overlapping match, left to right; empty on an engine error.
 std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const icu::UnicodeString& text);
