@@ -4,6 +4,7 @@
 #include "TesselCore/base/IcuText.h"
 #include "TesselCore/base/KanaFold.h"
 #include "TesselCore/base/Utf16.h"
+#include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/FeatureFields.h"
 
 #include <algorithm>
@@ -187,46 +188,16 @@ constexpr std::size_t windowBytes = std::size_t{4} * 1024;
 constexpr std::size_t longestWordBytes = 256;
 
 // MeCab groups a run of characters of one class into an unknown word and looks for the run's end
-// from each of its characters, so a run of n characters costs n * n / 2 steps. A run longer than
-// this is cut into pieces of this many characters before MeCab sees it; the words of such a run
-// may then differ from those of one parse.
+// from each of its characters (CharacterClasses.h), so a run of n characters costs n * n / 2
+// steps. A run of characters that all share a class that groups, longer than this, is cut into
+// pieces of this many characters before MeCab sees it; the words of such a run may then differ
+// from those of one parse. Nothing else is cut: a stretch where letters, digits and symbols
+// alternate costs MeCab little, and the windows bound what it costs.
 constexpr std::size_t longestRunCharacters = 256;
 
 // MeCab's white space (IPADIC's SPACE class): skipped between words.
 bool isMecabSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
-}
-
-// IPADIC's character classes (char.def) coarsened, so that two neighbouring characters that
-// MeCab may put into one run always share a bit: hiragana, katakana and kanji each alone, and
-// everything else together. The CJK symbols block holds both symbols and kanji (々, 〇).
-enum RunClass : unsigned { hiraganaRun = 1, katakanaRun = 2, kanjiRun = 4, otherRun = 8 };
-
-unsigned runClassOf(UChar32 c) {
-  struct Block {
-    UChar32 first;
-    UChar32 last;
-    unsigned runClass;
-  };
-  static constexpr Block blocks[] = {
-      {0x2E80, 0x2EF3, kanjiRun},
-      {0x2F00, 0x2FD5, kanjiRun},
-      {0x3000, 0x303F, kanjiRun | otherRun},
-      {0x3041, 0x309F, hiraganaRun},
-      {0x30A1, 0x30FF, katakanaRun},
-      {0x31F0, 0x31FF, katakanaRun},
-      {0x3400, 0x4DB5, kanjiRun},
-      {0x4E00, 0x9FA5, kanjiRun},
-      {0xF900, 0xFA2D, kanjiRun},
-      {0xFA30, 0xFA6A, kanjiRun},
-      {0xFF66, 0xFF9F, katakanaRun},
-  };
-  for (const Block& block : blocks) {
-    if (c >= block.first && c <= block.last) {
-      return block.runClass;
-    }
-  }
-  return otherRun;
 }
 
 // How the sentence goes to MeCab: the ends of its segments, cut where a run of one class goes on
@@ -239,22 +210,27 @@ struct Segments {
 
 Segments segmentsOf(std::string_view sentence, bool cutRuns) {
   Segments segments;
-  unsigned previousClass = 0;
+  // The classes that every character of the run so far is in, of those that group.
+  std::uint16_t runClasses = 0;
   std::size_t runLength = 0;
   for (std::size_t i = 0; i < sentence.size();) {
     const std::size_t start = i;
     const UChar32 c = detail::nextScalar(sentence, i);
     const bool space = isMecabSpace(sentence[start]);
-    const unsigned runClass = space ? 0 : runClassOf(c);
+    const std::uint16_t classes =
+        space ? 0 : characterClassesOf(static_cast<char32_t>(c)) & groupingClasses;
     segments.mostTokens += space ? 0 : 1;
-    if ((runClass & previousClass) == 0) {
+    if ((runClasses & classes) == 0) {
+      runClasses = classes;
       runLength = 0;
     } else if (runLength == longestRunCharacters && cutRuns) {
       segments.ends.push_back(start);
+      runClasses = classes;
       runLength = 0;
+    } else {
+      runClasses &= classes;
     }
     ++runLength;
-    previousClass = runClass;
   }
   segments.ends.push_back(sentence.size());
   return segments;

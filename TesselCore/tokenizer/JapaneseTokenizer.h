@@ -55,12 +55,14 @@ bool available();
 
 // The tokens of the text in order; absent when MeCab cannot start or fails on the text. An
 // empty text gives no tokens. The time is linear in the length of the text: a text longer than
-// 4 KiB goes to MeCab in pieces, cut where the tokens stay those of one parse of the whole
-// text where such a place exists, and a run of more than 256 characters of one class (as MeCab
-// classes them: Latin letters, digits, symbols, kana, …) is cut every 256 characters, where the
-// tokens of the run may differ from those of one parse. White space between words belongs to no
-// token. Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a
-// token's surface holds U+FFFD, and its ranges still point into the text as given.
+// 4 KiB goes to MeCab in pieces, cut where the tokens stay those of one parse of the whole text
+// where such a place exists, and a run of more than 256 characters that share one class that
+// MeCab groups into unknown words (CharacterClasses.h: Latin letters, digits, symbols,
+// hiragana, katakana, …, not kanji) is cut every 256 characters, where the tokens of the run may
+// differ from those of one parse. A text of at most 4 KiB (as read, see below) without such a
+// run gives the tokens of one parse. White space between words belongs to no token. Ill-formed
+// UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a token's surface
+// holds U+FFFD, and its ranges still point into the text as given.
 //
 // The reading of a token: when its surface is made only of kana (isKana), the surface with
 // katakana turned into hiragana; otherwise, when some scalar of it is U+3400 or above (kanji,

@@ -1,5 +1,6 @@
 #include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
+#include "TesselCore/base/Base64.h"
 #include "TesselCore/base/Utf16.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,72 @@ TEST_F(JapaneseTokenizerTest, LongTextsInPiecesGiveTheTokensOfOneParse) {
                                 << (at < whole.size() ? whole[at].bytes.location : 0) << " of "
                                 << text.substr(0, 60);
     EXPECT_EQ(pieces.size(), whole.size()) << text.substr(0, 60);
+  }
+}
+
+// A PNG of `size` bytes: its signature, a header chunk and made-up image data.
+Bytes pngBytes(std::size_t size) {
+  static constexpr char head[] =
+      "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x14\0\0\0\x14\x08\x06\0\0\0\x8d\x89\x1d\x0d"
+      "\0\0\0\tpHYs\0\0\x0b\x13\0\0\x0b\x13\x01";
+  Bytes bytes(std::begin(head), std::end(head) - 1);
+  std::uint32_t state = 0x2545F491;
+  while (bytes.size() < size) {
+    state = state * 1664525 + 1013904223;
+    bytes.push_back(static_cast<std::uint8_t>(state >> 24));
+  }
+  return bytes;
+}
+
+// Japanese prose of about `bytes` bytes, sentences with and without line breaks.
+std::string prose(std::size_t bytes) {
+  std::string text;
+  const std::string_view sentences[] = {
+      "昨日は函館山に登って夜景を撮りました。", "詳しくは README を見てください。\n",
+      "山田さんは東京へ行きます。", "ビルドの状態は次のバッジで分かります。\n"};
+  for (std::size_t i = 0; text.size() < bytes; ++i) {
+    text += sentences[i % std::size(sentences)];
+  }
+  return text;
+}
+
+TEST_F(JapaneseTokenizerTest, LongStretchesWithoutSpaceMixingClassesGiveTheTokensOfOneParse) {
+  // Letters, digits and symbols are classes of their own: a stretch mixing them has no run of
+  // one class long enough to be cut, and the windows keep the tokens of one parse.
+  const std::string badge = "[![coverage](data:image/png;base64," + base64Encode(pngBytes(597)) +
+                            ")](https://ci.example.com/tessel/coverage?branch=main&job=42)";
+  std::string hexDigest;
+  for (const std::uint8_t byte : pngBytes(400)) {
+    static constexpr std::string_view digits = "0123456789abcdef";
+    hexDigest += digits[byte >> 4];
+    hexDigest += digits[byte & 0xF];
+  }
+  std::string kanji;
+  while (kanji.size() < 1800) {
+    kanji += "東京大阪京都名古屋横浜神戸札幌福岡仙台広島";
+  }
+  struct Case {
+    std::string_view name;
+    std::string stretch;
+  };
+  const Case cases[] = {
+      {"a badge with a base64 image", badge},
+      {"a hexadecimal digest", "sha256:" + hexDigest},
+      {"a long address with a query",
+       "https://example.com/" + atLeast(900, {"path/to/2024-12/file_name.txt?page=12&q=abc#x/"})},
+      {"full-width letters and digits", atLeast(1200, {"ＡＢＣ１２３ＤＥＦ４５６"})},
+      {"kanji without kana", kanji},
+  };
+  for (const Case& c : cases) {
+    const std::string text = prose(2000) + c.stretch + prose(5000 - 2000 - c.stretch.size());
+    const auto pieces = tokensOf(text);
+    const auto whole = tokenizeInOnePiece(text).value_or(std::vector<Token>{});
+    ASSERT_FALSE(whole.empty()) << c.name;
+    const std::size_t at = firstDifference(pieces, whole);
+    EXPECT_EQ(at, whole.size()) << c.name << ": first difference at "
+                                << (at < whole.size() ? whole[at].surface : "the end") << ", byte "
+                                << (at < whole.size() ? whole[at].bytes.location : 0);
+    EXPECT_EQ(pieces.size(), whole.size()) << c.name;
   }
 }
 
