@@ -7,10 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "TesselCore/base/InputMode.h"
 #include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/PreferenceSuite.h"
 #include "TesselCore/base/RawEnum.h"
-#include "TesselCore/input/InputMode.h"
 
 namespace tessel {
 

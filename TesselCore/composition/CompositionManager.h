@@ -29,6 +29,7 @@
 #include <unicode/calendar.h>
 
 #include "TesselCore/base/Moment.h"
+#include "TesselCore/base/Utf16Range.h"
 #include "TesselCore/composition/CounterMemory.h"
 #include "TesselCore/input/CandidateProvider.h"
 #include "TesselCore/input/ConversionCandidate.h"
@@ -37,7 +38,6 @@
 #include "TesselCore/input/TextSink.h"
 #include "TesselCore/input/TypingEvent.h"
 #include "TesselCore/input/UsageFeatures.h"
-#include "TesselCore/input/Utf16Range.h"
 #include "TesselCore/words/PhraseMemory.h"
 #include "TesselCore/words/UserLexicon.h"
 

@@ -18,10 +18,10 @@
 #include <variant>
 #include <vector>
 
+#include "TesselCore/base/InputMode.h"
 #include "TesselCore/composition/CompositionManager.h"
 #include "TesselCore/input/FlickDirection.h"
 #include "TesselCore/input/FlickKey.h"
-#include "TesselCore/input/InputMode.h"
 #include "TesselCore/input/TextSink.h"
 
 namespace tessel {

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "TesselCore/base/InputMode.h"
 #include "TesselCore/input/FlickKey.h"
-#include "TesselCore/input/InputMode.h"
 
 namespace tessel::KanaTables {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "TesselCore/base/Utf16Range.h"
 #include "TesselCore/input/TextSink.h"
-#include "TesselCore/input/Utf16Range.h"
 
 namespace tessel {
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TesselCore/base/InputMode.h"
 #include "TesselCore/geometry/BarItem.h"
 #include "TesselCore/geometry/BuilderPosture.h"
 #include "TesselCore/geometry/LeftSide.h"
 #include "TesselCore/geometry/PanelSide.h"
 #include "TesselCore/geometry/Preset.h"
 #include "TesselCore/geometry/TwoHandsQwerty.h"
-#include "TesselCore/input/InputMode.h"
 #include "TesselCore/look/DrawStyle.h"
 #include "TesselCore/look/HapticStrength.h"
 #include "TesselCore/look/HapticStyle.h"

@@ -11,7 +11,7 @@
 
 #include "TesselCore/base/Moment.h"
 #include "TesselCore/base/RawEnum.h"
-#include "TesselCore/input/Utf16Range.h"
+#include "TesselCore/base/Utf16Range.h"
 
 namespace tessel {
 

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "TesselCore/base/AtomicFile.h"
+#include "TesselCore/base/InputMode.h"
 #include "TesselCore/base/Json.h"
 #include "TesselCore/base/JsonFields.h"
-#include "TesselCore/input/InputMode.h"
 #include "TesselCore/voice/VoiceLanguage.h"
 
 namespace tessel::VoiceLink {

@@ -1,4 +1,4 @@
-#include "TesselCore/input/InputMode.h"
+#include "TesselCore/base/InputMode.h"
 
 namespace tessel {
 
