@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "TesselCore/base/Scalars.h"
-#include "TesselCore/base/Utf16.h"
 #include "TesselCore/relay/KeyNames.h"
 
 namespace quillon::Keysyms {
@@ -52,10 +51,10 @@ unsigned long keysymFor(char32_t scalar) {
   return NoSymbol;
 }
 
-std::vector<unsigned long> keysymsFor(std::u16string_view units) {
+std::vector<unsigned long> keysymsFor(std::string_view utf8) {
   std::vector<unsigned long> keysyms;
   bool afterCarriageReturn = false;
-  for (const char32_t scalar : tessel::scalars(tessel::fromUtf16(units))) {
+  for (const char32_t scalar : tessel::scalars(utf8)) {
     const bool pairedLineFeed = scalar == lineFeed && afterCarriageReturn;
     afterCarriageReturn = scalar == carriageReturn;
     if (pairedLineFeed) {

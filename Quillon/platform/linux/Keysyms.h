@@ -15,10 +15,10 @@ namespace quillon::Keysyms {
 // scalar) above U+00FF; 0 (NoSymbol, not typed) for the other control characters, NUL included.
 unsigned long keysymFor(char32_t scalar);
 
-// The keysyms that type the units, in order: keysymFor of each scalar, a carriage return
+// The keysyms that type the UTF-8 text, in order: keysymFor of each scalar, a carriage return
 // followed by a line feed as one Return (one line break, not two), and nothing for the scalars
 // that have no keysym.
-std::vector<unsigned long> keysymsFor(std::u16string_view units);
+std::vector<unsigned long> keysymsFor(std::string_view utf8);
 
 // The text that typing the UTF-8 text puts into a field: its scalars that have a keysym;
 // absent when typing it presses Return or Tab, which do what the field makes of them.

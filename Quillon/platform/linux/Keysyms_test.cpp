@@ -51,18 +51,18 @@ TEST(Keysyms, MapCharactersToTheKeysymsThatTypeThem) {
 TEST(Keysyms, TypeACarriageReturnAndLineFeedAsOneReturnAndDropControls) {
   const struct {
     const char* what;
-    std::u16string text;
+    std::string text;
     std::vector<unsigned long> expected;
   } cases[] = {
-      {"CR LF", u"a\r\nb", {XK_a, XK_Return, XK_b}},
-      {"LF", u"a\nb", {XK_a, XK_Return, XK_b}},
-      {"lone CR", u"a\rb", {XK_a, XK_Return, XK_b}},
-      {"LF CR", u"\n\r", {XK_Return, XK_Return}},
-      {"CR CR LF", u"\r\r\n", {XK_Return, XK_Return}},
-      {"CR LF LF", u"\r\n\n", {XK_Return, XK_Return}},
-      {"NUL and escape", std::u16string(u"x\0y\x1Bz", 5), {XK_x, XK_y, XK_z}},
-      {"CR, NUL, LF", std::u16string(u"\r\0\n", 3), {XK_Return, XK_Return}},
-      {"pair", u"😀", {0x0101F600}},
+      {"CR LF", "a\r\nb", {XK_a, XK_Return, XK_b}},
+      {"LF", "a\nb", {XK_a, XK_Return, XK_b}},
+      {"lone CR", "a\rb", {XK_a, XK_Return, XK_b}},
+      {"LF CR", "\n\r", {XK_Return, XK_Return}},
+      {"CR CR LF", "\r\r\n", {XK_Return, XK_Return}},
+      {"CR LF LF", "\r\n\n", {XK_Return, XK_Return}},
+      {"NUL and escape", std::string("x\0y\x1Bz", 5), {XK_x, XK_y, XK_z}},
+      {"CR, NUL, LF", std::string("\r\0\n", 3), {XK_Return, XK_Return}},
+      {"four UTF-8 bytes", "😀", {0x0101F600}},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.what);

@@ -3,17 +3,17 @@
 // on the session bus): the typing route under Wayland compositors that let no client create a
 // virtual keyboard (GNOME, KDE Plasma).
 //
-// The user allows the session in a dialog of the desktop. The session asks for the keyboard
-// alone and to be remembered until revoked; the portal then hands out a restore token with each
-// started session, which the caller keeps, so that the next start is allowed without a dialog.
-// The dialog takes a while to answer, and a text typed before the session started would be lost:
-// the session is asked for up front, with requestSession(), and a text that comes while it is
-// still being asked for waits for it only briefly (startWait).
+// The user allows the session in a dialog of the desktop (PortalSession asks for it, keeps its
+// restore token and follows its end). The dialog takes a while to answer, and a text typed before
+// the session started would be lost: the session is asked for up front, with requestSession(),
+// and a text that comes while it is still being asked for waits for it only briefly (startWait).
 //
 // Each key is a keysym pressed and released with NotifyKeyboardKeysym; the compositor types it
-// through its own keymap. A key the portal answers with an error makes the text untyped. The
-// portal forwards the keys to the desktop's backend without waiting for it, so a key that the
-// compositor itself drops (GNOME types only keysyms its current layout holds) still gets a
+// through its own keymap. The keys go one after the portal answered the one before, at the typing
+// routes' shared pace (TypingQueue), so that a long text does not flood the compositor, which
+// forwards every key to the focused client. A key the portal answers with an error makes the text
+// untyped. The portal forwards the keys to the desktop's backend without waiting for it, so a key
+// that the compositor itself drops (GNOME types only keysyms its current layout holds) still gets a
 // success reply. So a text's keysyms are first checked against the compositor's current layout
 // (the check the caller gives: SeatKeymap::holds, from the keymap the compositor hands its
 // clients): a text with one that the layout lacks ends untyped before any of its keys is sent,
@@ -22,7 +22,6 @@
 // go as before, and a key the compositor drops is still acknowledged.
 
 #include <chrono>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,10 +44,6 @@ public:
   // A restored session starts well within it; the phone gives up on a text after two seconds
   // and may send it again, so a text typed later than that could arrive twice.
   static constexpr std::chrono::milliseconds startWait{1000};
-  // Keys go in runs: at most keysPerRun in each runInterval, at the pace XTest types, so that a
-  // long text does not flood the compositor, which forwards every key to the focused client.
-  static constexpr std::size_t keysPerRun = 16;
-  static constexpr std::chrono::milliseconds runInterval{20};
   // How long the portal may take to answer one key before the text counts as untyped.
   static constexpr std::chrono::milliseconds keyReplyTimeout{2000};
 

@@ -26,9 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Quillon/platform/linux/TypingQueue.h"
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/TypingChecks.h"
 
 namespace quillon {
 namespace {
@@ -338,10 +340,10 @@ TEST_F(PortalKeyboardTest, TypesTextsAndKeysInOrderAsKeysymPressesAndReleases) {
   // A long text goes in runs, with a pause after each.
   portal.keys.clear();
   const std::size_t runs = 3;
-  const std::string text(PortalKeyboard::keysPerRun * runs, 'x');
+  const std::string text(TypingQueue::keysPerRun * runs, 'x');
   const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(type(*keyboard, text), true);
-  EXPECT_GE(std::chrono::steady_clock::now() - began, PortalKeyboard::runInterval * (runs - 1));
+  EXPECT_GE(std::chrono::steady_clock::now() - began, TypingQueue::runInterval * (runs - 1));
   EXPECT_EQ(portal.keys, taps(std::vector<int>(text.size(), 'x')));
 }
 
@@ -392,6 +394,14 @@ TEST_F(PortalKeyboardTest, ATextWithAKeysymTheLayoutLacksSendsNothingAndTheNextG
   ASSERT_TRUE(fake::waitFor([&] { return portal.keys.size() == 2; }));
   EXPECT_EQ(portal.keys, taps({XK_Return}));
   EXPECT_TRUE(keyboard->isConnected());
+}
+
+TEST_F(PortalKeyboardTest, ADoneCallBackMayDestroyTheKeyboard) {
+  auto keyboard = makeKeyboard();
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+  harness::expectADoneCallBackMayDestroyTheKeyboard(std::move(keyboard));
+  EXPECT_EQ(portal.keys, taps({'a'}));
 }
 
 TEST_F(PortalKeyboardTest, NothingIsTypedWithoutTheUsersConsent) {

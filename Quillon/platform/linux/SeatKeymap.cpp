@@ -14,9 +14,11 @@
 namespace quillon {
 namespace {
 
-// wl_seat 5 has all that is used here: the keyboard's release request came with 3.
+// wl_seat 5 has all that is used here: the keyboard's release request came with 3, the seat's
+// with 5.
 constexpr std::uint32_t seatVersion = 5;
 constexpr std::uint32_t keyboardReleaseVersion = 3;
+constexpr std::uint32_t seatReleaseVersion = 5;
 
 using Context = std::unique_ptr<xkb_context, decltype(&xkb_context_unref)>;
 using Keymap = std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)>;
@@ -72,17 +74,38 @@ std::optional<bool> layoutsHold(const LayoutKeysyms& layouts, unsigned long keys
   return std::nullopt;
 }
 
+namespace {
+
+// Releases the seat or its keyboard where its version has the request, else destroys it.
+void endSeat(wl_seat* seat) {
+  if (wl_seat_get_version(seat) >= seatReleaseVersion) {
+    wl_seat_release(seat);
+  } else {
+    wl_seat_destroy(seat);
+  }
+}
+
+void endKeyboard(wl_keyboard* keyboard) {
+  if (wl_keyboard_get_version(keyboard) >= keyboardReleaseVersion) {
+    wl_keyboard_release(keyboard);
+  } else {
+    wl_keyboard_destroy(keyboard);
+  }
+}
+
+} // namespace
+
 struct SeatKeymap::State {
   WaylandConnection connection;
-  wl_seat* seat = nullptr;
-  wl_keyboard* keyboard = nullptr;
+  WaylandObject<wl_seat> seat;
+  WaylandObject<wl_keyboard> keyboard;
 
   // Absent until the seat's keyboard sent one that compiled.
   std::optional<LayoutKeysyms> layouts;
   // Known only while a surface of this client has the keyboard focus.
   std::optional<std::uint32_t> activeLayout;
 
-  explicit State(const std::string& displayName) : connection(displayName) {}
+  explicit State(const std::string& displayName) : connection(displayName, "the keyboard layout") {}
 
   void forgetKeymap() {
     layouts.reset();
@@ -90,14 +113,7 @@ struct SeatKeymap::State {
   }
 
   void dropKeyboard() {
-    if (keyboard != nullptr) {
-      if (wl_keyboard_get_version(keyboard) >= keyboardReleaseVersion) {
-        wl_keyboard_release(keyboard);
-      } else {
-        wl_keyboard_destroy(keyboard);
-      }
-      keyboard = nullptr;
-    }
+    keyboard.reset();
     forgetKeymap();
   }
 
@@ -127,12 +143,12 @@ struct SeatKeymap::State {
   static void capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
     State& state = of(data);
     const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-    if (hasKeyboard && state.keyboard == nullptr) {
+    if (hasKeyboard && !state.keyboard) {
       static const wl_keyboard_listener keyboardListener = {&State::keymap,    &State::enter,
                                                             &State::leave,     &State::key,
                                                             &State::modifiers, &State::repeatInfo};
-      state.keyboard = wl_seat_get_keyboard(seat);
-      wl_keyboard_add_listener(state.keyboard, &keyboardListener, &state);
+      state.keyboard = state.connection.own(wl_seat_get_keyboard(seat), &endKeyboard);
+      wl_keyboard_add_listener(state.keyboard.get(), &keyboardListener, &state);
     } else if (!hasKeyboard) {
       state.dropKeyboard();
     }
@@ -169,28 +185,20 @@ SeatKeymap::SeatKeymap(const std::string& displayName)
     qCInfo(platformLog, "No Wayland compositor: the keyboard layout is not known");
     return;
   }
-  state.seat = static_cast<wl_seat*>(state.connection.bind(&wl_seat_interface, seatVersion));
-  if (state.seat == nullptr) {
+  state.seat = state.connection.bind(&wl_seat_interface, seatVersion, &endSeat);
+  if (!state.seat) {
     qCInfo(platformLog, "The Wayland compositor offers no seat: the keyboard layout is not known");
     return;
   }
   static const wl_seat_listener seatListener = {&State::capabilities, &State::seatNamed};
-  wl_seat_add_listener(state.seat, &seatListener, &state);
+  wl_seat_add_listener(state.seat.get(), &seatListener, &state);
   // The keyboard and its keymap arrive on the loop; the requests that listeners make go out
   // once the events are dispatched.
   state.connection.setOnDispatched([&state] { state.connection.flush(); });
   state.connection.flush();
 }
 
-SeatKeymap::~SeatKeymap() {
-  State& state = *state_;
-  if (state.keyboard != nullptr) {
-    wl_keyboard_destroy(state.keyboard);
-  }
-  if (state.seat != nullptr) {
-    wl_seat_destroy(state.seat);
-  }
-}
+SeatKeymap::~SeatKeymap() = default;
 
 bool SeatKeymap::isConnected() const {
   return state_->connection.isConnected();

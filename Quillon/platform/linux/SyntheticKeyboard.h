@@ -1,7 +1,8 @@
 #pragma once
 // Typing text and pressing the relay's named keys as synthesised key events: the route a text
 // takes when the accessibility layer cannot set the focused field. Each desktop has its own
-// (XTest on X11, the compositor's virtual keyboard or the desktop portal under Wayland).
+// (XTest on X11, the compositor's virtual keyboard or the desktop portal under Wayland), and
+// all of them queue and pace their texts' keys alike (TypingQueue).
 
 #include <functional>
 #include <string_view>
@@ -12,9 +13,12 @@ class SyntheticKeyboard {
 public:
   // Called on the main loop once a text's keys are sent: false when the route could not type
   // all of it (no connection, a character it cannot produce, consent refused), so that the text
-  // is not acknowledged.
+  // is not acknowledged. It may queue the next text, and it may destroy the keyboard: then the
+  // call-backs of the other texts that have not been called yet are dropped, as when the
+  // keyboard is destroyed at any other time.
   using TypingDone = std::function<void(bool typed)>;
 
+  // Drops what is still to be typed, without calling its `done`.
   virtual ~SyntheticKeyboard() = default;
 
   // False when nothing can be typed through this route.

@@ -5,9 +5,12 @@
 
 #include <wayland-client.h>
 
+#include "Quillon/platform/linux/PlatformLog.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,8 +24,11 @@ struct WaylandConnection::State {
     std::uint32_t version;
   };
 
+  std::string purpose;
+  // Shared with the objects made on it: closed when the last of them goes.
+  std::shared_ptr<wl_display> sharedDisplay;
   wl_display* display = nullptr;
-  wl_registry* registry = nullptr;
+  WaylandObject<wl_registry> registry;
   std::vector<Global> globals;
   bool failed = false;
   std::unique_ptr<QSocketNotifier> readNotifier;
@@ -41,9 +47,15 @@ struct WaylandConnection::State {
   bool usable() const { return display != nullptr && !failed; }
 
   void fail() {
+    if (failed) {
+      return;
+    }
     failed = true;
     readNotifier.reset();
     writeNotifier.reset();
+    const int error = wl_display_get_error(display);
+    qCWarning(platformLog, "The connection to the Wayland compositor for %s was lost: %s",
+              purpose.c_str(), std::strerror(error != 0 ? error : errno));
   }
 
   bool flush() {
@@ -83,8 +95,9 @@ struct WaylandConnection::State {
   }
 };
 
-WaylandConnection::WaylandConnection(const std::string& displayName)
+WaylandConnection::WaylandConnection(const std::string& displayName, std::string_view purpose)
     : state_(std::make_unique<State>()) {
+  state_->purpose = purpose;
   const char* fromEnvironment = std::getenv("WAYLAND_DISPLAY");
   const std::string name =
       !displayName.empty() ? displayName : (fromEnvironment != nullptr ? fromEnvironment : "");
@@ -94,14 +107,21 @@ WaylandConnection::WaylandConnection(const std::string& displayName)
   State& state = *state_;
   state.display = wl_display_connect(name.c_str());
   if (state.display == nullptr) {
+    qCInfo(platformLog, "No Wayland compositor at %s for %s", name.c_str(), state.purpose.c_str());
     return;
   }
+  state.sharedDisplay = std::shared_ptr<wl_display>(state.display, [](wl_display* display) {
+    // The objects' ending requests go out before the connection closes.
+    wl_display_flush(display);
+    wl_display_disconnect(display);
+  });
   static const wl_registry_listener registryListener = {&State::global, &State::globalRemoved};
-  state.registry = wl_display_get_registry(state.display);
-  wl_registry_add_listener(state.registry, &registryListener, &state);
+  state.registry = WaylandObject<wl_registry>(wl_display_get_registry(state.display),
+                                              &wl_registry_destroy, state.sharedDisplay);
+  wl_registry_add_listener(state.registry.get(), &registryListener, &state);
   // The only wait on the compositor: the list of globals, once.
   if (wl_display_roundtrip(state.display) < 0) {
-    state.failed = true;
+    state.fail();
     return;
   }
   const int descriptor = wl_display_get_fd(state.display);
@@ -119,16 +139,7 @@ WaylandConnection::WaylandConnection(const std::string& displayName)
                    [&state] { state.flush(); });
 }
 
-WaylandConnection::~WaylandConnection() {
-  state_->readNotifier.reset();
-  state_->writeNotifier.reset();
-  if (state_->registry != nullptr) {
-    wl_registry_destroy(state_->registry);
-  }
-  if (state_->display != nullptr) {
-    wl_display_disconnect(state_->display);
-  }
-}
+WaylandConnection::~WaylandConnection() = default;
 
 bool WaylandConnection::isConnected() const {
   return state_->usable() && wl_display_get_error(state_->display) == 0;
@@ -138,7 +149,11 @@ wl_display* WaylandConnection::display() const {
   return state_->display;
 }
 
-void* WaylandConnection::bind(const wl_interface* interface, std::uint32_t version) {
+std::shared_ptr<wl_display> WaylandConnection::sharedDisplay() const {
+  return state_->sharedDisplay;
+}
+
+void* WaylandConnection::bindGlobal(const wl_interface* interface, std::uint32_t version) {
   if (!isConnected()) {
     return nullptr;
   }
@@ -149,7 +164,7 @@ void* WaylandConnection::bind(const wl_interface* interface, std::uint32_t versi
   if (found == globals.end()) {
     return nullptr;
   }
-  return wl_registry_bind(state_->registry, found->name, interface,
+  return wl_registry_bind(state_->registry.get(), found->name, interface,
                           std::min(version, found->version));
 }
 

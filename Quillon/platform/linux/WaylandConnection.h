@@ -3,13 +3,17 @@
 // notifier reads and dispatches the events as they arrive (prepare-read, read, dispatch, so
 // that nothing queued is left unseen), and requests the socket cannot take at once are sent
 // when it can. The globals are listed once at connection; bind() takes the first of a kind.
-//
-// Proxies made from it must be destroyed before it is.
+// The protocol objects are owned as WaylandObject, each with its ending request; they keep the
+// display open, so they may outlive the connection object. A connection that fails is reported
+// on the platform log, once, with what it served.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "Quillon/platform/linux/WaylandObject.h"
 
 struct wl_display;
 struct wl_interface;
@@ -19,8 +23,9 @@ namespace quillon {
 class WaylandConnection {
 public:
   // Connects to the compositor by socket name or absolute path; an empty name means
-  // $WAYLAND_DISPLAY, and no connection at all when that is unset (an X11 session).
-  explicit WaylandConnection(const std::string& displayName);
+  // $WAYLAND_DISPLAY, and no connection at all when that is unset (an X11 session). `purpose`
+  // names what it serves, for the log ("the virtual keyboard").
+  WaylandConnection(const std::string& displayName, std::string_view purpose);
   ~WaylandConnection();
   WaylandConnection(const WaylandConnection&) = delete;
   WaylandConnection& operator=(const WaylandConnection&) = delete;
@@ -31,8 +36,16 @@ public:
   wl_display* display() const;
 
   // Binds the first global of the interface at its version or the given one, whichever is
-  // lower; null when the compositor offers none.
-  void* bind(const wl_interface* interface, std::uint32_t version);
+  // lower, to be ended with `end`; empty when the compositor offers none.
+  template <typename Proxy>
+  WaylandObject<Proxy> bind(const wl_interface* interface, std::uint32_t version,
+                            void (*end)(Proxy*)) {
+    return own(static_cast<Proxy*>(bindGlobal(interface, version)), end);
+  }
+  // Owns a proxy made from one of this connection's objects, to be ended with `end`.
+  template <typename Proxy> WaylandObject<Proxy> own(Proxy* proxy, void (*end)(Proxy*)) const {
+    return WaylandObject<Proxy>(proxy, end, sharedDisplay());
+  }
 
   // Called on the main loop after events were dispatched, outside of any listener: where the
   // owner acts on what its listeners noted (and may destroy itself).
@@ -48,6 +61,9 @@ public:
   bool isBackedUp() const;
 
 private:
+  void* bindGlobal(const wl_interface* interface, std::uint32_t version);
+  std::shared_ptr<wl_display> sharedDisplay() const;
+
   struct State;
   std::unique_ptr<State> state_;
 };

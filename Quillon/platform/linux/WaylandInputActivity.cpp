@@ -1,5 +1,6 @@
 #include "Quillon/platform/linux/WaylandInputActivity.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QTimer>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "Quillon/platform/linux/PlatformLog.h"
 #include "Quillon/platform/linux/SyntheticInput.h"
 #include "Quillon/platform/linux/WaylandConnection.h"
 #include "ext-idle-notify-v1-client-protocol.h"
@@ -29,14 +31,15 @@ double secondsOf(Clock::duration duration) {
 } // namespace
 
 struct WaylandInputActivity::State {
-  // First, so that it outlives the proxies made from it.
   WaylandConnection connection;
-  wl_seat* seat = nullptr;
-  ext_idle_notifier_v1* extNotifier = nullptr;
-  ext_idle_notification_v1* extNotification = nullptr;
-  org_kde_kwin_idle* kdeIdle = nullptr;
-  org_kde_kwin_idle_timeout* kdeTimeout = nullptr;
+  WaylandObject<wl_seat> seat;
+  WaylandObject<ext_idle_notifier_v1> extNotifier;
+  WaylandObject<ext_idle_notification_v1> extNotification;
+  WaylandObject<org_kde_kwin_idle> kdeIdle;
+  WaylandObject<org_kde_kwin_idle_timeout> kdeTimeout;
   std::string_view protocol;
+  // Said once: the idle time is no longer known.
+  bool gaveUp = false;
 
   // When the seat was last seen active: at construction, then at each resumption.
   Clock::time_point activeSince = Clock::now();
@@ -55,7 +58,20 @@ struct WaylandInputActivity::State {
   // The context of the call that delivers a monitor found due outside of the loop's reading.
   QObject deliveries;
 
-  explicit State(const std::string& displayName) : connection(displayName) {}
+  explicit State(const std::string& displayName)
+      : connection(displayName, "the idle notifications") {}
+
+  // True while the idle time is known; says once when it no longer is.
+  bool connected() {
+    if (connection.isConnected()) {
+      return true;
+    }
+    if (!protocol.empty() && !std::exchange(gaveUp, true)) {
+      qCWarning(platformLog, "The idle time from %.*s is no longer known: the compositor is gone",
+                static_cast<int>(protocol.size()), protocol.data());
+    }
+    return false;
+  }
 
   void idled() {
     const Clock::time_point now = Clock::now();
@@ -106,29 +122,33 @@ struct WaylandInputActivity::State {
   }
 
   void subscribe() {
-    seat = static_cast<wl_seat*>(connection.bind(&wl_seat_interface, 1));
-    if (seat == nullptr) {
+    seat = connection.bind(&wl_seat_interface, 1, &wl_seat_destroy);
+    if (!seat) {
       return;
     }
     const auto timeoutMs = static_cast<std::uint32_t>(idleTimeout.count());
     extNotifier =
-        static_cast<ext_idle_notifier_v1*>(connection.bind(&ext_idle_notifier_v1_interface, 1));
-    if (extNotifier != nullptr) {
+        connection.bind(&ext_idle_notifier_v1_interface, 1, &ext_idle_notifier_v1_destroy);
+    if (extNotifier) {
       static const ext_idle_notification_v1_listener listener = {
           [](void* data, ext_idle_notification_v1*) { static_cast<State*>(data)->idled(); },
           [](void* data, ext_idle_notification_v1*) { static_cast<State*>(data)->resumed(); },
       };
-      extNotification = ext_idle_notifier_v1_get_idle_notification(extNotifier, timeoutMs, seat);
-      ext_idle_notification_v1_add_listener(extNotification, &listener, this);
+      extNotification = connection.own(
+          ext_idle_notifier_v1_get_idle_notification(extNotifier.get(), timeoutMs, seat.get()),
+          &ext_idle_notification_v1_destroy);
+      ext_idle_notification_v1_add_listener(extNotification.get(), &listener, this);
       protocol = extIdleNotifyProtocol;
-    } else if ((kdeIdle = static_cast<org_kde_kwin_idle*>(
-                    connection.bind(&org_kde_kwin_idle_interface, 1))) != nullptr) {
+    } else if ((kdeIdle =
+                    connection.bind(&org_kde_kwin_idle_interface, 1, &org_kde_kwin_idle_destroy))) {
       static const org_kde_kwin_idle_timeout_listener listener = {
           [](void* data, org_kde_kwin_idle_timeout*) { static_cast<State*>(data)->idled(); },
           [](void* data, org_kde_kwin_idle_timeout*) { static_cast<State*>(data)->resumed(); },
       };
-      kdeTimeout = org_kde_kwin_idle_get_idle_timeout(kdeIdle, seat, timeoutMs);
-      org_kde_kwin_idle_timeout_add_listener(kdeTimeout, &listener, this);
+      kdeTimeout =
+          connection.own(org_kde_kwin_idle_get_idle_timeout(kdeIdle.get(), seat.get(), timeoutMs),
+                         &org_kde_kwin_idle_timeout_release);
+      org_kde_kwin_idle_timeout_add_listener(kdeTimeout.get(), &listener, this);
       protocol = kdeIdleProtocol;
     }
     connection.flush();
@@ -146,25 +166,7 @@ WaylandInputActivity::WaylandInputActivity(const std::string& displayName)
   state.connection.setOnDispatched([&state] { state.deliver(); });
 }
 
-WaylandInputActivity::~WaylandInputActivity() {
-  State& state = *state_;
-  if (state.extNotification != nullptr) {
-    ext_idle_notification_v1_destroy(state.extNotification);
-  }
-  if (state.extNotifier != nullptr) {
-    ext_idle_notifier_v1_destroy(state.extNotifier);
-  }
-  if (state.kdeTimeout != nullptr) {
-    org_kde_kwin_idle_timeout_release(state.kdeTimeout);
-  }
-  if (state.kdeIdle != nullptr) {
-    org_kde_kwin_idle_destroy(state.kdeIdle);
-  }
-  if (state.seat != nullptr) {
-    wl_seat_destroy(state.seat);
-  }
-  state.connection.flush();
-}
+WaylandInputActivity::~WaylandInputActivity() = default;
 
 bool WaylandInputActivity::isConnected() const {
   return state_->connection.isConnected() && !state_->protocol.empty();
@@ -180,7 +182,7 @@ double WaylandInputActivity::secondsSinceLastInput() {
     return unknownIdleSeconds;
   }
   state.connection.dispatchAvailable();
-  if (!isConnected()) {
+  if (!state.connected()) {
     return unknownIdleSeconds;
   }
   if (state.due) {

@@ -1,6 +1,6 @@
 #include "Quillon/platform/linux/WaylandVirtualKeyboard.h"
 
-#include <QTimer>
+#include <QLoggingCategory>
 
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -10,17 +10,19 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <limits>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "Quillon/platform/linux/KeycodePool.h"
 #include "Quillon/platform/linux/Keysyms.h"
+#include "Quillon/platform/linux/PlatformLog.h"
 #include "Quillon/platform/linux/SyntheticInput.h"
+#include "Quillon/platform/linux/TypingQueue.h"
 #include "Quillon/platform/linux/WaylandConnection.h"
-#include "TesselCore/base/Utf16.h"
+#include "TesselCore/base/FileDescriptor.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace quillon {
@@ -126,32 +128,29 @@ std::string keymapText(const std::map<int, unsigned long>& keysymOfKeycode) {
 
 } // namespace WaylandTyping
 
-struct WaylandVirtualKeyboard::State {
-  struct Job {
-    std::vector<KeySym> keysyms;
-    std::size_t next = 0;
-    TypingDone done;
-  };
-
-  // First, so that it outlives the proxies made from it.
+struct WaylandVirtualKeyboard::State final : TypingQueue::Route {
   WaylandConnection connection;
-  wl_seat* seat = nullptr;
-  zwp_virtual_keyboard_manager_v1* manager = nullptr;
-  zwp_virtual_keyboard_v1* keyboard = nullptr;
+  WaylandObject<wl_seat> seat;
+  WaylandObject<zwp_virtual_keyboard_manager_v1> manager;
+  WaylandObject<zwp_virtual_keyboard_v1> keyboard;
 
   KeycodePool pool{textKeycodes(), Clock::duration::zero(), keycodeReuseInterval};
   // What the text keycodes carry, as the last keymap sent has it.
   std::map<int, KeySym> bindings;
-  bool keymapSent = false;
+  // Said once: typing through the virtual keyboard stopped.
+  bool gaveUp = false;
+  TypingQueue queue{*this};
 
-  std::deque<Job> jobs;
-  QTimer timer;
-  // The call-backs of the texts a step finished, called once it is over.
-  std::vector<std::pair<TypingDone, bool>> finished;
+  explicit State(const std::string& displayName)
+      : connection(displayName, "the virtual keyboard") {}
 
-  explicit State(const std::string& displayName) : connection(displayName) {}
+  bool usable() const { return keyboard && connection.isConnected(); }
 
-  bool usable() const { return keyboard != nullptr && connection.isConnected(); }
+  void giveUp(const char* reason) {
+    if (!std::exchange(gaveUp, true)) {
+      qCWarning(platformLog, "No more typing through the virtual keyboard: %s", reason);
+    }
+  }
 
   // Sends the keymap of the fixed keys and the current bindings; the keys sent after it are
   // read with it.
@@ -163,163 +162,120 @@ struct WaylandVirtualKeyboard::State {
     const std::string text = WaylandTyping::keymapText(keymap);
     // The compositor reads the keymap as a NUL-terminated string from the shared file.
     const auto size = text.size() + 1;
-    const int file = memfd_create("quillon-keymap", MFD_CLOEXEC);
-    if (file < 0) {
+    const tessel::FileDescriptor file(memfd_create("quillon-keymap", MFD_CLOEXEC));
+    if (!file) {
       return false;
     }
-    const bool written = write(file, text.c_str(), size) == static_cast<ssize_t>(size);
-    if (written) {
-      zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, file,
-                                     static_cast<std::uint32_t>(size));
-      keymapSent = true;
+    if (write(file.get(), text.c_str(), size) != static_cast<ssize_t>(size)) {
+      return false;
     }
-    // The request took a copy of the descriptor.
-    close(file);
-    return written;
+    // The request takes a copy of the descriptor.
+    zwp_virtual_keyboard_v1_keymap(keyboard.get(), WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, file.get(),
+                                   static_cast<std::uint32_t>(size));
+    return true;
   }
 
   void tap(int keycode) const {
     const std::uint32_t time = millisecondsNow();
     const auto key = static_cast<std::uint32_t>(keycode - evdevToXkb);
-    zwp_virtual_keyboard_v1_key(keyboard, time, key, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_key(keyboard, time, key, WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_key(keyboard.get(), time, key, WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_key(keyboard.get(), time, key, WL_KEYBOARD_KEY_STATE_RELEASED);
   }
 
-  void failAll() {
-    for (Job& job : jobs) {
-      finished.emplace_back(std::move(job.done), false);
-    }
-    jobs.clear();
-  }
-
-  void wakeAt(Clock::time_point at) {
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now());
-    timer.start(static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
-        wait.count(), 0, std::numeric_limits<int>::max())));
-  }
-
-  // Binds the characters ahead that have no keycode and sends the keymap that holds them; when
-  // no keycode may be rebound yet, says when to look again.
-  std::optional<Clock::time_point> bindAhead(const Job& job, Clock::time_point now) {
+  // Binds the characters ahead that have no keycode and sends the keymap that holds them.
+  TypingQueue::Next bindAhead(std::span<const KeySym> keysyms, Clock::time_point now) {
     std::vector<KeySym> ahead;
-    for (std::size_t index = job.next; index < job.keysyms.size(); ++index) {
-      if (!fixedKeycodeFor(job.keysyms[index])) {
-        ahead.push_back(job.keysyms[index]);
-      }
-    }
+    std::copy_if(keysyms.begin(), keysyms.end(), std::back_inserter(ahead),
+                 [](KeySym keysym) { return !fixedKeycodeFor(keysym); });
     const KeycodePool::Plan plan = pool.plan(ahead, now);
     if (plan.bind.empty()) {
-      return plan.retryAt.value_or(now + runInterval);
+      return TypingQueue::Next::waitUntil(plan.retryAt.value_or(now + TypingQueue::runInterval));
     }
     pool.bound(plan.bind, now);
     for (const auto& [keycode, keysym] : plan.bind) {
       bindings[keycode] = keysym;
     }
     if (!sendKeymap()) {
-      failAll();
+      giveUp("the keymap could not be written");
+      return TypingQueue::Next::failAll();
     }
-    return std::nullopt;
+    return TypingQueue::Next::goOn();
   }
 
-  // One step: sends the next run of keys, with a new keymap first where they need one, and
-  // sets the timer for the next step.
-  void step() {
+  TypingQueue::Next admit(const TypingQueue::Text&, Clock::time_point now) override {
     if (!usable()) {
-      failAll();
-      return;
+      return TypingQueue::Next::failAll();
     }
     if (connection.isBackedUp()) {
       // The compositor has not taken the last run yet.
-      timer.start(static_cast<int>(runInterval.count()));
-      return;
+      return TypingQueue::Next::waitUntil(now + TypingQueue::runInterval);
     }
-    std::size_t pressedNow = 0;
-    std::optional<Clock::time_point> retryAt;
-    while (!jobs.empty() && pressedNow < runLength && !retryAt) {
-      Job& job = jobs.front();
-      if (job.next == job.keysyms.size()) {
-        finished.emplace_back(std::move(job.done), true);
-        jobs.pop_front();
-        continue;
-      }
-      const KeySym keysym = job.keysyms[job.next];
-      const Clock::time_point now = Clock::now();
-      std::optional<int> keycode = fixedKeycodeFor(keysym);
+    return TypingQueue::Next::goOn();
+  }
+
+  // Sends the key, with a new keymap first where it needs one.
+  TypingQueue::Next send(std::span<const KeySym> ahead, Clock::time_point now) override {
+    std::optional<int> keycode = fixedKeycodeFor(ahead.front());
+    if (!keycode) {
+      keycode = pool.keycodeFor(ahead.front(), now);
       if (!keycode) {
-        keycode = pool.keycodeFor(keysym, now);
-        if (!keycode) {
-          retryAt = bindAhead(job, now);
-          continue;
+        if (const TypingQueue::Next bound = bindAhead(ahead, now);
+            bound.kind != TypingQueue::Next::Kind::goOn) {
+          return bound;
         }
-        pool.pressed(*keycode, now);
+        keycode = pool.keycodeFor(ahead.front(), now);
       }
-      tap(*keycode);
-      ++job.next;
-      ++pressedNow;
+      if (!keycode) {
+        return TypingQueue::Next::waitUntil(now + TypingQueue::runInterval);
+      }
+      pool.pressed(*keycode, now);
     }
-    if (pressedNow > 0) {
+    tap(*keycode);
+    return TypingQueue::Next::sent();
+  }
+
+  bool stepEnds(std::size_t keysSent) override {
+    if (keysSent > 0) {
       SyntheticInput::noteSent();
     }
+    if (!keyboard) {
+      return false;
+    }
     if (!connection.flush()) {
-      failAll();
-      return;
+      giveUp("the connection to the compositor failed");
+      return false;
     }
-    if (jobs.empty()) {
-      return;
-    }
-    if (retryAt) {
-      wakeAt(*retryAt);
-    } else {
-      timer.start(static_cast<int>(runInterval.count()));
-    }
+    return true;
   }
 };
 
 WaylandVirtualKeyboard::WaylandVirtualKeyboard(const std::string& displayName)
     : state_(std::make_unique<State>(displayName)) {
   State& state = *state_;
-  state.timer.setSingleShot(true);
-  state.timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&state.timer, &QTimer::timeout, [&state] {
-    state.step();
-    // The call-backs last: one of them may queue the next text.
-    for (auto& [done, typed] : std::exchange(state.finished, {})) {
-      if (done) {
-        done(typed);
-      }
-    }
-  });
   if (!state.connection.isConnected()) {
     return;
   }
-  state.seat = static_cast<wl_seat*>(state.connection.bind(&wl_seat_interface, 1));
-  state.manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
-      state.connection.bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
-  if (state.seat == nullptr || state.manager == nullptr) {
+  state.seat = state.connection.bind(&wl_seat_interface, 1, &wl_seat_destroy);
+  state.manager = state.connection.bind(&zwp_virtual_keyboard_manager_v1_interface, 1,
+                                        &zwp_virtual_keyboard_manager_v1_destroy);
+  if (!state.seat || !state.manager) {
+    qCInfo(platformLog, "The Wayland compositor offers no virtual keyboard");
     return;
   }
-  state.keyboard =
-      zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(state.manager, state.seat);
+  state.keyboard = state.connection.own(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
+                                            state.manager.get(), state.seat.get()),
+                                        &zwp_virtual_keyboard_v1_destroy);
   // A keyboard without a keymap may take no keys; and a compositor that refuses the keyboard
   // says so at once, which the round trip waits for.
   state.sendKeymap();
   wl_display_roundtrip(state.connection.display());
+  if (!state.connection.isConnected()) {
+    qCWarning(platformLog, "The Wayland compositor refused a virtual keyboard");
+  }
 }
 
 WaylandVirtualKeyboard::~WaylandVirtualKeyboard() {
-  State& state = *state_;
-  state.timer.stop();
-  state.jobs.clear();
-  if (state.keyboard != nullptr) {
-    zwp_virtual_keyboard_v1_destroy(state.keyboard);
-  }
-  if (state.manager != nullptr) {
-    zwp_virtual_keyboard_manager_v1_destroy(state.manager);
-  }
-  if (state.seat != nullptr) {
-    wl_seat_destroy(state.seat);
-  }
-  state.connection.flush();
+  state_->queue.drop();
 }
 
 bool WaylandVirtualKeyboard::isConnected() const {
@@ -327,17 +283,11 @@ bool WaylandVirtualKeyboard::isConnected() const {
 }
 
 void WaylandVirtualKeyboard::typeText(std::string_view utf8, TypingDone done) {
-  std::vector<KeySym> keysyms = Keysyms::keysymsFor(tessel::toUtf16(utf8));
-  state_->jobs.push_back({std::move(keysyms), 0, std::move(done)});
-  // The first text starts the steps, from the loop: the caller hears of the end only once this
-  // call has returned. Later texts are taken up by the steps under way.
-  if (state_->jobs.size() == 1) {
-    state_->timer.start(0);
-  }
+  state_->queue.add(Keysyms::keysymsFor(utf8), std::move(done));
 }
 
 bool WaylandVirtualKeyboard::isTyping() const {
-  return !state_->jobs.empty();
+  return state_->queue.isTyping();
 }
 
 bool WaylandVirtualKeyboard::pressKey(std::string_view name) {

@@ -12,12 +12,11 @@
 // when they get to the change notice, from the X server's current keymap; for them, as with
 // XTest, a keycode is rebound only once keycodeReuseInterval has passed since its last press.
 //
-// Typing runs on the Qt event loop, a run of keys at a time, so that neither the compositor's
-// nor a client's buffers overflow and the loop serves everything else meanwhile. Every key sent
-// is noted in SyntheticInput, for the idle source.
+// Typing runs on the Qt event loop at the typing routes' shared pace (TypingQueue), a run of keys
+// at a time, so that neither the compositor's nor a client's buffers overflow and the loop serves
+// everything else meanwhile. Every key sent is noted in SyntheticInput, for the idle source.
 
 #include <chrono>
-#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,10 +41,6 @@ public:
   // How long after its last press a keycode may carry another character: the longest an X
   // client under Xwayland may lag behind the keys without mistyping.
   static constexpr std::chrono::milliseconds keycodeReuseInterval{1000};
-  // Most keys sent at once; the next ones follow after runInterval.
-  static constexpr std::size_t runLength = 16;
-  // The pause between two runs of keys.
-  static constexpr std::chrono::milliseconds runInterval{20};
 
   // Connects to the compositor by socket name or path; an empty name means $WAYLAND_DISPLAY.
   explicit WaylandVirtualKeyboard(const std::string& displayName = {});

@@ -17,6 +17,7 @@
 #include "Quillon/testing/FieldsWindow.h"
 #include "Quillon/testing/ServiceProcess.h"
 #include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/TypingChecks.h"
 #include "Quillon/testing/WaylandSession.h"
 #include "TesselCore/base/Scalars.h"
 
@@ -157,6 +158,10 @@ TEST_F(WaylandVirtualKeyboardTest, AWindowThatLagsThroughRebindingStillGetsEvery
 
 // The same keyboard typing into an X client under the compositor's X server, which takes each
 // keymap the compositor hands it and tells its clients to fetch it anew.
+TEST_F(WaylandVirtualKeyboardTest, ADoneCallBackMayDestroyTheKeyboard) {
+  harness::expectADoneCallBackMayDestroyTheKeyboard(std::move(keyboard_));
+}
+
 class XwaylandKeyboardTest : public WaylandVirtualKeyboardTest {
 protected:
   XwaylandKeyboardTest() : WaylandVirtualKeyboardTest(true) {}

@@ -1,6 +1,7 @@
 #include "Quillon/platform/linux/XTestKeyboard.h"
 
 // Qt before Xlib, whose macros (None, Status, KeyPress…) clash with Qt's names.
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <X11/XKBlib.h>
@@ -9,16 +10,16 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <deque>
-#include <limits>
 #include <map>
+#include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "Quillon/platform/linux/KeycodePool.h"
 #include "Quillon/platform/linux/Keysyms.h"
-#include "TesselCore/base/Utf16.h"
+#include "Quillon/platform/linux/PlatformLog.h"
+#include "Quillon/platform/linux/TypingQueue.h"
 
 namespace quillon {
 namespace {
@@ -91,25 +92,18 @@ private:
 
 using Clock = KeycodePool::Clock;
 
-struct XTestKeyboard::State {
-  struct Job {
-    std::vector<KeySym> keysyms;
-    std::size_t next = 0;
-    TypingDone done;
-    // False when the keyboard had no XTest when the text came: it ends untyped.
-    bool typable = true;
-  };
-
+struct XTestKeyboard::State final : TypingQueue::Route {
   Display* display = nullptr;
   bool hasXTest = false;
-  std::deque<Job> jobs;
   // The keymap and the spare keycodes' bindings of the typing under way: read when typing
   // starts, dropped once the keycodes have their own keysyms back.
   std::unique_ptr<Keymap> keymap;
   std::unique_ptr<KeycodePool> pool;
-  QTimer timer;
-  // The call-backs of the texts a step finished, called once it is over.
-  std::vector<std::pair<TypingDone, bool>> finished;
+  // Catches the errors of a step's requests.
+  std::optional<ErrorTrap> trap;
+  TypingQueue queue{*this};
+
+  bool isConnected() const { return display != nullptr && hasXTest; }
 
   // Sends the key symbol maps of keycodes first..last from the description in one request, so
   // that clients get one keymap notice however scattered the bound keycodes are. XKB takes the
@@ -147,7 +141,7 @@ struct XTestKeyboard::State {
     if (pool) {
       const std::vector<int> keycodes = pool->boundKeycodes();
       if (!keycodes.empty()) {
-        ErrorTrap trap(display);
+        ErrorTrap restoring(display);
         sendKeys(keymap->original(), keycodes.front(), keycodes.back());
       }
     }
@@ -174,98 +168,70 @@ struct XTestKeyboard::State {
     return true;
   }
 
-  void wakeAt(Clock::time_point at) {
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now());
-    timer.start(static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
-        wait.count(), 0, std::numeric_limits<int>::max())));
+  void stepBegins() override {
+    if (display != nullptr) {
+      trap.emplace(display);
+    }
   }
 
-  // One step: presses the next run of keys whose bindings are ready, binds what the next keys
-  // need, and sets the timer for the next step; when nothing is left to type, gives the
-  // keycodes back once their safe interval is over.
-  void step() {
-    if (display == nullptr) {
-      for (Job& job : jobs) {
-        finished.emplace_back(std::move(job.done), false);
-      }
-      jobs.clear();
-      return;
+  TypingQueue::Next admit(const TypingQueue::Text&, Clock::time_point) override {
+    return isConnected() ? TypingQueue::Next::goOn() : TypingQueue::Next::failAll();
+  }
+
+  // Presses the key when its binding is ready; else binds what the keys ahead need, or waits
+  // until a keycode may be bound.
+  TypingQueue::Next send(std::span<const KeySym> ahead, Clock::time_point now) override {
+    if (!startTyping()) {
+      qCWarning(platformLog, "Nothing can be typed through XTest: the keymap has no spare keycode");
+      return TypingQueue::Next::failAll();
     }
-    ErrorTrap trap(display);
-    std::size_t pressedNow = 0;
-    while (!jobs.empty()) {
-      Job& job = jobs.front();
-      if (job.next == job.keysyms.size()) {
-        XFlush(display);
-        finished.emplace_back(std::move(job.done), job.typable);
-        jobs.pop_front();
-        continue;
-      }
-      if (!startTyping()) {
-        // Nothing can be typed on this display: the texts end untyped.
-        for (Job& dropped : jobs) {
-          finished.emplace_back(std::move(dropped.done), false);
-        }
-        jobs.clear();
-        break;
-      }
-      if (pressedNow == runLength) {
-        XFlush(display);
-        timer.start(static_cast<int>(runInterval.count()));
-        return;
-      }
-      const Clock::time_point now = Clock::now();
-      const KeySym keysym = job.keysyms[job.next];
-      if (const auto keycode = pool->keycodeFor(keysym, now)) {
-        tap(static_cast<KeyCode>(*keycode));
-        pool->pressed(*keycode, now);
-        ++job.next;
-        ++pressedNow;
-        continue;
-      }
+    const KeySym keysym = ahead.front();
+    if (const auto keycode = pool->keycodeFor(keysym, now)) {
+      tap(static_cast<KeyCode>(*keycode));
+      pool->pressed(*keycode, now);
+      return TypingQueue::Next::sent();
+    }
+    XFlush(display);
+    if (const auto settled = pool->settledAt(keysym)) {
+      return TypingQueue::Next::waitUntil(*settled);
+    }
+    const KeycodePool::Plan plan = pool->plan(ahead, now);
+    if (plan.bind.empty()) {
+      return TypingQueue::Next::waitUntil(plan.retryAt.value_or(now + TypingQueue::runInterval));
+    }
+    bind(plan.bind);
+    XSync(display, False);
+    pool->bound(plan.bind, Clock::now());
+    return TypingQueue::Next::waitUntil(Clock::now() + mappingSettleTime);
+  }
+
+  // With nothing left to type, gives the keycodes back once their safe interval is over.
+  std::optional<Clock::time_point> idle(Clock::time_point now) override {
+    if (!pool) {
+      return std::nullopt;
+    }
+    if (!pool->boundKeycodes().empty() && now < pool->restoreAt()) {
+      return pool->restoreAt();
+    }
+    restore();
+    // Nothing reads this connection's events; drop the keymap notices our changes brought.
+    XSync(display, True);
+    return std::nullopt;
+  }
+
+  bool stepEnds(std::size_t) override {
+    if (display != nullptr) {
       XFlush(display);
-      if (const auto settled = pool->settledAt(keysym)) {
-        wakeAt(*settled);
-        return;
-      }
-      const KeycodePool::Plan plan =
-          pool->plan(std::span<const KeySym>(job.keysyms).subspan(job.next), now);
-      if (!plan.bind.empty()) {
-        bind(plan.bind);
-        XSync(display, False);
-        pool->bound(plan.bind, Clock::now());
-        wakeAt(Clock::now() + mappingSettleTime);
-      } else {
-        wakeAt(plan.retryAt.value_or(now + runInterval));
-      }
-      return;
     }
-    if (pool) {
-      if (pool->boundKeycodes().empty() || Clock::now() >= pool->restoreAt()) {
-        restore();
-        // Nothing reads this connection's events; drop the keymap notices our changes brought.
-        XSync(display, True);
-      } else {
-        wakeAt(pool->restoreAt());
-      }
-    }
+    trap.reset();
+    return true;
   }
 };
 
 XTestKeyboard::XTestKeyboard(const std::string& displayName) : state_(std::make_unique<State>()) {
-  state_->timer.setSingleShot(true);
-  state_->timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&state_->timer, &QTimer::timeout, [state = state_.get()] {
-    state->step();
-    // The call-backs last: one of them may queue the next text.
-    for (auto& [done, typed] : std::exchange(state->finished, {})) {
-      if (done) {
-        done(typed);
-      }
-    }
-  });
   state_->display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (state_->display == nullptr) {
+    qCInfo(platformLog, "No X display to type into through XTest");
     return;
   }
   int eventBase = 0;
@@ -274,11 +240,13 @@ XTestKeyboard::XTestKeyboard(const std::string& displayName) : state_(std::make_
   int minor = 0;
   state_->hasXTest =
       XTestQueryExtension(state_->display, &eventBase, &errorBase, &major, &minor) != 0;
+  if (!state_->hasXTest) {
+    qCWarning(platformLog, "The X display has no XTest extension: nothing can be typed");
+  }
 }
 
 XTestKeyboard::~XTestKeyboard() {
-  state_->timer.stop();
-  state_->jobs.clear();
+  state_->queue.drop();
   if (state_->display != nullptr) {
     state_->restore();
     XCloseDisplay(state_->display);
@@ -286,24 +254,16 @@ XTestKeyboard::~XTestKeyboard() {
 }
 
 bool XTestKeyboard::isConnected() const {
-  return state_->display != nullptr && state_->hasXTest;
+  return state_->isConnected();
 }
 
 void XTestKeyboard::typeText(std::string_view utf8, TypingDone done) {
-  std::vector<KeySym> keysyms;
-  if (isConnected()) {
-    keysyms = Keysyms::keysymsFor(tessel::toUtf16(utf8));
-  }
-  state_->jobs.push_back({std::move(keysyms), 0, std::move(done), isConnected()});
-  // The first text starts the steps, from the loop: the caller hears of the end only once this
-  // call has returned. Later texts are taken up by the steps under way.
-  if (state_->jobs.size() == 1) {
-    state_->timer.start(0);
-  }
+  state_->queue.add(isConnected() ? Keysyms::keysymsFor(utf8) : std::vector<KeySym>{},
+                    std::move(done));
 }
 
 bool XTestKeyboard::isTyping() const {
-  return !state_->jobs.empty();
+  return state_->queue.isTyping();
 }
 
 bool XTestKeyboard::pressKey(std::string_view name) {

@@ -11,11 +11,11 @@
 // interval has passed since its last press, the least recently pressed first (KeycodePool decides;
 // Keysyms says which keysyms a text needs).
 //
-// Typing runs on the Qt event loop: timers pace the presses and wait out the intervals, and the
-// loop serves everything else meanwhile.
+// Typing runs on the Qt event loop, through the typing routes' shared queue and pace
+// (TypingQueue): a timer paces the presses and waits out the intervals, and the loop serves
+// everything else meanwhile.
 
 #include <chrono>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,15 +27,11 @@ namespace quillon {
 
 class XTestKeyboard final : public SyntheticKeyboard {
 public:
-  // Most keys pressed at once; the next ones follow a tick later.
-  static constexpr std::size_t runLength = 16;
   // How long clients get to pick up a keymap change before the keys that use it are pressed.
   static constexpr std::chrono::milliseconds mappingSettleTime{50};
   // How long after its last press a keycode may be rebound: the longest a client may lag
   // behind the presses without mistyping.
   static constexpr std::chrono::milliseconds keycodeReuseInterval{1000};
-  // The pause between two runs of presses.
-  static constexpr std::chrono::milliseconds runInterval{20};
 
   // Connects to the display by name; an empty name means $DISPLAY.
   explicit XTestKeyboard(const std::string& displayName = {});

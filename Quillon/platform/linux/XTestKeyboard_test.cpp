@@ -27,6 +27,7 @@
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/TypingChecks.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
 
@@ -335,6 +336,11 @@ TEST_F(XTestKeyboardTest, PressesTheSixNamedKeysAndNothingElse) {
   for (std::size_t index = 0; index < keys.size(); ++index) {
     EXPECT_EQ(keys[index].keysym, cases[index].keysym) << cases[index].name;
   }
+}
+
+TEST_F(XTestKeyboardTest, ADoneCallBackMayDestroyTheKeyboard) {
+  harness::expectADoneCallBackMayDestroyTheKeyboard(
+      std::make_unique<XTestKeyboard>(desktop_.display()));
 }
 
 TEST(XTestKeyboardWithoutDisplay, TypesNothingAndPressesNothing) {
