@@ -15,8 +15,6 @@
 
 namespace tessel {
 
-struct TesselSettings;
-
 struct KeyboardFrames {
   // The panel's x when placed on the right and when placed on the left.
   struct SideXs {
@@ -60,16 +58,9 @@ struct KeyboardFrames {
   // the discrete choices included, is taken from a below t = 0.5 and from b from 0.5 on.
   static KeyboardFrames interpolated(const KeyboardFrames& a, const KeyboardFrames& b, double t);
 
-  // The side column shows the side buttons.
+  // The side column shows the side buttons. What the aux bar shows under the settings is in
+  // geometry/keyboard/KeyboardFramesBar.h, above the settings record.
   bool sideButtons() const { return sideContent == LeftSide::buttons; }
-
-  // Whether the aux bar shows the microphone: the settings' mic switch (absent: on) and no side
-  // buttons, which carry it instead. Defined by tessel_geometry_keyboard, which links the
-  // settings record.
-  bool barShowsMic(const TesselSettings& settings) const;
-  // Whether the aux bar shows the paste button: showPaste and no side buttons. Defined by
-  // tessel_geometry_keyboard.
-  bool barShowsPaste(const TesselSettings& settings) const;
 
   bool operator==(const KeyboardFrames&) const = default;
 };

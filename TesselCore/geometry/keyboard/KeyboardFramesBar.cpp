@@ -1,16 +1,15 @@
-// The members of KeyboardFrames that read the settings record, built above it.
+#include "TesselCore/geometry/keyboard/KeyboardFramesBar.h"
 
-#include "TesselCore/geometry/KeyboardFrames.h"
 #include "TesselCore/settings/TesselSettings.h"
 
 namespace tessel {
 
-bool KeyboardFrames::barShowsMic(const TesselSettings& settings) const {
-  return settings.showMic() && !sideButtons();
+bool barShowsMic(const KeyboardFrames& frames, const TesselSettings& settings) {
+  return settings.showMic() && !frames.sideButtons();
 }
 
-bool KeyboardFrames::barShowsPaste(const TesselSettings& settings) const {
-  return settings.showPaste && !sideButtons();
+bool barShowsPaste(const KeyboardFrames& frames, const TesselSettings& settings) {
+  return settings.showPaste && !frames.sideButtons();
 }
 
 } // namespace tessel

@@ -11,6 +11,7 @@
 #include "TesselCore/geometry/LeftSide.h"
 #include "TesselCore/geometry/PlacementInput.h"
 #include "TesselCore/geometry/keyboard/GeometryInput.h"
+#include "TesselCore/geometry/keyboard/KeyboardFramesBar.h"
 
 namespace tessel::KeyboardGeometry {
 

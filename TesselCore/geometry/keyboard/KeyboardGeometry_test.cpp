@@ -65,8 +65,8 @@ TEST(KeyboardGeometry, ClosedPhoneWithRoomForEverything) {
   EXPECT_EQ(frames.sideContentFrame, frames.spareFrame);
   EXPECT_EQ(frames.swapColumn, std::nullopt);
   EXPECT_EQ(frames.cover, (Rect{{44, 4}, {352, 258}}));
-  EXPECT_TRUE(frames.barShowsMic(TesselSettings{}));
-  EXPECT_TRUE(frames.barShowsPaste(TesselSettings{}));
+  EXPECT_TRUE(barShowsMic(frames, TesselSettings{}));
+  EXPECT_TRUE(barShowsPaste(frames, TesselSettings{}));
 }
 
 TEST(KeyboardGeometry, NarrowAreaRefitsTheWidthsAndLeavesNoSpareColumn) {
@@ -297,17 +297,17 @@ TEST(KeyboardGeometry, SideButtonsTakeTheBarsButtons) {
   input.settings.setKeySideContent(LeftSide::buttons);
   const KeyboardFrames frames = KeyboardGeometry::compute(input);
   ASSERT_TRUE(frames.sideButtons());
-  EXPECT_FALSE(frames.barShowsMic(input.settings));
-  EXPECT_FALSE(frames.barShowsPaste(input.settings));
+  EXPECT_FALSE(barShowsMic(frames, input.settings));
+  EXPECT_FALSE(barShowsPaste(frames, input.settings));
 
   const KeyboardFrames plain = KeyboardGeometry::compute(closedPhone({500, 300}));
   TesselSettings settings;
   settings.mic = false;
   settings.showPaste = false;
-  EXPECT_FALSE(plain.barShowsMic(settings));
-  EXPECT_FALSE(plain.barShowsPaste(settings));
+  EXPECT_FALSE(barShowsMic(plain, settings));
+  EXPECT_FALSE(barShowsPaste(plain, settings));
   settings.mic = true;
-  EXPECT_TRUE(plain.barShowsMic(settings));
+  EXPECT_TRUE(barShowsMic(plain, settings));
 }
 
 TEST(KeyboardGeometry, StoredColumnsComeBackFromTheirBarPositions) {

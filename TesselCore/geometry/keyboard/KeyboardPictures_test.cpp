@@ -123,13 +123,13 @@ std::string framesPicture(const GeometryInput& input, const KeyboardFrames& fram
   const double barY = frames.auxFrame.minY();
   const std::string button = "fill:#fff;stroke:#36c;stroke-width:1.5";
   rect(out, buttons.emoji.offsetBy(barX, barY), button);
-  if (frames.barShowsPaste(input.settings)) {
+  if (barShowsPaste(frames, input.settings)) {
     rect(out, buttons.paste.offsetBy(barX, barY), button);
   }
-  if (frames.barShowsMic(input.settings)) {
+  if (barShowsMic(frames, input.settings)) {
     const Rect mic =
-        AuxBarGeometry::mic(buttons, frames.micCenterX, !frames.barShowsPaste(input.settings), true,
-                            frames.auxFrame.width());
+        AuxBarGeometry::mic(buttons, frames.micCenterX, !barShowsPaste(frames, input.settings),
+                            true, frames.auxFrame.width());
     rect(out, mic.offsetBy(barX, barY), "fill:#fc6;stroke:#36c;stroke-width:1.5");
   }
   out << "</svg>\n";
