@@ -1,10 +1,11 @@
 // The Japanese tokenizer, called per keystroke by the word book's readings: tokens of a
-// 1,000-character text (target: at most 1 ms) and of a short typed reading. Texts of 1,000 to
-// 100,000 characters show whether the time per character stays flat (target: within 2x from
-// the shortest to the longest) for ordinary text and for hostile runs of one character class.
+// 1,000-character text (target: at most 1 ms) and of a short typed reading. Texts of 10 KB to
+// 2 MB show whether the time per character stays flat (target: within 2x from the shortest to
+// the longest) for ordinary text and for hostile runs of one character class.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,14 +35,19 @@ std::string text1000() {
   return repeated(ordinaryJapanese, 1000);
 }
 
-void tokenizeText(benchmark::State& state, const std::string& text) {
+// The pattern repeated to about state.range(0) bytes.
+void tokenizeText(benchmark::State& state, std::string_view pattern) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  const std::string text =
+      repeated(pattern, bytes * tessel::graphemeCount(pattern) / pattern.size());
   std::size_t tokens = 0;
   for (auto _ : state) {
     tokens = tessel::JapaneseTokenizer::tokenize(text)->size();
   }
   state.counters["tokens"] = static_cast<double>(tokens);
   // Shown as characters per second; its inverse is the time per character.
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(tessel::graphemeCount(text)));
 }
 
 void BM_TokenizeText1000(benchmark::State& state) {
@@ -62,30 +68,29 @@ void BM_TokenizeWord(benchmark::State& state) {
 BENCHMARK(BM_TokenizeWord);
 
 void BM_TokenizeOrdinary(benchmark::State& state) {
-  tokenizeText(state, repeated(ordinaryJapanese, static_cast<std::size_t>(state.range(0))));
+  tokenizeText(state, ordinaryJapanese);
 }
 
 void BM_TokenizeRunOfA(benchmark::State& state) {
-  tokenizeText(state, repeated("a", static_cast<std::size_t>(state.range(0))));
+  tokenizeText(state, "a");
 }
 
 // Runs of 49 letters, each followed by a space.
 void BM_TokenizeSpacedRunsOfA(benchmark::State& state) {
-  tokenizeText(state,
-               repeated(std::string(49, 'a') + " ", static_cast<std::size_t>(state.range(0))));
+  tokenizeText(state, std::string(49, 'a') + " ");
 }
 
 void BM_TokenizeRunOfNul(benchmark::State& state) {
-  tokenizeText(state,
-               repeated(std::string_view("\0", 1), static_cast<std::size_t>(state.range(0))));
+  tokenizeText(state, std::string_view("\0", 1));
 }
 
 void BM_TokenizeRunOfKatakana(benchmark::State& state) {
-  tokenizeText(state, repeated("ア", static_cast<std::size_t>(state.range(0))));
+  tokenizeText(state, "ア");
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+  benchmark->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Arg(2'000'000)->Unit(
+      benchmark::kMillisecond);
 }
 BENCHMARK(BM_TokenizeOrdinary)->Apply(sizes);
 BENCHMARK(BM_TokenizeRunOfA)->Apply(sizes);

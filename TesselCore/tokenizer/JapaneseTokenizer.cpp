@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <mecab.h>
 #include <memory>
+#include <sys/mman.h>
 
 namespace tessel::JapaneseTokenizer {
 namespace {
@@ -236,12 +238,35 @@ Segments segmentsOf(std::string_view sentence, bool cutRuns) {
   return segments;
 }
 
+// glibc's malloc takes a block of more than 32 MiB (the token list of a text of some 700 KB)
+// straight from the kernel and gives it back on free, so the kernel faults in, zeroes and frees
+// each 4 KiB page of such a list again on every call; that made a character of a megabyte of
+// text cost more than one of 100 KB, whose list malloc reuses. Where the kernel gives huge pages
+// on request, such a list takes them, 2 MiB at a time.
+void preferHugePages(void* block, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::size_t freshBlockBytes = std::size_t{32} << 20;
+  constexpr std::uintptr_t hugePageBytes = std::uintptr_t{2} << 20;
+  if (bytes <= freshBlockBytes) {
+    return;
+  }
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (begin + hugePageBytes - 1) & ~(hugePageBytes - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(hugePageBytes - 1);
+  if (last > first) {
+    // Only advice: without huge pages the list stays as it is.
+    madvise(static_cast<char*>(block) + (first - begin), last - first, MADV_HUGEPAGE);
+  }
+#endif
+}
+
 // The tokens of a text built piece by piece: UTF-16 offsets are counted on from the last token.
 class TokenList {
 public:
   TokenList(const Sentence& repaired, std::size_t mostTokens) : repaired_(repaired) {
     // One allocation: growing a long list moves every token again and touches new pages.
     tokens_.reserve(mostTokens);
+    preferHugePages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   }
 
   // Appends the words of the lattice's best path that end at or before `until` (an offset in the
@@ -273,14 +298,13 @@ public:
 
       std::vector<std::string> features =
           featureFields(node->feature != nullptr ? std::string_view(node->feature) : "");
-      Token token;
-      token.surface = std::string(surface);
+      Token& token = tokens_.emplace_back();
+      token.surface = surface;
       token.reading = readingOf(surface, features);
       token.bytes = {repaired_.original(start),
                      repaired_.original(end) - repaired_.original(start)};
       token.utf16 = {utf16Start, utf16End - utf16Start};
       token.partOfSpeech = partOfSpeechOf(features);
-      tokens_.push_back(std::move(token));
     }
   }
 
