@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QObject>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/InputActivityContract.h"
 #include "Quillon/testing/PrivateBus.h"
 #include "Quillon/testing/TlsClients.h"
 
@@ -38,6 +40,10 @@ public:
   std::vector<std::string> calls() const {
     const std::scoped_lock lock(mutex_);
     return calls_;
+  }
+  bool hasUserActiveWatch() const {
+    const std::scoped_lock lock(mutex_);
+    return !userActiveWatches_.empty();
   }
   // The user touches a key: every user-active watch fires and ends (on the service's thread).
   void userActive() {
@@ -229,6 +235,41 @@ TEST_F(MutterIdleActivityOnBus, PlacesTheWatchAgainWhenTheServiceComesBack) {
   restarted.userActive();
   EXPECT_TRUE(fake::waitFor([&] { return wakes == 1; }));
 }
+
+// The contract of every InputActivity, against the fake on a private bus: its user-active
+// signal is the user's input.
+class MutterEnvironment {
+public:
+  MutterEnvironment() { fake::ensureCoreApplication(); }
+
+  std::string whyNot() {
+    if (!bus_.available()) {
+      return "no private session bus: " + bus_.whyNot();
+    }
+    monitor_ = &bus_.serve<FakeIdleMonitor>(monitorService, monitorPath);
+    return {};
+  }
+  std::unique_ptr<InputActivity> make() {
+    return std::make_unique<MutterIdleActivity>(bus_.connect(QStringLiteral("relay")));
+  }
+  void beforeInstalling(InputActivity&) {}
+  // Until the watch is placed and its number has come back.
+  void afterInstalling(InputActivity& activity) {
+    EXPECT_TRUE(fake::waitFor([&] { return monitor_->hasUserActiveWatch(); }));
+    settle(activity);
+  }
+  void userInput() { monitor_->userActive(); }
+  void settle(InputActivity& activity) {
+    static_cast<MutterIdleActivity&>(activity).isConnected();
+    QCoreApplication::processEvents();
+  }
+
+private:
+  harness::PrivateBus bus_;
+  FakeIdleMonitor* monitor_ = nullptr;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Mutter, InputActivityContract, MutterEnvironment);
 
 } // namespace
 } // namespace quillon

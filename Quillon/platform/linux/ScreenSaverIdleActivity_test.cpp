@@ -12,10 +12,13 @@
 #include <QObject>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/InputActivityContract.h"
 #include "Quillon/testing/PrivateBus.h"
 #include "Quillon/testing/TlsClients.h"
 
@@ -162,6 +165,41 @@ TEST_F(ScreenSaverIdleActivityOnBus, KeepsWatchingWhileTheServiceIsAwayAndAfterI
   restarted.userActive();
   EXPECT_TRUE(fake::waitFor([&] { return wakes == 1; }));
 }
+
+// The contract of every InputActivity, against the fake on a private bus: its idle time falling
+// back is the user's input.
+class ScreenSaverEnvironment {
+public:
+  ScreenSaverEnvironment() { fake::ensureCoreApplication(); }
+
+  std::string whyNot() {
+    if (!bus_.available()) {
+      return "no private session bus: " + bus_.whyNot();
+    }
+    screenSaver_ = &bus_.serve<FakeScreenSaver>(screenSaverService, screenSaverPath,
+                                                Clock::now() - std::chrono::seconds(300));
+    return {};
+  }
+  std::unique_ptr<InputActivity> make() {
+    return std::make_unique<ScreenSaverIdleActivity>(bus_.connect(QStringLiteral("relay")));
+  }
+  void beforeInstalling(InputActivity&) {}
+  // Until the monitor has its first answer, which later ones are compared with.
+  void afterInstalling(InputActivity&) {
+    const int asked = screenSaver_->questions();
+    EXPECT_TRUE(fake::waitFor([&] { return screenSaver_->questions() > asked; }));
+    QCoreApplication::processEvents();
+  }
+  void userInput() { screenSaver_->userActive(); }
+  // A poll and a bit: what the monitor makes of the next answer.
+  void settle(InputActivity&) { runFor(ScreenSaverIdleActivity::pollInterval * 3 / 2); }
+
+private:
+  harness::PrivateBus bus_;
+  FakeScreenSaver* screenSaver_ = nullptr;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(ScreenSaver, InputActivityContract, ScreenSaverEnvironment);
 
 } // namespace
 } // namespace quillon

@@ -147,8 +147,8 @@ void TypingQueue::failAll() {
 
 void TypingQueue::wakeAt(Clock::time_point at) {
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now());
-  timer_.start(static_cast<int>(
-      std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, std::numeric_limits<int>::max())));
+  timer_.start(static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
+      wait.count(), 0, std::numeric_limits<int>::max())));
 }
 
 void TypingQueue::callFinished() {

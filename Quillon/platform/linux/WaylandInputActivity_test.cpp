@@ -3,13 +3,16 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Quillon/platform/linux/WaylandVirtualKeyboard.h"
+#include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/InputActivityChecks.h"
+#include "Quillon/testing/InputActivityContract.h"
 #include "Quillon/testing/ServiceProcess.h"
 #include "Quillon/testing/TlsClients.h"
 #include "Quillon/testing/WaylandSession.h"
@@ -30,7 +33,7 @@ bool typeAndWait(WaylandVirtualKeyboard& keyboard, const std::string& text) {
 }
 
 // Waits, serving the loop, until the compositor has said that the seat is idle.
-bool waitUntilIdle(WaylandInputActivity& activity) {
+bool waitUntilIdle(InputActivity& activity) {
   return waitFor([&] { return activity.secondsSinceLastInput() > idleTimeoutSeconds; });
 }
 
@@ -95,30 +98,6 @@ TEST_F(WaylandInputActivityTest, IdleTimeGrowsWhileQuietAndDropsAfterInput) {
     return afterInput < later;
   }));
   EXPECT_LE(afterInput, idleTimeoutSeconds);
-}
-
-TEST_F(WaylandInputActivityTest, MonitorFiresOnceOnTheNextUserInput) {
-  WaylandInputActivity activity(session_.display());
-  ASSERT_TRUE(waitUntilIdle(activity));
-
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(waitUntilIdle(activity));
-    int calls = 0;
-    activity.installNextInputMonitor([&] { ++calls; });
-    ASSERT_TRUE(activity.hasNextInputMonitor());
-    letTheLoopRun();
-    EXPECT_EQ(calls, 0);
-
-    userPressesAKey();
-    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
-    EXPECT_FALSE(activity.hasNextInputMonitor());
-
-    // Gone after firing: more input calls nothing.
-    userPressesAKey();
-    letTheLoopRun();
-    EXPECT_EQ(calls, 1);
-  }
 }
 
 TEST_F(WaylandInputActivityTest, MonitorInstalledWhileInputGoesOnFiresForLaterInput) {
@@ -205,29 +184,6 @@ TEST_F(WaylandInputActivityTest, UserInputRightAfterTheRelaysTypingWakesTheMonit
   EXPECT_FALSE(activity.hasNextInputMonitor());
 }
 
-TEST_F(WaylandInputActivityTest, RemovedOrReplacedMonitorIsNotCalled) {
-  WaylandInputActivity activity(session_.display());
-  ASSERT_TRUE(waitUntilIdle(activity));
-
-  int removedCalls = 0;
-  activity.installNextInputMonitor([&] { ++removedCalls; });
-  activity.removeNextInputMonitor();
-  EXPECT_FALSE(activity.hasNextInputMonitor());
-  userPressesAKey();
-  letTheLoopRun();
-
-  ASSERT_TRUE(waitUntilIdle(activity));
-  int replacedCalls = 0;
-  int currentCalls = 0;
-  activity.installNextInputMonitor([&] { ++replacedCalls; });
-  activity.installNextInputMonitor([&] { ++currentCalls; });
-  userPressesAKey();
-  ASSERT_TRUE(waitFor([&] { return currentCalls > 0; }));
-  EXPECT_EQ(removedCalls, 0);
-  EXPECT_EQ(replacedCalls, 0);
-  EXPECT_EQ(currentCalls, 1);
-}
-
 TEST_F(WaylandInputActivityTest, ACompositorThatGoesAwayLeavesTheIdleTimeUnknown) {
   WaylandInputActivity activity(session_.display());
   WaylandVirtualKeyboard keyboard(session_.display());
@@ -245,6 +201,30 @@ TEST_F(WaylandInputActivityTest, ACompositorThatGoesAwayLeavesTheIdleTimeUnknown
   EXPECT_FALSE(keyboard.isConnected());
   EXPECT_FALSE(keyboard.pressKey("return"));
 }
+
+// The contract of every InputActivity, on a headless compositor: a key on another client's
+// virtual keyboard is the user's, and a monitor waits from a seat gone idle.
+class WaylandEnvironment {
+public:
+  WaylandEnvironment() { fake::ensureCoreApplication(); }
+
+  std::string whyNot() const {
+    return session_.available() ? std::string()
+                                : "no headless Wayland compositor: " + session_.whyNot();
+  }
+  std::unique_ptr<InputActivity> make() {
+    return std::make_unique<WaylandInputActivity>(session_.display());
+  }
+  void beforeInstalling(InputActivity& activity) { EXPECT_TRUE(waitUntilIdle(activity)); }
+  void afterInstalling(InputActivity&) { letTheLoopRun(); }
+  void userInput() { EXPECT_TRUE(session_.typeAsUser({QStringLiteral("-k"), "Left"})); }
+  void settle(InputActivity&) { letTheLoopRun(); }
+
+private:
+  harness::WaylandSession session_;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Wayland, InputActivityContract, WaylandEnvironment);
 
 TEST(WaylandInputActivityWithoutCompositor, ReportsUnknownIdleAndNeverFires) {
   int argc = 1;

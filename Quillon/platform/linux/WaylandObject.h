@@ -11,8 +11,7 @@ struct wl_display;
 
 namespace quillon {
 
-template <typename Proxy>
-class WaylandObject {
+template <typename Proxy> class WaylandObject {
 public:
   using End = void (*)(Proxy*);
 

@@ -13,7 +13,9 @@
 
 #include "Quillon/platform/linux/XTestKeyboard.h"
 #include "Quillon/testing/DesktopSession.h"
+#include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/InputActivityChecks.h"
+#include "Quillon/testing/InputActivityContract.h"
 #include "Quillon/testing/TlsClients.h"
 #include "Quillon/testing/X11InputSource.h"
 
@@ -134,29 +136,6 @@ TEST_F(X11InputActivityTest, SynthesisedInputDoesNotWakeTheMonitor) {
   EXPECT_TRUE(firedAfterUserInput);
 }
 
-TEST_F(X11InputActivityTest, RemovedOrReplacedMonitorIsNotCalled) {
-  X11InputActivity activity(desktop_.display());
-  InputSource input(desktop_.display());
-  ASSERT_TRUE(input.hasUserDevices());
-
-  int removedCalls = 0;
-  activity.installNextInputMonitor([&] { ++removedCalls; });
-  activity.removeNextInputMonitor();
-  EXPECT_FALSE(activity.hasNextInputMonitor());
-  input.user(InputSource::Kind::keyPress);
-  letTheLoopRun();
-
-  int replacedCalls = 0;
-  int currentCalls = 0;
-  activity.installNextInputMonitor([&] { ++replacedCalls; });
-  activity.installNextInputMonitor([&] { ++currentCalls; });
-  input.user(InputSource::Kind::keyPress);
-  ASSERT_TRUE(waitFor([&] { return currentCalls > 0; }));
-  EXPECT_EQ(removedCalls, 0);
-  EXPECT_EQ(replacedCalls, 0);
-  EXPECT_EQ(currentCalls, 1);
-}
-
 TEST_F(X11InputActivityTest, MonitorInstalledByItsOwnHandlerWaitsForNewInput) {
   X11InputActivity activity(desktop_.display());
   InputSource input(desktop_.display());
@@ -181,6 +160,34 @@ TEST_F(X11InputActivityTest, MonitorInstalledByItsOwnHandlerWaitsForNewInput) {
   ASSERT_TRUE(waitFor([&] { return secondCalls > 0; }));
   EXPECT_EQ(firstCalls, 1);
 }
+
+// The contract of every InputActivity, on a private X desktop: its own keyboard is the user's.
+class X11Environment {
+public:
+  X11Environment() { fake::ensureCoreApplication(); }
+
+  std::string whyNot() {
+    if (!desktop_.available()) {
+      return desktop_.whyNot();
+    }
+    input_ = std::make_unique<InputSource>(desktop_.display());
+    return input_->hasUserDevices() ? std::string() : "the X server has no user devices";
+  }
+  std::unique_ptr<InputActivity> make() {
+    return std::make_unique<X11InputActivity>(desktop_.display());
+  }
+  void beforeInstalling(InputActivity&) {}
+  void afterInstalling(InputActivity&) {}
+  void userInput() { input_->user(InputSource::Kind::keyPress); }
+  void settle(InputActivity&) { letTheLoopRun(); }
+
+private:
+  // Before the input source, so that it outlives its connection.
+  harness::DesktopSession desktop_;
+  std::unique_ptr<InputSource> input_;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(X11, InputActivityContract, X11Environment);
 
 TEST(X11InputActivityWithoutDisplay, ReportsUnknownIdleAndNeverFires) {
   int argc = 1;
