@@ -11,6 +11,8 @@
 namespace quillon::harness {
 namespace {
 
+// How long the bus daemon may take to come up (generous: the tests share loaded machines).
+constexpr int startTimeoutMs = 30'000;
 constexpr int destroyTimeoutMs = 5'000;
 constexpr auto destroyPollInterval = std::chrono::milliseconds(1);
 
@@ -22,8 +24,9 @@ PrivateBus::PrivateBus() {
     whyNot_ = "no temporary folder";
     return;
   }
-  if (const auto failure = startSessionBus(daemon_, directory_.filePath(QStringLiteral("bus")))) {
-    whyNot_ = *failure;
+  if (!startSessionBus(daemon_, address().toStdString(),
+                       directory_.filePath(QStringLiteral("dbus.log")).toStdString(),
+                       startTimeoutMs, whyNot_)) {
     return;
   }
   serviceThread_.start();

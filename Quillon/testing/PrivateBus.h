@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "Quillon/testing/Daemon.h"
+#include "Quillon/testing/ServiceProcess.h"
 
 namespace quillon::harness {
 
@@ -57,7 +57,7 @@ private:
   void destroy(const Served& served);
 
   QTemporaryDir directory_;
-  Daemon daemon_;
+  ServiceProcess daemon_;
   QThread serviceThread_;
   QStringList connections_;
   std::vector<Served> served_;

@@ -1,6 +1,7 @@
 #include "Quillon/testing/ServiceProcess.h"
 
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -136,6 +137,36 @@ bool ServiceProcess::start(const Command& command, const std::string& logPath) {
   stop();
   pid_ = spawnInOwnGroup(command, -1, logPath);
   return pid_ > 0;
+}
+
+std::optional<std::string> ServiceProcess::startUntilLogged(const Command& command,
+                                                            const std::string& logPath,
+                                                            std::string_view readyText,
+                                                            int timeoutMs) {
+  // The log is appended to: what an earlier run wrote does not count.
+  const std::size_t earlier = readFile(logPath).size();
+  if (!start(command, logPath)) {
+    return command.arguments.front() + " did not start";
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string written;
+  for (;;) {
+    const std::string log = readFile(logPath);
+    written = log.substr(std::min(earlier, log.size()));
+    if (written.find(readyText) != std::string::npos) {
+      return std::nullopt;
+    }
+    siginfo_t exited{};
+    const bool ended =
+        waitid(P_PID, static_cast<id_t>(pid_), &exited, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        exited.si_pid != 0;
+    if (ended || std::chrono::steady_clock::now() >= deadline) {
+      break;
+    }
+    std::this_thread::sleep_for(stopPollInterval);
+  }
+  stop();
+  return command.arguments.front() + " did not come up: " + written;
 }
 
 void ServiceProcess::stop() {

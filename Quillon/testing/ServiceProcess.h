@@ -1,13 +1,14 @@
 #pragma once
-// The pieces the private test desktops are made of: a service started in a process group of its
-// own (a display server, a compositor, a bus daemon), the environment changes that point this
-// process at them, and the programs a test starts on them.
+// The pieces the private test desktops and buses are made of: a service started in a process
+// group of its own (a display server, a compositor, a bus daemon, avahi-daemon), the environment
+// changes that point this process at them, and the programs a test starts on them.
 
 #include <QProcess>
 #include <QStringList>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -45,6 +46,10 @@ public:
                                             int timeoutMs);
   // Starts the command as startReporting does, without waiting for a report.
   bool start(const Command& command, const std::string& logPath);
+  // Starts the command as start() does and waits until what it writes to the log from now on
+  // shows `readyText`; the reason when it does not within the timeout (it is stopped then).
+  std::optional<std::string> startUntilLogged(const Command& command, const std::string& logPath,
+                                              std::string_view readyText, int timeoutMs);
   // Stops the whole group: SIGTERM, then SIGKILL after stopTimeoutMs.
   void stop();
 

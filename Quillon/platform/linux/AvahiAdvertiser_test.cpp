@@ -23,15 +23,17 @@
 
 #include <gtest/gtest.h>
 
-#include "Quillon/testing/Daemon.h"
 #include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/ServiceProcess.h"
 #include "Quillon/testing/TlsClients.h"
 
 namespace quillon {
 namespace {
 
-using harness::Daemon;
+using harness::ServiceProcess;
 
+// How long a daemon may take to come up (generous: the tests share loaded machines).
+constexpr int startTimeoutMs = 30'000;
 constexpr int browseTimeoutMs = fake::patientWaitMs;
 constexpr int signalTimeoutMs = fake::patientWaitMs;
 // A retry of the client, then the daemon's probing and announcing of the name.
@@ -70,7 +72,7 @@ bool writeFile(const QString& path, const QByteArray& contents) {
 }
 
 // A bus daemon on the test bus's address that lets everybody own and call everything.
-std::optional<std::string> startBus(Daemon& daemon) {
+std::optional<std::string> startBus(ServiceProcess& daemon) {
   const TestBus& bus = TestBus::instance();
   const QString configPath = QDir(bus.directory()).filePath(QStringLiteral("bus.conf"));
   const QByteArray config = "<!DOCTYPE busconfig PUBLIC "
@@ -92,17 +94,23 @@ std::optional<std::string> startBus(Daemon& daemon) {
     return "cannot write " + configPath.toStdString();
   }
   QFile::remove(bus.socketPath()); // left by an earlier daemon of this process
-  return daemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address")},
-                      "guid=");
+  const std::string logPath =
+      QDir(bus.directory()).filePath(QStringLiteral("dbus.log")).toStdString();
+  const auto address = daemon.startReporting(
+      {{"dbus-daemon", "--config-file=" + configPath.toStdString(), "--nofork",
+        "--print-address=" + std::to_string(ServiceProcess::reportDescriptor)}},
+      logPath, startTimeoutMs);
+  if (!address || address->empty()) {
+    return "dbus-daemon did not come up: " + harness::readFile(logPath);
+  }
+  return std::nullopt;
 }
 
 // avahi-daemon in network and mount namespaces of its own: its only multicast device is a
 // virtual one (a dummy, or an ifb where the kernel has no dummy driver), so nothing reaches a
 // real network, and its pid file lives on a private /run, so it runs beside any other avahi.
 // It talks to the test bus like everybody else here.
-std::optional<std::string> startAvahi(Daemon& daemon) {
+std::optional<std::string> startAvahi(ServiceProcess& daemon) {
   const TestBus& bus = TestBus::instance();
   if (bus.directory().startsWith(QStringLiteral("/run/"))) {
     return std::string("the test bus lives under /run, which the daemon's namespace hides");
@@ -128,10 +136,10 @@ std::optional<std::string> startAvahi(Daemon& daemon) {
                      "ip address add 10.254.253.1/24 dev qdns0\n"
                      "exec avahi-daemon --file=%1 --no-drop-root --no-chroot --no-rlimits\n")
           .arg(configPath);
-  return daemon.start(QStringLiteral("unshare"),
-                      {QStringLiteral("--net"), QStringLiteral("--mount"), QStringLiteral("--"),
-                       QStringLiteral("sh"), QStringLiteral("-c"), script},
-                      "Server startup complete");
+  return daemon.startUntilLogged(
+      {{"unshare", "--net", "--mount", "--", "sh", "-c", script.toStdString()}},
+      QDir(bus.directory()).filePath(QStringLiteral("avahi.log")).toStdString(),
+      "Server startup complete", startTimeoutMs);
 }
 
 struct Found {
@@ -229,12 +237,12 @@ protected:
     }
   }
 
-  Daemon bus_;
+  ServiceProcess bus_;
 };
 
 class AvahiAdvertiserWithDaemon : public PrivateSystemBusTest {
 protected:
-  Daemon avahi_; // stopped before the bus
+  ServiceProcess avahi_; // stopped before the bus
 };
 
 TEST_F(AvahiAdvertiserWithDaemon, PublishesWhenTheDaemonComesAndAgainAfterRestarts) {
