@@ -238,11 +238,11 @@ Segments segmentsOf(std::string_view sentence, bool cutRuns) {
   return segments;
 }
 
-// glibc's malloc takes a block of more than 32 MiB (the token list of a text of some 700 KB)
+// glibc's malloc takes a block of more than 32 MiB (the token list of some 400 KB of Japanese)
 // straight from the kernel and gives it back on free, so the kernel faults in, zeroes and frees
-// each 4 KiB page of such a list again on every call; that made a character of a megabyte of
-// text cost more than one of 100 KB, whose list malloc reuses. Where the kernel gives huge pages
-// on request, such a list takes them, 2 MiB at a time.
+// each 4 KiB page of such a list again on every call, and a character of a megabyte of text
+// would cost more than one of 100 KB, whose list malloc reuses. Where the kernel gives huge
+// pages on request, such a list takes them, 2 MiB at a time.
 void preferHugePages(void* block, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
   constexpr std::size_t freshBlockBytes = std::size_t{32} << 20;
