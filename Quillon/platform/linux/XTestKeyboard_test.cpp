@@ -100,6 +100,10 @@ private:
       fail();
       return;
     }
+    // Xlib reads the keymap at its first key lookup, and only after that reply asks for notices
+    // of the keymap's changes: a keycode bound in between stays unknown to it for good. So the
+    // keymap is read now, before anything is typed, as it is in any client that has been used.
+    XkbKeycodeToKeysym(display, 0, 0, 0);
     XIM inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, windowSize,
                                               windowSize, 0, 0, 0);
@@ -271,8 +275,12 @@ TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   typeAndWait(keyboard, "."); // the last key: a Return too many would show before it
   const KeySym expected[] = {XK_a, XK_Return, XK_b, XK_Tab, XK_c, XK_Return, XK_d, XK_period};
   const auto keys = recorder.keys(std::size(expected));
-  ASSERT_TRUE(!keys.empty() && keys.back().keysym == XK_period);
-  ASSERT_EQ(keys.size(), std::size(expected));
+  std::string recorded;
+  for (const RecordedKey& key : keys) {
+    recorded += std::to_string(key.keysym) + " ";
+  }
+  ASSERT_TRUE(!keys.empty() && keys.back().keysym == XK_period) << "keysyms: " << recorded;
+  ASSERT_EQ(keys.size(), std::size(expected)) << "keysyms: " << recorded;
   for (std::size_t index = 0; index < keys.size(); ++index) {
     EXPECT_EQ(keys[index].keysym, expected[index]) << "key " << index;
   }
