@@ -7,7 +7,7 @@ namespace quillon {
 
 std::string computerName() {
   const QString name = QSysInfo::machineHostName().trimmed();
-  return name.isEmpty() ? std::string("Mac") : name.toStdString();
+  return name.isEmpty() ? std::string(fallbackComputerName) : name.toStdString();
 }
 
 } // namespace quillon
