@@ -7,6 +7,7 @@
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/voice/cleanup/ForeignBrands.h"
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
+#include "TesselCore/voice/cleanup/SiteCheck.h"
 #include "TesselCore/voice/cleanup/SpokenProductNames.h"
 
 namespace tessel::FillerStrip {
@@ -293,6 +294,32 @@ std::string strip(std::string_view transcript, const std::set<std::string, std::
     return std::string(transcript);
   }
   return toUtf8(text);
+}
+
+const SitedRules& sitedRules() {
+  static const SitedRules rules = [] {
+    SitedRules list{ruleSet, &siteTable(), {}};
+    const auto add = [&](std::string_view name, const Pattern& pattern,
+                         const std::shared_ptr<const MatchSites>& sites,
+                         const icu::UnicodeString& replacement = {}) {
+      list.rules.push_back({std::string(name), pattern, sites, nullptr, replacement});
+    };
+    const auto& mixed = mixedNumberPatterns();
+    add("mixedNumbers.tens", mixed.tens, mixed.tensSites, u"$1$2");
+    add("mixedNumbers.tensBeforeTwo", mixed.tensBeforeTwo, mixed.tensBeforeTwoSites);
+    for (const auto& rule : fillerRules()) {
+      add(rule.name, rule.pattern, rule.sites);
+    }
+    for (const auto& rule : restatementRules()) {
+      add(rule.name, rule.pattern, rule.sites);
+    }
+    add(numberRestart().name, numberRestart().pattern, numberRestart().sites);
+    for (const auto& rule : soundAlikeRules()) {
+      add("soundAlikes", rule.pattern, rule.sites, rule.replacement);
+    }
+    return list;
+  }();
+  return rules;
 }
 
 std::string settleSoundAlikes(std::string_view text) {

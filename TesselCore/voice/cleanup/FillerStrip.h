@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace tessel {
+struct SitedRules;
+} // namespace tessel
+
 namespace tessel::FillerStrip {
 
 // The names of the steps, in the order they run; `strip(text, skip)` leaves out the named ones
@@ -24,6 +28,10 @@ std::string strip(std::string_view transcript);
 
 // The same with the named steps left out; unknown names have no effect. For tests and tuning.
 std::string strip(std::string_view transcript, const std::set<std::string, std::less<>>& skip);
+
+// The rules that search by match sites, in the order they run, with their site table: for the
+// check that the sites drop no match (`SiteCheck.h`).
+const SitedRules& sitedRules();
 
 // The text with the sound-alike rules applied in order (「厚木で寝た」 → 「厚着で寝た」).
 std::string settleSoundAlikes(std::string_view text);

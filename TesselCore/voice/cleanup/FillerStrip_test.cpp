@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TesselCore/voice/cleanup/SiteCheck_test.h"
+
 namespace tessel::FillerStrip {
 namespace {
 
@@ -10,45 +12,54 @@ struct Case {
   const char* cleaned;
 };
 
+const Case cleanings[] = {
+    // "anywhere" takes 「えーと、」; "atStart" leaves it, since its 「えー」 is followed by
+    // 「と」.
+    {"えーと、明日は晴れ", "明日は晴れ"},
+    {"あのー、今日は", "今日は"},
+    {"あの人が来た", "あの人が来た"},
+    {"あの、明日", "明日"},
+    {"えと、あの、その、明日", "明日"},
+    {"そうだね。えー、明日", "そうだね。明日"},
+    {"あー、えっと明日", "明日"},
+    {"ええと明日", "明日"},
+    {"うんとね、明日は", "明日は"},
+    {"うんと寒い", "うんと寒い"},
+    {"3時に、あ、違う、4時に集合", "4時に集合"},
+    {"5日、いや6日", "6日"},
+    {"火曜日、違う、水曜日", "水曜日"},
+    {"3000円、いや3500円です", "3500円です"},
+    {"3個、違う、5個", "5個"},
+    {"12、え、13日", "13日"},
+    {"13日かなー、13日", "13日"},
+    {"20 2026年", "2026年"},
+    {"20 30", "20 30"},
+    {"二十5", "25"},
+    {"十 3", "13"},
+    {"三十５", "35"},
+    {"二十 25日", "25日"},
+    {"百二十5", "百二十5"},
+    {"えーと", "えーと"},
+    {"  えーと  ", "  えーと  "},
+    {"厚木で寝た", "厚着で寝た"},
+    {"厚木に住む", "厚木に住む"},
+    {"アイフォン15プロとアップルウォッチ", "iPhone 15 ProとApple Watch"},
+    {"", ""},
+    {" 明日は ", " 明日は "},
+};
+
 TEST(FillerStrip, RemovesFillersCorrectionsAndRepairsNumbers) {
-  const Case cases[] = {
-      // "anywhere" takes 「えーと、」; "atStart" leaves it, since its 「えー」 is followed by
-      // 「と」.
-      {"えーと、明日は晴れ", "明日は晴れ"},
-      {"あのー、今日は", "今日は"},
-      {"あの人が来た", "あの人が来た"},
-      {"あの、明日", "明日"},
-      {"えと、あの、その、明日", "明日"},
-      {"そうだね。えー、明日", "そうだね。明日"},
-      {"あー、えっと明日", "明日"},
-      {"ええと明日", "明日"},
-      {"うんとね、明日は", "明日は"},
-      {"うんと寒い", "うんと寒い"},
-      {"3時に、あ、違う、4時に集合", "4時に集合"},
-      {"5日、いや6日", "6日"},
-      {"火曜日、違う、水曜日", "水曜日"},
-      {"3000円、いや3500円です", "3500円です"},
-      {"3個、違う、5個", "5個"},
-      {"12、え、13日", "13日"},
-      {"13日かなー、13日", "13日"},
-      {"20 2026年", "2026年"},
-      {"20 30", "20 30"},
-      {"二十5", "25"},
-      {"十 3", "13"},
-      {"三十５", "35"},
-      {"二十 25日", "25日"},
-      {"百二十5", "百二十5"},
-      {"えーと", "えーと"},
-      {"  えーと  ", "  えーと  "},
-      {"厚木で寝た", "厚着で寝た"},
-      {"厚木に住む", "厚木に住む"},
-      {"アイフォン15プロとアップルウォッチ", "iPhone 15 ProとApple Watch"},
-      {"", ""},
-      {" 明日は ", " 明日は "},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : cleanings) {
     EXPECT_EQ(strip(c.heard), c.cleaned) << c.heard;
   }
+}
+
+TEST(FillerStrip, SitesOfEveryRuleMissNothing) {
+  std::vector<std::string> examples;
+  for (const auto& c : cleanings) {
+    examples.emplace_back(c.heard);
+  }
+  expectSitesMissNothing(sitedRules(), examples);
 }
 
 TEST(FillerStrip, SkipSetLeavesOutNamedSteps) {

@@ -282,6 +282,26 @@ void apply(icu::UnicodeString& text) {
   text = scanned.take();
 }
 
+const SitedRules& sitedRules() {
+  static const SitedRules rules = [] {
+    SitedRules list{ruleSet, &siteTable(), {}};
+    list.rules.push_back({"meta", metaRule().pattern, metaRule().sites, nullptr, u"Meta"});
+    for (const auto& rule : nvidiaRules()) {
+      list.rules.push_back({"nvidia", rule.pattern, rule.sites, nullptr, rule.replacement});
+    }
+    const WordAlternation& forms = brandPattern().forms;
+    const icu::UnicodeString& source = forms.source();
+    list.rules.push_back(
+        {"brands",
+         builtInPattern(
+             std::u16string_view(source.getBuffer(), static_cast<std::size_t>(source.length())),
+             ruleSet),
+         forms.sites(), &forms, u"Brand"});
+    return list;
+  }();
+  return rules;
+}
+
 std::string fix(std::string_view text) {
   icu::UnicodeString unicode = toUnicode(text);
   apply(unicode);

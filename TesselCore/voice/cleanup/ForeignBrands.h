@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
+#include "TesselCore/voice/cleanup/SiteCheck.h"
 
 namespace tessel::ForeignBrands {
 
@@ -30,5 +31,9 @@ std::string fix(std::string_view text);
 
 // The same on ICU's text, in place.
 void apply(icu::UnicodeString& text);
+
+// The rules that search by match sites (「メタ」, NVIDIA, the brand forms), in the order they
+// run, with their site table: for the check that the sites drop no match (`SiteCheck.h`).
+const SitedRules& sitedRules();
 
 } // namespace tessel::ForeignBrands

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/voice/cleanup/SiteCheck_test.h"
 
 namespace tessel::ForeignBrands {
 namespace {
@@ -31,42 +32,52 @@ TEST(ForeignBrands, FormListIsLongestFirstAndStableForEqualLengths) {
   EXPECT_LT(at("マックブックエアー"), at("マックブックエア"));
 }
 
+const struct {
+  const char* heard;
+  const char* fixed;
+} fixes[] = {
+    {"アップルウォッチを買った", "Apple Watchを買った"},
+    {"マックブックエアー", "MacBook Air"},
+    {"マックブックエア", "MacBook Air"},
+    {"エアーポッズプロとエアポッズ", "AirPods ProとAirPods"},
+    {"クロードコードで書いた", "Claude Codeで書いた"},
+    {"ペナードフォーマック", "Pennard for Mac"},
+    {"アップルパイ", "アップルパイ"},
+    {"ビッグマック", "ビッグマック"},
+    {"・マック", "・マック"},
+    {"ズームで会議", "Zoomで会議"},
+    {"ズームして撮る", "ズームして撮る"},
+    {"ズームしよう。会議は明日", "ズームしよう。会議は明日"},
+    {"会議は明日。ズームで", "会議は明日。ズームで"},
+    {"会議はズーム！ズームで通話", "会議はZoom！Zoomで通話"},
+    {"サファリで検索", "Safariで検索"},
+    {"サファリパーク", "サファリパーク"},
+    {"メタが発表", "Metaが発表"},
+    {"メタバース", "メタバース"},
+    {"メタな話", "メタな話"},
+    {"メタ的", "メタ的"},
+    {"エヌビディア", "NVIDIA"},
+    {"エヌヴィディア", "NVIDIA"},
+    {"NVIDIア", "NVIDIA"},
+    {"エN VIDIア", "NVIDIA"},
+    {"今日は晴れ", "今日は晴れ"},
+    {"", ""},
+    {"グーグル\nユーチューブ", "Google\nYouTube"},
+};
+
 TEST(ForeignBrands, FixesKatakanaBrandNames) {
-  const struct {
-    const char* heard;
-    const char* fixed;
-  } cases[] = {
-      {"アップルウォッチを買った", "Apple Watchを買った"},
-      {"マックブックエアー", "MacBook Air"},
-      {"マックブックエア", "MacBook Air"},
-      {"エアーポッズプロとエアポッズ", "AirPods ProとAirPods"},
-      {"クロードコードで書いた", "Claude Codeで書いた"},
-      {"ペナードフォーマック", "Pennard for Mac"},
-      {"アップルパイ", "アップルパイ"},
-      {"ビッグマック", "ビッグマック"},
-      {"・マック", "・マック"},
-      {"ズームで会議", "Zoomで会議"},
-      {"ズームして撮る", "ズームして撮る"},
-      {"ズームしよう。会議は明日", "ズームしよう。会議は明日"},
-      {"会議は明日。ズームで", "会議は明日。ズームで"},
-      {"会議はズーム！ズームで通話", "会議はZoom！Zoomで通話"},
-      {"サファリで検索", "Safariで検索"},
-      {"サファリパーク", "サファリパーク"},
-      {"メタが発表", "Metaが発表"},
-      {"メタバース", "メタバース"},
-      {"メタな話", "メタな話"},
-      {"メタ的", "メタ的"},
-      {"エヌビディア", "NVIDIA"},
-      {"エヌヴィディア", "NVIDIA"},
-      {"NVIDIア", "NVIDIA"},
-      {"エN VIDIア", "NVIDIA"},
-      {"今日は晴れ", "今日は晴れ"},
-      {"", ""},
-      {"グーグル\nユーチューブ", "Google\nYouTube"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : fixes) {
     EXPECT_EQ(fix(c.heard), c.fixed) << c.heard;
   }
+}
+
+TEST(ForeignBrands, SitesOfEveryRuleMissNothing) {
+  std::vector<std::string> examples;
+  for (const auto& c : fixes) {
+    examples.emplace_back(c.heard);
+  }
+  examples.insert(examples.end(), formList().begin(), formList().end());
+  expectSitesMissNothing(sitedRules(), examples);
 }
 
 // The brand step runs, at each place, only the forms that begin with the character there. For

@@ -333,7 +333,8 @@ icu::UnicodeString alternationSource(std::u16string_view before,
 
 WordAlternation::WordAlternation(std::u16string_view before, std::vector<icu::UnicodeString> words,
                                  std::u16string_view after, std::string_view ruleSet,
-                                 DefinedAt where) {
+                                 DefinedAt where)
+    : source_(alternationSource(before, words, after)) {
   for (const auto& word : words) {
     if (word.isEmpty()) {
       // An empty word would match at every place, whatever unit it holds.

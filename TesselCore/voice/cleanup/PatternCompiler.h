@@ -78,8 +78,11 @@ public:
   // The pattern of the words that begin with `first`; null when none does.
   const icu::RegexPattern* patternFor(char16_t first) const;
   const std::shared_ptr<const MatchSites>& sites() const { return sites_; }
+  // The alternationSource of all the words, for a search of every place.
+  const icu::UnicodeString& source() const { return source_; }
 
 private:
+  icu::UnicodeString source_;
   std::vector<char16_t> firsts_; // ascending
   std::vector<Pattern> patterns_;
   std::shared_ptr<const MatchSites> sites_;

@@ -16,8 +16,12 @@ struct PatternMatch {
   struct Span {
     std::int32_t start = -1;
     std::int32_t end = -1;
+
+    bool operator==(const Span&) const = default;
   };
   std::vector<Span> groups; // [0] is the whole match
+
+  bool operator==(const PatternMatch&) const = default;
 
   std::int32_t start() const { return groups[0].start; }
   std::int32_t end() const { return groups[0].end; }

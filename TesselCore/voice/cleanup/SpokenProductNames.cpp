@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <span>
 #include <string>
 
 #include "TesselCore/base/Log.h"
@@ -49,13 +48,9 @@ constexpr std::u16string_view suffixStarts = u"[PプMマmミUウAエ]";
 // The spaces the patterns allow between words (a set pattern skips a bare space).
 constexpr std::u16string_view spaceSet = u"[\\u0020\u3000]";
 // Every number word holds one of these characters (テ of ティ and テン, ブ of イレブン and
-// トゥエルブ), so that a text without them skips the number-word rules at once. Those rules
-// add only digits and spaces, so none of them can bring one in for a later one.
+// トゥエルブ): a need of every number-word rule, so that a text without them skips those rules
+// at once.
 constexpr std::u16string_view numberWordMarks = u"[テブ]";
-
-// The rules before the number-word rules, and how many of those there are.
-constexpr std::size_t numberRulesStart = 2;
-constexpr std::size_t numberRuleCount = 2 * numberWords.size();
 
 PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
                  std::shared_ptr<const MatchSites> sites,
@@ -95,25 +90,24 @@ std::vector<icu::UnicodeString> alternatives(std::u16string_view alternation) {
   return words;
 }
 
-const std::shared_ptr<const MatchSites>& numberWordGate() {
-  static const std::shared_ptr<const MatchSites> gate = [] {
-    auto built = builtInSites(u"[]", {numberWordMarks}, ruleSet);
-    for (const auto& word : numberWords) {
-      for (const auto& each : alternatives(word.alternation)) {
-        if (built->needs.front().span(each, 0, USET_SPAN_NOT_CONTAINED) >= each.length()) {
-          logMessage(LogLevel::fatal, "voice.cleanup",
-                     "Number word without a gate character in SpokenProductNames: " + toUtf8(each));
-          std::abort();
-        }
+// The set of the number-word marks, every number word holding one of them.
+icu::UnicodeSet numberWordMarkSet() {
+  icu::UnicodeSet marks = builtInSet(numberWordMarks, ruleSet);
+  for (const auto& word : numberWords) {
+    for (const auto& each : alternatives(word.alternation)) {
+      if (marks.span(each, 0, USET_SPAN_NOT_CONTAINED) >= each.length()) {
+        logMessage(LogLevel::fatal, "voice.cleanup",
+                   "Number word without a mark character in SpokenProductNames: " + toUtf8(each));
+        std::abort();
       }
     }
-    return built;
-  }();
-  return gate;
+  }
+  return marks;
 }
 
 std::vector<PatternRule> buildRules() {
   const std::vector<icu::UnicodeString> deviceWords = alternatives(deviceNames);
+  const icu::UnicodeSet marks = numberWordMarkSet();
   std::vector<PatternRule> list;
   list.push_back(rule(iPhoneNames, u"iPhone", matchSites({.words = alternatives(iPhoneNames)})));
   list.push_back(rule(u"アイパッド", u"iPad", matchSites({.words = {u"アイパッド"}})));
@@ -125,14 +119,15 @@ std::vector<PatternRule> buildRules() {
     const std::u16string alternation(word.alternation);
     const std::vector<icu::UnicodeString> words = alternatives(word.alternation);
     // A device name then the word: begins with the device and holds the word.
-    list.push_back(rule(devices() + uR"([ \u3000]*(?:)" + alternation + u")(?![ァ-ヴー])",
-                        u"$1 " + number,
-                        matchSites({.words = deviceWords, .needs = {firstCharacters(words)}})));
+    list.push_back(
+        rule(devices() + uR"([ \u3000]*(?:)" + alternation + u")(?![ァ-ヴー])", u"$1 " + number,
+             matchSites({.words = deviceWords, .needs = {firstCharacters(words), marks}})));
     // The word before a model suffix: begins with the word, and the suffix follows.
-    list.push_back(rule(
-        uR"((?<![ァ-ヴー])(?:)" + alternation + uR"()[ \u3000]*(?=)" + std::u16string(suffixes) +
-            u")",
-        number + u" ", matchSites({.words = words, .needs = {builtInSet(suffixStarts, ruleSet)}})));
+    list.push_back(
+        rule(uR"((?<![ァ-ヴー])(?:)" + alternation + uR"()[ \u3000]*(?=)" +
+                 std::u16string(suffixes) + u")",
+             number + u" ",
+             matchSites({.words = words, .needs = {builtInSet(suffixStarts, ruleSet), marks}})));
   }
   list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:Pro|プロ)[oO]?[ \u3000]*(?:Max|マックス))",
                       u" Pro Max", spaced(u"[0-9]", u"[Pプ]", {u"[0-9]", u"[Mマ]"})));
@@ -152,20 +147,13 @@ std::vector<PatternRule> buildRules() {
   return list;
 }
 
-void applyEach(std::span<const PatternRule> some, ScannedText& text) {
-  for (const auto& each : some) {
-    replaceAll(each, text);
-  }
-}
-
-// The sites of every rule and of the number-word gate.
+// The sites of every rule.
 const SiteTable& siteTable() {
   static const SiteTable table = [] {
     std::vector<std::shared_ptr<const MatchSites>> members;
     for (const auto& each : rules()) {
       members.push_back(each.sites);
     }
-    members.push_back(numberWordGate());
     return SiteTable(std::move(members), ruleSet);
   }();
   return table;
@@ -179,14 +167,23 @@ const std::vector<PatternRule>& rules() {
 }
 
 void apply(icu::UnicodeString& text) {
-  const std::span<const PatternRule> list(rules());
   ScannedText scanned(siteTable(), std::move(text));
-  applyEach(list.first(numberRulesStart), scanned);
-  if (mayMatch(*numberWordGate(), scanned)) {
-    applyEach(list.subspan(numberRulesStart, numberRuleCount), scanned);
+  for (const auto& each : rules()) {
+    replaceAll(each, scanned);
   }
-  applyEach(list.subspan(numberRulesStart + numberRuleCount), scanned);
   text = scanned.take();
+}
+
+const SitedRules& sitedRules() {
+  static const SitedRules sited = [] {
+    SitedRules list{ruleSet, &siteTable(), {}};
+    for (const auto& each : rules()) {
+      list.rules.push_back({"rule " + std::to_string(list.rules.size()), each.pattern, each.sites,
+                            nullptr, each.replacement});
+    }
+    return list;
+  }();
+  return sited;
 }
 
 std::string fix(std::string_view text) {

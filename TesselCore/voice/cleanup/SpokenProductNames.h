@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
+#include "TesselCore/voice/cleanup/SiteCheck.h"
 
 namespace tessel::SpokenProductNames {
 
@@ -19,5 +20,9 @@ std::string fix(std::string_view text);
 
 // The same on ICU's text, in place: for rule sets that chain it.
 void apply(icu::UnicodeString& text);
+
+// The rules, all of which search by match sites, with their site table: for the check that the
+// sites drop no match (`SiteCheck.h`).
+const SitedRules& sitedRules();
 
 } // namespace tessel::SpokenProductNames

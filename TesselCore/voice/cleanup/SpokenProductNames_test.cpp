@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TesselCore/voice/cleanup/SiteCheck_test.h"
+
 namespace tessel::SpokenProductNames {
 namespace {
 
@@ -38,45 +40,42 @@ TEST(SpokenProductNames, RewritesSpokenModelNames) {
   }
 }
 
-// The sites written beside each rule must admit every match: each rule replaces exactly what
-// a search of every place replaces.
-TEST(SpokenProductNames, EachRuleReplacesWhatASearchEverywhereReplaces) {
-  const char* const texts[] = {
-      "アイフォーンサーティーンプロマックス",
-      "アイフォン 15　プロ",
-      "iPhone15 Pro Max",
-      "iPhone 15 Proマックス",
-      "ピクセル8 ミニ",
-      "ギャラクシー トゥエンティー ウルトラ",
-      "Galaxy エティープラス",
-      "アイパッドテンエアー",
-      "テンキー",
-      "フィフティーンmini",
-      "15 Proo Max",
-      "3Ultra",
-      "ミニ5 プロ",
-      "イレブン　Pro",
-      "トゥウェルブ Air",
-      "アイフォーンテン。アイフォン13プロ",
-      // Look-behinds that the sites read from the character before: a digit, an emoji, "Pro".
-      "😀Pro 5😀プロ 5 😀ミニ",
-      "iPhone15😀 Plus",
-      "Pro マックス Pro😀マックス",
-      "",
-  };
-  for (const char* each : texts) {
+// Texts that reach the sites of the rules: spaces of both widths, number words beside device
+// names and suffixes, and look-behinds that read the character before (a digit, an emoji, "Pro").
+const char* const examples[] = {
+    "アイフォーンサーティーンプロマックス",
+    "アイフォン 15　プロ",
+    "iPhone15 Pro Max",
+    "iPhone 15 Proマックス",
+    "ピクセル8 ミニ",
+    "ギャラクシー トゥエンティー ウルトラ",
+    "Galaxy エティープラス",
+    "アイパッドテンエアー",
+    "テンキー",
+    "フィフティーンmini",
+    "15 Proo Max",
+    "3Ultra",
+    "ミニ5 プロ",
+    "イレブン　Pro",
+    "トゥウェルブ Air",
+    "アイフォーンテン。アイフォン13プロ",
+    "😀Pro 5😀プロ 5 😀ミニ",
+    "iPhone15😀 Plus",
+    "Pro マックス Pro😀マックス",
+    "",
+};
+
+TEST(SpokenProductNames, SitesOfEveryRuleMissNothing) {
+  expectSitesMissNothing(sitedRules(), {std::begin(examples), std::end(examples)});
+}
+
+// The chain with its site table, as every rule in order searching everywhere.
+TEST(SpokenProductNames, FixIsEveryRuleInOrderSearchingEverywhere) {
+  for (const char* each : examples) {
     icu::UnicodeString chained = toUnicode(each);
     for (const auto& rule : rules()) {
-      ASSERT_NE(rule.sites, nullptr);
-      icu::UnicodeString limited = toUnicode(each);
-      replaceAll(rule, limited);
-      icu::UnicodeString everywhere = toUnicode(each);
-      replaceAll(*rule.pattern, everywhere, rule.replacement);
-      EXPECT_EQ(toUtf8(limited), toUtf8(everywhere)) << each;
       replaceAll(*rule.pattern, chained, rule.replacement);
     }
-    // The whole chain, with its site table and its skipped number words, as every rule in
-    // order searching everywhere.
     EXPECT_EQ(fix(each), toUtf8(chained)) << each;
   }
 }
