@@ -3,6 +3,7 @@
 #include "TesselCore/base/Ascii.h"
 #include "TesselCore/base/IcuText.h"
 #include "TesselCore/base/KanaFold.h"
+#include "TesselCore/base/LargeBlock.h"
 #include "TesselCore/base/Utf16.h"
 #include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/FeatureFields.h"
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <mecab.h>
 #include <memory>
-#include <sys/mman.h>
 
 namespace tessel::JapaneseTokenizer {
 namespace {
@@ -238,33 +238,12 @@ Segments segmentsOf(std::string_view sentence, bool cutRuns) {
   return segments;
 }
 
-// glibc's malloc takes a block of more than 32 MiB (the token list of some 400 KB of Japanese)
-// straight from the kernel and gives it back on free, so the kernel faults in, zeroes and frees
-// each 4 KiB page of such a list again on every call, and a character of a megabyte of text
-// would cost more than one of 100 KB, whose list malloc reuses. Where the kernel gives huge
-// pages on request, such a list takes them, 2 MiB at a time.
-void preferHugePages(void* block, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::size_t freshBlockBytes = std::size_t{32} << 20;
-  constexpr std::uintptr_t hugePageBytes = std::uintptr_t{2} << 20;
-  if (bytes <= freshBlockBytes) {
-    return;
-  }
-  const auto begin = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (begin + hugePageBytes - 1) & ~(hugePageBytes - 1);
-  const std::uintptr_t last = (begin + bytes) & ~(hugePageBytes - 1);
-  if (last > first) {
-    // Only advice: without huge pages the list stays as it is.
-    madvise(static_cast<char*>(block) + (first - begin), last - first, MADV_HUGEPAGE);
-  }
-#endif
-}
-
 // The tokens of a text built piece by piece: UTF-16 offsets are counted on from the last token.
 class TokenList {
 public:
   TokenList(const Sentence& repaired, std::size_t mostTokens) : repaired_(repaired) {
-    // One allocation: growing a long list moves every token again and touches new pages.
+    // One allocation: growing a long list moves every token again and touches new pages. The
+    // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call.
     tokens_.reserve(mostTokens);
     preferHugePages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   }
