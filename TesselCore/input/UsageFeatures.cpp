@@ -1,7 +1,6 @@
 #include "TesselCore/input/UsageFeatures.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <iterator>
 #include <numeric>
@@ -9,6 +8,7 @@
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
+#include "TesselCore/base/SentenceEnds.h"
 
 namespace tessel {
 namespace {
@@ -56,12 +56,6 @@ std::uint32_t hashScalars(std::uint32_t hash, std::string_view text) {
 std::uint32_t contextKey(char tag, std::string_view first, std::string_view second) {
   return hashScalars(hashScalars(fnvStep(prefixHash, static_cast<unsigned char>(tag)), first),
                      second);
-}
-
-bool isSentenceEnd(std::string_view character) {
-  static constexpr std::array<std::string_view, 6> ends = {"\u3002", "\uFF01", "\uFF1F",
-                                                           "!",      "?",      "\n"};
-  return std::find(ends.begin(), ends.end(), character) != ends.end();
 }
 
 // The last `limit` characters after the last sentence end, walking back from the end only as

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/SentenceEnds.h"
 
 namespace tessel::ForeignBrands {
 
@@ -108,11 +109,6 @@ const SiteTable& siteTable() {
   return table;
 }
 
-bool isSentenceEnd(char16_t unit) {
-  return unit == u'。' || unit == u'！' || unit == u'？' || unit == u'!' || unit == u'?' ||
-         unit == u'\n';
-}
-
 void fixSentence(icu::UnicodeString& sentence) {
   for (const auto& rule : compiledContextRules()) {
     if (sentence.indexOf(rule.form) >= 0 && findsMatch(*rule.context, sentence)) {
@@ -133,7 +129,7 @@ void applyContextRules(ScannedText& text) {
   const icu::UnicodeString& whole = text.text();
   const std::int32_t length = whole.length();
   for (std::int32_t index = 0; index <= length; ++index) {
-    if (index == length || isSentenceEnd(whole.charAt(index))) {
+    if (index == length || isSentenceEnd(char32_t{whole.charAt(index)})) {
       const std::int32_t end = index == length ? length : index + 1;
       if (end > start) {
         icu::UnicodeString sentence(whole, start, end - start);

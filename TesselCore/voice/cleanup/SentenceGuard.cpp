@@ -8,6 +8,7 @@
 #include "TesselCore/base/CaseMapping.h"
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Scalars.h"
+#include "TesselCore/base/SentenceEnds.h"
 #include "TesselCore/base/WidthFold.h"
 #include "TesselCore/voice/cleanup/AnswerText.h"
 #include "TesselCore/voice/cleanup/CorrectionCues.h"
@@ -30,7 +31,6 @@ constexpr std::array<std::string_view, 28> dateWords{
     "再来週", "明後日", "一昨日", "今週", "来週", "先週", "今月", "来月", "先月", "今年",
     "来年",   "去年",   "今日",   "明日", "昨日", "月曜", "火曜", "水曜", "木曜", "金曜",
     "土曜",   "日曜",   "午前",   "午後", "朝",   "昼",   "夜",   "夕方"};
-constexpr std::array<std::string_view, 5> sentenceMarks{"。", "！", "？", "!", "?"};
 // Removed from the answer before it is searched for a corrected word.
 constexpr std::array<std::string_view, 8> wordSeparators{"、", "。", "！", "？",
                                                          "!",  "?",  " ",  "\u3000"};
@@ -62,10 +62,6 @@ std::string replacingAll(std::string text, std::string_view part, std::string_vi
   }
   out.append(text, from, std::string::npos);
   return out;
-}
-
-bool isSentenceMark(std::string_view character) {
-  return std::find(sentenceMarks.begin(), sentenceMarks.end(), character) != sentenceMarks.end();
 }
 
 // The reading of a text for the kana tests.

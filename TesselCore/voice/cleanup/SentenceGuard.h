@@ -53,7 +53,8 @@ std::vector<std::string> latinWords(std::string_view text);
 // The normalised text without numbers, ASCII letters and ASCII digits.
 std::string bareText(std::string_view text);
 
-// The text cut after each 。！？!? (the mark stays); a blank rest is dropped.
+// The text cut after each sentence mark, 。！？!? (the mark stays; a line break does not cut, as
+// `base/SentenceEnds.h` explains); a blank rest is dropped.
 std::vector<std::string> sentences(std::string_view text);
 
 } // namespace tessel::TidyGuard
