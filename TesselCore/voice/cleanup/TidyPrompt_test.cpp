@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/testing/TaggedLines.h"
 #include "TesselCore/voice/cleanup/TidyGuard.h"
 
 namespace tessel {
 namespace {
 
+using test::between;
+using test::split;
 using TidyPrompt::Context;
 using Hints = std::vector<NameHints::Hint>;
 
@@ -62,28 +65,6 @@ TEST(TidyPrompt, ContextIsCutBeforeEscapingAndTrimming) {
   EXPECT_EQ(spaced.trimmed(), (Context{std::string(119, 'x'), std::string(39, 'y')}));
   EXPECT_TRUE(Context{}.isEmpty());
   EXPECT_FALSE((Context{"", "a"}).isEmpty());
-}
-
-std::vector<std::string> split(std::string_view text, std::string_view separator) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (std::size_t at = text.find(separator); at != std::string_view::npos;
-       at = text.find(separator, from)) {
-    parts.emplace_back(text.substr(from, at - from));
-    from = at + separator.size();
-  }
-  parts.emplace_back(text.substr(from));
-  return parts;
-}
-
-// The text between an opening and a closing tag that wrap the whole line.
-std::string between(std::string_view line, std::string_view open, std::string_view close) {
-  if (line.substr(0, open.size()) != open || line.size() < open.size() + close.size() ||
-      line.substr(line.size() - close.size()) != close) {
-    ADD_FAILURE() << "not a tagged line: " << line;
-    return {};
-  }
-  return std::string(line.substr(open.size(), line.size() - open.size() - close.size()));
 }
 
 TEST(TidyPrompt, InstructionSectionsInOrder) {

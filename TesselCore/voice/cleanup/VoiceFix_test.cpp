@@ -7,11 +7,14 @@
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Json.h"
+#include "TesselCore/testing/TaggedLines.h"
 #include "TesselCore/voice/cleanup/VoiceFixVetting.h"
 
 namespace tessel {
 namespace {
 
+using test::between;
+using test::split;
 using VoiceFix::Context;
 using VoiceFix::Edit;
 using VoiceFix::Slot;
@@ -97,38 +100,6 @@ TEST(VoiceFixRecords, Json) {
   EXPECT_EQ(decodeJson<Slot>(encodeJson(slot).value_or("")), slot);
 }
 
-std::vector<std::string> lines(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', from)) {
-    out.emplace_back(text.substr(from, at - from));
-    from = at + 1;
-  }
-  out.emplace_back(text.substr(from));
-  return out;
-}
-
-std::vector<std::string> split(std::string_view text, std::string_view separator) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (std::size_t at = text.find(separator); at != std::string_view::npos;
-       at = text.find(separator, from)) {
-    parts.emplace_back(text.substr(from, at - from));
-    from = at + separator.size();
-  }
-  parts.emplace_back(text.substr(from));
-  return parts;
-}
-
-std::string between(std::string_view line, std::string_view open, std::string_view close) {
-  if (!line.starts_with(open) || !line.ends_with(close) ||
-      line.size() < open.size() + close.size()) {
-    ADD_FAILURE() << "not a tagged line: " << line;
-    return {};
-  }
-  return std::string(line.substr(open.size(), line.size() - open.size() - close.size()));
-}
-
 TEST(VoiceFixPrompt, InstructionTexts) {
   EXPECT_TRUE(VoiceFix::referenceRule.starts_with("【参考の扱い】\n"));
   EXPECT_EQ(VoiceFix::version, "f1");
@@ -151,7 +122,7 @@ TEST(VoiceFixPrompt, InstructionExamplesUseTheMessageForm) {
     const std::string_view marker = "\n例:\n";
     const std::size_t at = text.find(marker);
     ASSERT_NE(at, std::string_view::npos);
-    const std::vector<std::string> all = lines(text.substr(at + marker.size()));
+    const std::vector<std::string> all = split(text.substr(at + marker.size()), "\n");
     int examples = 0;
     int empty = 0;
     std::string before;
