@@ -1,6 +1,7 @@
 #include "TesselCore/base/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +42,11 @@ void logMessage(LogLevel level, std::string_view area, std::string_view message)
   } else if (level == LogLevel::fatal) {
     writeToStandardError(level, area, message);
   }
+}
+
+void logFatal(std::string_view area, std::string_view message) {
+  logMessage(LogLevel::fatal, area, message);
+  std::abort();
 }
 
 LogHook standardErrorLog() {

@@ -14,8 +14,9 @@ enum class LogLevel {
   info,
   warning,
   error,
-  // The library stops the process right after this report (a built-in pattern that does not
-  // compile). With no hook set it still goes to standard error: it is the only trace left.
+  // The library stops the process right after this report (logFatal: a built-in pattern that
+  // does not compile). With no hook set it still goes to standard error: it is the only trace
+  // left.
   fatal,
 };
 
@@ -40,6 +41,10 @@ LogHook setLogHook(LogHook hook);
 
 // Hands a report to the hook; nothing without one (but see LogLevel::fatal).
 void logMessage(LogLevel level, std::string_view area, std::string_view message);
+
+// Reports at LogLevel::fatal and stops the process: for a built-in table that cannot work, which
+// no input could ever make right.
+[[noreturn]] void logFatal(std::string_view area, std::string_view message);
 
 // A hook that writes each report as one line "tessel <level> <area>: <message>" to standard
 // error, for command-line tools.

@@ -58,6 +58,11 @@ TEST(Log, WithoutAHookOnlyFatalReportsAreWritten) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "tessel info base: written\n");
 }
 
+TEST(LogDeathTest, AFatalReportStopsTheProcessAfterReachingStandardError) {
+  const LogHookGuard guard(nullptr);
+  EXPECT_DEATH(logFatal("input.romaji", "table broken"), "tessel fatal input.romaji: table broken");
+}
+
 TEST(Log, HooksMaySwapWhileOtherThreadsReport) {
   std::atomic<int> received = 0;
   const LogHookGuard guard([&](LogLevel, std::string_view, std::string_view) { ++received; });

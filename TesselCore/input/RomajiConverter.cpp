@@ -1,7 +1,6 @@
 #include "TesselCore/input/RomajiConverter.h"
 
 #include <array>
-#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -102,8 +101,7 @@ struct Table {
 };
 
 [[noreturn]] void broken(std::string_view message) {
-  logMessage(LogLevel::fatal, "input.romaji", message);
-  std::abort();
+  logFatal("input.romaji", message);
 }
 
 Table build() {

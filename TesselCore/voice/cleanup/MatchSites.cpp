@@ -1,7 +1,6 @@
 #include "TesselCore/voice/cleanup/MatchSites.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include <unicode/utypes.h>
@@ -17,8 +16,7 @@ std::shared_ptr<const MatchSites> matchSites(MatchSites sites) {
     frozen->starts = firstCharacters(frozen->words);
   }
   if (frozen->lead.containsSome(frozen->anchor)) {
-    logMessage(LogLevel::fatal, "voice.cleanup", "Match sites whose lead and anchor overlap");
-    std::abort();
+    logFatal("voice.cleanup", "Match sites whose lead and anchor overlap");
   }
   frozen->starts.freeze();
   frozen->lead.freeze();
@@ -35,10 +33,9 @@ icu::UnicodeSet builtInSet(std::u16string_view pattern, std::string_view ruleSet
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeSet set(source, status);
   if (U_FAILURE(status)) {
-    logMessage(LogLevel::fatal, "voice.cleanup",
-               "Built-in character set of " + std::string(ruleSet) +
-                   " does not compile: " + u_errorName(status) + ": " + toUtf8(source));
-    std::abort();
+    logFatal("voice.cleanup", "Built-in character set of " + std::string(ruleSet) +
+                                  " does not compile: " + u_errorName(status) + ": " +
+                                  toUtf8(source));
   }
   return set;
 }

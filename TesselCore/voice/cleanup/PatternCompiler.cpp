@@ -1,7 +1,6 @@
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <limits>
 
@@ -305,12 +304,10 @@ CompiledPattern compilePattern(std::u16string_view pattern, std::uint32_t option
 Pattern builtInPattern(std::u16string_view pattern, std::string_view ruleSet, DefinedAt where) {
   CompiledPattern compiled = compilePattern(pattern);
   if (compiled.pattern == nullptr) {
-    logMessage(
-        LogLevel::fatal, "voice.cleanup",
-        "Built-in pattern of " + std::string(ruleSet) + " (" + std::string(where.file) + ":" +
-            std::to_string(where.line) + ") does not compile: " + compiled.error + ": " +
-            toUtf8(icu::UnicodeString(false, pattern.data(), clampedLength(pattern.size()))));
-    std::abort();
+    logFatal("voice.cleanup",
+             "Built-in pattern of " + std::string(ruleSet) + " (" + std::string(where.file) + ":" +
+                 std::to_string(where.line) + ") does not compile: " + compiled.error + ": " +
+                 toUtf8(icu::UnicodeString(false, pattern.data(), clampedLength(pattern.size()))));
   }
   return compiled.pattern;
 }
@@ -338,10 +335,8 @@ WordAlternation::WordAlternation(std::u16string_view before, std::vector<icu::Un
   for (const auto& word : words) {
     if (word.isEmpty()) {
       // An empty word would match at every place, whatever unit it holds.
-      logMessage(LogLevel::fatal, "voice.cleanup",
-                 "Word alternation of " + std::string(ruleSet) + " (" + where.file + ":" +
-                     std::to_string(where.line) + ") with an empty word");
-      std::abort();
+      logFatal("voice.cleanup", "Word alternation of " + std::string(ruleSet) + " (" + where.file +
+                                    ":" + std::to_string(where.line) + ") with an empty word");
     }
     firsts_.push_back(word.charAt(0));
   }

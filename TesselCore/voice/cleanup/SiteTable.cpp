@@ -1,7 +1,6 @@
 #include "TesselCore/voice/cleanup/SiteTable.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include <unicode/uchar.h>
@@ -20,9 +19,7 @@ constexpr std::size_t mostClasses = 255;
 
 // Stops the process: the table of the rule set does not build.
 [[noreturn]] void stop(std::string_view ruleSet, const std::string& why) {
-  logMessage(LogLevel::fatal, "voice.cleanup",
-             "Site table of " + std::string(ruleSet) + " does not build: " + why);
-  std::abort();
+  logFatal("voice.cleanup", "Site table of " + std::string(ruleSet) + " does not build: " + why);
 }
 
 // The distinct sets of the members, each numbered by its bit in the order first seen.

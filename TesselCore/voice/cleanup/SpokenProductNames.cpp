@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string>
 
 #include "TesselCore/base/Log.h"
@@ -96,9 +95,8 @@ icu::UnicodeSet numberWordMarkSet() {
   for (const auto& word : numberWords) {
     for (const auto& each : alternatives(word.alternation)) {
       if (marks.span(each, 0, USET_SPAN_NOT_CONTAINED) >= each.length()) {
-        logMessage(LogLevel::fatal, "voice.cleanup",
-                   "Number word without a mark character in SpokenProductNames: " + toUtf8(each));
-        std::abort();
+        logFatal("voice.cleanup",
+                 "Number word without a mark character in SpokenProductNames: " + toUtf8(each));
       }
     }
   }

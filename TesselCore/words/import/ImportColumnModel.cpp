@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <condition_variable>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,10 +34,8 @@ const icu::RegexPattern& compiled(const char* pattern) {
   auto* regex =
       icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, parseError, status);
   if (U_FAILURE(status) || regex == nullptr) {
-    logMessage(LogLevel::fatal, "words.import",
-               std::string("built-in pattern ") + pattern +
-                   " does not compile: " + u_errorName(status));
-    std::abort();
+    logFatal("words.import", std::string("built-in pattern ") + pattern +
+                                 " does not compile: " + u_errorName(status));
   }
   return *regex;
 }
