@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string spaced(sentences);
   for (std::size_t start = 0; start < read.size();) {
     std::size_t end = std::min(read.size(), start + pieceBytes);
-    while (end < read.size() && (static_cast<unsigned char>(read[end]) & 0xC0) == 0x80) {
+    while (end < read.size() && isUtf8Continuation(read[end])) {
       --end;
     }
     spaced.append(read, start, end - start).append(sentences);

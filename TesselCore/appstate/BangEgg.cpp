@@ -1,16 +1,13 @@
 #include "TesselCore/appstate/BangEgg.h"
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Scalars.h"
 
 namespace tessel::BangEgg {
 namespace {
 
 // Longest UTF-8 sequence of one scalar.
 constexpr std::size_t maxScalarBytes = 4;
-
-bool isTrailByte(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 } // namespace
 
@@ -34,7 +31,8 @@ bool triggered(std::string_view before) {
   }
   // Whether the run's first mark stands alone depends only on the scalar before it.
   std::size_t previous = runStart - 1;
-  while (previous > 0 && runStart - previous < maxScalarBytes && isTrailByte(before[previous])) {
+  while (previous > 0 && runStart - previous < maxScalarBytes &&
+         isUtf8Continuation(before[previous])) {
     --previous;
   }
   return isGraphemeBoundary(before.substr(previous), runStart - previous);

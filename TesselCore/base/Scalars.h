@@ -9,7 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include <unicode/utf8.h>
+
 namespace tessel {
+
+// True for a byte that continues a UTF-8 sequence (10xxxxxx): no scalar starts there.
+constexpr bool isUtf8Continuation(char byte) {
+  return U8_IS_TRAIL(byte);
+}
 
 // The scalars of the text in order; ill-formed UTF-8 yields U+FFFD for each bad sequence.
 std::vector<char32_t> scalars(std::string_view text);

@@ -10,6 +10,7 @@
 
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Scalars.h"
 #include "TesselCore/input/KanaTables.h"
 
 namespace tessel::NextKana {
@@ -91,7 +92,7 @@ constexpr std::int8_t noKey = -1;
 std::size_t denseIndex(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   if (text.size() != 3 || bytes[0] != 0xE3 || bytes[1] < 0x80 || bytes[1] > 0x83 ||
-      (bytes[2] & 0xC0) != 0x80) {
+      !isUtf8Continuation(text[2])) {
     return denseCount;
   }
   return (static_cast<std::size_t>(bytes[1] & 0x03) << 6) | (bytes[2] & 0x3F);

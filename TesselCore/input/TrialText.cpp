@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
 
 namespace tessel {
@@ -21,9 +22,9 @@ std::vector<std::size_t> clusterBoundaries(std::u16string_view text) {
   std::size_t units = 0;
   for (const std::size_t boundary : graphemeBoundaries(utf8)) {
     for (; byte < boundary; ++byte) {
-      const auto lead = static_cast<unsigned char>(utf8[byte]);
-      if ((lead & 0xC0) != 0x80) {
-        units += lead >= 0xF0 ? 2 : 1; // four-byte sequences are surrogate pairs
+      if (!isUtf8Continuation(utf8[byte])) {
+        // four-byte sequences are surrogate pairs
+        units += static_cast<unsigned char>(utf8[byte]) >= 0xF0 ? 2 : 1;
       }
     }
     boundaries.push_back(units);

@@ -4,6 +4,7 @@
 #include "TesselCore/base/IcuText.h"
 #include "TesselCore/base/KanaFold.h"
 #include "TesselCore/base/LargeBlock.h"
+#include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
 #include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/FeatureFields.h"
@@ -370,7 +371,7 @@ std::size_t cutOf(const MeCab::Model& model, const MeCab::Lattice& lattice, std:
   }
   // Only white space before the limit: cut at a character start within it.
   std::size_t cut = limit;
-  while (cut > 1 && (static_cast<unsigned char>(window[cut]) & 0xC0) == 0x80) {
+  while (cut > 1 && isUtf8Continuation(window[cut])) {
     --cut;
   }
   return cut;
@@ -413,7 +414,7 @@ std::optional<std::vector<Token>> tokenizeIn(std::string_view text, Cutting cutt
   for (const std::size_t segmentEnd : segments.ends) {
     while (start < segmentEnd) {
       std::size_t end = inOnePiece ? segmentEnd : std::min(segmentEnd, start + windowBytes);
-      while (end < segmentEnd && (static_cast<unsigned char>(sentence[end]) & 0xC0) == 0x80) {
+      while (end < segmentEnd && isUtf8Continuation(sentence[end])) {
         --end; // the sentence is well-formed: a window ends before a character
       }
       // MeCab may read the byte after the window, which the sentence holds (or its NUL).

@@ -25,10 +25,6 @@ std::string camelCaseRoleName(std::string_view spacedName) {
   return name;
 }
 
-bool isUtf8Continuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 } // namespace
 
 std::optional<std::string> relayRoleName(AtspiRole role, RoleHints hints) {
@@ -94,7 +90,7 @@ std::optional<std::size_t> byteOffsetOf(TextUnit unit, std::string_view text, st
         return std::nullopt;
       }
       ++byte;
-      while (byte < text.size() && isUtf8Continuation(text[byte])) {
+      while (byte < text.size() && tessel::isUtf8Continuation(text[byte])) {
         ++byte;
       }
     }
@@ -103,7 +99,7 @@ std::optional<std::size_t> byteOffsetOf(TextUnit unit, std::string_view text, st
   case TextUnit::byte:
     break;
   }
-  if (offset > text.size() || (offset < text.size() && isUtf8Continuation(text[offset]))) {
+  if (offset > text.size() || (offset < text.size() && tessel::isUtf8Continuation(text[offset]))) {
     return std::nullopt;
   }
   return offset;
