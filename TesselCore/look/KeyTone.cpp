@@ -1,6 +1,7 @@
 #include "TesselCore/look/KeyTone.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -129,6 +130,178 @@ std::size_t startOf(double seconds) {
                                                     : static_cast<std::size_t>(start);
 }
 
+// The samples a plucked string plays (Karplus-Strong): a delay line of one period of noise, each
+// value replaced, as it is read, by the damped mean of itself and the next.
+class PluckedString {
+public:
+  PluckedString(std::uint64_t seed, double frequency, double damping, std::size_t count)
+      : damping_(damping) {
+    const double period = std::round(kRate / frequency);
+    std::size_t p = 2;
+    if (period >= 3 && std::isfinite(period)) {
+      p = static_cast<std::size_t>(std::min(period, static_cast<double>(count + 1)));
+    }
+    Noise noise(seed);
+    line_.resize(p);
+    for (double& value : line_) {
+      value = noise.next();
+    }
+  }
+
+  double next() {
+    const double value = line_[k_];
+    const std::size_t after = k_ + 1 == line_.size() ? 0 : k_ + 1;
+    line_[k_] = (value + line_[after]) * 0.5 * damping_;
+    k_ = after;
+    return value;
+  }
+
+  std::size_t period() const { return line_.size(); }
+
+private:
+  std::vector<double> line_;
+  std::size_t k_ = 0;
+  double damping_;
+};
+
+// Sample i of count scaled to peak against the largest magnitude (1 when there is none) and
+// ramped down over the last fade seconds, as a float.
+class Finish {
+public:
+  Finish(double largest, double peak, double fade, std::size_t count)
+      : largest_(largest > 0 ? largest : 1), peak_(peak), fade_(std::trunc(fade * kRate)),
+        count_(count) {}
+
+  float operator()(std::size_t i, double x) const {
+    double v = x * peak_ / largest_;
+    if (fade_ > 0 && static_cast<double>(i) > static_cast<double>(count_) - fade_) {
+      v *= static_cast<double>(count_ - i) / fade_;
+    }
+    return static_cast<float>(v);
+  }
+
+private:
+  double largest_, peak_, fade_;
+  std::size_t count_;
+};
+
+// A plucked string of count samples finished to 0.8 with a 10 ms fade, sample by sample: the
+// string is played once for its largest value and then again, so no buffer holds it.
+class FinishedString {
+public:
+  FinishedString(const PluckedPart& pluck, std::size_t count)
+      : pluck_(pluck), count_(count), string_(pluck.seed, pluck.frequency, pluck.damping, count),
+        finish_(largest(pluck, count), 0.8, 0.01, count) {}
+
+  float next() { return finish_(i_++, string_.next()); }
+
+  void restart() {
+    string_ = PluckedString(pluck_.seed, pluck_.frequency, pluck_.damping, count_);
+    i_ = 0;
+  }
+
+private:
+  // With a damping of at most 1 in magnitude no mean can outgrow the values it averages (rounding
+  // keeps that bound too), so the largest value is among the first period, the noise itself.
+  static double largest(const PluckedPart& pluck, std::size_t count) {
+    PluckedString string(pluck.seed, pluck.frequency, pluck.damping, count);
+    const std::size_t played =
+        std::abs(pluck.damping) <= 1 ? std::min(count, string.period()) : count;
+    double m = 0;
+    for (std::size_t i = 0; i < played; ++i) {
+      m = std::max(m, std::abs(string.next()));
+    }
+    return m;
+  }
+
+  PluckedPart pluck_;
+  std::size_t count_;
+  PluckedString string_;
+  Finish finish_;
+  std::size_t i_ = 0;
+};
+
+// The sources of a mix: rendered parts, and strings played as they are mixed.
+struct PartSource {
+  const Part& part;
+  std::size_t i = 0;
+
+  std::size_t size() const { return part.samples.size(); }
+  double offset() const { return part.offset; }
+  double gain() const { return part.gain; }
+  float next() { return part.samples[i++]; }
+  void restart() { i = 0; }
+};
+
+struct StringSource {
+  explicit StringSource(const PluckedPart& pluck)
+      : count(std::max<std::int64_t>(sampleCount(pluck.duration), 0)), pluck(pluck),
+        string(pluck, static_cast<std::size_t>(count)) {}
+
+  std::int64_t count;
+  const PluckedPart& pluck;
+  FinishedString string;
+
+  std::size_t size() const { return static_cast<std::size_t>(count); }
+  double offset() const { return pluck.offset; }
+  double gain() const { return pluck.gain; }
+  float next() { return string.next(); }
+  void restart() { string.restart(); }
+};
+
+// The sources added at their offsets (each sample times its gain, in the sources' order) and
+// finished to 0.8. Two passes over the sources, one for the largest sum and one to write, take
+// the place of a buffer of the sums. No samples when an offset is not finite or below 0.
+template <class Source> std::vector<float> mixed(std::span<Source> sources) {
+  if (!std::ranges::all_of(sources, [](const Source& s) { return isTime(s.offset()); })) {
+    return {};
+  }
+  std::vector<std::size_t> starts;
+  starts.reserve(sources.size());
+  std::size_t length = 0;
+  for (const Source& source : sources) {
+    starts.push_back(startOf(source.offset()));
+    length = std::max(length, starts.back() + source.size());
+  }
+  if (length > static_cast<std::size_t>(maxWavSamples)) {
+    return {};
+  }
+  // The sums of a block of samples, each source adding its samples in turn.
+  std::array<double, 256> block{};
+  const auto sumBlock = [&](std::size_t from, std::size_t to) {
+    std::fill_n(block.begin(), to - from, 0.0);
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+      const std::size_t first = std::max(from, starts[k]);
+      const std::size_t end = std::min(to, starts[k] + sources[k].size());
+      const double gain = sources[k].gain();
+      for (std::size_t i = first; i < end; ++i) {
+        block[i - from] += static_cast<double>(sources[k].next()) * gain;
+      }
+    }
+  };
+  double largest = 0;
+  for (std::size_t from = 0; from < length; from += block.size()) {
+    const std::size_t to = std::min(length, from + block.size());
+    sumBlock(from, to);
+    for (std::size_t i = from; i < to; ++i) {
+      largest = std::max(largest, std::abs(block[i - from]));
+    }
+  }
+  for (Source& source : sources) {
+    source.restart();
+  }
+  const Finish finished(largest, 0.8, 0, length);
+  std::vector<float> out(length);
+  for (std::size_t from = 0; from < length; from += block.size()) {
+    const std::size_t to = std::min(length, from + block.size());
+    sumBlock(from, to);
+    for (std::size_t i = from; i < to; ++i) {
+      out[i] = finished(i, block[i - from]);
+    }
+  }
+  return out;
+}
+
 void addMode(std::vector<double>& buffer, const ModeLayer& m) {
   const std::size_t n = buffer.size();
   const std::size_t start = startOf(m.att);
@@ -136,6 +309,9 @@ void addMode(std::vector<double>& buffer, const ModeLayer& m) {
     return;
   }
   const double k = std::max(std::trunc(m.atk * kRate), 1.0);
+  // A steady mode (no rise, no starting excess) turns by the same step at every sample.
+  const bool steady = m.rise == 0 && m.drop == 0;
+  const double steadyStep = 2 * std::numbers::pi * m.f / kRate;
   double phase = 0;
   for (std::size_t i = 0; start + i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
@@ -143,12 +319,16 @@ void addMode(std::vector<double>& buffer, const ModeLayer& m) {
     if (e < kEnd) {
       return;
     }
-    // A steady mode needs no glide time constant (tau 0 would give 0/0 at the start), and
-    // without a starting excess the factor is exactly 1: both skip their exp.
-    const double glide = m.rise == 0 ? 1.0 : 1 + m.rise * (1 - std::exp(-t / m.tau));
-    const double excess = m.drop == 0 ? 1.0 : 1 + m.drop * std::exp(-t / 0.004);
-    const double frequency = m.f * glide * excess;
-    phase += 2 * std::numbers::pi * frequency / kRate;
+    if (steady) {
+      phase += steadyStep;
+    } else {
+      // A mode without rise needs no glide time constant (tau 0 would give 0/0 at the start),
+      // and without a starting excess the factor is exactly 1: both skip their exp.
+      const double glide = m.rise == 0 ? 1.0 : 1 + m.rise * (1 - std::exp(-t / m.tau));
+      const double excess = m.drop == 0 ? 1.0 : 1 + m.drop * std::exp(-t / 0.004);
+      const double frequency = m.f * glide * excess;
+      phase += 2 * std::numbers::pi * frequency / kRate;
+    }
     const double index = static_cast<double>(i);
     const double a = index < k ? e * index / k : e;
     buffer[start + i] += m.g * a * std::sin(phase);
@@ -259,44 +439,30 @@ std::vector<float> pluck(std::uint64_t seed, double frequency, double duration, 
   if (n < 0) {
     return {};
   }
-  const double period = std::round(kRate / frequency);
-  std::size_t p = 2;
-  if (period >= 3 && std::isfinite(period)) {
-    p = static_cast<std::size_t>(std::min(period, static_cast<double>(n + 1)));
+  FinishedString string({seed, frequency, duration, damping}, static_cast<std::size_t>(n));
+  std::vector<float> out(static_cast<std::size_t>(n));
+  for (float& sample : out) {
+    sample = string.next();
   }
-  Noise noise(seed);
-  std::vector<double> line(p);
-  for (double& value : line) {
-    value = noise.next();
-  }
-  std::vector<double> out(static_cast<std::size_t>(n));
-  for (std::size_t j = 0; j < out.size(); ++j) {
-    const std::size_t k = j % p;
-    out[j] = line[k];
-    line[k] = (line[k] + line[(k + 1) % p]) * 0.5 * damping;
-  }
-  return finish(out, 0.8, 0.01);
+  return out;
 }
 
 std::vector<float> mix(std::span<const Part> parts) {
-  if (!std::ranges::all_of(parts, [](const Part& part) { return isTime(part.offset); })) {
-    return {};
-  }
-  std::size_t length = 0;
+  std::vector<PartSource> sources;
+  sources.reserve(parts.size());
   for (const Part& part : parts) {
-    length = std::max(length, startOf(part.offset) + part.samples.size());
+    sources.push_back({part});
   }
-  if (length > static_cast<std::size_t>(maxWavSamples)) {
-    return {};
+  return mixed(std::span(sources));
+}
+
+std::vector<float> strum(std::span<const PluckedPart> strings) {
+  std::vector<StringSource> sources;
+  sources.reserve(strings.size());
+  for (const PluckedPart& string : strings) {
+    sources.emplace_back(string);
   }
-  std::vector<double> buffer(length, 0.0);
-  for (const Part& part : parts) {
-    const std::size_t start = startOf(part.offset);
-    for (std::size_t i = 0; i < part.samples.size(); ++i) {
-      buffer[start + i] += static_cast<double>(part.samples[i]) * part.gain;
-    }
-  }
-  return finish(buffer, 0.8, 0);
+  return mixed(std::span(sources));
 }
 
 std::vector<float> chirp(double from, double to, double duration) {
@@ -331,22 +497,14 @@ std::vector<float> chirp(double from, double to, double duration) {
 }
 
 std::vector<float> finish(std::span<const double> samples, double peak, double fade) {
-  double m = 0;
+  double largest = 0;
   for (const double x : samples) {
-    m = std::max(m, std::abs(x));
+    largest = std::max(largest, std::abs(x));
   }
-  if (!(m > 0)) {
-    m = 1;
-  }
-  const double k = std::trunc(fade * kRate);
-  const std::size_t n = samples.size();
-  std::vector<float> out(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    double v = samples[i] * peak / m;
-    if (k > 0 && static_cast<double>(i) > static_cast<double>(n) - k) {
-      v *= static_cast<double>(n - i) / k;
-    }
-    out[i] = static_cast<float>(v);
+  const Finish finished(largest, peak, fade, samples.size());
+  std::vector<float> out(samples.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = finished(i, samples[i]);
   }
   return out;
 }

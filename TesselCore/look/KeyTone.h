@@ -73,6 +73,16 @@ struct Part {
 // The parts added at their offsets, finished to 0.8; no samples when an offset is not finite or
 // below 0.
 std::vector<float> mix(std::span<const Part> parts);
+// A string of a chord: the arguments of its pluck, its gain and its offset in seconds.
+struct PluckedPart {
+  std::uint64_t seed = 0;
+  double frequency = 0, duration = 0, damping = 0;
+  double gain = 1;
+  double offset = 0; // seconds
+};
+// The mix of the strings' plucks, sample for sample, played as they are mixed: no buffer holds a
+// string or the sum.
+std::vector<float> strum(std::span<const PluckedPart> strings);
 // A filtered square blip that jumps from one frequency to another at 35 % of its length.
 std::vector<float> chirp(double from, double to, double duration);
 // Scales to peak and ramps the last fade seconds down.

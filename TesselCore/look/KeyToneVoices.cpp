@@ -130,12 +130,11 @@ std::vector<float> harp(Voice voice, std::int64_t index) {
   case Voice::big:
     break;
   }
-  std::vector<Part> parts;
+  std::array<PluckedPart, kHarpChord.size()> strings;
   for (std::size_t j = 0; j < kHarpChord.size(); ++j) {
-    parts.push_back(
-        {pluck(11 + j, kHarpChord[j], 0.7, 0.997), 0.6, 0.035 * static_cast<double>(j)});
+    strings[j] = {11 + j, kHarpChord[j], 0.7, 0.997, 0.6, 0.035 * static_cast<double>(j)};
   }
-  return mix(parts);
+  return strum(strings);
 }
 
 std::vector<float> blub(Voice voice, double u, double m, std::int64_t t) {

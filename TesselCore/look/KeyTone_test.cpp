@@ -215,6 +215,46 @@ TEST(KeyToneShapes, EmptyRendersLateLayersAndShortStrings) {
   EXPECT_NEAR(string[2], (string[0] + string[1]) / 2, 1e-6);
 }
 
+// A chord of strings is played while it is mixed, without buffers: sample for sample the mix of
+// the strings' plucks. Strings that grow (damping above 1) still peak where asked.
+TEST(KeyToneShapes, StrumIsTheMixOfItsPlucks) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<KeyTone::PluckedPart>> chords = {
+      {{11, 523.25, 0.7, 0.997, 0.6, 0},
+       {12, 659.25, 0.7, 0.997, 0.6, 0.035},
+       {13, 880, 0.7, 0.997, 0.6, 0.07}},
+      {{1, 30000, 0.01, 1, 1, 0.02}, {2, 440, 0.003, -0.9, 2, 0}, {3, 220, 0.05, 1.01, -1, 0}},
+      {{4, 440, nan, 0.99, 1, 0.001}, {5, 0, 0.002, 0.99, 1, 0}},
+      {{6, 440, 0.01, 0.99, 1, 0}, {7, 440, 0.01, 0.99, 1, nan}},
+      {},
+  };
+  for (const auto& chord : chords) {
+    std::vector<KeyTone::Part> parts;
+    parts.reserve(chord.size());
+    for (const KeyTone::PluckedPart& s : chord) {
+      parts.push_back(
+          {KeyTone::pluck(s.seed, s.frequency, s.duration, s.damping), s.gain, s.offset});
+    }
+    EXPECT_EQ(KeyTone::strum(chord), KeyTone::mix(parts));
+  }
+  // The string played out in full before it is finished: the shortcut to its largest value
+  // (the first period, when the damping cannot make it grow) gives the same samples.
+  for (const double damping : {0.99, 1.0, -1.0, 1.5, -1.2}) {
+    KeyTone::Noise noise(9);
+    std::vector<double> line(100); // 44100 / 440
+    for (double& value : line) {
+      value = noise.next();
+    }
+    std::vector<double> played(2205);
+    for (std::size_t j = 0; j < played.size(); ++j) {
+      const std::size_t k = j % line.size();
+      played[j] = line[k];
+      line[k] = (line[k] + line[(k + 1) % line.size()]) * 0.5 * damping;
+    }
+    EXPECT_EQ(KeyTone::pluck(9, 440, 0.05, damping), KeyTone::finish(played, 0.8, 0.01)) << damping;
+  }
+}
+
 TEST(KeyToneShapes, ABandPassedBurstAddsThreeTimesItsScaledOutput) {
   // The burst step by step: y through the band-pass, then y · g, then three times that. The
   // products are rounded in this order; y · (3 · g) differs in the last bit, which after the
