@@ -1,6 +1,7 @@
 // The usage features at their 20,000-usage cap: absorbing a commit (target: under 50 µs), and
-// storing and loading the full record and a full 20,000-event typing buffer (target: under
-// 300 ms each for encode plus decode).
+// storing and loading the full record and a full 20,000-event typing buffer, each against
+// nlohmann-json's parse of the same text (target: encode plus decode at most 1.3 times the
+// parse).
 
 #include <benchmark/benchmark.h>
 
@@ -65,16 +66,43 @@ void BM_ParseFeatures(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseFeatures)->Unit(benchmark::kMillisecond);
 
+// 20,000 events, 60 + 20 characters of context and 12 shown candidates each.
+const RawTypingBuffer& fullBuffer() {
+  static const RawTypingBuffer buffer = [] {
+    RawTypingBuffer full;
+    for (int index = 0; index < static_cast<int>(RawTypingBuffer::maxEvents); ++index) {
+      full.append(sampleCommit(index % 3000, index % 12, static_cast<std::uint32_t>(index), index));
+    }
+    return full;
+  }();
+  return buffer;
+}
+
 void BM_EncodeDecodeBuffer(benchmark::State& state) {
-  RawTypingBuffer buffer;
-  for (int index = 0; index < static_cast<int>(RawTypingBuffer::maxEvents); ++index) {
-    buffer.append(sampleCommit(index % 3000, index % 12, static_cast<std::uint32_t>(index), index));
-  }
+  const RawTypingBuffer& buffer = fullBuffer();
   for (auto _ : state) {
     const auto text = tessel::encodeJson(buffer);
     benchmark::DoNotOptimize(tessel::decodeJson<RawTypingBuffer>(*text));
   }
 }
 BENCHMARK(BM_EncodeDecodeBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeBuffer(benchmark::State& state) {
+  const RawTypingBuffer& buffer = fullBuffer();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessel::encodeJson(buffer));
+  }
+}
+BENCHMARK(BM_EncodeBuffer)->Unit(benchmark::kMillisecond);
+
+// nlohmann-json's parse of the buffer's text into a document: the floor for encode plus decode.
+void BM_ParseBuffer(benchmark::State& state) {
+  const auto text = *tessel::encodeJson(fullBuffer());
+  state.SetLabel(std::to_string(text.size()) + " bytes");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tessel::parseJson(text));
+  }
+}
+BENCHMARK(BM_ParseBuffer)->Unit(benchmark::kMillisecond);
 
 } // namespace

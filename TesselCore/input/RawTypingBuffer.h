@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "TesselCore/base/JsonFields.h"
 #include "TesselCore/base/Moment.h"
@@ -35,5 +37,12 @@ struct RawTypingBuffer {
 template <>
 inline constexpr auto jsonFields<RawTypingBuffer> =
     std::tuple{field("events", &RawTypingBuffer::events)};
+
+// The JSON text, written straight from the record: the same bytes as serializeJson of the
+// document that JsonValue writes, without building that document.
+template <> std::optional<std::string> encodeJson(const RawTypingBuffer& buffer);
+// Reads the JSON text straight into the record: accepts and refuses what parseJson and
+// JsonValue accept and refuse, without building the document.
+template <> std::optional<RawTypingBuffer> decodeJson(std::string_view text);
 
 } // namespace tessel

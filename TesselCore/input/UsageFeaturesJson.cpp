@@ -13,53 +13,23 @@
 #include <vector>
 
 #include "TesselCore/base/Canonical.h"
+#include "TesselCore/base/JsonPrinter.h"
+#include "TesselCore/base/JsonSaxReader.h"
 #include "TesselCore/input/UsageFeatures.h"
 
 namespace tessel {
 namespace {
 
-// Prints scalars as serializeJson does (compact, UTF-8 as is, bad bytes as U+FFFD).
-class ScalarPrinter {
-public:
-  explicit ScalarPrinter(std::string& out)
-      : out_(out), printer_(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
-                            Json::error_handler_t::replace) {}
-
-  // False when the value is a number that is not finite, which fails the whole text.
-  bool print(const Json& value) {
-    if (value.is_number_float() && !std::isfinite(value.get<double>())) {
-      return false;
-    }
-    printer_.dump(value, false, false, 0);
-    return true;
-  }
-  void text(std::string_view text) { print(Json(text)); }
-  void mark(char character) { out_.push_back(character); }
-  void name(std::string_view name) {
-    text(name);
-    mark(':');
-  }
-
-private:
-  std::string& out_;
-  nlohmann::detail::serializer<Json> printer_;
-};
-
-bool printUsage(ScalarPrinter& printer, const CompactUsage& usage) {
+bool printUsage(JsonPrinter& printer, const CompactUsage& usage) {
   // Members in the document's order: by name.
   printer.mark('{');
   printer.name("count");
   bool finite = printer.print(JsonValue<double>::write(usage.count));
   printer.mark(',');
   printer.name("keys");
-  printer.mark('[');
-  for (std::size_t index = 0; index < usage.keyCount(); ++index) {
-    if (index > 0) {
-      printer.mark(',');
-    }
-    printer.print(JsonValue<std::uint32_t>::write(usage.key(index)));
-  }
-  printer.mark(']');
+  printer.array(usage.keyCount(), [&](std::size_t index) {
+    return printer.print(JsonValue<std::uint32_t>::write(usage.key(index)));
+  });
   printer.mark(',');
   printer.name("last");
   finite = printer.print(JsonValue<Moment>::write(usage.last)) && finite;
@@ -68,14 +38,9 @@ bool printUsage(ScalarPrinter& printer, const CompactUsage& usage) {
   printer.text(usage.text());
   printer.mark(',');
   printer.name("weights");
-  printer.mark('[');
-  for (std::size_t index = 0; index < usage.keyCount(); ++index) {
-    if (index > 0) {
-      printer.mark(',');
-    }
-    finite = printer.print(JsonValue<float>::write(usage.weight(index))) && finite;
-  }
-  printer.mark(']');
+  finite = printer.array(usage.keyCount(), [&](std::size_t index) {
+    return printer.print(JsonValue<float>::write(usage.weight(index)));
+  }) && finite;
   printer.mark('}');
   return finite;
 }
@@ -84,29 +49,19 @@ bool printUsage(ScalarPrinter& printer, const CompactUsage& usage) {
 
 // Reads the text event by event into the record. Failures are final only at the end: a later
 // member of the same name may still replace a bad one.
-class UsageFeaturesReader {
+class UsageFeaturesReader : public JsonSaxReader<UsageFeaturesReader> {
 public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
   bool null() { return scalar(Json()); }
   bool boolean(bool value) { return scalar(Json(value)); }
   bool number_integer(number_integer_t value) { return scalar(Json(value)); }
   bool number_unsigned(number_unsigned_t value) { return scalar(Json(value)); }
   bool number_float(number_float_t value, const string_t&) { return scalar(Json(value)); }
   bool string(string_t& value);
-  bool binary(binary_t&) { return scalar(Json()); }
-  bool start_object(std::size_t);
-  bool key(string_t& name);
-  bool end_object();
-  bool start_array(std::size_t);
-  bool end_array();
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-    return false;
-  }
+  bool enterObject();
+  bool member(string_t& name);
+  bool leaveObject();
+  bool enterArray();
+  bool leaveArray();
 
   std::optional<UsageFeatures> result();
 
@@ -122,16 +77,10 @@ private:
   };
 
   bool scalar(const Json& value);
-  // A value of the current member that is structured where a scalar (or other) was wanted.
-  bool skipStructured() {
-    skip_ = 1;
-    return true;
-  }
   void storeReading(bool good);
   void storeUsage();
 
   Where where_ = Where::outside;
-  int skip_ = 0; // depth inside a value that is skipped
   Member member_ = Member::other;
 
   Slot entries_ = Slot::missing;
@@ -154,7 +103,7 @@ private:
 };
 
 bool UsageFeaturesReader::scalar(const Json& value) {
-  if (skip_ > 0) {
+  if (skipping()) {
     return true;
   }
   switch (where_) {
@@ -210,7 +159,7 @@ bool UsageFeaturesReader::scalar(const Json& value) {
 }
 
 bool UsageFeaturesReader::string(string_t& value) {
-  if (skip_ == 0 && where_ == Where::usage && member_ == Member::text) {
+  if (!skipping() && where_ == Where::usage && member_ == Member::text) {
     text_ = Slot::good;
     textValue_ = std::move(value);
     return true;
@@ -218,11 +167,7 @@ bool UsageFeaturesReader::string(string_t& value) {
   return scalar(Json::value_t::string);
 }
 
-bool UsageFeaturesReader::start_object(std::size_t) {
-  if (skip_ > 0) {
-    ++skip_;
-    return true;
-  }
+bool UsageFeaturesReader::enterObject() {
   switch (where_) {
   case Where::outside:
     where_ = Where::top;
@@ -237,7 +182,7 @@ bool UsageFeaturesReader::start_object(std::size_t) {
     if (member_ == Member::resetAt) {
       resetAt_ = Slot::bad;
     }
-    return skipStructured();
+    return skipValue();
   case Where::usages:
     where_ = Where::usage;
     member_ = Member::other;
@@ -247,15 +192,11 @@ bool UsageFeaturesReader::start_object(std::size_t) {
     return false;
   default:
     scalar(Json());
-    return skipStructured();
+    return skipValue();
   }
 }
 
-bool UsageFeaturesReader::start_array(std::size_t) {
-  if (skip_ > 0) {
-    ++skip_;
-    return true;
-  }
+bool UsageFeaturesReader::enterArray() {
   if (where_ == Where::entries) {
     list_.clear();
     listGood_ = true;
@@ -276,13 +217,10 @@ bool UsageFeaturesReader::start_array(std::size_t) {
     return false;
   }
   scalar(Json());
-  return skipStructured();
+  return skipValue();
 }
 
-bool UsageFeaturesReader::key(string_t& name) {
-  if (skip_ > 0) {
-    return true;
-  }
+bool UsageFeaturesReader::member(string_t& name) {
   if (where_ == Where::entries) {
     reading_ = std::move(name);
     return true;
@@ -300,11 +238,7 @@ bool UsageFeaturesReader::key(string_t& name) {
   return true;
 }
 
-bool UsageFeaturesReader::end_object() {
-  if (skip_ > 0) {
-    --skip_;
-    return true;
-  }
+bool UsageFeaturesReader::leaveObject() {
   switch (where_) {
   case Where::top:
     where_ = Where::done;
@@ -326,11 +260,7 @@ bool UsageFeaturesReader::end_object() {
   }
 }
 
-bool UsageFeaturesReader::end_array() {
-  if (skip_ > 0) {
-    --skip_;
-    return true;
-  }
+bool UsageFeaturesReader::leaveArray() {
   switch (where_) {
   case Where::usages:
     storeReading(listGood_);
@@ -392,16 +322,12 @@ std::optional<UsageFeatures> UsageFeaturesReader::result() {
 }
 
 template <> std::optional<UsageFeatures> decodeJson(std::string_view text) {
-  UsageFeaturesReader reader;
-  if (!Json::sax_parse(text.begin(), text.end(), &reader)) {
-    return std::nullopt;
-  }
-  return reader.result();
+  return UsageFeaturesReader::read(text);
 }
 
 template <> std::optional<std::string> encodeJson(const UsageFeatures& features) {
   std::string out;
-  ScalarPrinter printer(out);
+  JsonPrinter printer(out);
   // A document's object lists its names by their bytes.
   std::vector<const UsageFeatures::Entry*> entries;
   entries.reserve(features.entries().size());
@@ -420,14 +346,10 @@ template <> std::optional<std::string> encodeJson(const UsageFeatures& features)
       printer.mark(',');
     }
     printer.name(entries[index]->reading);
-    printer.mark('[');
-    for (std::size_t usage = 0; usage < entries[index]->usages.size(); ++usage) {
-      if (usage > 0) {
-        printer.mark(',');
-      }
-      finite = printUsage(printer, entries[index]->usages[usage]) && finite;
-    }
-    printer.mark(']');
+    const auto& usages = entries[index]->usages;
+    finite = printer.array(usages.size(), [&](std::size_t usage) {
+      return printUsage(printer, usages[usage]);
+    }) && finite;
   }
   printer.mark('}');
   printer.mark(',');
