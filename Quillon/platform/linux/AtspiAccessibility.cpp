@@ -3,7 +3,9 @@
 #include <array>
 #include <deque>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 
 #include "Quillon/platform/linux/AtspiRoles.h"
@@ -98,12 +100,22 @@ struct AtspiAccessibility::State {
   bool connected = false;
   std::optional<std::chrono::steady_clock::time_point> lastAttempt;
   Ref<AtspiEventListener> listener;
-  // The last element and window that events reported; they may be stale by now.
+  // The last element and window that events reported, with their processes; they may be stale
+  // by now.
   Element focus;
+  std::optional<ProcessId> focusProcess;
   Element activeWindow;
+  std::optional<ProcessId> activeWindowProcess;
   std::function<void(std::optional<ProcessId>)> onActivate;
   std::optional<ProcessId> observedProcess;
   std::function<void()> onFocusChange;
+  // This app is on the bus too, but answers on the loop that would be waiting for the answer:
+  // it is never asked.
+  const ProcessId ownProcess = static_cast<ProcessId>(getpid());
+  // Applications that let a call run into the bound. Each costs the bound once; then they are
+  // asked nothing until an event from them shows that they run again, and their fields are not
+  // ready meanwhile.
+  std::set<ProcessId> unresponsive;
 
   static void receive(AtspiEvent* event, void* self) {
     static_cast<State*>(self)->handle(*event);
@@ -143,20 +155,42 @@ struct AtspiAccessibility::State {
     listener = {};
   }
 
+  // Whether the process's application may be asked: another one than this app, that has not
+  // let a call run into the bound since its last event.
+  bool askable(std::optional<ProcessId> process) const {
+    return process && *process != ownProcess && !unresponsive.contains(*process);
+  }
+
+  // Runs one call to the process's application; a call that runs into the bound marks it.
+  template <class Call> auto ask(ProcessId process, Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    auto result = call();
+    if (std::chrono::steady_clock::now() - start >= atspi::callTimeout) {
+      unresponsive.insert(process);
+    }
+    return result;
+  }
+
   void handle(const AtspiEvent& event) {
     const std::string_view type = event.type != nullptr ? event.type : "";
     Element source = Element::share(event.source);
     if (!source) {
       return;
     }
+    // The bus daemon tells the process, not the application.
+    const auto process = processOf(source);
+    if (process) {
+      unresponsive.erase(*process);
+    }
     if (type == focusEvent) {
       if (event.detail1 != 0) {
         focus = source;
+        focusProcess = process;
       }
-      focusChangedIn(processOf(source));
+      focusChangedIn(process);
     } else if (type == activateEvent) {
       activeWindow = source;
-      const auto process = processOf(source);
+      activeWindowProcess = process;
       if (onActivate) {
         const auto notify = onActivate;
         notify(process);
@@ -165,8 +199,9 @@ struct AtspiAccessibility::State {
     } else if (type == deactivateEvent) {
       if (activeWindow == source) {
         activeWindow = {};
+        activeWindowProcess.reset();
       }
-      focusChangedIn(processOf(source));
+      focusChangedIn(process);
     }
   }
 
@@ -178,12 +213,14 @@ struct AtspiAccessibility::State {
   }
 
   // The window that is active now: the tracked one when it still is, else the active top-level
-  // window of any application on the desktop.
+  // window of any application on the desktop that can be asked.
   Element findActiveWindow() {
-    if (isLiveWith(activeWindow, ATSPI_STATE_ACTIVE)) {
+    if (activeWindow && askable(activeWindowProcess) &&
+        ask(*activeWindowProcess, [&] { return isLiveWith(activeWindow, ATSPI_STATE_ACTIVE); })) {
       return activeWindow;
     }
     activeWindow = {};
+    activeWindowProcess.reset();
     const Element desktop = Element::adopt(atspi_get_desktop(0));
     if (!desktop) {
       return {};
@@ -193,14 +230,16 @@ struct AtspiAccessibility::State {
     const int applications = childCount(desktop);
     for (int app = 0; app < applications; ++app) {
       const Element application = childAt(desktop, app);
-      if (!application) {
+      const auto process = processOf(application);
+      if (!askable(process)) {
         continue;
       }
-      const int windows = childCount(application);
-      for (int index = 0; index < windows; ++index) {
-        Element window = childAt(application, index);
-        if (isLiveWith(window, ATSPI_STATE_ACTIVE)) {
+      const int windows = ask(*process, [&] { return childCount(application); });
+      for (int index = 0; index < windows && askable(process); ++index) {
+        Element window = ask(*process, [&] { return childAt(application, index); });
+        if (ask(*process, [&] { return isLiveWith(window, ATSPI_STATE_ACTIVE); })) {
           activeWindow = window;
+          activeWindowProcess = process;
           return activeWindow;
         }
       }
@@ -208,17 +247,19 @@ struct AtspiAccessibility::State {
     return {};
   }
 
-  // The focused element under the window, breadth first within the walk's bounds. Containers
-  // that manage their descendants (tables, long lists) are not entered: they can hold
-  // thousands of children.
-  static Element findFocusedIn(const Element& window) {
+  // The focused element under the window of the process, breadth first within the walk's
+  // bounds. Containers that manage their descendants (tables, long lists) are not entered: they
+  // can hold thousands of children.
+  Element findFocusedIn(const Element& window, ProcessId process) {
     std::deque<std::pair<Element, int>> pending{{window, 0}};
     int visited = 0;
-    while (!pending.empty() && visited < walkElementLimit) {
+    while (!pending.empty() && visited < walkElementLimit && askable(process)) {
       auto [element, depth] = std::move(pending.front());
       pending.pop_front();
       ++visited;
-      const auto states = Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
+      const auto states = ask(process, [&] {
+        return Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
+      });
       if (contains(states, ATSPI_STATE_DEFUNCT)) {
         continue;
       }
@@ -228,9 +269,9 @@ struct AtspiAccessibility::State {
       if (depth >= walkDepthLimit || contains(states, ATSPI_STATE_MANAGES_DESCENDANTS)) {
         continue;
       }
-      const int children = childCount(element);
-      for (int index = 0; index < children; ++index) {
-        if (Element child = childAt(element, index)) {
+      const int children = ask(process, [&] { return childCount(element); });
+      for (int index = 0; index < children && askable(process); ++index) {
+        if (Element child = ask(process, [&] { return childAt(element, index); })) {
           pending.emplace_back(std::move(child), depth + 1);
         }
       }
@@ -242,12 +283,17 @@ struct AtspiAccessibility::State {
     if (!connect()) {
       return {};
     }
-    if (isLiveWith(focus, ATSPI_STATE_FOCUSED)) {
+    if (focus && askable(focusProcess) &&
+        ask(*focusProcess, [&] { return isLiveWith(focus, ATSPI_STATE_FOCUSED); })) {
       return focus;
     }
     focus = {};
+    focusProcess.reset();
     if (const Element window = findActiveWindow()) {
-      focus = findFocusedIn(window);
+      focus = findFocusedIn(window, *activeWindowProcess);
+      if (focus) {
+        focusProcess = activeWindowProcess;
+      }
     }
     return focus;
   }
@@ -270,14 +316,14 @@ std::optional<FocusedElement> AtspiAccessibility::focusedElement() {
   if (!element) {
     return std::nullopt;
   }
-  return describe(element);
+  return state_->ask(*state_->focusProcess, [&] { return describe(element); });
 }
 
 std::optional<Accessibility::ProcessId> AtspiAccessibility::frontmostProcess() {
-  if (!state_->connect()) {
+  if (!state_->connect() || !state_->findActiveWindow()) {
     return std::nullopt;
   }
-  return processOf(state_->findActiveWindow());
+  return state_->activeWindowProcess;
 }
 
 void AtspiAccessibility::watchApplicationSwitches(

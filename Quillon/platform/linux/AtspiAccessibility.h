@@ -5,6 +5,12 @@
 // lost the focus (or its application is gone), the focus is found again by walking the active
 // window's tree. Everything runs on the main loop: libatspi's D-Bus sources sit on GLib's
 // default context, which Qt's event dispatcher serves. Every failing query counts as absence.
+//
+// A call to an application blocks the main loop, phones and all, until the application answers,
+// so no call waits longer than atspi::callTimeout, this app itself (which could only answer from
+// the loop that waits) is never asked, and an application that lets a call run into the bound is
+// asked nothing more until an event from it shows that it runs again: its fields are not ready
+// meanwhile.
 
 #include <chrono>
 #include <memory>

@@ -106,6 +106,9 @@ bool ensureLibatspi() {
   const int result = atspi_init();
   // 0: connected now; 1: someone else initialised it, which counts only with a live bus.
   if (result == 0 || (result == 1 && atspi_get_a11y_bus() != nullptr)) {
+    // No grace time for applications that have just started: one that does not answer would
+    // hold up the main loop for up to 15 s.
+    atspi_set_timeout(static_cast<int>(callTimeout.count()), 0);
     ready = true;
     return true;
   }

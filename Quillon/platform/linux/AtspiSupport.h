@@ -3,10 +3,16 @@
 // and the guarded connection to the accessibility bus. Only the AT-SPI adapters include this.
 
 #include <atspi/atspi.h>
+#include <chrono>
 #include <glib-object.h>
 #include <string>
 
 namespace quillon::atspi {
+
+// The longest any call to an application on the accessibility bus may block. libatspi's own
+// bound is 0.8 s, and up to 15 s for an application it has only just met; an application that
+// has not answered by this bound counts as one that cannot be asked.
+inline constexpr std::chrono::milliseconds callTimeout{300};
 
 // An owned GObject reference (AtspiAccessible, AtspiText, AtspiStateSet, …); copies add a
 // reference, destruction drops one.
@@ -80,9 +86,10 @@ std::string takeString(gchar* text);
 // connection to that address. Blocks for at most `timeoutMs` per call.
 bool accessibilityBusAnswers(int timeoutMs);
 
-// Initialises libatspi once per process, after accessibilityBusAnswers(). False when it could
-// not reach the bus; a later call tries again. libatspi aborts the process on any query made
-// without a bus, so nothing may call it unless this returned true.
+// Initialises libatspi once per process, after accessibilityBusAnswers(), with every call
+// bounded by callTimeout. False when it could not reach the bus; a later call tries again. libatspi
+// aborts the process on any query made without a bus, so nothing may call it unless this returned
+// true.
 bool ensureLibatspi();
 
 // The states of an element read afresh from its application (libatspi's cached copy is dropped
