@@ -54,7 +54,7 @@ public:
   // beside a panel window.
   void showOnboarding();
   // Onboarding's end: stores "onboarded", then closes and drops the window and brings a panel
-  // window forward.
+  // window forward, leaving the keyboard focus where it is.
   void finishOnboarding();
 
   RelayModel& relay() { return *relay_; }

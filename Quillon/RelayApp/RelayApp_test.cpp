@@ -219,7 +219,7 @@ TEST_F(RelayAppTest, WithoutATrayThePanelIsAWindowFromTheStart) {
   EXPECT_FALSE(app->dot()->panel().windowFlags().testFlag(Qt::Popup));
 }
 
-TEST_F(RelayAppTest, WithoutATrayOnboardingGoesBesideThePanelWhichComesForwardAfterwards) {
+TEST_F(RelayAppTest, WithoutATrayOnboardingGoesBesideThePanelWhichComesForwardWithoutTheFocus) {
   auto app = makeApp(PanelMode::window);
   app->finishLaunching();
   OnboardingWindow* window = app->onboarding();
@@ -240,9 +240,12 @@ TEST_F(RelayAppTest, WithoutATrayOnboardingGoesBesideThePanelWhichComesForwardAf
   app->showOnboarding();
   EXPECT_EQ(window->frameGeometry(), onboardingPlace);
 
+  // The panel comes forward, but the keyboard focus is not the app's to take: it belongs in
+  // the user's field.
   app->finishOnboarding();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(panel.isActiveWindow());
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.isActiveWindow());
   EXPECT_EQ(panel.frameGeometry(), panelPlace);
 }
 

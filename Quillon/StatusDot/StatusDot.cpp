@@ -77,6 +77,9 @@ StatusDot::StatusDot(RelayModel& relay, Scheduler& scheduler, PanelServices pane
     panel_->setWindowFlags(Qt::Popup);
   } else {
     panel_->setWindowFlags(Qt::Window);
+    // The window comes up at every start; the keyboard focus stays in the user's field, where
+    // the phone's text goes.
+    panel_->setAttribute(Qt::WA_ShowWithoutActivating);
     panel_->installEventFilter(this);
   }
 
@@ -168,8 +171,8 @@ void StatusDot::placePanelBeside(QWidget& window) {
 
 void StatusDot::bringPanelForward() {
   if (mode_ == PanelMode::window && panel_->isVisible() && !panel_->isMinimized()) {
+    // In front, but not active: taking the focus would leave the user's field not ready.
     panel_->raise();
-    panel_->activateWindow();
   }
 }
 

@@ -52,7 +52,8 @@ public:
   // With a panel window: puts `window` on the left of the panel on the panel's screen, so
   // that neither hides the other. A popup panel is placed only when it opens.
   void placePanelBeside(QWidget& window);
-  // With a panel window that is shown and not minimised: brings it in front.
+  // With a panel window that is shown and not minimised: brings it in front, without taking
+  // the keyboard focus from another application's field.
   void bringPanelForward();
 
   QSystemTrayIcon& item() { return item_; }
