@@ -1,5 +1,6 @@
 #include "Quillon/RelayApp/LinuxRelayServices.h"
 
+#include <QDBusConnection>
 #include <cstdlib>
 #include <string>
 
@@ -82,9 +83,14 @@ ChosenIdleSource tryIdleSource(IdleSource source) {
       chosen.activity = std::move(screenSaver);
     }
     break;
-  case IdleSource::x11:
-    chosen.activity = std::make_unique<X11InputActivity>();
+  case IdleSource::x11: {
+    auto x11 = std::make_unique<X11InputActivity>();
+    if (!x11->isConnected()) {
+      chosen.name += " (no X server)";
+    }
+    chosen.activity = std::move(x11);
     break;
+  }
   }
   return chosen;
 }
@@ -168,8 +174,16 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
       sessionType(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"));
   ChosenIdleSource idle = makeIdleSource(session);
   const ChosenKeyboard typing = makeKeyboard(session, settings);
-  qCInfo(platformLog, "Session %s: idle time from %s, typing through %s",
-         tessel::toRaw(session).data(), idle.name.c_str(), tessel::toRaw(typing.route).data());
+  qCInfo(platformLog, "Session %s: idle time from %s, typing through %s%s",
+         tessel::toRaw(session).data(), idle.name.c_str(), tessel::toRaw(typing.route).data(),
+         typing.keyboard->isConnected() ? "" : " (out of reach: nothing is typed)");
+  if (environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty()) {
+    qCWarning(platformLog, "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): no field is "
+                           "ready and nothing can be typed");
+  }
+  if (!QDBusConnection::sessionBus().isConnected()) {
+    qCWarning(platformLog, "No session bus: accessibility is out of reach, so no field is ready");
+  }
   if (session == SessionType::wayland && idle.source == IdleSource::x11) {
     qCWarning(platformLog,
               "The compositor offers no idle time; readiness sees only input to X clients");

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Quillon/platform/RelayListener.h"
 #include "TesselCore/relay/LineBuffer.h"
@@ -43,6 +44,8 @@ public:
   // Takes the oldest waiting message off the queue; only while hasWaiting().
   tessel::MacRelay::Message take();
   std::size_t waitingCount() const { return waiting_.size(); }
+  // The phone's address and port, for the log.
+  std::string address() const { return connection_->address(); }
 
   const tessel::MacRelay::LineBuffer& buffer() const { return buffer_; }
 

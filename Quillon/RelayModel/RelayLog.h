@@ -1,6 +1,8 @@
 #pragma once
-// The log category of the relay model, "quillon.relay". What it logs never holds the relay
-// key or anything derived from it.
+// The log category of the relay model, "quillon.relay": phones coming and going, each text and
+// key carried out or not and why, accessibility switched on or off. What it logs never holds the
+// relay key or anything derived from it, nor what a text says: a text shows as its id and its
+// length.
 
 #include <QLoggingCategory>
 

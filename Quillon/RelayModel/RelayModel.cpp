@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Quillon/RelayModel/RelayLog.h"
+#include "TesselCore/base/Graphemes.h"
 #include "TesselCore/relay/KeyNames.h"
 #include "TesselCore/relay/MacRelay.h"
 
@@ -12,9 +13,29 @@ namespace quillon {
 
 using tessel::MacRelay::Message;
 
+namespace {
+
+// What the log says of a text: its id and length, never its characters.
+void logText(std::int64_t id, const std::string& text, const char* outcome) {
+  qCInfo(relayLog, "text %lld (%zu characters) %s", static_cast<long long>(id),
+         tessel::graphemeCount(text), outcome);
+}
+
+// A key's name as the log shows it: one of the six, or "unknown" for whatever else a phone sent.
+const char* loggedKeyName(const std::string& name) {
+  return tessel::MacRelay::isKeyName(name) ? name.c_str() : "unknown";
+}
+
+const char* onOff(bool on) {
+  return on ? "on" : "off";
+}
+
+} // namespace
+
 RelayModel::RelayModel(RelayServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
   trusted_ = services_.trust->isTrusted();
+  qCInfo(relayLog, "accessibility is %s", onOff(trusted_));
   if (auto key = services_.loadKey ? services_.loadKey() : std::nullopt) {
     key_ = std::move(*key);
   }
@@ -66,6 +87,7 @@ RelayModel::~RelayModel() {
 void RelayModel::setTrusted(bool trusted) {
   if (trusted != trusted_) {
     trusted_ = trusted;
+    qCInfo(relayLog, "accessibility switched %s", onOff(trusted_));
     emit trustedChanged(trusted_);
   }
 }
@@ -170,6 +192,7 @@ void RelayModel::accept(std::unique_ptr<RelayConnection> connection) {
     }
   };
   peers_.emplace(peer.get(), peer);
+  qCInfo(relayLog, "phone connected from %s", peer->address().c_str());
   setConnected();
   peer->start();
 }
@@ -194,19 +217,30 @@ void RelayModel::handle(const Message& message, Peer& peer) {
 void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
   services_.watcher->check();
   if (!ready_) {
+    logText(id, text, "not typed: no field is ready");
     return;
   }
-  if (text.empty() || services_.inserter->insertViaAccessibility(text)) {
+  if (text.empty()) {
+    logText(id, text, "has nothing to type");
+    finishInsert(id, peer.shared_from_this(), true);
+    return;
+  }
+  if (services_.inserter->insertViaAccessibility(text)) {
+    logText(id, text, "typed through accessibility");
     finishInsert(id, peer.shared_from_this(), true);
     return;
   }
   typing_ = true;
   typingFor_ = peer.weak_from_this();
   const QPointer<RelayModel> self(this);
-  services_.inserter->typeText(text, [self, id, weakPeer = peer.weak_from_this()](bool typed) {
+  services_.inserter->typeText(text, [self, id, length = tessel::graphemeCount(text),
+                                      weakPeer = peer.weak_from_this()](bool typed) {
     if (!self) {
       return;
     }
+    qCInfo(relayLog, "text %lld (%zu characters) %s", static_cast<long long>(id), length,
+           typed ? "typed as synthetic keys"
+                 : "not typed: the synthetic keys were refused or did not arrive as sent");
     self->typing_ = false;
     self->typingFor_.reset();
     self->finishInsert(id, weakPeer.lock(), typed);
@@ -229,9 +263,19 @@ void RelayModel::finishInsert(std::int64_t id, const std::shared_ptr<Peer>& peer
 
 void RelayModel::press(std::int64_t id, const std::string& name, Peer& peer) {
   services_.watcher->check();
-  if (!ready_ || !services_.inserter->pressKey(name)) {
+  const auto logKey = [&](const char* outcome) {
+    qCInfo(relayLog, "key %lld (%s) %s", static_cast<long long>(id), loggedKeyName(name), outcome);
+  };
+  if (!ready_) {
+    logKey("not pressed: no field is ready");
     return;
   }
+  if (!services_.inserter->pressKey(name)) {
+    logKey(tessel::MacRelay::isKeyName(name) ? "not pressed: the keyboard refused it"
+                                             : "not pressed: no such key");
+    return;
+  }
+  logKey("pressed");
   const tessel::Moment now = services_.scheduler->now();
   services_.watcher->setLastInsert(now);
   services_.watcher->check();
@@ -244,7 +288,9 @@ void RelayModel::press(std::int64_t id, const std::string& name, Peer& peer) {
 
 void RelayModel::dropPeer(Peer& peer) {
   // Its waiting messages go with it: no one could be answered.
+  const std::string address = peer.address();
   if (peers_.erase(&peer) > 0) {
+    qCInfo(relayLog, "phone at %s left", address.c_str());
     inTurns_.erase(&peer);
     setConnected();
   }

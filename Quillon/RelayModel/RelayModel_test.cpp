@@ -425,5 +425,65 @@ TEST(RelayModelWithoutKey, NeitherListensNorAdvertises) {
   EXPECT_TRUE(fakes.advertiser->advertisements.empty());
 }
 
+// The lines of the "quillon.relay" category logged while it lives.
+class RelayLogCapture {
+public:
+  RelayLogCapture() : previous_(qInstallMessageHandler(&RelayLogCapture::capture)) {}
+  ~RelayLogCapture() { qInstallMessageHandler(previous_); }
+  RelayLogCapture(const RelayLogCapture&) = delete;
+  RelayLogCapture& operator=(const RelayLogCapture&) = delete;
+
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> captured;
+    return captured;
+  }
+
+private:
+  static void capture(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category != nullptr && std::string_view(context.category) == "quillon.relay") {
+      lines().push_back(message.toStdString());
+    }
+  }
+  QtMessageHandler previous_;
+};
+
+TEST_F(RelayModelTest, LogsPhonesTextsKeysAndAccessibilityButNeverWhatATextSays) {
+  RelayLogCapture capture;
+  RelayLogCapture::lines().clear();
+  FakeConnection* phone = connectPhone();
+  phone->receive(R"({"k":"text","id":1,"text":"secret one"})"
+                 "\n");
+  becomeReady(true);
+  phone->receive(R"({"k":"text","id":2,"text":"秘密の二"})"
+                 "\n");
+  inserter->accessibilityWorks = false;
+  phone->receive(R"({"k":"text","id":3,"text":"👍🏽 three"})"
+                 "\n");
+  inserter->holdTyping = true;
+  phone->receive(R"({"k":"typed","id":4,"text":"four"})"
+                 "\n");
+  inserter->finishTyping(false);
+  phone->receive(R"({"k":"key","id":5,"text":"return"})"
+                 "\n"
+                 R"({"k":"key","id":6,"text":"my password"})"
+                 "\n");
+  trust->change(false);
+  model->refreshTrust();
+  phone->endStream();
+
+  const std::vector<std::string> expected = {
+      "phone connected from 192.0.2.7:50123",
+      "text 1 (10 characters) not typed: no field is ready",
+      "text 2 (4 characters) typed through accessibility",
+      "text 3 (7 characters) typed as synthetic keys",
+      "text 4 (4 characters) not typed: the synthetic keys were refused or did not arrive as sent",
+      "key 5 (return) pressed",
+      "key 6 (unknown) not pressed: no such key",
+      "accessibility switched off",
+      "phone at 192.0.2.7:50123 left",
+  };
+  EXPECT_EQ(RelayLogCapture::lines(), expected);
+}
+
 } // namespace
 } // namespace quillon

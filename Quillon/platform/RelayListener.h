@@ -37,6 +37,8 @@ public:
   // bounded buffers, and the phone is held back once they are full.
   virtual void pauseReading() = 0;
   virtual void resumeReading() = 0;
+  // The phone's address and port as the log shows them, such as "192.168.1.20:51234".
+  virtual std::string address() const = 0;
 };
 
 // A listener on any free port.

@@ -52,6 +52,7 @@ public:
   void cancel() override;
   void pauseReading() override { readingPaused = true; }
   void resumeReading() override { readingPaused = false; }
+  std::string address() const override { return "192.0.2.7:50123"; }
 
   // What the phone does.
   void receive(std::string bytes) { onReceive_({std::move(bytes)}); }

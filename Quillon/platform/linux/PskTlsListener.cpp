@@ -26,7 +26,11 @@ namespace {
 // the connection from inside it.
 class TlsConnection final : public RelayConnection {
 public:
-  explicit TlsConnection(QSslSocket* socket) : shared_(std::make_shared<Shared>()) {
+  explicit TlsConnection(QSslSocket* socket)
+      : shared_(std::make_shared<Shared>()), address_(QStringLiteral("%1:%2")
+                                                          .arg(socket->peerAddress().toString())
+                                                          .arg(socket->peerPort())
+                                                          .toStdString()) {
     shared_->socket = socket;
     // While reading is paused, Qt takes in no more than this; the phone is held back then.
     socket->setReadBufferSize(PskTlsListener::maxBufferedBytes);
@@ -79,6 +83,7 @@ public:
   }
 
   void pauseReading() override { shared_->paused = true; }
+  std::string address() const override { return address_; }
 
   void resumeReading() override {
     if (!shared_->paused) {
@@ -142,6 +147,7 @@ private:
   }
 
   std::shared_ptr<Shared> shared_;
+  std::string address_;
 };
 
 // QSslServer that takes connections accepted elsewhere. QTcpServer's own accept loop counts

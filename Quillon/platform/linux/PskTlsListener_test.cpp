@@ -453,6 +453,7 @@ public:
   void cancel() override { inner_->cancel(); }
   void pauseReading() override { inner_->pauseReading(); }
   void resumeReading() override { inner_->resumeReading(); }
+  std::string address() const override { return inner_->address(); }
 
   std::size_t delivered = 0;
 
