@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Graphemes.h"
@@ -50,6 +51,105 @@ bool isExact(const CandidateShape& item, std::int64_t readingLength) {
   return item.readingCount == readingLength && coverage(item.tokens) <= readingLength;
 }
 
+// What the steps compare each candidate with.
+struct Top {
+  const CandidateShape& shape; // the neural pick, else the first normal candidate
+  DemotionTop demotion;
+  std::int64_t readingLength = 0;
+  bool wholeWord = false; // some candidate of either list is a whole word of the reading
+
+  bool isExact() const { return CandidateOrder::isExact(shape, readingLength); }
+  // An exact candidate whose segmentation is demoted against the top.
+  bool demotes(const CandidateShape& item) const {
+    return CandidateOrder::isExact(item, readingLength) && isDemoted(item, demotion, wholeWord);
+  }
+};
+
+bool anyWholeWord(std::span<const CandidateShape> neural, std::span<const CandidateShape> normal,
+                  std::int64_t readingLength) {
+  const auto isWhole = [&](const CandidateShape& item) { return isWholeWord(item, readingLength); };
+  return std::any_of(neural.begin(), neural.end(), isWhole) ||
+         std::any_of(normal.begin(), normal.end(), isWhole);
+}
+
+// Up to alternativesLimit neural candidates besides the pick (the top), in order: exact, not a
+// kana form of the reading, not the top's text, not demoted, each text once.
+std::vector<std::size_t> neuralAlternatives(std::span<const CandidateShape> neural,
+                                            const KanaForms& kana, const Top& top) {
+  const auto keys = kanaKeys(kana);
+  SeenTexts texts;
+  std::vector<std::size_t> alternatives;
+  for (std::size_t index = 0;
+       index < neural.size() && std::cmp_less(alternatives.size(), alternativesLimit); ++index) {
+    const CandidateShape& item = neural[index];
+    if (!isExact(item, top.readingLength) || isKanaForm(nfcKey(item.text), keys) ||
+        canonicallyEqual(item.text, top.shape.text) ||
+        isDemoted(item, top.demotion, top.wholeWord) || !texts.insert(item.text)) {
+      continue;
+    }
+    alternatives.push_back(index);
+  }
+  return alternatives;
+}
+
+// The indexes of the candidates whose text `seen` did not hold yet, in order, each text once.
+std::vector<std::size_t> newTexts(std::span<const NeuralPick::Item> items, SeenTexts& seen) {
+  std::vector<std::size_t> fresh;
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    if (seen.insert(items[index].text)) {
+      fresh.push_back(index);
+    }
+  }
+  return fresh;
+}
+
+// The normal candidates of `indexes` in order, split into those that keep their place and those
+// whose segmentation is demoted, which go to the end.
+struct Split {
+  std::vector<std::size_t> kept;
+  std::vector<std::size_t> demoted;
+};
+
+Split splitDemoted(std::span<const std::size_t> indexes, std::span<const CandidateShape> normal,
+                   const Top& top) {
+  Split split;
+  for (const std::size_t index : indexes) {
+    (top.demotes(normal[index]) ? split.demoted : split.kept).push_back(index);
+  }
+  return split;
+}
+
+// The kept candidates with the one that extends the top first, then up to exactFirst exact
+// candidates with kanji, then the others in their order.
+std::vector<std::size_t> promoteExact(std::span<const std::size_t> kept,
+                                      std::span<const CandidateShape> normal, const Top& top) {
+  std::vector<std::size_t> promoted;
+  const auto extension = std::find_if(kept.begin(), kept.end(), [&](std::size_t index) {
+    return extendsTop(normal[index], top.shape, top.readingLength);
+  });
+  if (extension != kept.end()) {
+    promoted.push_back(*extension);
+  }
+  std::int64_t exactCount = 0;
+  for (const std::size_t index : kept) {
+    if (exactCount >= exactFirst) {
+      break;
+    }
+    const CandidateShape& item = normal[index];
+    if (isExact(item, top.readingLength) && containsKanji(item.text)) {
+      promoted.push_back(index);
+      ++exactCount;
+    }
+  }
+  std::vector<std::size_t> order = promoted;
+  for (const std::size_t index : kept) {
+    if (std::find(promoted.begin(), promoted.end(), index) == promoted.end()) {
+      order.push_back(index);
+    }
+  }
+  return order;
+}
+
 } // namespace
 
 KanaForms kanaForms(std::string_view reading) {
@@ -77,105 +177,48 @@ bool wantsAlternatives(std::string_view reading) {
 std::vector<Source> arrange(std::span<const NeuralPick::Item> neural,
                             std::span<const NeuralPick::Item> normal, std::string_view reading,
                             const KanaForms& kana) {
-  const auto readingLength = static_cast<std::int64_t>(graphemeCount(reading));
   const auto neuralShapes = NeuralPick::shapes(neural);
   const auto normalShapes = NeuralPick::shapes(normal);
   const auto pick = NeuralPick::top(std::span<const CandidateShape>(neuralShapes), reading, kana);
+  if (!pick && normal.empty()) {
+    return {};
+  }
+  const auto readingLength = static_cast<std::int64_t>(graphemeCount(reading));
+  const CandidateShape& topShape = pick ? neuralShapes[*pick] : normalShapes.front();
+  const Top top{topShape, DemotionTop::of(topShape), readingLength,
+                anyWholeWord(neuralShapes, normalShapes, readingLength)};
 
+  // The neural part: the pick and, for a long reading, a few alternatives.
   std::vector<Source> result;
   SeenTexts seen;
   if (pick) {
     result.push_back(Source::neural(*pick));
     seen.insert(neural[*pick].text);
-  } else if (normal.empty()) {
-    return result;
-  }
-  const CandidateShape& top = pick ? neuralShapes[*pick] : normalShapes.front();
-  const auto demotionTop = DemotionTop::of(top);
-
-  std::vector<std::size_t> fresh;
-  for (std::size_t index = 0; index < normal.size(); ++index) {
-    if (seen.insert(normal[index].text)) {
-      fresh.push_back(index);
-    }
-  }
-
-  const auto isWhole = [&](const CandidateShape& item) { return isWholeWord(item, readingLength); };
-  const bool wholeWord = std::any_of(neuralShapes.begin(), neuralShapes.end(), isWhole) ||
-                         std::any_of(normalShapes.begin(), normalShapes.end(), isWhole);
-
-  SeenTexts placed;
-  for (const Source& source : result) {
-    placed.insert(neural[source.index].text);
-  }
-  if (pick && wantsAlternatives(reading)) {
-    const auto keys = kanaKeys(kana);
-    SeenTexts alternativeTexts;
-    std::int64_t added = 0;
-    for (std::size_t index = 0; index < neural.size() && added < alternativesLimit; ++index) {
-      const CandidateShape& item = neuralShapes[index];
-      if (!isExact(item, readingLength) || isKanaForm(nfcKey(item.text), keys) ||
-          canonicallyEqual(item.text, top.text) || isDemoted(item, demotionTop, wholeWord) ||
-          !alternativeTexts.insert(item.text)) {
-        continue;
+    if (wantsAlternatives(reading)) {
+      for (const std::size_t index : neuralAlternatives(neuralShapes, kana, top)) {
+        result.push_back(Source::neural(index));
+        seen.insert(neural[index].text);
       }
-      result.push_back(Source::neural(index));
-      placed.insert(item.text);
-      ++added;
     }
   }
-  std::erase_if(fresh, [&](std::size_t index) { return placed.contains(normal[index].text); });
 
-  std::vector<Source> normalPart;
+  // The normal part: each text not placed yet, once. Without a pick the first leads as it is;
+  // the others keep their order, exact kanji words promoted when the top is exact, and demoted
+  // segmentations last.
+  std::vector<std::size_t> fresh = newTexts(normal, seen);
   if (result.empty() && !fresh.empty()) {
-    normalPart.push_back(Source::normal(fresh.front()));
+    result.push_back(Source::normal(fresh.front()));
     fresh.erase(fresh.begin());
   }
-
-  std::vector<std::size_t> kept;
-  std::vector<std::size_t> split;
-  for (const std::size_t index : fresh) {
-    const CandidateShape& item = normalShapes[index];
-    const bool demoted = isExact(item, readingLength) && isDemoted(item, demotionTop, wholeWord);
-    (demoted ? split : kept).push_back(index);
+  Split split = splitDemoted(fresh, normalShapes, top);
+  if (top.isExact()) {
+    split.kept = promoteExact(split.kept, normalShapes, top);
   }
-
-  if (isExact(top, readingLength)) {
-    std::vector<std::size_t> promoted;
-    const auto extension = std::find_if(kept.begin(), kept.end(), [&](std::size_t index) {
-      return extendsTop(normalShapes[index], top, readingLength);
-    });
-    if (extension != kept.end()) {
-      promoted.push_back(*extension);
+  for (const auto* part : {&split.kept, &split.demoted}) {
+    for (const std::size_t index : *part) {
+      result.push_back(Source::normal(index));
     }
-    std::int64_t exactCount = 0;
-    for (const std::size_t index : kept) {
-      if (exactCount >= exactFirst) {
-        break;
-      }
-      const CandidateShape& item = normalShapes[index];
-      if (isExact(item, readingLength) && containsKanji(item.text)) {
-        promoted.push_back(index);
-        ++exactCount;
-      }
-    }
-    std::vector<std::size_t> others;
-    for (const std::size_t index : kept) {
-      if (std::find(promoted.begin(), promoted.end(), index) == promoted.end()) {
-        others.push_back(index);
-      }
-    }
-    kept = std::move(promoted);
-    kept.insert(kept.end(), others.begin(), others.end());
   }
-
-  for (const std::size_t index : kept) {
-    normalPart.push_back(Source::normal(index));
-  }
-  for (const std::size_t index : split) {
-    normalPart.push_back(Source::normal(index));
-  }
-  result.insert(result.end(), normalPart.begin(), normalPart.end());
   return result;
 }
 
