@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/CaseMapping.h"
@@ -122,17 +123,8 @@ std::vector<std::string> lowercasedAll(std::span<const std::string_view> words) 
   return lowered;
 }
 
-struct FirstStage {
-  Table table;
-  std::size_t bodyLineCount = 0;
-  std::optional<Mapping> mapping;
-  std::string format;
-  bool needsModel = false;
-  std::vector<std::string> sample;
-};
-
-FirstStage firstStage(std::string_view text, const std::optional<Mapping>& given) {
-  FirstStage stage;
+// The text with each CR and each CR LF as LF.
+std::string withLineFeeds(std::string_view text) {
   std::string unified;
   unified.reserve(text.size());
   for (std::size_t index = 0; index < text.size(); ++index) {
@@ -145,76 +137,65 @@ FirstStage firstStage(std::string_view text, const std::optional<Mapping>& given
       unified.push_back(text[index]);
     }
   }
-  std::string_view rest = unified;
-  std::string_view firstLine = rest.substr(0, rest.find('\n'));
-  std::vector<std::string> kept;
+  return unified;
+}
+
+// The lines that hold rows: neither blank nor comments ('!' or '#' after white space).
+struct BodyLines {
+  std::size_t count = 0;
+  std::vector<std::string> sample; // the first sampleLines
+  std::vector<std::string> kept;   // the first keptBodyLines
+};
+
+BodyLines bodyLines(std::string_view text) {
+  BodyLines lines;
+  std::string_view rest = text;
   while (true) {
     const auto end = rest.find('\n');
     const auto line = rest.substr(0, end);
     const auto trimmed = trimmedWhitespace(line);
     if (!trimmed.empty() && !trimmed.starts_with('!') && !trimmed.starts_with('#')) {
-      ++stage.bodyLineCount;
-      if (stage.sample.size() < sampleLines) {
-        stage.sample.emplace_back(line);
+      ++lines.count;
+      if (lines.sample.size() < sampleLines) {
+        lines.sample.emplace_back(line);
       }
-      if (kept.size() < keptBodyLines) {
-        kept.emplace_back(line);
+      if (lines.kept.size() < keptBodyLines) {
+        lines.kept.emplace_back(line);
       }
     }
     if (end == std::string_view::npos) {
-      break;
+      return lines;
     }
     rest.remove_prefix(end + 1);
   }
+}
 
-  const auto chosen = separator(kept);
-  stage.table.reserve(kept.size());
-  for (const auto& line : kept) {
-    stage.table.push_back(split(line, chosen));
-  }
+struct FirstStage {
+  Table table;
+  std::size_t bodyLineCount = 0;
+  std::optional<Mapping> mapping;
+  std::string format;
+  bool needsModel = false;
+  std::vector<std::string> sample;
 
-  auto dropHeader = [&] {
-    if (!stage.table.empty()) {
-      stage.table.erase(stage.table.begin());
-      --stage.bodyLineCount;
+  // Drops the first row, a header.
+  void dropHeader() {
+    if (!table.empty()) {
+      table.erase(table.begin());
+      --bodyLineCount;
     }
-  };
+  }
+};
 
-  if (given) {
-    if (headerColumn(wordHeaders, stage.table) || headerColumn(readingHeaders, stage.table)) {
-      dropHeader();
-    }
-    stage.mapping = given;
-    stage.format = modelFormat;
-    return stage;
-  }
-  if (hasPrefix(firstLine, "!Microsoft IME")) {
-    stage.mapping = Mapping{1, 0};
-    stage.format = microsoftImeFormat;
-    return stage;
-  }
-  if (hasPrefix(firstLine, "!!ATOK")) {
-    stage.mapping = Mapping{1, 0};
-    stage.format = atokFormat;
-    return stage;
-  }
-  const auto wordHeader = headerColumn(wordHeaders, stage.table);
-  const auto readingHeader = headerColumn(readingHeaders, stage.table);
-  if (!wordHeader && !readingHeader) {
-    if ((stage.mapping = googleMapping(stage.table))) {
-      stage.format = googleFormat;
-    } else if ((stage.mapping = guessMapping(stage.table))) {
-      stage.format = contentFormat;
-    } else {
-      stage.needsModel = true;
-    }
-    return stage;
-  }
-  dropHeader();
+// The columns under a header line, which names the word column, the reading column or both: a
+// reading column alone takes the word column from the contents when they agree.
+void headedColumns(FirstStage& stage, std::optional<std::int64_t> wordHeader,
+                   std::optional<std::int64_t> readingHeader) {
+  stage.dropHeader();
   stage.format = headerFormat;
   if (wordHeader) {
     stage.mapping = Mapping{*wordHeader, readingHeader};
-    return stage;
+    return;
   }
   const auto guessed = guessMapping(stage.table);
   if (guessed && (!guessed->reading || guessed->reading == readingHeader)) {
@@ -222,6 +203,54 @@ FirstStage firstStage(std::string_view text, const std::optional<Mapping>& given
   } else {
     stage.needsModel = true;
   }
+}
+
+// The format and the columns, the first that holds: the given columns (past a header line),
+// the fixed columns of a format named on the first line, those a header names, the Google
+// layout, a guess from the contents; else the columns need the model.
+void chooseColumns(FirstStage& stage, std::string_view firstLine,
+                   const std::optional<Mapping>& given) {
+  if (given) {
+    if (headerColumn(wordHeaders, stage.table) || headerColumn(readingHeaders, stage.table)) {
+      stage.dropHeader();
+    }
+    stage.mapping = given;
+    stage.format = modelFormat;
+    return;
+  }
+  for (const auto& [prefix, format] :
+       {std::pair{"!Microsoft IME", microsoftImeFormat}, std::pair{"!!ATOK", atokFormat}}) {
+    if (hasPrefix(firstLine, prefix)) {
+      stage.mapping = Mapping{1, 0};
+      stage.format = format;
+      return;
+    }
+  }
+  const auto wordHeader = headerColumn(wordHeaders, stage.table);
+  const auto readingHeader = headerColumn(readingHeaders, stage.table);
+  if (wordHeader || readingHeader) {
+    headedColumns(stage, wordHeader, readingHeader);
+  } else if ((stage.mapping = googleMapping(stage.table))) {
+    stage.format = googleFormat;
+  } else if ((stage.mapping = guessMapping(stage.table))) {
+    stage.format = contentFormat;
+  } else {
+    stage.needsModel = true;
+  }
+}
+
+FirstStage firstStage(std::string_view text, const std::optional<Mapping>& given) {
+  const std::string unified = withLineFeeds(text);
+  BodyLines lines = bodyLines(unified);
+  FirstStage stage;
+  stage.bodyLineCount = lines.count;
+  stage.sample = std::move(lines.sample);
+  const auto chosen = separator(lines.kept);
+  stage.table.reserve(lines.kept.size());
+  for (const auto& line : lines.kept) {
+    stage.table.push_back(split(line, chosen));
+  }
+  chooseColumns(stage, std::string_view(unified).substr(0, unified.find('\n')), given);
   return stage;
 }
 
