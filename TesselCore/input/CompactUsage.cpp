@@ -9,7 +9,7 @@
 namespace tessel {
 namespace {
 
-// A weight that is a whole number of halves from 0 to `limit` halves, as its number of halves.
+// Whether the weight is a whole number of halves, from 0 to `limit` halves.
 bool isHalves(float weight, float limit) {
   const float halves = weight * 2;
   return !std::signbit(weight) && halves <= limit && std::trunc(halves) == halves;
@@ -42,7 +42,7 @@ CompactUsage::CompactUsage(std::string_view text, double count, Moment last,
       std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()));
   keyCount_ = static_cast<std::uint32_t>(paired);
   const WeightWidth chosen = widthFor(weights);
-  widthShift_ = chosen == WeightWidth::halfByte ? 0 : chosen == WeightWidth::halfShort ? 1 : 2;
+  width_ = static_cast<std::uint32_t>(chosen);
 
   const std::size_t size = textOffset() + textSize_;
   if (size == 0) {
@@ -70,7 +70,7 @@ CompactUsage::CompactUsage(std::string_view text, double count, Moment last,
       std::memcpy(slot, &weight, sizeof weight);
       break;
     }
-    slot += static_cast<std::size_t>(chosen);
+    slot += bytesPerWeight(chosen);
   }
   if (textSize_ > 0) {
     std::memcpy(base + textOffset(), text.data(), textSize_);
@@ -79,7 +79,7 @@ CompactUsage::CompactUsage(std::string_view text, double count, Moment last,
 
 CompactUsage::CompactUsage(const CompactUsage& other)
     : count(other.count), last(other.last), textSize_(other.textSize_), keyCount_(other.keyCount_),
-      widthShift_(other.widthShift_) {
+      width_(other.width_) {
   if (other.block_) {
     const std::size_t size = other.blockBytes();
     block_ = std::make_unique_for_overwrite<std::byte[]>(size);
@@ -105,9 +105,9 @@ CompactUsage& CompactUsage::operator=(CompactUsage&& other) noexcept {
     block_ = std::move(other.block_);
     textSize_ = std::exchange(other.textSize_, 0);
     keyCount_ = other.keyCount_;
-    widthShift_ = other.widthShift_;
+    width_ = other.width_;
     other.keyCount_ = 0;
-    other.widthShift_ = 0;
+    other.width_ = 0;
   }
   return *this;
 }
@@ -127,7 +127,7 @@ std::uint32_t CompactUsage::key(std::size_t index) const {
 
 float CompactUsage::weight(std::size_t index) const {
   const WeightWidth stored = width();
-  const std::byte* slot = block_.get() + weightsOffset() + index * static_cast<std::size_t>(stored);
+  const std::byte* slot = block_.get() + weightsOffset() + index * bytesPerWeight(stored);
   switch (stored) {
   case WeightWidth::halfByte: {
     std::uint8_t halves = 0;

@@ -46,23 +46,25 @@ public:
   bool operator==(const CompactUsage& other) const;
 
 private:
-  // Bytes per weight: halves in a byte or in 16 bits, or the float itself.
-  enum class WeightWidth : std::uint8_t { halfByte = 1, halfShort = 2, full = 4 };
+  // How the weights are held: as halves in a byte or in 16 bits, or as the floats themselves.
+  // Each value is log2 of the bytes per weight, and is what a usage stores.
+  enum class WeightWidth : std::uint8_t { halfByte = 0, halfShort = 1, full = 2 };
   // Keys beyond this are dropped; no stored record that fits in memory holds that many.
   static constexpr std::uint32_t maxKeyCount = (1u << 30) - 1;
 
   static WeightWidth widthFor(std::span<const float> weights);
-  std::size_t weightsOffset() const { return keyCount_ * sizeof(std::uint32_t); }
-  std::size_t textOffset() const {
-    return weightsOffset() + keyCount_ * static_cast<std::size_t>(width());
+  static constexpr std::size_t bytesPerWeight(WeightWidth width) {
+    return std::size_t{1} << static_cast<unsigned>(width);
   }
-  WeightWidth width() const { return static_cast<WeightWidth>(std::uint8_t{1} << widthShift_); }
+  std::size_t weightsOffset() const { return keyCount_ * sizeof(std::uint32_t); }
+  std::size_t textOffset() const { return weightsOffset() + keyCount_ * bytesPerWeight(width()); }
+  WeightWidth width() const { return static_cast<WeightWidth>(width_); }
 
   std::unique_ptr<std::byte[]> block_; // keys, then weights, then the text's bytes
   std::uint32_t textSize_ = 0;
-  // Packed so that a usage takes 32 bytes: its keys, and log2 of the bytes per weight.
+  // Packed so that a usage takes 32 bytes: its keys, and its WeightWidth.
   std::uint32_t keyCount_ : 30 = 0;
-  std::uint32_t widthShift_ : 2 = 0;
+  std::uint32_t width_ : 2 = 0;
 };
 
 } // namespace tessel
