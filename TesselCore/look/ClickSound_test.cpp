@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 namespace tessel {
@@ -31,7 +29,6 @@ TEST(ClickSound, BuiltInClicksHaveTheirLengthsAndPeaks) {
       {"tick", ClickSound::tick(), 225, 494, 13434},
       {"seat", ClickSound::seat(), 299, 642, 9174},
   };
-  std::filesystem::create_directories("review");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto samples = ClickSound::samples(c.shape);
@@ -40,9 +37,6 @@ TEST(ClickSound, BuiltInClicksHaveTheirLengthsAndPeaks) {
     const auto bytes = ClickSound::wav(c.shape);
     ASSERT_EQ(bytes.size(), c.bytes);
     EXPECT_EQ(ClickSound::samples(c.shape), samples); // the same shape, the same click
-    std::ofstream(std::string("review/click-") + c.name + ".wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
   }
 }
 

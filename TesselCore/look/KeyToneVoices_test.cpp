@@ -6,8 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
@@ -172,11 +170,9 @@ TEST(KeyToneVoices, NegativeAndHugeInputsGiveTheToneOfTheirRemainder) {
   EXPECT_TRUE(samples(KeySound::none, KeyToneKey::letter(kMin), kMin).empty());
 }
 
-// Every tone the keyboard can play, once per id, as WAV files under review/key-tones/ to be
-// heard; on the way, keys and variations that share an id must give the same samples.
-TEST(KeyToneVoices, EveryToneIdUnderReview) {
-  const std::filesystem::path folder = "review/key-tones";
-  std::filesystem::create_directories(folder);
+// Every tone the keyboard can play, by id: keys and variations that share an id must give the
+// same samples.
+TEST(KeyToneVoices, KeysAndVariationsThatShareAnIdShareTheTone) {
   std::map<std::string, std::vector<float>> tones;
   std::vector<KeyToneKey> keys = {deleteKey, bigKey};
   for (std::int64_t letter = 0; letter < 12; ++letter) {
@@ -190,15 +186,7 @@ TEST(KeyToneVoices, EveryToneIdUnderReview) {
         const auto [seen, added] = tones.try_emplace(name, tone);
         if (!added) {
           EXPECT_EQ(seen->second, tone) << name;
-          continue;
         }
-        if (tone.empty()) {
-          continue;
-        }
-        const auto bytes = KeyTone::wav(tone, 1);
-        std::ofstream(folder / (name + ".wav"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
       }
     }
   }

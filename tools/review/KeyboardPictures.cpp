@@ -1,24 +1,22 @@
 // Drawings of the computed frames for a person to look at: for every phone model and posture,
 // the keyboard area with its safe area, the key panel and its keys, the mirrored half, the aux
 // bar and its buttons and the spare column, and a touch map of the panel coloured by the key
-// each point resolves to. Written to review/keyboard-frames/ in the working directory; nothing
-// checks them.
+// each point resolves to.
+
+#include "KeyboardPictures.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "ReviewFile.h"
 #include "TesselCore/geometry/AuxBarGeometry.h"
 #include "TesselCore/geometry/KeyLayout.h"
 #include "TesselCore/geometry/ModelTable.h"
 #include "TesselCore/geometry/keyboard/KeyboardGeometry.h"
 
-namespace tessel {
+namespace tessel::review {
 namespace {
 
 constexpr double margin = 10;
@@ -49,29 +47,19 @@ std::vector<Scene> scenes() {
       const Size inner{phone.innerScreen->w, phone.innerScreen->h};
       const DisplayProfile innerProfile(inner, 3);
       const DeviceKind innerDevice = deviceKindOf(std::min(inner.width, inner.height));
+      const auto open = [&](const char* posture, Size area, bool landscape,
+                            const TesselSettings& settings) {
+        result.push_back(
+            {model + posture,
+             {area, {0, 0, 21, 0}, innerProfile, innerDevice, true, landscape, settings}});
+      };
       TesselSettings bothHands;
       bothHands.twoHands = true;
-      result.push_back({model + "-open-portrait",
-                        {{inner.height, 300},
-                         {0, 0, 21, 0},
-                         innerProfile,
-                         innerDevice,
-                         true,
-                         false,
-                         bothHands}});
-      result.push_back(
-          {model + "-open-landscape",
-           {{inner.width, 240}, {0, 0, 21, 0}, innerProfile, innerDevice, true, true, bothHands}});
+      open("-open-portrait", {inner.height, 300}, false, bothHands);
+      open("-open-landscape", {inner.width, 240}, true, bothHands);
       TesselSettings fullWidth;
       fullWidth.fullWidthOpen = true;
-      result.push_back({model + "-open-portrait-full-width",
-                        {{inner.height, 300},
-                         {0, 0, 21, 0},
-                         innerProfile,
-                         innerDevice,
-                         true,
-                         false,
-                         fullWidth}});
+      open("-open-portrait-full-width", {inner.height, 300}, false, fullWidth);
     }
   }
   return result;
@@ -156,20 +144,22 @@ std::string touchMap(const KeyMetrics& metrics) {
   return out.str();
 }
 
-TEST(KeyboardPictures, WritesFramesAndTouchMapsForEveryModelAndPosture) {
-  const std::filesystem::path folder = "review/keyboard-frames";
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
+} // namespace
+
+bool writeKeyboardPictures(const std::filesystem::path& folder) {
+  bool written = true;
   std::vector<KeyMetrics> mapped; // one touch map for each set of metrics
   for (const Scene& scene : scenes()) {
     const KeyboardFrames frames = KeyboardGeometry::compute(scene.input);
-    std::ofstream(folder / (scene.name + ".svg")) << framesPicture(scene.input, frames);
+    written =
+        writeFile(folder / (scene.name + ".svg"), framesPicture(scene.input, frames)) && written;
     if (std::find(mapped.begin(), mapped.end(), frames.metrics) == mapped.end()) {
       mapped.push_back(frames.metrics);
-      std::ofstream(folder / (scene.name + "-touch.svg")) << touchMap(frames.metrics);
+      written =
+          writeFile(folder / (scene.name + "-touch.svg"), touchMap(frames.metrics)) && written;
     }
   }
+  return written;
 }
 
-} // namespace
-} // namespace tessel
+} // namespace tessel::review

@@ -1,38 +1,30 @@
-// Writes review/key-look-swatches.svg: every body colour resolved as the surroundings alone and
-// as the key colour alone, in light and dark appearance, drawn as a small keyboard with labels
-// on each kind of key, for a person to judge how readable the resolved label colours are.
-// Nothing asserts on the picture.
+// A sheet of every body colour resolved as the surroundings alone and as the key colour alone,
+// in light and dark appearance, drawn as a small keyboard with labels on each kind of key and
+// their contrast ratios, for a person to judge how readable the resolved label colours are.
 
-#include <gtest/gtest.h>
+#include "LookSwatches.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "ReviewFile.h"
 #include "TesselCore/look/KeyLook.h"
 #include "TesselCore/look/StandardKeyColors.h"
 
-namespace tessel {
+namespace tessel::review {
 namespace {
 
 // The keyboard's own background behind a look that sets none (a stand-in for the system's).
-const LookRGB plainLightBackground = LookRGB::fromHex(0xD1D4DA);
-const LookRGB plainDarkBackground = LookRGB::fromHex(0x2B2B2D);
+constexpr LookRGB plainLightBackground = LookRGB::fromHex(0xD1D4DA);
+constexpr LookRGB plainDarkBackground = LookRGB::fromHex(0x2B2B2D);
 
 constexpr int swatchWidth = 290;
 constexpr int swatchHeight = 96;
 constexpr int labelColumnWidth = 230;
 constexpr int headerHeight = 40;
 constexpr int gap = 8;
-
-std::string css(const LookRGB& color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", color.hex());
-  return text;
-}
 
 std::string ratio(const LookRGB& text, const LookRGB& fill) {
   char out[16];
@@ -68,7 +60,9 @@ void swatch(std::ostream& svg, int x, int y, const KeyLook& look, bool dark) {
   key(svg, x + 212, keysTop, 70, resolved->enter, resolved->enterText, "改行");
 }
 
-TEST(LookSwatches, WritesEveryBodyColourAsSurroundingsAndAsKeys) {
+} // namespace
+
+bool writeLookSwatches(const std::filesystem::path& file) {
   const auto& colors = KeyLook::colors();
   const int width = labelColumnWidth + 4 * (swatchWidth + gap);
   const int height = headerHeight + static_cast<int>(colors.size()) * (swatchHeight + gap);
@@ -101,11 +95,7 @@ TEST(LookSwatches, WritesEveryBodyColourAsSurroundingsAndAsKeys) {
   }
   svg << "</svg>\n";
 
-  std::filesystem::create_directories("review");
-  std::ofstream file("review/key-look-swatches.svg", std::ios::binary);
-  file << svg.str();
-  EXPECT_TRUE(file.good());
+  return writeFile(file, svg.str());
 }
 
-} // namespace
-} // namespace tessel
+} // namespace tessel::review

@@ -1,33 +1,24 @@
-// Writes swatch sheets of resolved themes under review/: one sheet per draw style with every
-// palette as a small key grid, and one sheet of the style presets in light and dark appearance
-// and each key shape, plain and with colours. Fills carry their opacity, labels their colour,
-// borders and a rough first shadow are drawn, so a person can spot a transposed table value.
-// Nothing asserts on the pictures.
+// Swatch sheets of resolved themes: one sheet per draw style with every palette as a small key
+// grid, and one sheet of the style presets in light and dark appearance and each key shape,
+// plain and with colours. Fills carry their opacity, labels their colour, borders and a rough
+// first shadow are drawn, so a person can spot a transposed table value.
 
-#include <gtest/gtest.h>
+#include "ThemeSwatches.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "ReviewFile.h"
 #include "TesselCore/look/KeyTheme.h"
 #include "TesselCore/look/PaletteLook.h"
 
-namespace tessel {
+namespace tessel::review {
 namespace {
 
 constexpr int cellWidth = 250;
 constexpr int cellHeight = 120;
 constexpr int titleHeight = 18;
-const LookRGB ownBackground = LookRGB::fromHex(0xD1D4DA); // stands in for the system's
-
-std::string css(const LookRGB& color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", color.hex());
-  return text;
-}
+constexpr LookRGB ownBackground = LookRGB::fromHex(0xD1D4DA); // stands in for the system's
 
 void paint(std::ostream& svg, const ThemeColor& color, const char* attribute) {
   svg << ' ' << attribute << "='" << css(color.rgb) << "' " << attribute << "-opacity='"
@@ -81,16 +72,18 @@ void swatch(std::ostream& svg, int x, int y, const std::string& title, const Res
       << "'>候補 ABC" << (t.isDark ? " (dark)" : "") << "</text>";
 }
 
-void write(const std::string& name, int columns, int rows, const std::string& body) {
-  std::filesystem::create_directories("review");
-  std::ofstream file("review/" + name, std::ios::binary);
-  file << "<svg xmlns='http://www.w3.org/2000/svg' width='" << columns * cellWidth << "' height='"
-       << rows * cellHeight << "' font-family='Noto Sans CJK JP, sans-serif'>"
-       << "<rect width='100%' height='100%' fill='#FFFFFF'/>" << body << "</svg>\n";
-  EXPECT_TRUE(file.good()) << name;
+bool sheet(const std::filesystem::path& file, int columns, int rows, const std::string& body) {
+  std::ostringstream svg;
+  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << columns * cellWidth << "' height='"
+      << rows * cellHeight << "' font-family='Noto Sans CJK JP, sans-serif'>"
+      << "<rect width='100%' height='100%' fill='#FFFFFF'/>" << body << "</svg>\n";
+  return writeFile(file, svg.str());
 }
 
-TEST(ThemeSwatches, WritesEveryPaletteInEveryDrawStyle) {
+} // namespace
+
+bool writeThemeSwatches(const std::filesystem::path& folder) {
+  bool written = true;
   constexpr int columns = 6;
   for (DrawStyle draw : allCases<DrawStyle>()) {
     std::ostringstream svg;
@@ -102,11 +95,11 @@ TEST(ThemeSwatches, WritesEveryPaletteInEveryDrawStyle) {
              PaletteLook::resolve(palettes[i], draw, KeyFace::standard));
     }
     const int rows = static_cast<int>((palettes.size() + columns - 1) / columns);
-    write("palette-looks-" + std::string(toRaw(draw)) + ".svg", columns, rows, svg.str());
+    written = sheet(folder / ("palette-looks-" + std::string(toRaw(draw)) + ".svg"), columns, rows,
+                    svg.str()) &&
+              written;
   }
-}
 
-TEST(ThemeSwatches, WritesEveryStylePresetInBothAppearancesAndShapes) {
   std::ostringstream svg;
   int row = 0;
   for (KeyStyle style : allCases<KeyStyle>()) {
@@ -134,8 +127,7 @@ TEST(ThemeSwatches, WritesEveryStylePresetInBothAppearancesAndShapes) {
       ++row;
     }
   }
-  write("style-themes.svg", 6, row, svg.str());
+  return sheet(folder / "style-themes.svg", 6, row, svg.str()) && written;
 }
 
-} // namespace
-} // namespace tessel
+} // namespace tessel::review
