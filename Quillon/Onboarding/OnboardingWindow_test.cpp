@@ -9,7 +9,7 @@
 
 #include "Quillon/SharedWidgets/Pill.h"
 #include "Quillon/SharedWidgets/QrView.h"
-#include "Quillon/testing/WidgetTesting.h"
+#include "Quillon/testing/widgets/WidgetTesting.h"
 #include "TesselCore/relay/Pairing.h"
 
 namespace quillon {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "Quillon/ReadyWatcher/Watcher.h"
+#include "Quillon/RelayModel/Watcher.h"
 #include "Quillon/platform/Accessibility.h"
 #include "Quillon/platform/AccessibilityTrust.h"
 #include "Quillon/platform/InputActivity.h"

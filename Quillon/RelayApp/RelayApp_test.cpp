@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Quillon/platform/linux/XdgLoginItem.h"
-#include "Quillon/testing/WidgetTesting.h"
+#include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
+#include "Quillon/testing/widgets/WidgetTesting.h"
 
 namespace quillon {
 namespace {

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <cstring>
 
+#include "Quillon/LinuxServices/LinuxRelayServices.h"
 #include "Quillon/RelayApp/CoreLog.h"
-#include "Quillon/RelayApp/LinuxRelayServices.h"
 #include "Quillon/RelayApp/RelayApp.h"
-#include "Quillon/platform/linux/XdgLoginItem.h"
+#include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
 
 namespace {
 

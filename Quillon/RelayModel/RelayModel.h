@@ -18,8 +18,8 @@
 #include <set>
 #include <string>
 
-#include "Quillon/ReadyWatcher/Watcher.h"
 #include "Quillon/RelayModel/Peer.h"
+#include "Quillon/RelayModel/Watcher.h"
 #include "Quillon/platform/AccessibilityTrust.h"
 #include "Quillon/platform/Advertiser.h"
 #include "Quillon/platform/Inserter.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Quillon/testing/WidgetTesting.h"
+#include "Quillon/testing/widgets/WidgetTesting.h"
 
 namespace quillon {
 namespace {

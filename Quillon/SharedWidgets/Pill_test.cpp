@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillon/SharedWidgets/PanelStyle.h"
-#include "Quillon/testing/WidgetTesting.h"
+#include "Quillon/testing/widgets/WidgetTesting.h"
 
 namespace quillon {
 namespace {

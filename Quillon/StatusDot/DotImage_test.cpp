@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "Quillon/testing/WidgetTesting.h"
+#include "Quillon/testing/widgets/WidgetTesting.h"
 
 namespace quillon {
 namespace {

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "Quillon/StatusDot/StatusDot.h"
-#include "Quillon/platform/linux/XdgLoginItem.h"
-#include "Quillon/testing/WidgetTesting.h"
+#include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
+#include "Quillon/testing/widgets/WidgetTesting.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "Quillon/SharedWidgets/DotMark.h"
 #include "Quillon/SharedWidgets/Pill.h"
 #include "Quillon/SharedWidgets/QrView.h"
-#include "Quillon/platform/linux/XdgLoginItem.h"
-#include "Quillon/testing/WidgetTesting.h"
+#include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
+#include "Quillon/testing/widgets/WidgetTesting.h"
 #include "TesselCore/relay/Pairing.h"
 
 namespace quillon {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Quillon/ReadyWatcher/Watcher.h"
 #include "Quillon/RelayModel/RelayModel.h"
+#include "Quillon/RelayModel/Watcher.h"
 #include "Quillon/platform/Accessibility.h"
 #include "Quillon/platform/AccessibilityTrust.h"
 #include "Quillon/platform/Advertiser.h"

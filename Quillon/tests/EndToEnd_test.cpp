@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/DesktopSession.h"
-#include "Quillon/testing/RelayEndToEnd.h"
 #include "Quillon/testing/X11InputSource.h"
+#include "Quillon/testing/fixtures/RelayEndToEnd.h"
 
 namespace quillon {
 namespace {

@@ -29,9 +29,9 @@
 #include "Quillon/platform/linux/WaylandVirtualKeyboard.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/FieldsWindow.h"
-#include "Quillon/testing/RelayEndToEnd.h"
 #include "Quillon/testing/TlsClients.h"
 #include "Quillon/testing/WaylandSession.h"
+#include "Quillon/testing/fixtures/RelayEndToEnd.h"
 
 namespace quillon {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
-#include "Quillon/testing/AtspiTestFixture.h"
+#include "Quillon/testing/fixtures/AtspiTestFixture.h"
 
 namespace quillon {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Quillon/testing/AtspiTestFixture.h"
+#include "Quillon/testing/fixtures/AtspiTestFixture.h"
 
 namespace quillon {
 namespace {

@@ -30,7 +30,7 @@
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
-#include "Quillon/testing/TypingChecks.h"
+#include "Quillon/testing/fixtures/TypingChecks.h"
 
 namespace quillon {
 namespace {

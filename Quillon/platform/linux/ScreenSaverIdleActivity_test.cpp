@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/Fakes.h"
-#include "Quillon/testing/InputActivityContract.h"
 #include "Quillon/testing/PrivateBus.h"
 #include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/fixtures/InputActivityContract.h"
 
 namespace quillon {
 namespace {

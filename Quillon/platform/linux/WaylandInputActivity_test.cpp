@@ -11,11 +11,11 @@
 
 #include "Quillon/platform/linux/WaylandVirtualKeyboard.h"
 #include "Quillon/testing/Fakes.h"
-#include "Quillon/testing/InputActivityChecks.h"
-#include "Quillon/testing/InputActivityContract.h"
 #include "Quillon/testing/ServiceProcess.h"
 #include "Quillon/testing/TlsClients.h"
 #include "Quillon/testing/WaylandSession.h"
+#include "Quillon/testing/fixtures/InputActivityChecks.h"
+#include "Quillon/testing/fixtures/InputActivityContract.h"
 
 namespace quillon {
 namespace {

@@ -17,8 +17,8 @@
 #include "Quillon/testing/FieldsWindow.h"
 #include "Quillon/testing/ServiceProcess.h"
 #include "Quillon/testing/TlsClients.h"
-#include "Quillon/testing/TypingChecks.h"
 #include "Quillon/testing/WaylandSession.h"
+#include "Quillon/testing/fixtures/TypingChecks.h"
 #include "TesselCore/base/Scalars.h"
 
 namespace quillon {

@@ -14,10 +14,10 @@
 #include "Quillon/platform/linux/XTestKeyboard.h"
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
-#include "Quillon/testing/InputActivityChecks.h"
-#include "Quillon/testing/InputActivityContract.h"
 #include "Quillon/testing/TlsClients.h"
 #include "Quillon/testing/X11InputSource.h"
+#include "Quillon/testing/fixtures/InputActivityChecks.h"
+#include "Quillon/testing/fixtures/InputActivityContract.h"
 
 // Xlib defines None, Status, KeyPress… as macros: after every C++ header.
 #include <X11/Xlib.h>

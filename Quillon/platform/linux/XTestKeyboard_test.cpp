@@ -27,7 +27,7 @@
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
-#include "Quillon/testing/TypingChecks.h"
+#include "Quillon/testing/fixtures/TypingChecks.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
 

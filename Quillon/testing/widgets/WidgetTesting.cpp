@@ -1,4 +1,4 @@
-#include "Quillon/testing/WidgetTesting.h"
+#include "Quillon/testing/widgets/WidgetTesting.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "Quillon/RelayApp/LinuxRelayServices.h"
+#include "Quillon/LinuxServices/LinuxRelayServices.h"
 
 #include <QDBusConnection>
 #include <cstdlib>
 #include <string>
 
+#include "Quillon/LinuxServices/SessionRoutes.h"
 #include "Quillon/ReadyWatcher/ReadyWatcher.h"
-#include "Quillon/RelayApp/SessionRoutes.h"
 #include "Quillon/RelayModel/RelayKey.h"
 #include "Quillon/platform/linux/AtspiAccessibility.h"
 #include "Quillon/platform/linux/AtspiStatus.h"

@@ -1,4 +1,4 @@
-#include "Quillon/RelayApp/SessionRoutes.h"
+#include "Quillon/LinuxServices/SessionRoutes.h"
 
 #include <array>
 

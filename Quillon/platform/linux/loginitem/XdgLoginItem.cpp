@@ -1,4 +1,4 @@
-#include "Quillon/platform/linux/XdgLoginItem.h"
+#include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
