@@ -21,16 +21,26 @@
 namespace quillon {
 namespace {
 
+// The phone's address and port for the log: an IPv4 address as such, also where the listener
+// took it on an IPv6 socket, and an IPv6 address in brackets.
+std::string addressOf(const QAbstractSocket& socket) {
+  QHostAddress address = socket.peerAddress();
+  bool isIPv4 = false;
+  const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+  if (isIPv4) {
+    address = QHostAddress(ipv4);
+  }
+  const QString host = isIPv4 ? address.toString() : QStringLiteral("[%1]").arg(address.toString());
+  return QStringLiteral("%1:%2").arg(host).arg(socket.peerPort()).toStdString();
+}
+
 // One encrypted connection. Its call-backs are delivered on the event loop and never after the
 // connection is destroyed; the end is always reported asynchronously, so the owner may destroy
 // the connection from inside it.
 class TlsConnection final : public RelayConnection {
 public:
   explicit TlsConnection(QSslSocket* socket)
-      : shared_(std::make_shared<Shared>()), address_(QStringLiteral("%1:%2")
-                                                          .arg(socket->peerAddress().toString())
-                                                          .arg(socket->peerPort())
-                                                          .toStdString()) {
+      : shared_(std::make_shared<Shared>()), address_(addressOf(*socket)) {
     shared_->socket = socket;
     // While reading is paused, Qt takes in no more than this; the phone is held back then.
     socket->setReadBufferSize(PskTlsListener::maxBufferedBytes);
