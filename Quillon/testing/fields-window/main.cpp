@@ -1,7 +1,8 @@
 // A window with the text fields the accessibility tests drive: a line edit "line", a
 // multi-line editor "area" and a button "button". It takes commands on stdin, one a line, and
 // answers each on stdout:
-//   focus <field>                 gives the field the keyboard focus        -> "focused <field>"
+//   focus <field>                 gives the field the keyboard focus, as a click into it would,
+//                                 also from another application's window -> "focused <field>"
 //   set <field> <JSON string>     replaces the field's text                 -> "set <field>"
 //   select <field> <start> <end>  selects a range (UTF-16 offsets)          -> "selected <field>"
 //   caret <field> <offset>        moves the caret, clearing any selection   -> "caret <field>"
@@ -28,6 +29,9 @@
 #include <QWidget>
 #include <cstdio>
 #include <unistd.h>
+
+// Xlib's macros (None, Status, …) after every Qt header.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -105,6 +109,16 @@ public:
   }
 
 private:
+  // Qt asks the X server for the focus with the time of the last event it saw, which the server
+  // ignores once another application has taken the focus since; a click into the window would
+  // bring a fresh time. The current time stands in for it.
+  void takeX11Focus() {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+      XSetInputFocus(x11->display(), static_cast<Window>(winId()), RevertToParent, CurrentTime);
+      XFlush(x11->display());
+    }
+  }
+
   QWidget* widget(const QString& name) {
     if (name == QLatin1String("line")) {
       return &line_;
@@ -122,6 +136,7 @@ private:
     const QString& name = words[1];
     if (verb == QLatin1String("focus")) {
       activateWindow();
+      takeX11Focus();
       field->setFocus();
       answer(QStringLiteral("focused ") + name);
     } else if (verb == QLatin1String("set")) {
