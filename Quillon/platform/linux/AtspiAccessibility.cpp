@@ -254,8 +254,11 @@ struct AtspiAccessibility::State {
     std::deque<std::pair<Element, int>> pending{{window, 0}};
     int visited = 0;
     while (!pending.empty() && visited < walkElementLimit && askable(process)) {
-      auto [element, depth] = std::move(pending.front());
+      // Named, not bound: clang cannot capture structured bindings in the calls' lambdas.
+      const auto next = std::move(pending.front());
       pending.pop_front();
+      const Element& element = next.first;
+      const int depth = next.second;
       ++visited;
       const auto states = ask(process, [&] {
         return Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
