@@ -6,6 +6,7 @@
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/SentenceEnds.h"
+#include "TesselCore/voice/cleanup/PatternSites.h"
 
 namespace tessel::ForeignBrands {
 
@@ -56,17 +57,20 @@ const std::vector<CompiledContextRule>& compiledContextRules() {
   return rules;
 }
 
+// A rule searched where the sites read off its pattern allow.
+PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
+                 DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
+  return {builtInPattern(pattern, ruleSet, where), unicodeOf(replacement), sitesOf(pattern)};
+}
+
 const PatternRule& metaRule() {
-  static const PatternRule rule{
-      builtInPattern(u"(?<![ァ-ヴー・])メタ(?![ァ-ヴー]|な|的|に)", ruleSet), u"Meta",
-      builtInSites(u"[メ]", {u"[タ]"}, ruleSet)};
-  return rule;
+  static const PatternRule meta = rule(u"(?<![ァ-ヴー・])メタ(?![ァ-ヴー]|な|的|に)", u"Meta");
+  return meta;
 }
 
 const std::vector<PatternRule>& nvidiaRules() {
   static const std::vector<PatternRule> rules{
-      {builtInPattern(uR"((?:エ[ \u3000]*)?N[ \u3000]?VIDI[ \u3000]?ア)", ruleSet), u"NVIDIA",
-       builtInSites(u"[エN]", {u"[V]"}, ruleSet)},
+      rule(uR"((?:エ[ \u3000]*)?N[ \u3000]?VIDI[ \u3000]?ア)", u"NVIDIA"),
   };
   return rules;
 }

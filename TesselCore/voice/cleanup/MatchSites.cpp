@@ -50,21 +50,6 @@ icu::UnicodeSet firstCharacters(const std::vector<icu::UnicodeString>& words) {
   return firsts;
 }
 
-std::vector<icu::UnicodeSet> builtInSets(std::initializer_list<std::u16string_view> patterns,
-                                         std::string_view ruleSet) {
-  std::vector<icu::UnicodeSet> sets;
-  for (const auto pattern : patterns) {
-    sets.push_back(builtInSet(pattern, ruleSet));
-  }
-  return sets;
-}
-
-std::shared_ptr<const MatchSites> builtInSites(std::u16string_view starts,
-                                               std::initializer_list<std::u16string_view> needs,
-                                               std::string_view ruleSet) {
-  return matchSites({.starts = builtInSet(starts, ruleSet), .needs = builtInSets(needs, ruleSet)});
-}
-
 bool mayMatch(const MatchSites& sites, const icu::UnicodeString& text) {
   for (const auto& need : sites.needs) {
     if (need.span(text, 0, USET_SPAN_NOT_CONTAINED) >= text.length()) {

@@ -2,7 +2,6 @@
 // Where the matches of a clean-up pattern can lie: the facts that let a search skip the places,
 // and the texts, that cannot hold a match.
 
-#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,15 +12,16 @@
 namespace tessel {
 
 // Where the matches of a pattern can lie, so that a search tries only those places and skips
-// a text that cannot hold a match. Written beside the pattern by whoever writes it, as facts of
-// the pattern: every match is non-empty and begins with a character of `starts`, or with one
-// of `words` when there are any; when `lead` is not empty, a match is characters of `lead` up
-// to a character of `anchor` (a set that shares none with `lead`) and then goes on as it will;
-// when `behind` is not empty, the character before a match is one of `behind` (its look-behind
-// asks so), or, with `orTextStart`, the match begins the text; and a text with no character of
-// one of the `needs` sets has no match. The searches of `PatternCompiler.h` then find exactly the
-// matches that a search of every place finds. (ICU's own search tests a character class at each
-// place, or runs the whole pattern there when it begins with a look-behind.)
+// a text that cannot hold a match. Facts of the pattern, read off it by `sitesOf`
+// (`PatternSites.h`) or, for a word alternation, taken from its words: every match is non-empty and
+// begins with a character of `starts`, or with one of `words` when there are any; when `lead` is
+// not empty, a match is characters of `lead` up to a character of `anchor` (a set that shares none
+// with `lead`) and then goes on as it will; when `behind` is not empty, the character before a
+// match is one of `behind` (its look-behind asks so), or, with `orTextStart`, the match begins the
+// text; and a text with no character of one of the `needs` sets has no match. The searches of
+// `PatternCompiler.h` then find exactly the matches that a search of every place finds. (ICU's own
+// search tests a character class at each place, or runs the whole pattern there when it begins with
+// a look-behind.)
 struct MatchSites {
   icu::UnicodeSet starts;
   std::vector<icu::UnicodeString> words;
@@ -39,17 +39,8 @@ std::shared_ptr<const MatchSites> matchSites(MatchSites sites);
 // the process, as builtInPattern does.
 icu::UnicodeSet builtInSet(std::u16string_view pattern, std::string_view ruleSet);
 
-// The sets of built-in set patterns, in order.
-std::vector<icu::UnicodeSet> builtInSets(std::initializer_list<std::u16string_view> patterns,
-                                         std::string_view ruleSet);
-
 // The first characters of the words.
 icu::UnicodeSet firstCharacters(const std::vector<icu::UnicodeString>& words);
-
-// Sites from built-in set patterns.
-std::shared_ptr<const MatchSites> builtInSites(std::u16string_view starts,
-                                               std::initializer_list<std::u16string_view> needs,
-                                               std::string_view ruleSet);
 
 // Whether the text has a character of every `needs` set of the sites.
 bool mayMatch(const MatchSites& sites, const icu::UnicodeString& text);

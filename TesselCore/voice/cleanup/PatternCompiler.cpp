@@ -460,6 +460,13 @@ std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const Scanne
   return findAt(sites, text.text(), ClassTests(*bits, text), matchers);
 }
 
+std::vector<PatternMatch> findAll(const PatternRule& rule, const ScannedText& text) {
+  if (rule.sites == nullptr) {
+    return findAll(*rule.pattern, text.text());
+  }
+  return findAll(*rule.pattern, text, *rule.sites);
+}
+
 std::vector<PatternMatch> findAll(const WordAlternation& words, const icu::UnicodeString& text) {
   Matchers matchers(words, text);
   return findAt(*words.sites(), text, SetTests(*words.sites(), text), matchers);

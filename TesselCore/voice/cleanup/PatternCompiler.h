@@ -109,6 +109,8 @@ std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const icu::U
 // The same on a scanned text, reading the classes of its characters.
 std::vector<PatternMatch> findAll(const icu::RegexPattern& pattern, const ScannedText& text,
                                   const MatchSites& sites);
+// Every match of the rule's pattern, by its sites when it has them.
+std::vector<PatternMatch> findAll(const PatternRule& rule, const ScannedText& text);
 // Every match of the word alternation, left to right, running at each place of its sites only
 // the pattern of the unit there.
 std::vector<PatternMatch> findAll(const WordAlternation& words, const icu::UnicodeString& text);

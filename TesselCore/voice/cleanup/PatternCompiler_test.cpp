@@ -109,15 +109,16 @@ TEST(PatternCompiler, ScannedTextReplacesWhatASearchEverywhereReplaces) {
                    .needs = {builtInSet(u"[違い]", "Test")}})},
       // Join a lone lead unit to a lone trail unit: by taking out what stands between them, and
       // by writing the lead next to the trail.
-      {u"q+", u"", builtInSites(u"[q]", {}, "Test")},
-      {u"([\\uD800-\\uDBFF])r", u"$1", builtInSites(u"[\\uD800-\\uDBFF]", {}, "Test")},
+      {u"q+", u"", matchSites({.starts = builtInSet(u"[q]", "Test")})},
+      {u"([\\uD800-\\uDBFF])r", u"$1",
+       matchSites({.starts = builtInSet(u"[\\uD800-\\uDBFF]", "Test")})},
       // Two written pieces whose lone units make a pair where they meet.
-      {u"s", u"\xDE00-\xD83D", builtInSites(u"[s]", {}, "Test")},
+      {u"s", u"\xDE00-\xD83D", matchSites({.starts = builtInSet(u"[s]", "Test")})},
       // Writes a surrogate pair, and reads one in its look-behind.
-      {u"x+", u"😀", builtInSites(u"[x]", {}, "Test")},
+      {u"x+", u"😀", matchSites({.starts = builtInSet(u"[x]", "Test")})},
       {u"(?<=😀)y", u"z",
        matchSites({.starts = builtInSet(u"[y]", "Test"), .behind = builtInSet(u"[😀]", "Test")})},
-      {u"あの", u"x", builtInSites(u"[あ]", {}, "Test")},
+      {u"あの", u"x", matchSites({.starts = builtInSet(u"[あ]", "Test")})},
   };
   std::vector<std::shared_ptr<const MatchSites>> members;
   for (const auto& rule : rules) {

@@ -26,6 +26,9 @@ std::string listed(const std::vector<PatternMatch>& matches, const icu::UnicodeS
 std::optional<Miss> compare(const SitedRule& rule, const ScannedText& scanned) {
   const icu::UnicodeString& text = scanned.text();
   const std::vector<PatternMatch> everywhere = findAll(*rule.pattern, text);
+  if (rule.words == nullptr && rule.sites == nullptr) {
+    return std::nullopt; // searched everywhere
+  }
   const std::vector<PatternMatch> bySets = rule.words != nullptr
                                                ? findAll(*rule.words, text)
                                                : findAll(*rule.pattern, text, *rule.sites);
@@ -45,7 +48,7 @@ std::optional<Miss> compare(const SitedRule& rule, const ScannedText& scanned) {
 
 void replaceMatches(const SitedRule& rule, ScannedText& scanned) {
   if (rule.words == nullptr) {
-    replaceAll(*rule.pattern, scanned, rule.replacement, *rule.sites);
+    replaceAll(PatternRule{rule.pattern, rule.replacement, rule.sites}, scanned);
     return;
   }
   const std::vector<PatternMatch> matches = findAll(*rule.words, scanned);

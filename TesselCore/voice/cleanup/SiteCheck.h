@@ -1,9 +1,10 @@
 #pragma once
 // The check that match sites drop no match. A rule searched only where its sites allow must
-// find exactly the matches that a search of every place finds; the sites are written by hand
-// beside each pattern, so a pattern changed without its sites would lose matches silently. Each
-// rule set that searches by sites lists its rules here, and the tests (over the rules' examples
-// and texts made of the patterns' pieces) and a fuzz target (over any text) run the check.
+// find exactly the matches that a search of every place finds, or its output goes wrong with
+// nothing to show for it. The sites are read off each pattern (`PatternSites.h`); each rule set
+// that searches by sites lists its rules here, and the tests (over the rules' examples and texts
+// made of the patterns' pieces) and a fuzz target (over any text) run the check, for the reading
+// and for the site table and scanned text that carry its facts.
 
 #include <cstddef>
 #include <memory>

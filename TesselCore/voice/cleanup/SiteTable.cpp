@@ -167,6 +167,7 @@ std::vector<std::uint8_t> classFlags(const SiteTable::Bits& bits,
 SiteTable::SiteTable(std::vector<std::shared_ptr<const MatchSites>> members,
                      std::string_view ruleSet)
     : members_(std::move(members)) {
+  std::erase(members_, nullptr);
   SetNumbers numbers(ruleSet);
   for (const auto& member : members_) {
     memberBits_.push_back(memberBits(*member, numbers));

@@ -39,8 +39,9 @@ public:
     bool surrogates = false;
   };
 
-  // A table that does not build (over 64 sets or 255 classes, or an ICU error) stops the
-  // process, naming the rule set, as builtInPattern does.
+  // A table of the members that are not null. A table that does not build (over 64 sets or
+  // 255 classes, or an ICU error) stops the process, naming the rule set, as builtInPattern
+  // does.
   SiteTable(std::vector<std::shared_ptr<const MatchSites>> members, std::string_view ruleSet);
 
   // The bits of the member's sets; null for sites that are not a member.

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "TesselCore/base/Log.h"
+#include "TesselCore/voice/cleanup/PatternSites.h"
 
 namespace tessel::SpokenProductNames {
 
@@ -40,108 +40,44 @@ std::u16string devices() {
 }
 // The spoken iPhone.
 constexpr std::u16string_view iPhoneNames = u"アイフォーン|アイフォン";
-// Model suffixes, and the characters they begin with.
+// Model suffixes.
 constexpr std::u16string_view suffixes =
     u"(?:Pro|プロ|Max|マックス|Plus|プラス|mini|ミニ|Ultra|ウルトラ|Air|エアー?)";
-constexpr std::u16string_view suffixStarts = u"[PプMマmミUウAエ]";
-// The spaces the patterns allow between words (a set pattern skips a bare space).
-constexpr std::u16string_view spaceSet = u"[\\u0020\u3000]";
-// Every number word holds one of these characters (テ of ティ and テン, ブ of イレブン and
-// トゥエルブ): a need of every number-word rule, so that a text without them skips those rules
-// at once.
-constexpr std::u16string_view numberWordMarks = u"[テブ]";
 
+// A rule searched where the sites read off its pattern allow.
 PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
-                 std::shared_ptr<const MatchSites> sites,
                  DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
   return {builtInPattern(pattern, ruleSet, where),
           icu::UnicodeString(replacement.data(), static_cast<std::int32_t>(replacement.size())),
-          std::move(sites)};
-}
-
-// Sites of a pattern that begins, right after a character of `behind` (its look-behind), with
-// optional spaces and then a character of `first`.
-std::shared_ptr<const MatchSites> spaced(std::u16string_view behind, std::u16string_view first,
-                                         std::initializer_list<std::u16string_view> needs) {
-  const icu::UnicodeSet spaces = builtInSet(spaceSet, ruleSet);
-  const icu::UnicodeSet firsts = builtInSet(first, ruleSet);
-  std::vector<icu::UnicodeSet> needSets{firsts};
-  for (auto& need : builtInSets(needs, ruleSet)) {
-    needSets.push_back(std::move(need));
-  }
-  return matchSites({.starts = icu::UnicodeSet(spaces).addAll(firsts),
-                     .lead = spaces,
-                     .anchor = firsts,
-                     .behind = builtInSet(behind, ruleSet),
-                     .needs = std::move(needSets)});
-}
-
-// The words of an alternation "a|b|c".
-std::vector<icu::UnicodeString> alternatives(std::u16string_view alternation) {
-  std::vector<icu::UnicodeString> words;
-  std::size_t start = 0;
-  while (start <= alternation.size()) {
-    const std::size_t bar = std::min(alternation.find(u'|', start), alternation.size());
-    const std::u16string_view word = alternation.substr(start, bar - start);
-    words.emplace_back(word.data(), static_cast<std::int32_t>(word.size()));
-    start = bar + 1;
-  }
-  return words;
-}
-
-// The set of the number-word marks, every number word holding one of them.
-icu::UnicodeSet numberWordMarkSet() {
-  icu::UnicodeSet marks = builtInSet(numberWordMarks, ruleSet);
-  for (const auto& word : numberWords) {
-    for (const auto& each : alternatives(word.alternation)) {
-      if (marks.span(each, 0, USET_SPAN_NOT_CONTAINED) >= each.length()) {
-        logFatal("voice.cleanup",
-                 "Number word without a mark character in SpokenProductNames: " + toUtf8(each));
-      }
-    }
-  }
-  return marks;
+          sitesOf(pattern)};
 }
 
 std::vector<PatternRule> buildRules() {
-  const std::vector<icu::UnicodeString> deviceWords = alternatives(deviceNames);
-  const icu::UnicodeSet marks = numberWordMarkSet();
   std::vector<PatternRule> list;
-  list.push_back(rule(iPhoneNames, u"iPhone", matchSites({.words = alternatives(iPhoneNames)})));
-  list.push_back(rule(u"アイパッド", u"iPad", matchSites({.words = {u"アイパッド"}})));
+  list.push_back(rule(iPhoneNames, u"iPhone"));
+  list.push_back(rule(u"アイパッド", u"iPad"));
   for (const auto& word : numberWords) {
     const std::u16string number = [&] {
       const std::string digits = std::to_string(word.value);
       return std::u16string(digits.begin(), digits.end());
     }();
     const std::u16string alternation(word.alternation);
-    const std::vector<icu::UnicodeString> words = alternatives(word.alternation);
-    // A device name then the word: begins with the device and holds the word.
+    // A device name then the word.
     list.push_back(
-        rule(devices() + uR"([ \u3000]*(?:)" + alternation + u")(?![ァ-ヴー])", u"$1 " + number,
-             matchSites({.words = deviceWords, .needs = {firstCharacters(words), marks}})));
-    // The word before a model suffix: begins with the word, and the suffix follows.
-    list.push_back(
-        rule(uR"((?<![ァ-ヴー])(?:)" + alternation + uR"()[ \u3000]*(?=)" +
-                 std::u16string(suffixes) + u")",
-             number + u" ",
-             matchSites({.words = words, .needs = {builtInSet(suffixStarts, ruleSet), marks}})));
+        rule(devices() + uR"([ \u3000]*(?:)" + alternation + u")(?![ァ-ヴー])", u"$1 " + number));
+    // The word before a model suffix.
+    list.push_back(rule(uR"((?<![ァ-ヴー])(?:)" + alternation + uR"()[ \u3000]*(?=)" +
+                            std::u16string(suffixes) + u")",
+                        number + u" "));
   }
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:Pro|プロ)[oO]?[ \u3000]*(?:Max|マックス))",
-                      u" Pro Max", spaced(u"[0-9]", u"[Pプ]", {u"[0-9]", u"[Mマ]"})));
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プロ|Pro)(?![ァ-ヴー]))", u" Pro",
-                      spaced(u"[0-9]", u"[Pプ]", {u"[0-9]"})));
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プラス|Plus)(?![ァ-ヴー]))", u" Plus",
-                      spaced(u"[0-9]", u"[Pプ]", {u"[0-9]"})));
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ミニ|mini)(?![ァ-ヴー]))", u" mini",
-                      spaced(u"[0-9]", u"[ミm]", {u"[0-9]"})));
-  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ウルトラ|Ultra)(?![ァ-ヴー]))", u" Ultra",
-                      spaced(u"[0-9]", u"[ウU]", {u"[0-9]"})));
   list.push_back(
-      rule(uR"((?<=Pro)[ \u3000]*(?:マックス))", u" Max", spaced(u"[o]", u"[マ]", {u"[o]"})));
-  list.push_back(
-      rule(devices() + u"(?=[0-9])", u"$1 ",
-           matchSites({.words = deviceWords, .needs = {builtInSet(u"[0-9]", ruleSet)}})));
+      rule(uR"((?<=[0-9])[ \u3000]*(?:Pro|プロ)[oO]?[ \u3000]*(?:Max|マックス))", u" Pro Max"));
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プロ|Pro)(?![ァ-ヴー]))", u" Pro"));
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:プラス|Plus)(?![ァ-ヴー]))", u" Plus"));
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ミニ|mini)(?![ァ-ヴー]))", u" mini"));
+  list.push_back(rule(uR"((?<=[0-9])[ \u3000]*(?:ウルトラ|Ultra)(?![ァ-ヴー]))", u" Ultra"));
+  list.push_back(rule(uR"((?<=Pro)[ \u3000]*(?:マックス))", u" Max"));
+  list.push_back(rule(devices() + u"(?=[0-9])", u"$1 "));
   return list;
 }
 

@@ -1,0 +1,531 @@
+#include "TesselCore/voice/cleanup/PatternSites.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include <unicode/parsepos.h>
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
+namespace tessel {
+
+namespace {
+
+// More literal words than this and a rule's sites keep only their first characters.
+constexpr std::size_t mostWords = 64;
+// The needs a rule keeps, the smallest sets first.
+constexpr std::size_t mostNeeds = 2;
+
+// What holds for every match of a piece of a pattern.
+struct Facts {
+  bool nullable = false;              // it can match the empty text
+  bool zeroWidth = false;             // an assertion, which matches no characters
+  icu::UnicodeSet first;              // the characters a non-empty match can begin with
+  icu::UnicodeSet last;               // … and end with
+  icu::UnicodeSet alphabet;           // every character a match can hold
+  std::vector<icu::UnicodeSet> needs; // each: the text holds one of its characters
+  std::optional<std::vector<icu::UnicodeString>> words; // every match begins with one of them
+  bool exact = false;                                   // every match is one of the words, no more
+  // A look-behind (?<=…) or (?:^|(?<=…)): the characters it allows before the match.
+  std::optional<icu::UnicodeSet> behind;
+  bool orTextStart = false;
+  bool textStart = false; // "^"
+};
+
+icu::UnicodeSet everyCharacter() {
+  return icu::UnicodeSet(0, UCHAR_MAX_VALUE);
+}
+
+Facts characterFacts(const icu::UnicodeSet& set) {
+  Facts facts;
+  facts.first = set;
+  facts.last = set;
+  facts.alphabet = set;
+  facts.needs.push_back(set);
+  if (set.size() == 1) {
+    facts.words = std::vector<icu::UnicodeString>{icu::UnicodeString(set.charAt(0))};
+    facts.exact = true;
+  }
+  return facts;
+}
+
+Facts assertionFacts() {
+  Facts facts;
+  facts.nullable = true;
+  facts.zeroWidth = true;
+  return facts;
+}
+
+// Anything at all: a back reference.
+Facts anythingFacts() {
+  Facts facts;
+  facts.nullable = true;
+  facts.first = everyCharacter();
+  facts.last = everyCharacter();
+  facts.alphabet = everyCharacter();
+  return facts;
+}
+
+// Adds the set to the list unless an equal one is there.
+void addNeed(std::vector<icu::UnicodeSet>& needs, const icu::UnicodeSet& need) {
+  if (std::find(needs.begin(), needs.end(), need) == needs.end()) {
+    needs.push_back(need);
+  }
+}
+
+// The words of a sequence of two pieces: each word of the first that reaches its end is
+// carried on with each word of the second, up to mostWords.
+std::optional<std::vector<icu::UnicodeString>>
+joinedWords(const std::vector<icu::UnicodeString>& before,
+            const std::vector<icu::UnicodeString>& after) {
+  if (before.size() * after.size() > mostWords) {
+    return std::nullopt;
+  }
+  std::vector<icu::UnicodeString> joined;
+  for (const auto& one : before) {
+    for (const auto& two : after) {
+      joined.push_back(icu::UnicodeString(one).append(two));
+    }
+  }
+  return joined;
+}
+
+// A sequence: the facts of its elements, in order.
+Facts sequenceFacts(const std::vector<Facts>& elements) {
+  if (elements.size() == 1) {
+    return elements.front();
+  }
+  Facts facts;
+  facts.nullable = true;
+  facts.zeroWidth = true;
+  facts.exact = true;
+  // The words grow while every element so far is exact.
+  std::vector<icu::UnicodeString> words{icu::UnicodeString()};
+  bool growing = true;
+  for (const Facts& element : elements) {
+    if (facts.nullable) {
+      facts.first.addAll(element.first);
+    }
+    facts.alphabet.addAll(element.alphabet);
+    for (const auto& need : element.needs) {
+      addNeed(facts.needs, need);
+    }
+    if (element.zeroWidth) {
+      continue;
+    }
+    if (element.nullable) {
+      facts.last.addAll(element.last);
+    } else {
+      facts.last = element.last;
+    }
+    if (growing) {
+      std::optional<std::vector<icu::UnicodeString>> joined;
+      if (element.words && !element.nullable) {
+        joined = joinedWords(words, *element.words);
+      }
+      if (joined) {
+        words = std::move(*joined);
+        growing = element.exact;
+      } else {
+        growing = false;
+        facts.exact = false;
+      }
+    }
+    facts.exact = facts.exact && element.exact;
+    facts.nullable = facts.nullable && element.nullable;
+    facts.zeroWidth = false;
+  }
+  if (std::none_of(words.begin(), words.end(),
+                   [](const icu::UnicodeString& word) { return word.isEmpty(); })) {
+    facts.words = std::move(words);
+  } else {
+    facts.exact = false;
+  }
+  return facts;
+}
+
+// An alternation: the facts of its branches.
+Facts alternationFacts(const std::vector<Facts>& branches) {
+  if (branches.size() == 1) {
+    return branches.front();
+  }
+  Facts facts;
+  facts.words = std::vector<icu::UnicodeString>{};
+  facts.exact = true;
+  std::optional<icu::UnicodeSet> behind;
+  bool orTextStart = false;
+  bool behindKnown = true;
+  icu::UnicodeSet smallestUnion;
+  bool everyBranchNeeds = true;
+  for (const Facts& branch : branches) {
+    facts.nullable = facts.nullable || branch.nullable;
+    facts.first.addAll(branch.first);
+    facts.last.addAll(branch.last);
+    facts.alphabet.addAll(branch.alphabet);
+    if (facts.words && branch.words && !branch.nullable) {
+      facts.words->insert(facts.words->end(), branch.words->begin(), branch.words->end());
+    } else {
+      facts.words.reset();
+    }
+    facts.exact = facts.exact && branch.exact;
+    // (?:^|(?<=…)): the match begins the text or follows the look-behind.
+    if (branch.textStart) {
+      orTextStart = true;
+    } else if (branch.behind) {
+      behind = behind ? behind->addAll(*branch.behind) : *branch.behind;
+    } else {
+      behindKnown = false;
+    }
+    const auto smallest = std::min_element(
+        branch.needs.begin(), branch.needs.end(),
+        [](const icu::UnicodeSet& a, const icu::UnicodeSet& b) { return a.size() < b.size(); });
+    if (smallest == branch.needs.end()) {
+      everyBranchNeeds = false;
+    } else {
+      smallestUnion.addAll(*smallest);
+    }
+  }
+  facts.zeroWidth = std::all_of(branches.begin(), branches.end(),
+                                [](const Facts& branch) { return branch.zeroWidth; });
+  if (!facts.words || facts.words->size() > mostWords) {
+    facts.words.reset();
+    facts.exact = false;
+  }
+  if (behindKnown && behind) {
+    facts.behind = behind;
+    facts.orTextStart = orTextStart;
+  }
+  // A set every branch needs, and the union of each branch's smallest.
+  for (const auto& need : branches.front().needs) {
+    if (std::all_of(branches.begin(), branches.end(), [&](const Facts& branch) {
+          return std::find(branch.needs.begin(), branch.needs.end(), need) != branch.needs.end();
+        })) {
+      addNeed(facts.needs, need);
+    }
+  }
+  if (everyBranchNeeds) {
+    addNeed(facts.needs, smallestUnion);
+  }
+  return facts;
+}
+
+// The facts of a piece repeated from `least` times on: a repeated piece still begins with one
+// of its words, but is no longer just one of them.
+Facts repeatedFacts(Facts facts, std::int32_t least) {
+  facts.exact = false;
+  if (least == 0) {
+    facts.nullable = true;
+    facts.needs.clear();
+    facts.words.reset();
+  }
+  return facts;
+}
+
+class Reader {
+public:
+  explicit Reader(std::u16string_view pattern)
+      : source_(pattern.data(), static_cast<std::int32_t>(pattern.size())) {}
+
+  std::optional<Facts> read() {
+    Facts facts = alternation();
+    if (!known_ || at_ != source_.length()) {
+      return std::nullopt;
+    }
+    return facts;
+  }
+
+  // The elements of the top level when it is one sequence.
+  const std::vector<Facts>& topElements() const { return topElements_; }
+
+private:
+  bool more() const { return at_ < source_.length(); }
+  char16_t peek(std::int32_t ahead = 0) const {
+    return at_ + ahead < source_.length() ? source_.charAt(at_ + ahead) : u'\0';
+  }
+  bool take(std::u16string_view text) {
+    if (source_.compare(
+            at_, static_cast<std::int32_t>(text.size()),
+            icu::UnicodeString(false, text.data(), static_cast<std::int32_t>(text.size()))) == 0) {
+      at_ += static_cast<std::int32_t>(text.size());
+      return true;
+    }
+    return false;
+  }
+  Facts unknown() {
+    known_ = false;
+    at_ = source_.length();
+    return anythingFacts();
+  }
+
+  Facts alternation() {
+    const bool top = depth_ == 0;
+    std::vector<Facts> branches;
+    std::vector<Facts> elements;
+    while (true) {
+      elements.clear();
+      while (more() && peek() != u'|' && peek() != u')') {
+        elements.push_back(quantified());
+      }
+      branches.push_back(sequenceFacts(elements));
+      if (!take(u"|")) {
+        break;
+      }
+    }
+    if (top && branches.size() == 1) {
+      topElements_ = elements;
+    }
+    return alternationFacts(branches);
+  }
+
+  Facts quantified() {
+    Facts atom = this->atom();
+    while (known_ && more()) {
+      std::int32_t least = -1;
+      if (take(u"*") || take(u"?")) {
+        least = 0;
+      } else if (take(u"+")) {
+        least = 1;
+      } else if (peek() == u'{') {
+        const std::int32_t close = source_.indexOf(u'}', at_);
+        if (close < 0) {
+          return unknown();
+        }
+        const icu::UnicodeString bounds(source_, at_ + 1, close - at_ - 1);
+        least = 0;
+        for (std::int32_t index = 0; index < bounds.length() && bounds.charAt(index) != u',';
+             ++index) {
+          const std::int32_t digit = u_digit(bounds.charAt(index), 10);
+          if (digit < 0) {
+            return unknown();
+          }
+          least = least * 10 + digit;
+        }
+        at_ = close + 1;
+      } else {
+        break;
+      }
+      if (atom.zeroWidth) {
+        return unknown();
+      }
+      atom = repeatedFacts(std::move(atom), least);
+      // A lazy or possessive quantifier matches the same texts.
+      if (!take(u"?")) {
+        take(u"+");
+      }
+    }
+    return atom;
+  }
+
+  Facts atom() {
+    const char16_t unit = peek();
+    if (unit == u'(') {
+      return group();
+    }
+    if (unit == u'[') {
+      UErrorCode status = U_ZERO_ERROR;
+      icu::ParsePosition position(at_);
+      icu::UnicodeSet set;
+      set.applyPattern(source_, position, 0, nullptr, status);
+      if (U_FAILURE(status) || position.getIndex() <= at_) {
+        return unknown();
+      }
+      at_ = position.getIndex();
+      return characterFacts(set);
+    }
+    if (unit == u'\\') {
+      return escape();
+    }
+    if (unit == u'.') {
+      ++at_;
+      return characterFacts(everyCharacter());
+    }
+    if (unit == u'^' || unit == u'$') {
+      ++at_;
+      Facts facts = assertionFacts();
+      facts.textStart = unit == u'^';
+      return facts;
+    }
+    if (unit == u'*' || unit == u'+' || unit == u'?' || unit == u'{' || unit == u'}' ||
+        unit == u']') {
+      return unknown();
+    }
+    const UChar32 character = source_.char32At(at_);
+    at_ += U16_LENGTH(character);
+    return characterFacts(icu::UnicodeSet(character, character));
+  }
+
+  Facts escape() {
+    const char16_t next = peek(1);
+    if (next == u'Q') {
+      const std::int32_t close = source_.indexOf(u"\\E", at_ + 2);
+      const std::int32_t end = close < 0 ? source_.length() : close;
+      std::vector<Facts> characters;
+      for (std::int32_t index = at_ + 2; index < end;) {
+        const UChar32 character = source_.char32At(index);
+        characters.push_back(characterFacts(icu::UnicodeSet(character, character)));
+        index += U16_LENGTH(character);
+      }
+      at_ = close < 0 ? source_.length() : close + 2;
+      return sequenceFacts(characters);
+    }
+    if (next == u'u') {
+      UChar32 value = 0;
+      for (std::int32_t index = 2; index < 6; ++index) {
+        const std::int32_t digit = u_digit(peek(index), 16);
+        if (digit < 0) {
+          return unknown();
+        }
+        value = value * 16 + digit;
+      }
+      at_ += 6;
+      return characterFacts(icu::UnicodeSet(value, value));
+    }
+    at_ += 2;
+    switch (next) {
+    case u'n':
+      return characterFacts(icu::UnicodeSet(u'\n', u'\n'));
+    case u't':
+      return characterFacts(icu::UnicodeSet(u'\t', u'\t'));
+    case u's': {
+      // ICU's \s, [\t\n\f\r\p{Z}], and every White_Space character besides.
+      UErrorCode status = U_ZERO_ERROR;
+      icu::UnicodeSet spaces(u"[\\t\\n\\f\\r\\p{Z}\\p{White_Space}]", status);
+      return U_SUCCESS(status) ? characterFacts(spaces) : unknown();
+    }
+    case u'd': {
+      UErrorCode status = U_ZERO_ERROR;
+      icu::UnicodeSet digits(u"[\\p{Nd}]", status);
+      return U_SUCCESS(status) ? characterFacts(digits) : unknown();
+    }
+    default:
+      break;
+    }
+    if (next >= u'1' && next <= u'9') {
+      return anythingFacts(); // a back reference
+    }
+    if (u_isalnum(next) || next == u'\0') {
+      return unknown();
+    }
+    return characterFacts(icu::UnicodeSet(next, next)); // an escaped metacharacter
+  }
+
+  Facts group() {
+    ++at_;
+    enum class Kind { plain, ahead, notAhead, behind, notBehind } kind = Kind::plain;
+    if (take(u"?:")) {
+      kind = Kind::plain;
+    } else if (take(u"?=")) {
+      kind = Kind::ahead;
+    } else if (take(u"?!")) {
+      kind = Kind::notAhead;
+    } else if (take(u"?<=")) {
+      kind = Kind::behind;
+    } else if (take(u"?<!")) {
+      kind = Kind::notBehind;
+    } else if (peek() == u'?') {
+      return unknown();
+    }
+    ++depth_;
+    Facts inner = alternation();
+    --depth_;
+    if (!take(u")")) {
+      return unknown();
+    }
+    switch (kind) {
+    case Kind::plain:
+      return inner;
+    case Kind::ahead: {
+      Facts facts = assertionFacts();
+      facts.needs = inner.needs;
+      return facts;
+    }
+    case Kind::behind: {
+      Facts facts = assertionFacts();
+      facts.needs = inner.needs;
+      if (!inner.nullable) {
+        facts.behind = inner.last;
+      }
+      return facts;
+    }
+    case Kind::notAhead:
+    case Kind::notBehind:
+      return assertionFacts();
+    }
+    return unknown();
+  }
+
+  icu::UnicodeString source_;
+  std::int32_t at_ = 0;
+  int depth_ = 0;
+  bool known_ = true;
+  std::vector<Facts> topElements_;
+};
+
+// The lead and anchor of a sequence: the last element that must match and whose first
+// characters none of the elements before it can hold.
+void findLead(const std::vector<Facts>& elements, MatchSites& sites) {
+  std::size_t firstConsuming = 0;
+  while (firstConsuming < elements.size() && elements[firstConsuming].zeroWidth) {
+    ++firstConsuming;
+  }
+  icu::UnicodeSet lead;
+  for (std::size_t index = firstConsuming; index < elements.size(); ++index) {
+    const Facts& element = elements[index];
+    if (element.zeroWidth) {
+      continue;
+    }
+    if (index > firstConsuming && !element.nullable && !lead.containsSome(element.first)) {
+      sites.lead = lead;
+      sites.anchor = element.first;
+    }
+    lead.addAll(element.alphabet);
+  }
+}
+
+// The leading look-behind of a sequence.
+void findBehind(const std::vector<Facts>& elements, MatchSites& sites) {
+  for (const Facts& element : elements) {
+    if (!element.zeroWidth) {
+      return;
+    }
+    if (element.behind && !element.behind->isEmpty()) {
+      sites.behind = *element.behind;
+      sites.orTextStart = element.orTextStart;
+      return;
+    }
+  }
+}
+
+} // namespace
+
+std::shared_ptr<const MatchSites> sitesOf(std::u16string_view pattern) {
+  Reader reader(pattern);
+  const std::optional<Facts> facts = reader.read();
+  if (!facts || facts->nullable || facts->first.isEmpty()) {
+    return nullptr;
+  }
+  MatchSites sites;
+  sites.starts = facts->first;
+  if (facts->words && !facts->words->empty()) {
+    sites.words = *facts->words;
+  }
+  findBehind(reader.topElements(), sites);
+  findLead(reader.topElements(), sites);
+  // A need that holds every start tells nothing the starts do not.
+  std::vector<icu::UnicodeSet> needs;
+  std::copy_if(facts->needs.begin(), facts->needs.end(), std::back_inserter(needs),
+               [&](const icu::UnicodeSet& need) { return !need.containsAll(sites.starts); });
+  std::stable_sort(
+      needs.begin(), needs.end(),
+      [](const icu::UnicodeSet& a, const icu::UnicodeSet& b) { return a.size() < b.size(); });
+  needs.resize(std::min(needs.size(), mostNeeds));
+  sites.needs = std::move(needs);
+  return matchSites(std::move(sites));
+}
+
+} // namespace tessel
