@@ -309,9 +309,15 @@ void addMode(std::vector<double>& buffer, const ModeLayer& m) {
     return;
   }
   const double k = std::max(std::trunc(m.atk * kRate), 1.0);
-  // A steady mode (no rise, no starting excess) turns by the same step at every sample.
+  // A steady mode (no rise, no starting excess) turns by the same angle at every sample, so the
+  // sine of each phase follows from the one before by a rotation instead of a call of sin: it
+  // stays within 1e-7 of the sine of the phase summed step by step, far below a 16-bit step.
   const bool steady = m.rise == 0 && m.drop == 0;
   const double steadyStep = 2 * std::numbers::pi * m.f / kRate;
+  const double turnSin = std::sin(steadyStep);
+  const double turnCos = std::cos(steadyStep);
+  double sine = 0;
+  double cosine = 1;
   double phase = 0;
   for (std::size_t i = 0; start + i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
@@ -320,7 +326,9 @@ void addMode(std::vector<double>& buffer, const ModeLayer& m) {
       return;
     }
     if (steady) {
-      phase += steadyStep;
+      const double turned = sine * turnCos + cosine * turnSin;
+      cosine = cosine * turnCos - sine * turnSin;
+      sine = turned;
     } else {
       // A mode without rise needs no glide time constant (tau 0 would give 0/0 at the start),
       // and without a starting excess the factor is exactly 1: both skip their exp.
@@ -328,10 +336,11 @@ void addMode(std::vector<double>& buffer, const ModeLayer& m) {
       const double excess = m.drop == 0 ? 1.0 : 1 + m.drop * std::exp(-t / 0.004);
       const double frequency = m.f * glide * excess;
       phase += 2 * std::numbers::pi * frequency / kRate;
+      sine = std::sin(phase);
     }
     const double index = static_cast<double>(i);
     const double a = index < k ? e * index / k : e;
-    buffer[start + i] += m.g * a * std::sin(phase);
+    buffer[start + i] += m.g * a * sine;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <numbers>
 
 namespace tessel {
 namespace {
@@ -253,6 +254,30 @@ TEST(KeyToneShapes, StrumIsTheMixOfItsPlucks) {
     }
     EXPECT_EQ(KeyTone::pluck(9, 440, 0.05, damping), KeyTone::finish(played, 0.8, 0.01)) << damping;
   }
+}
+
+// A steady mode's sine is turned sample by sample rather than taken of the phase summed step by
+// step: the two stay within 1e-7 over a long, high mode, far below a 16-bit step (3e-5).
+TEST(KeyToneShapes, ASteadyModeStaysWithinAHairOfTheSineOfItsSummedPhase) {
+  const KeyTone::ModeLayer mode{.f = 4665, .g = 1, .decay = 0.32, .atk = 0.0015};
+  std::vector<double> buffer(26460, 0.0);
+  double phase = 0;
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    const double t = static_cast<double>(i) / 44100;
+    const double e = std::exp(-t / mode.decay);
+    phase += 2 * std::numbers::pi * mode.f / 44100;
+    const double index = static_cast<double>(i);
+    buffer[i] = (index < 66 ? e * index / 66 : e) * std::sin(phase);
+  }
+  const std::vector<KeyTone::Layer> layers = {mode};
+  const auto tone = KeyTone::render(layers, 1, 0.6, 0, 0, 0.75);
+  const auto summed = KeyTone::finish(buffer, 0.75, 0.004);
+  ASSERT_EQ(tone.size(), summed.size());
+  float largest = 0;
+  for (std::size_t i = 0; i < tone.size(); ++i) {
+    largest = std::max(largest, std::abs(tone[i] - summed[i]));
+  }
+  EXPECT_LE(largest, 1e-7F);
 }
 
 TEST(KeyToneShapes, ABandPassedBurstAddsThreeTimesItsScaledOutput) {
