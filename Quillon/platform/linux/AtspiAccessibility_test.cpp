@@ -91,15 +91,24 @@ TEST_F(AtspiDesktopTest, ReportsRoleAndSettabilityOfTheFocusedField) {
 
 TEST_F(AtspiDesktopTest, FrontmostProcessFollowsApplicationSwitches) {
   EXPECT_EQ(accessibility->frontmostProcess(), window->processId());
+  const auto second = startWindow();
+  EXPECT_EQ(accessibility->frontmostProcess(), second->processId());
+
+  // Switches between windows that are up, as a click into each: a window that has just started
+  // may be activated before its toolkit's accessibility bridge has learnt which events are
+  // listened to, and then sends none for it.
   std::vector<std::optional<Accessibility::ProcessId>> activated;
   accessibility->watchApplicationSwitches(
       [&](std::optional<Accessibility::ProcessId> process) { activated.push_back(process); });
-
-  const auto second = startWindow();
-  EXPECT_EQ(accessibility->frontmostProcess(), second->processId());
-  ASSERT_TRUE(
-      fake::waitFor([&] { return !activated.empty() && activated.back() == second->processId(); }));
-  // The focus follows into the new front window.
+  for (const auto& [front, back] :
+       {std::pair{window.get(), second.get()}, std::pair{second.get(), window.get()}}) {
+    const int process = front->processId();
+    ASSERT_EQ(front->command("focus line"), "focused line");
+    ASSERT_TRUE(fake::waitFor([&] { return !activated.empty() && activated.back() == process; }));
+    EXPECT_EQ(accessibility->frontmostProcess(), process);
+    ASSERT_TRUE(waitUntilInactive(*back));
+  }
+  // The focus follows into the front window.
   const auto element = accessibility->focusedElement();
   ASSERT_TRUE(element);
   EXPECT_EQ(element->role, "AXTextField");
