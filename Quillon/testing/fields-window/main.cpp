@@ -6,7 +6,8 @@
 //   set <field> <JSON string>     replaces the field's text                 -> "set <field>"
 //   select <field> <start> <end>  selects a range (UTF-16 offsets)          -> "selected <field>"
 //   caret <field> <offset>        moves the caret, clearing any selection   -> "caret <field>"
-//   dump                          {"line":…,"lineCaret":…,"area":…,"areaCaret":…,"focus":…}
+//   dump                          {"line":…,"lineCaret":…,"lineReturns":…,"area":…,"areaCaret":…,
+//                                  "focus":…}; lineReturns counts the Return keys the line edit saw
 //   quit
 // It prints "ready" once the window is shown, active, and the line edit has the focus.
 //
@@ -81,6 +82,7 @@ public:
     layout->addWidget(&line_);
     layout->addWidget(&area_);
     layout->addWidget(&button_);
+    connect(&line_, &QLineEdit::returnPressed, this, [this] { ++lineReturns_; });
   }
 
   void run(const QString& command) {
@@ -172,6 +174,7 @@ private:
     QJsonObject fields;
     fields[QStringLiteral("line")] = line_.text();
     fields[QStringLiteral("lineCaret")] = line_.cursorPosition();
+    fields[QStringLiteral("lineReturns")] = lineReturns_;
     fields[QStringLiteral("area")] = area_.toPlainText();
     fields[QStringLiteral("areaCaret")] = area_.textCursor().position();
     QString focus;
@@ -189,6 +192,7 @@ private:
   QLineEdit line_;
   QPlainTextEdit area_;
   QPushButton button_;
+  int lineReturns_ = 0;
 };
 
 } // namespace
