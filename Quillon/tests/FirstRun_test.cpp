@@ -213,12 +213,14 @@ TEST_F(FirstRunTest, TheFieldKeepsTheFocusWhenTheFirstRunEndsAndTheLogSaysWhatHa
   ASSERT_TRUE(phone.waitForOutput(R"({"id":2,"k":"ack"})")) << app_->errors().toStdString();
   EXPECT_EQ(window_->dump().value("line", std::string()), "Zebra quokka sécond");
 
+  // The log line is written before the answer, but comes through another pipe.
+  EXPECT_TRUE(app_->waitForError(QRegularExpression(QRegularExpression::escape(
+      "quillon.relay: text 2 (14 characters) typed through accessibility"))));
   const QString log = QString::fromUtf8(app_->errors());
   EXPECT_TRUE(
       log.contains(QRegularExpression("quillon.relay: phone connected from 127.0.0.1:\\d+")))
       << log.toStdString();
   EXPECT_TRUE(log.contains("quillon.relay: text 1 (5 characters) typed through accessibility"));
-  EXPECT_TRUE(log.contains("quillon.relay: text 2 (14 characters) typed through accessibility"));
   for (const char* word : {"Zebra", "quokka", "sécond"}) {
     EXPECT_FALSE(log.contains(QString::fromUtf8(word))) << log.toStdString();
   }
