@@ -11,7 +11,7 @@ namespace {
 
 using widgettest::pixelAt;
 
-constexpr double ratio = 4;
+constexpr double pixelRatio = 4;
 constexpr int pillWidth = 220;
 
 TEST(Pill, PaintsFilledAndOutlinedCapsulesAndDimsWhilePressed) {
@@ -32,7 +32,7 @@ TEST(Pill, PaintsFilledAndOutlinedCapsulesAndDimsWhilePressed) {
     Pill pill(QStringLiteral("システム設定を開く"), c.filled);
     pill.resize(pillWidth, pill.sizeHint().height());
     pill.setDown(c.pressed);
-    const QImage image = widgettest::render(pill, ratio);
+    const QImage image = widgettest::render(pill, pixelRatio);
     const double middle = pill.height() / 2.0;
 
     const QColor inside = pixelAt(image, pill.width() - middle, middle);

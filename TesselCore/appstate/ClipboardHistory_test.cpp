@@ -10,6 +10,7 @@
 #include "TesselCore/base/AtomicFile.h"
 #include "TesselCore/base/FileContents.h"
 #include "TesselCore/testing/FileModes.h"
+#include "TesselCore/testing/Repeated.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace tessel {
@@ -28,13 +29,7 @@ std::vector<std::string> textsOf(const ClipboardHistory& history) {
   return texts;
 }
 
-std::string repeated(std::string_view piece, std::size_t count) {
-  std::string text;
-  for (std::size_t index = 0; index < count; ++index) {
-    text += piece;
-  }
-  return text;
-}
+using test::repeated;
 
 TEST(ClipboardHistory, AddTakesTextsIn) {
   ClipboardHistory history;

@@ -6,17 +6,12 @@
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Json.h"
+#include "TesselCore/testing/Repeated.h"
 
 namespace tessel {
 namespace {
 
-std::string repeated(std::string_view text, int times) {
-  std::string out;
-  for (int index = 0; index < times; ++index) {
-    out += text;
-  }
-  return out;
-}
+using test::repeated;
 
 const Uuid reportId{{0xE6, 0x21, 0xE1, 0xF8, 0xC3, 0x6C, 0x49, 0x5A, 0x93, 0xFC, 0x0C, 0x24, 0x7A,
                      0x3E, 0x6E, 0x5F}};

@@ -9,7 +9,7 @@ namespace tessel {
 namespace {
 
 constexpr double hour = 3600;
-constexpr double day = 86400;
+constexpr double secondsPerDay = 86400;
 
 TEST(NeuralCrashGuard, EachCrashInTheWeekLengthensTheRest) {
   const double start = 1'000'000;
@@ -18,24 +18,24 @@ TEST(NeuralCrashGuard, EachCrashInTheWeekLengthensTheRest) {
   EXPECT_TRUE(first.isResting(start + 3599));
   EXPECT_FALSE(first.isResting(start + 3600));
 
-  const NeuralCrashGuard second = first.recordingCrash(start + 2 * day);
-  EXPECT_EQ(second, (NeuralCrashGuard{2, start + 2 * day}));
-  EXPECT_TRUE(second.isResting(start + 3 * day - 1));
-  EXPECT_FALSE(second.isResting(start + 3 * day));
+  const NeuralCrashGuard second = first.recordingCrash(start + 2 * secondsPerDay);
+  EXPECT_EQ(second, (NeuralCrashGuard{2, start + 2 * secondsPerDay}));
+  EXPECT_TRUE(second.isResting(start + 3 * secondsPerDay - 1));
+  EXPECT_FALSE(second.isResting(start + 3 * secondsPerDay));
 
-  const NeuralCrashGuard third = second.recordingCrash(start + 4 * day);
+  const NeuralCrashGuard third = second.recordingCrash(start + 4 * secondsPerDay);
   EXPECT_EQ(third.count, 3);
-  EXPECT_TRUE(third.isResting(start + 11 * day - 1));
-  EXPECT_FALSE(third.isResting(start + 11 * day));
+  EXPECT_TRUE(third.isResting(start + 11 * secondsPerDay - 1));
+  EXPECT_FALSE(third.isResting(start + 11 * secondsPerDay));
 
-  EXPECT_EQ(third.recordingCrash(start + 5 * day).count, 4);
+  EXPECT_EQ(third.recordingCrash(start + 5 * secondsPerDay).count, 4);
 }
 
 TEST(NeuralCrashGuard, SeriesEndsAfterAWeek) {
   const NeuralCrashGuard guard{2, 0};
-  EXPECT_EQ(guard.recordingCrash(7 * day).count, 3); // exactly the window
-  EXPECT_EQ(guard.recordingCrash(7 * day + 1).count, 1);
-  EXPECT_EQ(guard.recordingCrash(8 * day), (NeuralCrashGuard{1, 8 * day}));
+  EXPECT_EQ(guard.recordingCrash(7 * secondsPerDay).count, 3); // exactly the window
+  EXPECT_EQ(guard.recordingCrash(7 * secondsPerDay + 1).count, 1);
+  EXPECT_EQ(guard.recordingCrash(8 * secondsPerDay), (NeuralCrashGuard{1, 8 * secondsPerDay}));
 }
 
 TEST(NeuralCrashGuard, RestBoundaries) {
@@ -45,9 +45,15 @@ TEST(NeuralCrashGuard, RestBoundaries) {
     bool resting;
   } cases[] = {
       {{0, 100}, 99, true}, // with no crash only a last crash in the future rests
-      {{0, 100}, 100, false},        {{-4, 100}, 99, true},    {{-4, 100}, 101, false},
-      {{1, 0}, hour - 1, true},      {{1, 0}, hour, false},    {{2, 0}, day - 1, true},
-      {{5, 0}, 7 * day - 1, true},   {{5, 0}, 7 * day, false}, {{1, std::nan("")}, 0, false},
+      {{0, 100}, 100, false},
+      {{-4, 100}, 99, true},
+      {{-4, 100}, 101, false},
+      {{1, 0}, hour - 1, true},
+      {{1, 0}, hour, false},
+      {{2, 0}, secondsPerDay - 1, true},
+      {{5, 0}, 7 * secondsPerDay - 1, true},
+      {{5, 0}, 7 * secondsPerDay, false},
+      {{1, std::nan("")}, 0, false},
       {{1, 0}, std::nan(""), false},
   };
   for (const auto& c : cases) {

@@ -12,15 +12,15 @@
 namespace tessel {
 namespace {
 
-using Event = TesterRecord::Event;
+using RecordEvent = TesterRecord::Event;
 
-Event heard(std::string text, std::optional<bool> tidyAsked = std::nullopt) {
+RecordEvent heard(std::string text, std::optional<bool> tidyAsked = std::nullopt) {
   return {.t = 1, .kind = "heard", .text = text, .stripped = text, .tidyAsked = tidyAsked};
 }
-Event tidy(std::optional<std::string> accepted) {
+RecordEvent tidy(std::optional<std::string> accepted) {
   return {.t = 2, .kind = "tidy", .accepted = std::move(accepted)};
 }
-Event inserted(std::string text) {
+RecordEvent inserted(std::string text) {
   return {.t = 3, .kind = "inserted", .text = std::move(text)};
 }
 
@@ -48,7 +48,7 @@ TEST(TesterRecord, NewRecordIsVersion1WithoutEndAudioOrEvents) {
 TEST(TesterRecord, TextsOfTheEvents) {
   const struct {
     const char* name;
-    std::vector<Event> events;
+    std::vector<RecordEvent> events;
     std::string raw;
     std::string tidied;
     std::string inserted;
@@ -97,7 +97,7 @@ TEST(TesterRecord, JsonRoundTripLeavesAbsentMembersOut) {
   record.end = "stop";
   record.hasAudio = true;
   record.events = {heard("a", true), tidy("A"),
-                   Event{.t = 5, .kind = "tidy", .model = "m", .reason = "r", .sec = 0.25}};
+                   RecordEvent{.t = 5, .kind = "tidy", .model = "m", .reason = "r", .sec = 0.25}};
   const auto text = encodeJson(record);
   ASSERT_TRUE(text);
   EXPECT_EQ(decodeJson<TesterRecord>(*text), record);

@@ -20,6 +20,7 @@
 
 #include "TesselCore/base/FileSuite.h"
 #include "TesselCore/base/MemorySuite.h"
+#include "TesselCore/testing/NonFinite.h"
 #include "TesselCore/testing/TemporaryDirectory.h"
 
 namespace tessel {
@@ -38,8 +39,8 @@ namespace tessel {
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using nonfinite::infinity;
+using nonfinite::nan;
 
 using test::TemporaryDirectory;
 

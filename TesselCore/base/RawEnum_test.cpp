@@ -15,11 +15,11 @@ inline constexpr auto rawCases<Ripeness> = rawTable<Ripeness>({{Ripeness::green,
                                                                {Ripeness::ripe, "ripe"}});
 template <> inline constexpr RawFallback<Ripeness> rawFallback<Ripeness>{Ripeness::green};
 
-enum class Size { small, large };
+enum class Portion { small, large };
 template <>
-inline constexpr auto rawCases<Size> = rawTable<Size>({{Size::small, "small"},
-                                                       {Size::large, "large"}});
-template <> inline constexpr RawFallback<Size> rawFallback<Size>{Size::small, true};
+inline constexpr auto rawCases<Portion> = rawTable<Portion>({{Portion::small, "small"},
+                                                             {Portion::large, "large"}});
+template <> inline constexpr RawFallback<Portion> rawFallback<Portion>{Portion::small, true};
 
 enum class Level { low = 1, high = 5 };
 template <>
@@ -48,9 +48,9 @@ TEST(RawEnum, JsonReadingFollowsTheFallbackRule) {
   EXPECT_EQ(JsonValue<Ripeness>::read("ripe"), Ripeness::ripe);
   EXPECT_FALSE(JsonValue<Ripeness>::read(number));
   // A fallback for anything.
-  EXPECT_EQ(JsonValue<Size>::read(number), Size::small);
-  EXPECT_EQ(JsonValue<Size>::read(Json()), Size::small);
-  EXPECT_EQ(JsonValue<Size>::read("large"), Size::large);
+  EXPECT_EQ(JsonValue<Portion>::read(number), Portion::small);
+  EXPECT_EQ(JsonValue<Portion>::read(Json()), Portion::small);
+  EXPECT_EQ(JsonValue<Portion>::read("large"), Portion::large);
 }
 
 TEST(RawEnum, NumericEnumerationsReadAndWriteNumbers) {

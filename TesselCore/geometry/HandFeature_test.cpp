@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <ostream>
+
+#include "TesselCore/testing/NonFinite.h"
 
 namespace tessel::HandLab {
 
@@ -16,7 +17,7 @@ void PrintTo(const Split& split, std::ostream* out) {
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using nonfinite::nan;
 
 // A recording whose samples all carry `value` in every feature field, at the given times.
 Session recording(Hand hand, double value, std::vector<double> times = {0.1}) {

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "TesselCore/testing/NonFinite.h"
+
 namespace tessel::HandLab {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using nonfinite::nan;
 
 Session recording() {
   return Session{1.5,

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "TesselCore/base/MemorySuite.h"
+#include "TesselCore/testing/NonFinite.h"
 
 namespace tessel::HandLab {
 
@@ -21,7 +22,7 @@ void PrintTo(const Rule& rule, std::ostream* out) {
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using nonfinite::nan;
 
 std::vector<Sample> gx(std::vector<std::pair<double, double>> timesAndValues) {
   std::vector<Sample> samples;

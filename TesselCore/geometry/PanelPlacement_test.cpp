@@ -23,7 +23,7 @@ PlacementAdjustment auxReduced(double to) {
   return {PlacementAdjustment::AuxReduced{to}};
 }
 
-constexpr KeyMetrics standard{56, 72, 49, 6};
+constexpr KeyMetrics standardMetrics{56, 72, 49, 6};
 
 // The panel of the standard metrics with aux bar 44, margins 4, the safe area respected with a
 // bottom inset of 34, on the right, no bottom edge gap.
@@ -87,8 +87,8 @@ TEST(PanelPlacement, HeightWithinTheToleranceReducesOnlyTheBottomMargin) {
   EXPECT_TRUE(placement.fits());
   EXPECT_EQ(placement.auxFrame.height(), 44);
 
-  const HeightFit fit = PanelPlacement::fitHeight(standard, input({402, 295.7}));
-  EXPECT_EQ(fit, (HeightFit{standard, 44, false, false}));
+  const HeightFit fit = PanelPlacement::fitHeight(standardMetrics, input({402, 295.7}));
+  EXPECT_EQ(fit, (HeightFit{standardMetrics, 44, false, false}));
 }
 
 TEST(PanelPlacement, AuxBarWantedBelowTheFloorIsNeverRaisedToIt) {
@@ -130,15 +130,15 @@ TEST(PanelPlacement, FitHeightShrinksTheAuxBarThenTheKeys) {
     double areaHeight;
     HeightFit expected;
   } cases[] = {
-      {300, {standard, 44, false, false}},
-      {250, {standard, 36, true, true}},
+      {300, {standardMetrics, 44, false, false}},
+      {250, {standardMetrics, 36, true, true}},
       {240, {{56, 72, 46.5, 6}, 36, true, true}},
       {150, {{56, 72, 34, 6}, 36, true, true}}, // the key height's floor; still too tall
-      {0, {standard, 44, false, true}},         // nothing to fit into
+      {0, {standardMetrics, 44, false, true}},  // nothing to fit into
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.areaHeight);
-    EXPECT_EQ(PanelPlacement::fitHeight(standard, input({402, c.areaHeight})), c.expected);
+    EXPECT_EQ(PanelPlacement::fitHeight(standardMetrics, input({402, c.areaHeight})), c.expected);
   }
 }
 

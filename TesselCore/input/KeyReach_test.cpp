@@ -1,11 +1,12 @@
 #include "TesselCore/input/KeyReach.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "TesselCore/testing/NonFinite.h"
 
 namespace tessel {
 namespace {
@@ -15,7 +16,7 @@ using D = FlickDirection;
 // Centre key 4 (な) spans x 140–212 and y 55–104; its middle half x 158–194, y 67.25–91.75.
 // Its neighbours: 3 (た) on the left, 5 (は) on the right, 1 (か) above, 7 (や) below.
 constexpr KeyMetrics standard{56, 72, 49, 6};
-constexpr double inf = std::numeric_limits<double>::infinity();
+using nonfinite::infinity;
 const double nan = std::nan("");
 
 KeySlot center(int index) {
@@ -138,14 +139,15 @@ TEST(KeyReach, LikelierNeighbourTakesTouchesNearTheSharedEdge) {
 
 TEST(KeyReach, NonFiniteCoordinatesGetNoSlot) {
   const std::optional<NextKanaEstimate> estimate = NextKanaEstimate{{{"な", 1}}};
-  for (const Point point :
-       {Point{inf, 80}, Point{-inf, 80}, Point{80, inf}, Point{nan, 80}, Point{80, nan}}) {
+  for (const Point point : {Point{infinity, 80}, Point{-infinity, 80}, Point{80, infinity},
+                            Point{nan, 80}, Point{80, nan}}) {
     SCOPED_TRACE(testing::Message() << point.x << ", " << point.y);
     EXPECT_EQ(KeyReach::slot(point, standard, std::nullopt), std::nullopt);
     EXPECT_EQ(KeyReach::slot(point, standard, estimate), std::nullopt);
   }
   // Even a panel too large to measure takes no touch at infinity.
-  EXPECT_EQ(KeyReach::slot({inf, 10}, KeyMetrics{inf, inf, inf, 0}, estimate), std::nullopt);
+  EXPECT_EQ(KeyReach::slot({infinity, 10}, KeyMetrics{infinity, infinity, infinity, 0}, estimate),
+            std::nullopt);
 }
 
 // A flick vector at the angle from the horizontal, into the given quadrant.

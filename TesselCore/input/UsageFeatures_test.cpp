@@ -11,10 +11,11 @@ namespace tessel {
 namespace {
 
 using Keys = std::vector<std::uint32_t>;
-using Source = TypingEvent::Source;
+using EventSource = TypingEvent::Source;
 
-TypingEvent commit(std::string reading, std::string text, double at, Source source = Source::typed,
-                   std::string_view left = "今日は", std::string_view right = "です") {
+TypingEvent commit(std::string reading, std::string text, double at,
+                   EventSource source = EventSource::typed, std::string_view left = "今日は",
+                   std::string_view right = "です") {
   return TypingEvent(std::move(reading), std::move(text), left, right, Moment{at}, source, {});
 }
 
@@ -86,7 +87,7 @@ TEST(UsageFeatures, AbsorbWeighsTypedAndPlacedCommits) {
     EXPECT_EQ(weight, 2.0f);
   }
 
-  features.absorb(commit("きょう", "今日", 0, Source::aiPlaced));
+  features.absorb(commit("きょう", "今日", 0, EventSource::aiPlaced));
   EXPECT_EQ(features.usages("きょう")[0].count, 2.5);
   EXPECT_EQ(features.usages("きょう")[0].last, Moment{2});
 
@@ -113,7 +114,7 @@ TEST(UsageFeatures, RetractTakesBackWhatAbsorbTaught) {
   features.absorb(commit("きょう", "京", 2));
   // A placed commit takes back half, from the keys of its own context only; an undone event is
   // retracted all the same, and nothing is reordered.
-  auto placed = commit("きょう", "今日", 5, Source::aiPlaced, "今日は", "。");
+  auto placed = commit("きょう", "今日", 5, EventSource::aiPlaced, "今日は", "。");
   placed.undone = true;
   features.retract(placed);
   ASSERT_EQ(textsOf(features.usages("きょう")), (std::vector<std::string>{"京", "今日"}));
@@ -132,10 +133,10 @@ TEST(UsageFeatures, RetractTakesBackWhatAbsorbTaught) {
 
 TEST(UsageFeatures, RetractLowersKeyWeightsNotBelowZero) {
   UsageFeatures features;
-  features.absorb(commit("きょう", "今日", 1, Source::typed, "あい", ""));
-  features.absorb(commit("きょう", "今日", 2, Source::typed, "う", ""));
-  features.retract(commit("きょう", "今日", 3, Source::aiPlaced, "あい", ""));
-  features.retract(commit("きょう", "今日", 3, Source::typed, "あい", ""));
+  features.absorb(commit("きょう", "今日", 1, EventSource::typed, "あい", ""));
+  features.absorb(commit("きょう", "今日", 2, EventSource::typed, "う", ""));
+  features.retract(commit("きょう", "今日", 3, EventSource::aiPlaced, "あい", ""));
+  features.retract(commit("きょう", "今日", 3, EventSource::typed, "あい", ""));
   const auto& usage = features.usages("きょう")[0];
   EXPECT_EQ(usage.keys, (Keys{UsageFeatures::contextKeys("あい", "")[0],
                               UsageFeatures::contextKeys("あい", "")[1],
@@ -167,9 +168,9 @@ TEST(UsageFeatures, AThirtyThirdKeyDropsTheLastAddedOfTheLowestWeights) {
   ASSERT_EQ(keysA.size() + keysB.size(), 33u);
 
   UsageFeatures features;
-  features.absorb(commit("き", "木", 1, Source::typed, leftA, rightA));
-  features.absorb(commit("き", "木", 2, Source::typed, leftA, rightA));
-  features.absorb(commit("き", "木", 3, Source::typed, leftB, rightB));
+  features.absorb(commit("き", "木", 1, EventSource::typed, leftA, rightA));
+  features.absorb(commit("き", "木", 2, EventSource::typed, leftA, rightA));
+  features.absorb(commit("き", "木", 3, EventSource::typed, leftB, rightB));
   Keys expected = keysA;
   expected.insert(expected.end(), keysB.begin(), keysB.end() - 1);
   const auto& usage = features.usages("き")[0];
@@ -180,8 +181,8 @@ TEST(UsageFeatures, AThirtyThirdKeyDropsTheLastAddedOfTheLowestWeights) {
 
   // Among equal weights the key added last goes, wherever it stands.
   UsageFeatures placedLater;
-  placedLater.absorb(commit("き", "木", 1, Source::typed, leftB, rightB));
-  placedLater.absorb(commit("き", "木", 2, Source::aiPlaced, leftA, rightA));
+  placedLater.absorb(commit("き", "木", 1, EventSource::typed, leftB, rightB));
+  placedLater.absorb(commit("き", "木", 2, EventSource::aiPlaced, leftA, rightA));
   Keys expectedLater = keysB;
   expectedLater.insert(expectedLater.end(), keysA.begin(), keysA.end() - 1);
   EXPECT_EQ(placedLater.usages("き")[0].keys, expectedLater);
@@ -230,7 +231,7 @@ TEST(UsageFeatures, MergeKeepsTheLaterUsageAndHonoursTheLaterClearing) {
   mine.absorb(commit("あめ", "飴", 1));
   mine.absorb(commit("かさ", "傘", 2));
   UsageFeatures theirs;
-  theirs.absorb(commit("あめ", "雨", 8, Source::aiPlaced));
+  theirs.absorb(commit("あめ", "雨", 8, EventSource::aiPlaced));
   theirs.absorb(commit("か\u3099く", "学", 9));
 
   UsageFeatures merged = mine;
@@ -261,9 +262,9 @@ TEST(UsageFeatures, MergeKeepsTheLaterUsageAndHonoursTheLaterClearing) {
 
 TEST(UsageFeatures, ScoresAgainstTheDistinctQueryKeys) {
   UsageFeatures features;
-  features.absorb(commit("き", "木", 1, Source::typed, "あい", ""));
-  features.absorb(commit("き", "木", 2, Source::typed, "あい", ""));
-  features.absorb(commit("き", "気", 3, Source::typed, "", ""));
+  features.absorb(commit("き", "木", 1, EventSource::typed, "あい", ""));
+  features.absorb(commit("き", "木", 2, EventSource::typed, "あい", ""));
+  features.absorb(commit("き", "気", 3, EventSource::typed, "", ""));
   const auto keys = UsageFeatures::contextKeys("あい", ""); // L(あ,い), E(い)
   const Keys query = {keys[0], keys[0], 12345u};
   const auto scored = features.scored("き", query);
@@ -334,7 +335,7 @@ TEST(UsageFeatures, NameHintsFromLatinAndKatakanaSpellings) {
 TEST(UsageFeatures, JsonIsStrictAndRoundTrips) {
   UsageFeatures features;
   features.absorb(commit("きょう", "今日", 1.5));
-  features.absorb(commit("か\u3099く", "学", 2, Source::aiPlaced));
+  features.absorb(commit("か\u3099く", "学", 2, EventSource::aiPlaced));
   features.seed("あめ", "雨", 3, Moment{-4});
   features.merge([] {
     UsageFeatures cleared;
@@ -377,9 +378,9 @@ TEST(UsageFeatures, JsonIsStrictAndRoundTrips) {
 TEST(UsageFeatures, JsonWithoutDocumentMatchesTheDocumentPath) {
   UsageFeatures features;
   features.absorb(commit("きょう", "今日\t\"\x01", 1.5));
-  features.absorb(commit("か\u3099く", "学", 2, Source::aiPlaced));
-  features.absorb(commit("か\u3099く", "学", 3, Source::aiPlaced, "", "ab"));
-  features.retract(commit("か\u3099く", "学", 4, Source::aiPlaced, "", "ab"));
+  features.absorb(commit("か\u3099く", "学", 2, EventSource::aiPlaced));
+  features.absorb(commit("か\u3099く", "学", 3, EventSource::aiPlaced, "", "ab"));
+  features.retract(commit("か\u3099く", "学", 4, EventSource::aiPlaced, "", "ab"));
   features.seed("あめ", "雨", 3, Moment{-4.25});
   features.seed("Zz", "\xff", 1, Moment{1e300});
   ASSERT_EQ(encodeJson(features), serializeJson(JsonValue<UsageFeatures>::write(features)));

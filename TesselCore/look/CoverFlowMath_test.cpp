@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "TesselCore/testing/NonFinite.h"
+
 namespace tessel {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using nonfinite::infinity;
+using nonfinite::nan;
 constexpr std::int64_t lowestOrder = std::numeric_limits<std::int64_t>::min();
 
 using Place = CoverFlowMath::Place;
@@ -28,8 +30,8 @@ TEST(CoverFlowMath, PlacesByOffset) {
       {3, {138, -70, -62, 88}},
       // Not a number counts as the middle; infinity is infinitely far aside and drawn lowest.
       {nan, {0, 0, 0, 100}},
-      {inf, {inf, -70, -62, lowestOrder}},
-      {-inf, {-inf, -70, 62, lowestOrder}},
+      {infinity, {infinity, -70, -62, lowestOrder}},
+      {-infinity, {-infinity, -70, 62, lowestOrder}},
       {1e300, {1e300 * 30, -70, -62, lowestOrder}},
   };
   for (const auto& c : cases) {
@@ -62,9 +64,9 @@ TEST(CoverFlowMath, DragAndClamp) {
     int count;
     double expected;
   } cases[] = {
-      {2, 68, 10, 0},   {2, -340, 10, 9}, {2, -17, 10, 2.5}, {2, 34, 10, 1},
-      {2, 68, 0, 0},    {2, -340, 0, 0},  {5, 0, -3, 0},     {2, inf, 10, 0},
-      {2, -inf, 10, 9}, {nan, 0, 10, 9},  {2, nan, 10, 9},   {nan, 0, 0, 0},
+      {2, 68, 10, 0},        {2, -340, 10, 9}, {2, -17, 10, 2.5}, {2, 34, 10, 1},
+      {2, 68, 0, 0},         {2, -340, 0, 0},  {5, 0, -3, 0},     {2, infinity, 10, 0},
+      {2, -infinity, 10, 9}, {nan, 0, 10, 9},  {2, nan, 10, 9},   {nan, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " " << c.dx << " " << c.count);
@@ -94,10 +96,10 @@ TEST(CoverFlowMath, ReleaseGoals) {
       // Not-a-number goals and velocities count as 0; infinite ones hold to the ends.
       {nan, 0, 10, 0},
       {4, nan, 10, 4},
-      {inf, 0, 10, 9},
-      {-inf, 0, 10, 0},
-      {4, inf, 10, 0},
-      {4, -inf, 10, 9},
+      {infinity, 0, 10, 9},
+      {-infinity, 0, 10, 0},
+      {4, infinity, 10, 0},
+      {4, -infinity, 10, 9},
       {1e300, 0, 10, 9},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TesselCore/look/KeyLook.h"
+#include "TesselCore/testing/NonFinite.h"
 
 namespace tessel {
 
@@ -19,8 +20,8 @@ void PrintTo(const LookRGB& color, std::ostream* out) {
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using nonfinite::infinity;
+using nonfinite::nan;
 
 TEST(LookRGB, HexRoundsHalvesAwayFromZeroAndClampsInDouble) {
   const struct {

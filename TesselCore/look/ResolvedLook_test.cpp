@@ -30,25 +30,21 @@ void PrintTo(const ResolvedLook& look, std::ostream* out) {
 
 namespace {
 
-LookRGB hex(std::uint32_t value) {
-  return LookRGB::fromHex(value);
-}
-
 // A result from 24-bit values, field by field in record order.
 ResolvedLook hexLook(std::optional<std::uint32_t> background, std::uint32_t key,
                      std::uint32_t function, std::uint32_t enter, std::uint32_t pressed,
                      std::uint32_t keyText, std::uint32_t functionText, std::uint32_t enterText,
                      std::uint32_t pressedText, std::uint32_t barText) {
-  return {background ? std::optional(hex(*background)) : std::nullopt,
-          hex(key),
-          hex(function),
-          hex(enter),
-          hex(pressed),
-          hex(keyText),
-          hex(functionText),
-          hex(enterText),
-          hex(pressedText),
-          hex(barText)};
+  return {background ? std::optional(LookRGB::fromHex(*background)) : std::nullopt,
+          LookRGB::fromHex(key),
+          LookRGB::fromHex(function),
+          LookRGB::fromHex(enter),
+          LookRGB::fromHex(pressed),
+          LookRGB::fromHex(keyText),
+          LookRGB::fromHex(functionText),
+          LookRGB::fromHex(enterText),
+          LookRGB::fromHex(pressedText),
+          LookRGB::fromHex(barText)};
 }
 
 // The standard keys of an appearance with every label in one colour.
@@ -61,8 +57,8 @@ TEST(KeyLookResolution, WorkedExamples) {
   const auto& light = StandardKeyColors::light;
   const auto& dark = StandardKeyColors::dark;
   ResolvedLook deepBlueEnter = standardWithLabels(light, LookRGB::black);
-  deepBlueEnter.enter = hex(0x47537D);
-  deepBlueEnter.enterText = hex(0xF6F6F8);
+  deepBlueEnter.enter = LookRGB::fromHex(0x47537D);
+  deepBlueEnter.enterText = LookRGB::fromHex(0xF6F6F8);
   ResolvedLook orangeKeys = hexLook(std::nullopt, 0xF77E39, 0xD46C31, 0xD46C31, 0xC1622C, 0x231208,
                                     0x1E0F07, 0x1E0F07, 0x1B0E06, 0);
   orangeKeys.barText = dark.text;
@@ -79,7 +75,7 @@ TEST(KeyLookResolution, WorkedExamples) {
       {"white labels", KeyLook{.text = KeyTextColor::white}, false,
        standardWithLabels(light, LookRGB::white)},
       {"black labels, dark", KeyLook{.text = KeyTextColor::black}, true,
-       standardWithLabels(dark, hex(0x111111))},
+       standardWithLabels(dark, LookRGB::fromHex(0x111111))},
       {"dark surroundings", KeyLook{.background = "duo.nightsky"}, false,
        hexLook(0x394452, 0x59626E, 0x47515E, 0x47515E, 0x8B919A, 0xF7F7F8, 0xF6F6F7, 0xF6F6F7,
                0x131416, 0xF5F6F6)},
@@ -102,19 +98,19 @@ TEST(KeyLookResolution, SurroundingsLabelsFollowTheirOwnFills) {
   // label colour overrides every ink, the bar's included.
   const auto pressedLook = KeyLook{.key = "17.sage", .pressed = "air.spaceblack"}.resolve(false);
   ASSERT_TRUE(pressedLook);
-  EXPECT_EQ(pressedLook->pressed, hex(0x131313));
-  EXPECT_EQ(pressedLook->pressedText, hex(0x131313).ink());
+  EXPECT_EQ(pressedLook->pressed, LookRGB::fromHex(0x131313));
+  EXPECT_EQ(pressedLook->pressedText, LookRGB::fromHex(0x131313).ink());
   EXPECT_EQ(pressedLook->barText, StandardKeyColors::light.text);
 
   const auto labelled =
       KeyLook{.background = "18pro.burgundy", .text = KeyTextColor::black}.resolve(true);
   ASSERT_TRUE(labelled);
-  EXPECT_EQ(labelled->barText, hex(0x111111));
-  EXPECT_EQ(labelled->enterText, hex(0x111111));
+  EXPECT_EQ(labelled->barText, LookRGB::fromHex(0x111111));
+  EXPECT_EQ(labelled->enterText, LookRGB::fromHex(0x111111));
 }
 
 TEST(ResolvedLook, AFunctionColourAloneColoursFunctionAndReturnKeys) {
-  const LookRGB blue = hex(0x3478F6);
+  const LookRGB blue = LookRGB::fromHex(0x3478F6);
   const auto look = ResolvedLook::resolve({.function = blue}, false);
   const auto& s = StandardKeyColors::light;
   const ResolvedLook expected{std::nullopt, s.key,      blue,       blue,   s.pressed,

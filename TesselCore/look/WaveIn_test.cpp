@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
+
+#include "TesselCore/testing/NonFinite.h"
 
 namespace tessel {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using nonfinite::infinity;
+using nonfinite::nan;
 
 TEST(WaveIn, EaseCurves) {
   const struct {
@@ -18,9 +19,9 @@ TEST(WaveIn, EaseCurves) {
     double eased;
     double easedOut;
   } cases[] = {
-      {-1, 0, 0},   {0, 0, 0},   {0.5, 0.5, 1 - std::pow(0.5, 2.2)},
-      {1, 1, 1},    {3, 1, 1},   {inf, 1, 1},
-      {-inf, 0, 0}, {nan, 0, 0},
+      {-1, 0, 0},        {0, 0, 0},   {0.5, 0.5, 1 - std::pow(0.5, 2.2)},
+      {1, 1, 1},         {3, 1, 1},   {infinity, 1, 1},
+      {-infinity, 0, 0}, {nan, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.p);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TesselCore/testing/NonFinite.h"
+
 namespace tessel::VoiceCellsMath {
 namespace {
 
 const Grid grid(150, 40);
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using nonfinite::nan;
 
 TEST(VoiceCellsMath, GridPositionsAndDots) {
   EXPECT_EQ(grid.x(0), 46);

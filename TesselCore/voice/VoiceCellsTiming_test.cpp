@@ -1,17 +1,17 @@
 #include "TesselCore/voice/VoiceCellsTiming.h"
 
 #include <cmath>
-#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "TesselCore/base/MemorySuite.h"
+#include "TesselCore/testing/NonFinite.h"
 
 namespace tessel {
 namespace {
 
-const double infinity = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using nonfinite::infinity;
+using nonfinite::nan;
 
 TEST(VoiceCellsTiming, AdvanceThroughThePhases) {
   const auto& standard = VoiceCellsTiming::standard;

@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "TesselCore/testing/Repeated.h"
+
 namespace tessel {
 namespace {
 
-std::string repeated(std::string_view piece, int times) {
-  std::string text;
-  for (int index = 0; index < times; ++index) {
-    text += piece;
-  }
-  return text;
-}
+using test::repeated;
 
 TEST(VoiceTargetSnapshot, KeepsTheLast80CharactersBeforeAndFirst40After) {
   const std::string before = "前" + repeated("あ", 79) + "終";

@@ -10,8 +10,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const Texts circled = {"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩"};
-
 TEST(SymbolWords, Composes) {
   for (const char* symbol : {"¥", "○", "☆", "\\", "\"", "〜", "…", "+"}) {
     EXPECT_TRUE(SymbolWords::composes(symbol)) << symbol;
@@ -23,8 +21,9 @@ TEST(SymbolWords, Composes) {
 
 TEST(SymbolWords, Candidates) {
   const Texts shapes = {"○", "●", "■", "□", "◎", "△", "▲", "▽", "▼", "◇", "◆", "☆", "★"};
+  const Texts circledNumbers = {"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩"};
   Texts circle = shapes;
-  circle.insert(circle.end(), circled.begin(), circled.end());
+  circle.insert(circle.end(), circledNumbers.begin(), circledNumbers.end());
   EXPECT_EQ(SymbolWords::candidates("○"), circle);
   EXPECT_EQ(SymbolWords::candidates("○").size(), 23u);
 

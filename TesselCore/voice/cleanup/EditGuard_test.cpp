@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "TesselCore/voice/cleanup/EditPrompt.h"
+#include "TesselCore/voice/cleanup/VerdictPrinters_test.h"
 
 namespace tessel {
 
-namespace EditGuard {
-void PrintTo(const Verdict& verdict, std::ostream* out) {
-  static constexpr std::array<const char*, 4> kinds{"accept", "reject", "same", "notInstruction"};
-  *out << kinds.at(static_cast<std::size_t>(verdict.kind)) << "(" << verdict.text << ")";
-}
-} // namespace EditGuard
-
 namespace {
 
-using EditGuard::Verdict;
+using EditVerdict = EditGuard::Verdict;
 
 TEST(EditPrompt, RequestThenSelectionUnescaped) {
   EXPECT_EQ(EditPrompt::prompt(" a<b>\n", "丁寧に<して>"),
@@ -38,31 +32,32 @@ TEST(EditGuard, Verdicts) {
     std::string selection;
     std::string instruction;
     std::string edited;
-    Verdict verdict;
+    EditVerdict verdict;
   };
   const std::string ten = "あいうえおかきくけこ";
   const std::vector<Case> cases{
-      {"明日の予定", "丁寧にして", "ＮＧ", Verdict::notInstruction()},
-      {"明日の予定", "丁寧にして", "\n<選んだ文>NG</選んだ文>\n", Verdict::notInstruction()},
-      {"明日の予定", "今日は暑いね", "<頼みごと>NG</頼みごと>", Verdict::notInstruction()},
-      {"明日の予定", "丁寧にして", "NG。", Verdict::reject("lost")},
-      {"明日の予定", "丁寧にして", "<選んだ文></選んだ文>", Verdict::reject("empty")},
+      {"明日の予定", "丁寧にして", "ＮＧ", EditVerdict::notInstruction()},
+      {"明日の予定", "丁寧にして", "\n<選んだ文>NG</選んだ文>\n", EditVerdict::notInstruction()},
+      {"明日の予定", "今日は暑いね", "<頼みごと>NG</頼みごと>", EditVerdict::notInstruction()},
+      {"明日の予定", "丁寧にして", "NG。", EditVerdict::reject("lost")},
+      {"明日の予定", "丁寧にして", "<選んだ文></選んだ文>", EditVerdict::reject("empty")},
       // Bullets go unless a list is asked for or the selection has one.
-      {"明日の予定", "丁寧にして", "・明日のご予定", Verdict::accept("明日のご予定")},
-      {"明日の予定", "丁寧にして", "・ 明日\n\n・\tご予定", Verdict::accept("明日\n\nご予定")},
-      {"明日の予定", "箇条書きにして", "・明日のご予定", Verdict::accept("・明日のご予定")},
-      {"メモ\n・明日の予定", "丁寧にして", "・明日のご予定", Verdict::accept("・明日のご予定")},
-      {"明日の予定", "丁寧にして", "明日の予定\n", Verdict::same()},
-      {"明日の予定", "丁寧にして", "明日の予定。", Verdict::accept("明日の予定。")},
+      {"明日の予定", "丁寧にして", "・明日のご予定", EditVerdict::accept("明日のご予定")},
+      {"明日の予定", "丁寧にして", "・ 明日\n\n・\tご予定", EditVerdict::accept("明日\n\nご予定")},
+      {"明日の予定", "箇条書きにして", "・明日のご予定", EditVerdict::accept("・明日のご予定")},
+      {"メモ\n・明日の予定", "丁寧にして", "・明日のご予定", EditVerdict::accept("・明日のご予定")},
+      {"明日の予定", "丁寧にして", "明日の予定\n", EditVerdict::same()},
+      {"明日の予定", "丁寧にして", "明日の予定。", EditVerdict::accept("明日の予定。")},
       // Length: 10 characters allow 80.
-      {ten, "長くして", ten + std::string(70, 'x'), Verdict::accept(ten + std::string(70, 'x'))},
-      {ten, "長くして", ten + std::string(71, 'x'), Verdict::reject("length")},
+      {ten, "長くして", ten + std::string(70, 'x'),
+       EditVerdict::accept(ten + std::string(70, 'x'))},
+      {ten, "長くして", ten + std::string(71, 'x'), EditVerdict::reject("length")},
       // Only punctuation and spaces: any answer within the length passes.
-      {"、。 ！", "直して", "まったく別の文", Verdict::accept("まったく別の文")},
+      {"、。 ！", "直して", "まったく別の文", EditVerdict::accept("まったく別の文")},
       // Letters count with multiplicity: 日日晴れ keeps 3 of 4 with one 日 (75 %), 2 of 5 fails.
-      {"日日晴れ", "直して", "日は晴れ", Verdict::accept("日は晴れ")},
-      {"日日日晴れ", "直して", "日曜", Verdict::reject("lost")},
-      {"日日日晴れ", "直して", "日日日雨", Verdict::accept("日日日雨")},
+      {"日日晴れ", "直して", "日は晴れ", EditVerdict::accept("日は晴れ")},
+      {"日日日晴れ", "直して", "日曜", EditVerdict::reject("lost")},
+      {"日日日晴れ", "直して", "日日日雨", EditVerdict::accept("日日日雨")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EditGuard::check(c.selection, c.instruction, c.edited), c.verdict)

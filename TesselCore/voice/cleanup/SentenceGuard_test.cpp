@@ -1,4 +1,5 @@
 #include "TesselCore/voice/cleanup/SentenceGuard.h"
+#include "TesselCore/voice/cleanup/VerdictPrinters_test.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,6 @@
 #include <vector>
 
 namespace tessel {
-
-namespace TidyGuard {
-static void PrintTo(const Verdict& verdict, std::ostream* out) {
-  static constexpr std::array<const char*, 3> kinds{"accept", "reject", "same"};
-  *out << kinds.at(static_cast<std::size_t>(verdict.kind)) << "(" << verdict.text << ")";
-}
-} // namespace TidyGuard
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/testing/Repeated.h"
+#include "TesselCore/voice/cleanup/VerdictPrinters_test.h"
 
 namespace tessel {
 namespace {
@@ -16,22 +18,9 @@ using TidyGuard::Verdict;
 
 } // namespace
 
-namespace TidyGuard {
-void PrintTo(const Verdict& verdict, std::ostream* out) {
-  static constexpr std::array<const char*, 3> kinds{"accept", "reject", "same"};
-  *out << kinds.at(static_cast<std::size_t>(verdict.kind)) << "(" << verdict.text << ")";
-}
-} // namespace TidyGuard
-
 namespace {
 
-std::string repeated(std::string_view text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) {
-    out += text;
-  }
-  return out;
-}
+using test::repeated;
 
 TEST(TidyGuard, CleaningTheAnswer) {
   struct Case {

@@ -7,6 +7,7 @@
 
 #include "TesselCore/base/Graphemes.h"
 #include "TesselCore/base/Json.h"
+#include "TesselCore/testing/Repeated.h"
 #include "TesselCore/testing/TaggedLines.h"
 #include "TesselCore/voice/cleanup/VoiceFixVetting.h"
 
@@ -15,29 +16,24 @@ namespace {
 
 using test::between;
 using test::split;
-using VoiceFix::Context;
+using FixContext = VoiceFix::Context;
 using VoiceFix::Edit;
 using VoiceFix::Slot;
 using Hints = std::vector<NameHints::Hint>;
 
-std::string repeated(std::string_view text, std::size_t times) {
-  std::string out;
-  for (std::size_t i = 0; i < times; ++i) {
-    out += text;
-  }
-  return out;
-}
+using test::repeated;
 
 TEST(VoiceFixPrompt, ContextBlock) {
-  EXPECT_EQ(VoiceFix::reference(Context{}), "");
-  EXPECT_TRUE(Context{}.isEmpty());
-  EXPECT_EQ(VoiceFix::reference(Context{"", "", "", {{"かさ", "傘"}}}), "<辞書>かさ=傘</辞書>\n");
+  EXPECT_EQ(VoiceFix::reference(FixContext{}), "");
+  EXPECT_TRUE(FixContext{}.isEmpty());
+  EXPECT_EQ(VoiceFix::reference(FixContext{"", "", "", {{"かさ", "傘"}}}),
+            "<辞書>かさ=傘</辞書>\n");
 
   Hints twelve;
   for (int i = 1; i <= 12; ++i) {
     twelve.push_back({"よみ" + std::to_string(i), "語" + std::to_string(i)});
   }
-  const std::string block = VoiceFix::reference(Context{" 前<a>\n", " 後 ", "直前\n", twelve});
+  const std::string block = VoiceFix::reference(FixContext{" 前<a>\n", " 後 ", "直前\n", twelve});
   EXPECT_EQ(block, "<前の文> 前＜a＞ </前の文>\n<後ろの文> 後 </後ろの文>\n"
                    "<直前の発話>直前 </直前の発話>\n"
                    "<辞書>よみ1=語1、よみ2=語2、よみ3=語3、よみ4=語4、よみ5=語5、よみ6=語6、"
@@ -45,7 +41,7 @@ TEST(VoiceFixPrompt, ContextBlock) {
 }
 
 TEST(VoiceFixPrompt, CutsKeepEndSpaces) {
-  const Context cut = Context{
+  const FixContext cut = FixContext{
       repeated("古", 180) + repeated("新", 119) + " ",
       " " + repeated("先", 39) + repeated("後", 60),
       repeated("古", 120) + " " + repeated("新", 79),
@@ -58,25 +54,25 @@ TEST(VoiceFixPrompt, CutsKeepEndSpaces) {
 
 TEST(VoiceFixPrompt, EditsMessage) {
   const std::vector<Slot> slots{{"公園", {"講演", "好演"}}, {"x<y>", {}}, {"振る", {"降る"}}};
-  EXPECT_EQ(VoiceFix::editsPrompt("公園<b>\nで", Context{"前", "", "", {}}, slots),
+  EXPECT_EQ(VoiceFix::editsPrompt("公園<b>\nで", FixContext{"前", "", "", {}}, slots),
             "<前の文>前</前の文>\n<音の近い語>公園→講演／好演、振る→降る</音の近い語>\n"
             "<聞き取り>公園<b>\nで</聞き取り>");
-  EXPECT_EQ(VoiceFix::editsPrompt("聞", Context{}, {{"a", {}}}), "<聞き取り>聞</聞き取り>");
-  EXPECT_EQ(VoiceFix::editsPrompt("", Context{}, {}), "<聞き取り></聞き取り>");
+  EXPECT_EQ(VoiceFix::editsPrompt("聞", FixContext{}, {{"a", {}}}), "<聞き取り>聞</聞き取り>");
+  EXPECT_EQ(VoiceFix::editsPrompt("", FixContext{}, {}), "<聞き取り></聞き取り>");
 }
 
 TEST(VoiceFixPrompt, PickMessage) {
   const std::vector<Slot> slots{{"糸様", {"人用"}}, {"<a>", {}}, {"好", {"香", "孝"}}};
-  EXPECT_EQ(VoiceFix::pickPrompt("糸様に<a>", Context{"", "", "", {{"a", "<b>"}}}, slots),
+  EXPECT_EQ(VoiceFix::pickPrompt("糸様に<a>", FixContext{"", "", "", {{"a", "<b>"}}}, slots),
             "<辞書>a=<b></辞書>\n<聞き取り>糸様に<a></聞き取り>\n"
             "箇所1「糸様」: 0=糸様 1=人用\n"
             "箇所2「<a>」: 0=<a>\n"
             "箇所3「好」: 0=好 1=香 2=孝\n");
-  EXPECT_EQ(VoiceFix::pickPrompt("聞", Context{}, {}), "<聞き取り>聞</聞き取り>\n");
+  EXPECT_EQ(VoiceFix::pickPrompt("聞", FixContext{}, {}), "<聞き取り>聞</聞き取り>\n");
 }
 
 TEST(VoiceFixPrompt, TidyMessagePutsContextFirst) {
-  EXPECT_EQ(VoiceFix::tidyPrompt("ほーむ", Context{"前", "後", "", {}}, {{"ほーむ", "Home"}}),
+  EXPECT_EQ(VoiceFix::tidyPrompt("ほーむ", FixContext{"前", "後", "", {}}, {{"ほーむ", "Home"}}),
             "<前の文>前</前の文>\n<後ろの文>後</後ろの文>\n"
             "<名前の候補>ほーむ=Home</名前の候補>\n<聞き取り>ほーむ</聞き取り>");
 }
@@ -134,7 +130,8 @@ TEST(VoiceFixPrompt, InstructionExamplesUseTheMessageForm) {
       }
       if (line.starts_with("<聞き取り>")) {
         heard = between(line, "<聞き取り>", "</聞き取り>");
-        const std::string message = VoiceFix::editsPrompt(heard, Context{before, "", "", {}}, {});
+        const std::string message =
+            VoiceFix::editsPrompt(heard, FixContext{before, "", "", {}}, {});
         const std::string expected =
             before.empty() ? line : "<前の文>" + before + "</前の文>\n" + line;
         EXPECT_EQ(message, expected);

@@ -10,8 +10,8 @@
 namespace tessel {
 namespace {
 
-const Moment t0{1000};
-const Moment t1{2000};
+const Moment earlier{1000};
+const Moment later{2000};
 const Moment t2{3000};
 
 bool unknown(std::string_view) {
@@ -47,54 +47,54 @@ TEST(WordBookLearning, VoiceFixRefusals) {
   for (const auto& item : cases) {
     WordBook book;
     book.collectVoice = item.collectVoice;
-    book.recordVoiceFix(item.reading, item.text, unknown, t0);
+    book.recordVoiceFix(item.reading, item.text, unknown, earlier);
     EXPECT_TRUE(book.candidates.empty()) << item.why;
   }
 }
 
 TEST(WordBookLearning, VoiceFixLearnsHiraganaReadingAndMovesRepeatsToTheFront) {
   WordBook book;
-  book.recordVoiceFix("ペナード", "Pennard", unknown, t0);
-  book.recordVoiceFix("かや", "蚊帳", unknown, t0);
-  book.recordVoiceFix(" ぺなーど", "Pennard", unknown, t1);
+  book.recordVoiceFix("ペナード", "Pennard", unknown, earlier);
+  book.recordVoiceFix("かや", "蚊帳", unknown, earlier);
+  book.recordVoiceFix(" ぺなーど", "Pennard", unknown, later);
   ASSERT_EQ(book.candidates.size(), 2u);
   EXPECT_EQ(book.candidates[0],
-            (WordBook::Candidate{"Pennard", "ぺなーど", WordBook::Source::voice, 2, t1}));
+            (WordBook::Candidate{"Pennard", "ぺなーど", WordBook::Source::voice, 2, later}));
   EXPECT_EQ(book.candidates[1].text, "蚊帳");
 }
 
 TEST(WordBookLearning, LearningTestRefusesDismissedKnownAndRegisteredTexts) {
   WordBook book;
-  ASSERT_TRUE(book.add("東京", "ひがしきょう", t0));
+  ASSERT_TRUE(book.add("東京", "ひがしきょう", earlier));
   book.dismissed = {"ぺなーど\tPennard"};
   std::vector<std::string> asked;
   const auto known = [&](std::string_view text) {
     asked.emplace_back(text);
     return text == "大阪";
   };
-  book.recordVoiceFix("ぺなーど", "Pennard", known, t1); // dismissed pair
-  book.recordVoiceFix("とうきょう", "東京", known, t1);  // a word with another reading
-  book.recordVoiceFix("おおさか", "大阪", known, t1);    // known elsewhere
+  book.recordVoiceFix("ぺなーど", "Pennard", known, later); // dismissed pair
+  book.recordVoiceFix("とうきょう", "東京", known, later);  // a word with another reading
+  book.recordVoiceFix("おおさか", "大阪", known, later);    // known elsewhere
   for (int pick = 0; pick < 3; ++pick) {
-    book.recordPick("ぺなーど", "Pennard", false, known, t1);
-    book.recordPick("とうきょう", "東京", false, known, t1);
+    book.recordPick("ぺなーど", "Pennard", false, known, later);
+    book.recordPick("とうきょう", "東京", false, known, later);
   }
   EXPECT_TRUE(book.candidates.empty());
   EXPECT_TRUE(book.picks.empty());
   EXPECT_EQ(asked, (std::vector<std::string>{"大阪"}));
   // Another reading of a dismissed text is a different pair.
-  book.recordVoiceFix("ぺにゃーど", "Pennard", known, t1);
+  book.recordVoiceFix("ぺにゃーど", "Pennard", known, later);
   EXPECT_EQ(book.candidates.size(), 1u);
 }
 
 TEST(WordBookLearning, TypedPairBecomesACandidateOnItsThirdPick) {
   WordBook book;
-  book.recordPick("かやの", "茅野", true, unknown, t0); // first place, no counter yet
+  book.recordPick("かやの", "茅野", true, unknown, earlier); // first place, no counter yet
   EXPECT_TRUE(book.picks.empty());
-  book.recordPick("カヤノ", "茅野", false, unknown, t0);
+  book.recordPick("カヤノ", "茅野", false, unknown, earlier);
   EXPECT_EQ(book.picks, (WordBook::Picks{{"かやの\t茅野", 1}}));
   EXPECT_TRUE(book.candidates.empty());
-  book.recordPick("かやの", "茅野", true, unknown, t1);
+  book.recordPick("かやの", "茅野", true, unknown, later);
   book.recordPick("かやの", "茅野", false, unknown, t2);
   ASSERT_EQ(book.candidates.size(), 1u);
   EXPECT_EQ(book.candidates[0],
@@ -105,17 +105,17 @@ TEST(WordBookLearning, TypedPairBecomesACandidateOnItsThirdPick) {
 
 TEST(WordBookLearning, TypedPickNeedsThreeReadingCharactersAndKeepsAVoiceSource) {
   WordBook book;
-  book.recordPick("かや", "蚊帳", false, unknown, t0);
+  book.recordPick("かや", "蚊帳", false, unknown, earlier);
   EXPECT_TRUE(book.picks.empty());
-  book.recordVoiceFix("かや", "蚊帳", unknown, t0);
+  book.recordVoiceFix("かや", "蚊帳", unknown, earlier);
   EXPECT_EQ(book.candidates.size(), 1u);
 
-  book.recordVoiceFix("かやの", "茅野", unknown, t0);
+  book.recordVoiceFix("かやの", "茅野", unknown, earlier);
   for (int pick = 0; pick < 3; ++pick) {
-    book.recordPick("かやの", "茅野", false, unknown, t1);
+    book.recordPick("かやの", "茅野", false, unknown, later);
   }
   EXPECT_EQ(book.candidates[0],
-            (WordBook::Candidate{"茅野", "かやの", WordBook::Source::voice, 3, t1}));
+            (WordBook::Candidate{"茅野", "かやの", WordBook::Source::voice, 3, later}));
 }
 
 TEST(WordBookLearning, PickCountersDropOneSmallestEntryBeyond300) {
@@ -123,11 +123,11 @@ TEST(WordBookLearning, PickCountersDropOneSmallestEntryBeyond300) {
   for (int index = 0; index < 300; ++index) {
     book.picks.emplace("よみ\t語" + std::to_string(index), 5);
   }
-  book.recordPick("あたらしい", "新しい語", false, unknown, t0);
+  book.recordPick("あたらしい", "新しい語", false, unknown, earlier);
   EXPECT_EQ(book.picks.size(), 301u); // the new counter is the smallest and stays
 
   book.picks["よみ\t語7"] = 0;
-  book.recordPick("べつの", "別の語", false, unknown, t0);
+  book.recordPick("べつの", "別の語", false, unknown, earlier);
   EXPECT_EQ(book.picks.size(), 301u);
   EXPECT_FALSE(book.picks.contains("よみ\t語7"));
   EXPECT_TRUE(book.picks.contains("べつの\t別の語"));
@@ -136,7 +136,7 @@ TEST(WordBookLearning, PickCountersDropOneSmallestEntryBeyond300) {
 TEST(WordBookLearning, The201stCandidatePushesOutTheOldestTouched) {
   WordBook book;
   for (int index = 0; index < 201; ++index) {
-    book.recordVoiceFix("よみ", "語" + std::to_string(index), unknown, t0);
+    book.recordVoiceFix("よみ", "語" + std::to_string(index), unknown, earlier);
   }
   ASSERT_EQ(book.candidates.size(), WordBook::maxCandidates);
   EXPECT_EQ(book.candidates.front().text, "語200");
@@ -145,27 +145,28 @@ TEST(WordBookLearning, The201stCandidatePushesOutTheOldestTouched) {
 
 TEST(WordBookLearning, ShownCandidatesRankRepeatedOnesFirst) {
   WordBook book;
-  book.candidates = {candidate("新1", 1, t2), candidate("字", 9, t2),  candidate("旧3", 3, t0),
-                     candidate("新3", 3, t1), candidate("古1", 1, t0), candidate("五", 5, t0),
-                     candidate("同3", 3, t1)};
+  book.candidates = {candidate("新1", 1, t2),      candidate("字", 9, t2),
+                     candidate("旧3", 3, earlier), candidate("新3", 3, later),
+                     candidate("古1", 1, earlier), candidate("五", 5, earlier),
+                     candidate("同3", 3, later)};
   EXPECT_EQ(textsOf(book.shownCandidates()),
             (std::vector<std::string>{"新3", "同3", "旧3", "新1", "古1"}));
 
   book.candidates.clear();
   for (int index = 0; index < 12; ++index) {
-    book.candidates.push_back(candidate("語" + std::to_string(index), 1, t0));
+    book.candidates.push_back(candidate("語" + std::to_string(index), 1, earlier));
   }
   EXPECT_EQ(book.shownCandidates().size(), WordBook::maxShown);
 }
 
 TEST(WordBookLearning, HintsPreferLongerReadingsOncePerText) {
   WordBook book;
-  book.words = {{"田中", "たなか", t0, {}},
-                {"たなか", "たなか", t0, {}}, // text equals reading: never a hint
-                {"田中さ", "たなかさ", t0, {}},
-                {"田中", "たなかさん", t0, {}}, // same text as the first
-                {"な", "な", t0, {}},
-                {"他", "た", t0, {}}};
+  book.words = {{"田中", "たなか", earlier, {}},
+                {"たなか", "たなか", earlier, {}}, // text equals reading: never a hint
+                {"田中さ", "たなかさ", earlier, {}},
+                {"田中", "たなかさん", earlier, {}}, // same text as the first
+                {"な", "な", earlier, {}},
+                {"他", "た", earlier, {}}};
   const auto hints = book.hints("たなかさん", 10);
   EXPECT_EQ(hints, (std::vector<NameHints::Hint>{{"たなかさん", "田中"}, {"たなかさ", "田中さ"}}));
   EXPECT_EQ(book.hints("たなかさん", 1).size(), 1u);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using WordStore::Outcome;
 
 constexpr double fixedUnixTime = 1700000000.75;
-Moment fixedClock() {
+Moment fixedMoment() {
   return Moment::fromUnixTime(fixedUnixTime);
 }
 
@@ -32,7 +32,7 @@ protected:
   static void addWord(WordBook& book) { book.add("猫", "ねこ", Moment{1}); }
 
   WordStore::UpdateResult update(const std::function<void(WordBook&)>& change) const {
-    return WordStore::update(file(), change, fixedClock);
+    return WordStore::update(file(), change, fixedMoment);
   }
 
   test::TemporaryDirectory directory{"wordstore"};
@@ -186,7 +186,7 @@ TEST_F(WordStoreTest, TwoProcessesUpdatingAtOnceLoseNoWord) {
       for (int index = 0; index < wordsPerProcess; ++index) {
         const auto text = "語" + std::to_string(child) + "-" + std::to_string(index);
         const auto result = WordStore::update(
-            file(), [&](WordBook& book) { book.add(text, "ご", Moment{1}); }, fixedClock);
+            file(), [&](WordBook& book) { book.add(text, "ご", Moment{1}); }, fixedMoment);
         if (result.outcome != Outcome::saved) {
           ::_exit(1);
         }
