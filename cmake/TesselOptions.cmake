@@ -86,12 +86,19 @@ endfunction()
 # test program may use the shared helpers of TesselCore/testing. With TESTDATA, the program finds
 # its fixture files in that folder (relative to the calling folder) through the macro
 # TESSEL_TESTDATA, the folder's absolute path as a string literal.
+#
+# A test program is compiled eight sources at a time (a unity build): each test source costs
+# little beside the headers it shares with the others (GoogleTest, the standard library, JSON),
+# and compiling those once per eight sources takes well over a third off the build. So the names
+# a test source keeps to itself (in its unnamed namespace) must differ from those of the other
+# sources of its program; shared helpers belong in TesselCore/testing or a *_test.h beside them.
 function(tessel_add_tests name)
   cmake_parse_arguments(ARG "" "TESTDATA" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT TESSEL_BUILD_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} tessel_testing tessel_options GTest::gmock
     GTest::gtest_main)
   if(ARG_TESTDATA)
