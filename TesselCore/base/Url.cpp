@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unicode/utf8.h>
 
 #include "TesselCore/base/Ascii.h"
+#include "TesselCore/base/Scalars.h"
 
 namespace tessel {
 namespace {
@@ -39,20 +39,6 @@ std::optional<int> hexValue(char c) {
     return c - 'A' + 10;
   }
   return std::nullopt;
-}
-
-bool isWellFormedUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t offset = 0;
-  while (offset < length) {
-    UChar32 scalar = 0;
-    U8_NEXT(bytes, offset, length, scalar);
-    if (scalar < 0) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Splits "host[:port]" (with "[…]" for IPv6 literals) after any "user@".

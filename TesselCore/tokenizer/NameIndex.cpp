@@ -1,6 +1,7 @@
 #include "TesselCore/tokenizer/NameIndex.h"
 
 #include "TesselCore/base/IcuText.h"
+#include "TesselCore/base/Scalars.h"
 #include "TesselCore/tokenizer/GuardedBytes.h"
 
 #include <algorithm>
@@ -122,15 +123,6 @@ struct WordWalk {
     }
   }
 };
-
-bool isWellFormedUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (detail::nextScalar(text, i) < 0) {
-      return false;
-    }
-  }
-  return true;
-}
 
 } // namespace
 
