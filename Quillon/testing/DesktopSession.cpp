@@ -28,6 +28,7 @@ DesktopSession::DesktopSession() {
 }
 
 DesktopSession::~DesktopSession() {
+  input_.reset(); // Xlib ends the process when its display goes first
   bus_.stop();
   displayServer_.stop();
   if (!runtimeDirectory_.empty()) {
@@ -78,6 +79,17 @@ void DesktopSession::setEnvironment() {
 std::unique_ptr<QProcess> DesktopSession::launch(const QString& program,
                                                  const QStringList& arguments) const {
   return launchInOwnGroup(program, arguments);
+}
+
+bool DesktopSession::userActs() {
+  if (!input_) {
+    input_ = std::make_unique<InputSource>(display_);
+  }
+  if (!input_->hasUserDevices()) {
+    return false;
+  }
+  input_->user(InputSource::Kind::motion);
+  return true;
 }
 
 } // namespace quillon::harness

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Quillon/testing/ServiceProcess.h"
+#include "Quillon/testing/X11InputSource.h"
 
 namespace quillon::harness {
 
@@ -43,6 +44,10 @@ public:
   // caller owns it, and destroying the QProcess (or the end of this process) kills it.
   std::unique_ptr<QProcess> launch(const QString& program, const QStringList& arguments = {}) const;
 
+  // The user acts at the computer: the mouse moves through the server's own pointer device, so
+  // that the desktop counts as in use. False when the server has no such device.
+  bool userActs();
+
 private:
   bool startDisplay();
   bool startBus();
@@ -55,6 +60,7 @@ private:
   std::string runtimeDirectory_;
   std::string whyNot_;
   EnvironmentChanges environment_;
+  std::unique_ptr<InputSource> input_; // opened at the first act
 };
 
 } // namespace quillon::harness

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/DesktopSession.h"
-#include "Quillon/testing/X11InputSource.h"
 #include "Quillon/testing/fixtures/RelayEndToEnd.h"
 
 namespace quillon {
 namespace {
 
 using harness::DesktopSession;
-using harness::InputSource;
 using harness::Route;
 
 class X11Desktop final : public harness::EndToEndDesktop {
@@ -24,22 +22,12 @@ public:
                                    const QStringList& arguments) const override {
     return session_.launch(program, arguments);
   }
-  bool userActs() override {
-    if (!input_) {
-      input_ = std::make_unique<InputSource>(session_.display());
-    }
-    if (!input_->hasUserDevices()) {
-      return false;
-    }
-    input_->user(InputSource::Kind::motion);
-    return true;
-  }
+  bool userActs() override { return session_.userActs(); }
   // XTest typing waits before it rebinds a keycode that a client may not have read yet.
   bool typingOutlastsAHello() const override { return true; }
 
 private:
   DesktopSession& session_ = DesktopSession::shared();
-  std::unique_ptr<InputSource> input_;
 };
 
 class EndToEndTest : public harness::RelayEndToEndTest {

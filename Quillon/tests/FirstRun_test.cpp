@@ -21,7 +21,6 @@
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/FieldsWindow.h"
 #include "Quillon/testing/TlsClients.h"
-#include "Quillon/testing/X11InputSource.h"
 #include "Quillon/testing/fixtures/RelayEndToEnd.h"
 #include "TesselCore/base/AtomicFile.h"
 
@@ -32,7 +31,6 @@ using fake::waitFor;
 using harness::Child;
 using harness::DesktopSession;
 using harness::FieldsWindow;
-using harness::InputSource;
 
 // How soon a phone's hello must be answered, however the accessibility bus behaves.
 constexpr qint64 answerWithinMs = 1000;
@@ -138,16 +136,7 @@ protected:
   std::string focusedField() { return window_->dump().value("focus", std::string()); }
 
   // The user acts at the computer, so that a focused field counts as ready.
-  bool userActs() {
-    if (!input_) {
-      input_ = std::make_unique<InputSource>(session_.display());
-    }
-    if (!input_->hasUserDevices()) {
-      return false;
-    }
-    input_->user(InputSource::Kind::motion);
-    return true;
-  }
+  bool userActs() { return session_.userActs(); }
 
   // Sends hello and waits for the answer; the milliseconds it took, or -1 when none came.
   static qint64 timedHello(fake::OpenSslClient& phone) {
@@ -167,7 +156,6 @@ protected:
   tessel::Bytes key_;
   std::unique_ptr<FieldsWindow> window_;
   std::unique_ptr<Child> app_;
-  std::unique_ptr<InputSource> input_;
   std::uint16_t port_ = 0;
 };
 
