@@ -8,6 +8,11 @@
 //   caret <field> <offset>        moves the caret, clearing any selection   -> "caret <field>"
 //   dump                          {"line":…,"lineCaret":…,"lineReturns":…,"area":…,"areaCaret":…,
 //                                  "focus":…}; lineReturns counts the Return keys the line edit saw
+//   busy <ms>                     answers "busy", then holds up its event loop for that long, as
+//                                 a busy application does: nothing on the bus is answered
+//   slow <ms>                     from now on holds up its loop for that long after each change
+//                                 of a field's text, so that an edit made through the
+//                                 accessibility bus is answered late -> "slow"
 //   quit
 // It prints "ready" once the window is shown, active, and the line edit has the focus.
 //
@@ -28,7 +33,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 // Xlib's macros (None, Status, …) after every Qt header.
@@ -83,6 +90,8 @@ public:
     layout->addWidget(&area_);
     layout->addWidget(&button_);
     connect(&line_, &QLineEdit::returnPressed, this, [this] { ++lineReturns_; });
+    connect(&line_, &QLineEdit::textChanged, this, [this] { holdUp(editDelay_); });
+    connect(&area_, &QPlainTextEdit::textChanged, this, [this] { holdUp(editDelay_); });
   }
 
   void run(const QString& command) {
@@ -90,6 +99,12 @@ public:
     const QString verb = words.value(0);
     if (verb == QLatin1String("dump")) {
       dump();
+    } else if (verb == QLatin1String("busy")) {
+      answer(QStringLiteral("busy"));
+      holdUp(std::chrono::milliseconds(words.value(1).toInt()));
+    } else if (verb == QLatin1String("slow")) {
+      editDelay_ = std::chrono::milliseconds(words.value(1).toInt());
+      answer(QStringLiteral("slow"));
     } else if (verb == QLatin1String("quit")) {
       QApplication::quit();
     } else if (QWidget* field = widget(words.value(1))) {
@@ -111,6 +126,13 @@ public:
   }
 
 private:
+  // Blocks the event loop, as an application busy with something else does.
+  static void holdUp(std::chrono::milliseconds delay) {
+    if (delay.count() > 0) {
+      std::this_thread::sleep_for(delay);
+    }
+  }
+
   // Qt asks the X server for the focus with the time of the last event it saw, which the server
   // ignores once another application has taken the focus since; a click into the window would
   // bring a fresh time. The current time stands in for it.
@@ -193,6 +215,7 @@ private:
   QPlainTextEdit area_;
   QPushButton button_;
   int lineReturns_ = 0;
+  std::chrono::milliseconds editDelay_{0};
 };
 
 } // namespace
