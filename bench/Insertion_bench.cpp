@@ -192,7 +192,11 @@ int main(int argc, char** argv) {
     AtspiTextInsertion insertion(accessibility);
     for (const auto& [what, text] : cases()) {
       print("AT-SPI", what, measure(window, text, [&](const std::string& inserted) {
-              if (!insertion.insertViaAccessibility(inserted)) {
+              std::optional<Inserter::AccessibilityOutcome> outcome;
+              insertion.insertViaAccessibility(inserted,
+                                               [&outcome](auto answer) { outcome = answer; });
+              if (!fake::waitFor([&] { return outcome.has_value(); }, arrivalTimeoutMs) ||
+                  outcome != Inserter::AccessibilityOutcome::inserted) {
                 fail("the AT-SPI insertion was refused");
               }
             }));

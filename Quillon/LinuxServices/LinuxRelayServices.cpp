@@ -48,8 +48,8 @@ std::unique_ptr<Inserter> makeInserter(std::shared_ptr<AtspiAccessibility> acces
                                        std::shared_ptr<SyntheticKeyboard> keyboard) {
   const auto text = std::make_shared<AccessibleText>(std::move(accessibility));
   return std::make_unique<DesktopInserter>(
-      [text](std::string_view inserted) {
-        return text->insertion.insertViaAccessibility(inserted);
+      [text](std::string_view inserted, Inserter::AccessibilityDone done) {
+        text->insertion.insertViaAccessibility(inserted, std::move(done));
       },
       std::move(keyboard),
       [text](std::string_view typedText) { return text->insertion.watchTyping(typedText); });

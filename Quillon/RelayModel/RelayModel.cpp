@@ -225,27 +225,64 @@ void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
     finishInsert(id, peer.shared_from_this(), true);
     return;
   }
-  if (services_.inserter->insertViaAccessibility(text)) {
-    logText(id, text, "typed through accessibility");
-    finishInsert(id, peer.shared_from_this(), true);
+  // Until the text is in, typed or given up, that phone's later messages and every text and key
+  // wait for it.
+  inserting_ = true;
+  insertingFor_ = peer.weak_from_this();
+  const QPointer<RelayModel> self(this);
+  services_.inserter->insertViaAccessibility(
+      text,
+      [self, id, text, weakPeer = peer.weak_from_this()](Inserter::AccessibilityOutcome outcome) {
+        if (!self) {
+          return;
+        }
+        switch (outcome) {
+        case Inserter::AccessibilityOutcome::inserted:
+          logText(id, text, "typed through accessibility");
+          self->finishInsert(id, weakPeer.lock(), true);
+          self->insertionOver();
+          break;
+        case Inserter::AccessibilityOutcome::unanswered:
+          // The text may still arrive: typing it too could put it in twice.
+          logText(id, text, "not typed: the application did not answer in time");
+          self->finishInsert(id, weakPeer.lock(), false);
+          self->insertionOver();
+          break;
+        case Inserter::AccessibilityOutcome::notInserted:
+          self->typeText(id, text, weakPeer);
+          break;
+        }
+      });
+}
+
+void RelayModel::typeText(std::int64_t id, const std::string& text,
+                          const std::weak_ptr<Peer>& peer) {
+  // Keys go wherever the keyboard focus is: the field must still be there, and its application
+  // answering.
+  services_.watcher->check();
+  if (!ready_) {
+    logText(id, text, "not typed: no field is ready");
+    insertionOver();
     return;
   }
-  typing_ = true;
-  typingFor_ = peer.weak_from_this();
   const QPointer<RelayModel> self(this);
-  services_.inserter->typeText(text, [self, id, length = tessel::graphemeCount(text),
-                                      weakPeer = peer.weak_from_this()](bool typed) {
-    if (!self) {
-      return;
-    }
-    qCInfo(relayLog, "text %lld (%zu characters) %s", static_cast<long long>(id), length,
-           typed ? "typed as synthetic keys"
-                 : "not typed: the synthetic keys were refused or did not arrive as sent");
-    self->typing_ = false;
-    self->typingFor_.reset();
-    self->finishInsert(id, weakPeer.lock(), typed);
-    self->drain();
-  });
+  services_.inserter->typeText(
+      text, [self, id, length = tessel::graphemeCount(text), peer](bool typed) {
+        if (!self) {
+          return;
+        }
+        qCInfo(relayLog, "text %lld (%zu characters) %s", static_cast<long long>(id), length,
+               typed ? "typed as synthetic keys"
+                     : "not typed: the synthetic keys were refused or did not arrive as sent");
+        self->finishInsert(id, peer.lock(), typed);
+        self->insertionOver();
+      });
+}
+
+void RelayModel::insertionOver() {
+  inserting_ = false;
+  insertingFor_.reset();
+  drain();
 }
 
 void RelayModel::finishInsert(std::int64_t id, const std::shared_ptr<Peer>& peer, bool inserted) {
@@ -307,21 +344,21 @@ void RelayModel::queueTurns(const std::shared_ptr<Peer>& peer) {
 }
 
 bool RelayModel::canCarryOut(const Peer& peer) const {
-  if (!typing_) {
+  if (!inserting_) {
     return true;
   }
-  if (typingFor_.lock().get() == &peer) {
+  if (insertingFor_.lock().get() == &peer) {
     return false;
   }
-  // While a text is typed, another text or key would land in the middle of it.
+  // While a text is put in, another text or key would land in the middle of it.
   return !std::holds_alternative<Message::Text>(peer.next().value) &&
          !std::holds_alternative<Message::Typed>(peer.next().value) &&
          !std::holds_alternative<Message::Key>(peer.next().value);
 }
 
 void RelayModel::drain() {
-  // A call from inside a message being carried out (a typing that finished at once) leaves the
-  // work to the loop below.
+  // A call from inside a message being carried out (an insertion that finished at once) leaves
+  // the work to the loop below.
   if (draining_) {
     return;
   }

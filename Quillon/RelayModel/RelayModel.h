@@ -5,9 +5,10 @@
 //
 // Each phone's messages wait in its queue and are carried out in order of arrival, a few at a
 // time from each phone in turn, with the event loop getting its turn between slices: a phone
-// that sends thousands of texts never holds up the others or the user interface. A text that
-// has to be typed is typed while the loop runs on; meanwhile that phone's later messages, and
-// every other phone's texts and keys, wait for it, and other phones' hellos are answered.
+// that sends thousands of texts never holds up the others or the user interface. A text is put
+// in while the loop runs on (an application may take its time to answer an edit, and typing is
+// paced); meanwhile that phone's later messages, and every other phone's texts and keys, wait
+// for it, and other phones' hellos are answered.
 
 #include <QByteArray>
 #include <QObject>
@@ -111,6 +112,10 @@ private:
   void dropPeer(Peer& peer);
 
   void insert(std::int64_t id, const std::string& text, Peer& peer);
+  // Types a text that accessibility did not put in, if a field is still ready.
+  void typeText(std::int64_t id, const std::string& text, const std::weak_ptr<Peer>& peer);
+  // The text under way is in, typed or given up: the waiting messages go on.
+  void insertionOver();
   // The end of an insertion: activity for the watcher, the stamp, and the acknowledgement when
   // the phone is still there and the text went in.
   void finishInsert(std::int64_t id, const std::shared_ptr<Peer>& peer, bool inserted);
@@ -143,9 +148,9 @@ private:
   std::set<const Peer*> inTurns_;
   bool draining_ = false;
   std::optional<Scheduler::TaskId> drainTask_;
-  // While a text is typed, that phone's queue, and every text and key, wait.
-  bool typing_ = false;
-  std::weak_ptr<Peer> typingFor_;
+  // While a text is put in, that phone's queue, and every text and key, wait.
+  bool inserting_ = false;
+  std::weak_ptr<Peer> insertingFor_;
 };
 
 // Calls `onValue` with the property's current value now and with every later value, in the

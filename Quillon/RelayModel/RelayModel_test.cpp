@@ -86,7 +86,7 @@ TEST_F(RelayModelTest, TextWhileReadyIsInsertedAcknowledgedAndStamped) {
 
 TEST_F(RelayModelTest, TextFallsBackToTypingWhenAccessibilityFails) {
   becomeReady(true);
-  inserter->accessibilityWorks = false;
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
   FakeConnection* phone = connectPhone();
   phone->receive("{\"k\":\"text\",\"id\":4,\"text\":\"x\"}\n");
   EXPECT_EQ(inserter->typed, std::vector<std::string>{"x"});
@@ -307,7 +307,7 @@ TEST_F(RelayModelTest, AStormOfTextsFromOnePhoneLeavesRoomForAnother) {
 
 TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHellosAnswered) {
   becomeReady(true);
-  inserter->accessibilityWorks = false;
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
   inserter->holdTyping = true;
   FakeConnection* typist = connectPhone();
   FakeConnection* other = connectPhone();
@@ -342,7 +342,7 @@ TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHello
 
 TEST_F(RelayModelTest, ReadinessIsCheckedWhenAMessageLeavesTheQueue) {
   becomeReady(true);
-  inserter->accessibilityWorks = false;
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
   inserter->holdTyping = true;
   FakeConnection* phone = connectPhone();
   phone->receive(textLine(1, "a") + textLine(2, "b"));
@@ -359,7 +359,7 @@ TEST_F(RelayModelTest, ReadinessIsCheckedWhenAMessageLeavesTheQueue) {
 
 TEST_F(RelayModelTest, ATextThatDidNotArriveAsTypedIsNotAcknowledged) {
   becomeReady(true);
-  inserter->accessibilityWorks = false;
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
   inserter->holdTyping = true;
   FakeConnection* phone = connectPhone();
   phone->receive(textLine(1, "garbled") + hello());
@@ -373,7 +373,7 @@ TEST_F(RelayModelTest, ATextThatDidNotArriveAsTypedIsNotAcknowledged) {
 
 TEST_F(RelayModelTest, APhoneThatLeavesWhileItsTextIsTypedIsNotAnswered) {
   becomeReady(true);
-  inserter->accessibilityWorks = false;
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
   inserter->holdTyping = true;
   FakeConnection* leaving = connectPhone();
   FakeConnection* staying = connectPhone();
@@ -394,7 +394,7 @@ TEST_F(RelayModelTest, APhoneThatLeavesWhileItsTextIsTypedIsNotAnswered) {
 
 TEST_F(RelayModelTest, APhoneWithTooMuchWaitingIsNotReadUntilItCatchesUp) {
   becomeReady(true);
-  inserter->accessibilityWorks = false;
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
   inserter->holdTyping = true;
   FakeConnection* phone = connectPhone();
   phone->receive(textLine(1, "first"));
@@ -456,7 +456,7 @@ TEST_F(RelayModelTest, LogsPhonesTextsKeysAndAccessibilityButNeverWhatATextSays)
   becomeReady(true);
   phone->receive(R"({"k":"text","id":2,"text":"秘密の二"})"
                  "\n");
-  inserter->accessibilityWorks = false;
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
   phone->receive(R"({"k":"text","id":3,"text":"👍🏽 three"})"
                  "\n");
   inserter->holdTyping = true;

@@ -8,13 +8,28 @@ namespace quillon {
 
 class Inserter {
 public:
+  // What became of a text offered to the accessibility route.
+  enum class AccessibilityOutcome {
+    // The field shows the text.
+    inserted,
+    // The field is as the text found it, and nothing of the text is on its way to it: the text
+    // may be typed instead.
+    notInserted,
+    // The application stopped answering before the outcome was known: the text may still arrive,
+    // so it must be neither typed nor counted as inserted.
+    unanswered,
+  };
+  using AccessibilityDone = std::function<void(AccessibilityOutcome)>;
   // Called once a text has been typed: false when the field could be read afterwards and does
   // not hold the text as typed.
   using TypingDone = std::function<void(bool typed)>;
 
   virtual ~Inserter() = default;
-  // Replaces the focused field's selection with the text; false when that did not happen.
-  virtual bool insertViaAccessibility(std::string_view text) = 0;
+  // Replaces the focused field's selection with the text without holding up the main loop for
+  // longer than one query of the application: `done` is called on the main loop with the outcome
+  // (possibly before this returns), and never after the inserter is destroyed. One text at a
+  // time: the next one is offered once `done` has been called.
+  virtual void insertViaAccessibility(std::string_view text, AccessibilityDone done) = 0;
   // Types the text as synthesised key events without holding up the main loop: `done` is
   // called on the main loop once the keys are sent (possibly before this returns), and never
   // after the inserter is destroyed. Texts are typed one after another, in the order given.

@@ -128,11 +128,24 @@ void FakeWatcher::check() {
   }
 }
 
-bool FakeInserter::insertViaAccessibility(std::string_view text) {
-  if (accessibilityWorks && record) {
-    insertedViaAccessibility.emplace_back(text);
+void FakeInserter::insertViaAccessibility(std::string_view text, AccessibilityDone done) {
+  accessibilityUnderWay.emplace_back(text, std::move(done));
+  if (!holdAccessibility) {
+    finishAccessibility();
   }
-  return accessibilityWorks;
+}
+
+bool FakeInserter::finishAccessibility() {
+  if (accessibilityUnderWay.empty()) {
+    return false;
+  }
+  auto [text, done] = std::move(accessibilityUnderWay.front());
+  accessibilityUnderWay.erase(accessibilityUnderWay.begin());
+  if (accessibilityOutcome == AccessibilityOutcome::inserted && record) {
+    insertedViaAccessibility.push_back(text);
+  }
+  done(accessibilityOutcome);
+  return true;
 }
 
 void FakeInserter::typeText(std::string_view text, TypingDone done) {

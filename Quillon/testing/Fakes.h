@@ -169,21 +169,28 @@ public:
 
 class FakeInserter final : public Inserter {
 public:
-  bool insertViaAccessibility(std::string_view text) override;
+  // Answers with `accessibilityOutcome` at once, or when the test says so while
+  // `holdAccessibility`; records the text when it counts as inserted.
+  void insertViaAccessibility(std::string_view text, AccessibilityDone done) override;
   // Records the text; typing is done at once, or when the test says so while `holdTyping`.
   void typeText(std::string_view text, TypingDone done) override;
   bool pressKey(std::string_view name) override;
 
   // Ends the oldest typing still under way, with the given outcome; false when none is.
   bool finishTyping(bool typed = true);
+  // Answers the accessibility insertion under way with `accessibilityOutcome`; false when none
+  // is.
+  bool finishAccessibility();
 
-  bool accessibilityWorks = true;
+  AccessibilityOutcome accessibilityOutcome = AccessibilityOutcome::inserted;
+  bool holdAccessibility = false;
   bool holdTyping = false;
   bool record = true; // false for a no-op inserter in benchmarks
   std::vector<std::string> insertedViaAccessibility;
   std::vector<std::string> typed;
   std::vector<std::string> pressed;
   std::vector<TypingDone> typingUnderWay;
+  std::vector<std::pair<std::string, AccessibilityDone>> accessibilityUnderWay;
 };
 
 // A desktop whose focus and front application the test sets.

@@ -162,11 +162,16 @@ TEST_P(WaylandInsertionTest, JapaneseEmojiAndLineBreaksArriveExactly) {
   ASSERT_TRUE(keyboard->isConnected());
   AtspiTextInsertion insertion(*accessibility_);
   DesktopInserter inserter(
-      [&insertion](std::string_view text) { return insertion.insertViaAccessibility(text); },
+      [&insertion](std::string_view text, Inserter::AccessibilityDone done) {
+        insertion.insertViaAccessibility(text, std::move(done));
+      },
       keyboard, [&insertion](std::string_view text) { return insertion.watchTyping(text); });
 
   const std::string text = "日本語の入力 😀𠮷\nnext line";
-  const bool viaAccessibility = inserter.insertViaAccessibility(text);
+  std::optional<Inserter::AccessibilityOutcome> outcome;
+  inserter.insertViaAccessibility(text, [&outcome](auto answer) { outcome = answer; });
+  ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }, windowTimeoutMs));
+  const bool viaAccessibility = outcome == Inserter::AccessibilityOutcome::inserted;
   EXPECT_EQ(viaAccessibility, !typed);
   if (!viaAccessibility) {
     std::optional<bool> done;

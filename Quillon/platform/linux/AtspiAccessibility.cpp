@@ -3,11 +3,11 @@
 #include <array>
 #include <deque>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <unistd.h>
 #include <utility>
 
+#include "Quillon/platform/linux/AtspiGate.h"
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
 
@@ -26,15 +26,6 @@ constexpr std::array<std::string_view, 3> trackedEvents = {focusEvent, activateE
 
 bool contains(const Ref<AtspiStateSet>& states, AtspiStateType state) {
   return states && atspi_state_set_contains(states.get(), state);
-}
-
-// Whether the element is alive and in the state, read afresh.
-bool isLiveWith(const Element& element, AtspiStateType state) {
-  if (!element) {
-    return false;
-  }
-  const auto states = atspi::freshStates(element.get());
-  return contains(states, state) && !contains(states, ATSPI_STATE_DEFUNCT);
 }
 
 std::optional<Accessibility::ProcessId> processOf(const Element& element) {
@@ -76,22 +67,37 @@ bool isSearchBox(const Element& element) {
   return search;
 }
 
-FocusedElement describe(const Element& element) {
-  Error error;
-  AtspiRole role = atspi_accessible_get_role(element.get(), error.out());
-  if (error) {
-    role = ATSPI_ROLE_INVALID;
+// The element as the readiness rule sees it, each of its queries through the gate; absent when
+// its application stopped answering on the way.
+std::optional<FocusedElement> describe(atspi::Gate& gate, const Element& element) {
+  const auto role = gate.ask(element, [&] {
+    Error error;
+    const AtspiRole answer = atspi_accessible_get_role(element.get(), error.out());
+    return error ? ATSPI_ROLE_INVALID : answer;
+  });
+  const auto states = gate.ask(element, [&] {
+    return Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
+  });
+  if (!role || !states) {
+    return std::nullopt;
   }
-  const auto states = Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
   atspi::RoleHints hints;
-  hints.multiLine = contains(states, ATSPI_STATE_MULTI_LINE);
-  if (!hints.multiLine && (role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_TEXT)) {
-    hints.searchField = isSearchBox(element);
+  hints.multiLine = contains(*states, ATSPI_STATE_MULTI_LINE);
+  if (!hints.multiLine && (*role == ATSPI_ROLE_ENTRY || *role == ATSPI_ROLE_TEXT)) {
+    const auto searchBox = gate.ask(element, [&] { return isSearchBox(element); });
+    if (!searchBox) {
+      return std::nullopt;
+    }
+    hints.searchField = *searchBox;
   }
-  const auto editable =
-      Ref<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(element.get()));
-  return {atspi::relayRoleName(role, hints),
-          static_cast<bool>(editable) || contains(states, ATSPI_STATE_EDITABLE)};
+  const auto editable = gate.ask(element, [&] {
+    return Ref<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(element.get()));
+  });
+  if (!editable) {
+    return std::nullopt;
+  }
+  return FocusedElement{atspi::relayRoleName(*role, hints),
+                        static_cast<bool>(*editable) || contains(*states, ATSPI_STATE_EDITABLE)};
 }
 
 } // namespace
@@ -112,10 +118,17 @@ struct AtspiAccessibility::State {
   // This app is on the bus too, but answers on the loop that would be waiting for the answer:
   // it is never asked.
   const ProcessId ownProcess = static_cast<ProcessId>(getpid());
-  // Applications that let a call run into the bound. Each costs the bound once; then they are
-  // asked nothing until an event from them shows that they run again, and their fields are not
-  // ready meanwhile.
-  std::set<ProcessId> unresponsive;
+  atspi::Gate gate;
+
+  State() {
+    // An application that answers again may hold the focus: the observer looks again.
+    gate.onAnsweringAgain = [this] {
+      if (onFocusChange) {
+        const auto notify = onFocusChange;
+        notify();
+      }
+    };
+  }
 
   static void receive(AtspiEvent* event, void* self) {
     static_cast<State*>(self)->handle(*event);
@@ -155,20 +168,10 @@ struct AtspiAccessibility::State {
     listener = {};
   }
 
-  // Whether the process's application may be asked: another one than this app, that has not
-  // let a call run into the bound since its last event.
-  bool askable(std::optional<ProcessId> process) const {
-    return process && *process != ownProcess && !unresponsive.contains(*process);
-  }
-
-  // Runs one call to the process's application; a call that runs into the bound marks it.
-  template <class Call> auto ask(ProcessId process, Call call) {
-    const auto start = std::chrono::steady_clock::now();
-    auto result = call();
-    if (std::chrono::steady_clock::now() - start >= atspi::callTimeout) {
-      unresponsive.insert(process);
-    }
-    return result;
+  // Whether the element may be asked: it belongs to another process than this app's, and its
+  // application has not been set aside.
+  bool askable(const Element& element, std::optional<ProcessId> process) const {
+    return process && *process != ownProcess && gate.askable(element);
   }
 
   void handle(const AtspiEvent& event) {
@@ -177,11 +180,9 @@ struct AtspiAccessibility::State {
     if (!source) {
       return;
     }
+    gate.heardFrom(source);
     // The bus daemon tells the process, not the application.
     const auto process = processOf(source);
-    if (process) {
-      unresponsive.erase(*process);
-    }
     if (type == focusEvent) {
       if (event.detail1 != 0) {
         focus = source;
@@ -212,11 +213,24 @@ struct AtspiAccessibility::State {
     }
   }
 
+  // Whether the element is alive and in the state, read afresh; false when its application did
+  // not answer.
+  bool isLiveWith(const Element& element, AtspiStateType state) {
+    return gate
+        .ask(element,
+             [&] {
+               const auto states =
+                   Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
+               return contains(states, state) && !contains(states, ATSPI_STATE_DEFUNCT);
+             })
+        .value_or(false);
+  }
+
   // The window that is active now: the tracked one when it still is, else the active top-level
   // window of any application on the desktop that can be asked.
   Element findActiveWindow() {
-    if (activeWindow && askable(activeWindowProcess) &&
-        ask(*activeWindowProcess, [&] { return isLiveWith(activeWindow, ATSPI_STATE_ACTIVE); })) {
+    if (activeWindow && askable(activeWindow, activeWindowProcess) &&
+        isLiveWith(activeWindow, ATSPI_STATE_ACTIVE)) {
       return activeWindow;
     }
     activeWindow = {};
@@ -225,19 +239,21 @@ struct AtspiAccessibility::State {
     if (!desktop) {
       return {};
     }
-    // The list of applications changes without events that this adapter listens to.
-    atspi_accessible_clear_cache(desktop.get());
+    // The registry answers for the desktop, and libatspi asks it afresh each time (it caches
+    // nothing unless told to).
     const int applications = childCount(desktop);
     for (int app = 0; app < applications; ++app) {
       const Element application = childAt(desktop, app);
       const auto process = processOf(application);
-      if (!askable(process)) {
+      if (!askable(application, process)) {
         continue;
       }
-      const int windows = ask(*process, [&] { return childCount(application); });
-      for (int index = 0; index < windows && askable(process); ++index) {
-        Element window = ask(*process, [&] { return childAt(application, index); });
-        if (ask(*process, [&] { return isLiveWith(window, ATSPI_STATE_ACTIVE); })) {
+      const int windows =
+          gate.ask(application, [&] { return childCount(application); }).value_or(0);
+      for (int index = 0; index < windows; ++index) {
+        const Element window =
+            gate.ask(application, [&] { return childAt(application, index); }).value_or(Element());
+        if (window && isLiveWith(window, ATSPI_STATE_ACTIVE)) {
           activeWindow = window;
           activeWindowProcess = process;
           return activeWindow;
@@ -247,34 +263,35 @@ struct AtspiAccessibility::State {
     return {};
   }
 
-  // The focused element under the window of the process, breadth first within the walk's
-  // bounds. Containers that manage their descendants (tables, long lists) are not entered: they
-  // can hold thousands of children.
-  Element findFocusedIn(const Element& window, ProcessId process) {
+  // The focused element under the window, breadth first within the walk's bounds. Containers
+  // that manage their descendants (tables, long lists) are not entered: they can hold thousands
+  // of children.
+  Element findFocusedIn(const Element& window) {
     std::deque<std::pair<Element, int>> pending{{window, 0}};
     int visited = 0;
-    while (!pending.empty() && visited < walkElementLimit && askable(process)) {
+    while (!pending.empty() && visited < walkElementLimit && gate.askable(window)) {
       // Named, not bound: clang cannot capture structured bindings in the calls' lambdas.
       const auto next = std::move(pending.front());
       pending.pop_front();
       const Element& element = next.first;
       const int depth = next.second;
       ++visited;
-      const auto states = ask(process, [&] {
+      const auto states = gate.ask(element, [&] {
         return Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
       });
-      if (contains(states, ATSPI_STATE_DEFUNCT)) {
+      if (!states || contains(*states, ATSPI_STATE_DEFUNCT)) {
         continue;
       }
-      if (contains(states, ATSPI_STATE_FOCUSED)) {
+      if (contains(*states, ATSPI_STATE_FOCUSED)) {
         return element;
       }
-      if (depth >= walkDepthLimit || contains(states, ATSPI_STATE_MANAGES_DESCENDANTS)) {
+      if (depth >= walkDepthLimit || contains(*states, ATSPI_STATE_MANAGES_DESCENDANTS)) {
         continue;
       }
-      const int children = ask(process, [&] { return childCount(element); });
-      for (int index = 0; index < children && askable(process); ++index) {
-        if (Element child = ask(process, [&] { return childAt(element, index); })) {
+      const int children = gate.ask(element, [&] { return childCount(element); }).value_or(0);
+      for (int index = 0; index < children; ++index) {
+        if (Element child =
+                gate.ask(element, [&] { return childAt(element, index); }).value_or(Element())) {
           pending.emplace_back(std::move(child), depth + 1);
         }
       }
@@ -286,14 +303,13 @@ struct AtspiAccessibility::State {
     if (!connect()) {
       return {};
     }
-    if (focus && askable(focusProcess) &&
-        ask(*focusProcess, [&] { return isLiveWith(focus, ATSPI_STATE_FOCUSED); })) {
+    if (focus && askable(focus, focusProcess) && isLiveWith(focus, ATSPI_STATE_FOCUSED)) {
       return focus;
     }
     focus = {};
     focusProcess.reset();
     if (const Element window = findActiveWindow()) {
-      focus = findFocusedIn(window, *activeWindowProcess);
+      focus = findFocusedIn(window);
       if (focus) {
         focusProcess = activeWindowProcess;
       }
@@ -319,7 +335,7 @@ std::optional<FocusedElement> AtspiAccessibility::focusedElement() {
   if (!element) {
     return std::nullopt;
   }
-  return state_->ask(*state_->focusProcess, [&] { return describe(element); });
+  return describe(state_->gate, element);
 }
 
 std::optional<Accessibility::ProcessId> AtspiAccessibility::frontmostProcess() {
@@ -350,6 +366,10 @@ void AtspiAccessibility::stopObservingFocus() {
 
 atspi::Ref<::_AtspiAccessible> AtspiAccessibility::focusedAtspiElement() {
   return state_->validatedFocus();
+}
+
+atspi::Gate& AtspiAccessibility::gate() {
+  return state_->gate;
 }
 
 } // namespace quillon

@@ -6,11 +6,11 @@
 // window's tree. Everything runs on the main loop: libatspi's D-Bus sources sit on GLib's
 // default context, which Qt's event dispatcher serves. Every failing query counts as absence.
 //
-// A call to an application blocks the main loop, phones and all, until the application answers,
-// so no call waits longer than atspi::callTimeout, this app itself (which could only answer from
-// the loop that waits) is never asked, and an application that lets a call run into the bound is
-// asked nothing more until an event from it shows that it runs again: its fields are not ready
-// meanwhile.
+// A query blocks the main loop, phones and all, until the application answers, so every query
+// goes through one atspi::Gate: no call waits longer than atspi::callTimeout, and an application
+// that lets a query run into the bound is asked nothing more until it answers again (its fields
+// are not ready meanwhile; the focus observer is told when it answers). This app itself, which
+// could only answer from the loop that waits, is never asked.
 
 #include <chrono>
 #include <memory>
@@ -24,6 +24,7 @@ namespace quillon {
 
 namespace atspi {
 template <typename T> class Ref;
+class Gate;
 } // namespace atspi
 
 class AtspiAccessibility final : public Accessibility {
@@ -55,6 +56,8 @@ public:
   // The element that has the focus now, checked afresh; empty when there is none. For the text
   // insertion, which works on the element itself.
   atspi::Ref<::_AtspiAccessible> focusedAtspiElement();
+  // The gate through which every query of an application goes, the text insertion's included.
+  atspi::Gate& gate();
 
 private:
   struct State;

@@ -190,7 +190,9 @@ TEST(AtspiAccessibilityWithoutBus, EveryQueryIsAbsentAndNothingAborts) {
   accessibility.watchApplicationSwitches([](std::optional<Accessibility::ProcessId>) {});
   accessibility.stopObservingFocus();
   AtspiTextInsertion insertion(accessibility);
-  EXPECT_FALSE(insertion.insertViaAccessibility("text"));
+  std::optional<Inserter::AccessibilityOutcome> outcome;
+  insertion.insertViaAccessibility("text", [&](auto answer) { outcome = answer; });
+  EXPECT_EQ(outcome, Inserter::AccessibilityOutcome::notInserted);
   EXPECT_EQ(insertion.characterCount(), std::nullopt);
 }
 

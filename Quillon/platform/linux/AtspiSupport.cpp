@@ -118,9 +118,4 @@ bool ensureLibatspi() {
   return false;
 }
 
-Ref<AtspiStateSet> freshStates(AtspiAccessible* element) {
-  atspi_accessible_clear_cache(element);
-  return Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element));
-}
-
 } // namespace quillon::atspi

@@ -9,9 +9,11 @@
 
 namespace quillon::atspi {
 
-// The longest any call to an application on the accessibility bus may block. libatspi's own
+// The longest one call to an application on the accessibility bus may block. libatspi's own
 // bound is 0.8 s, and up to 15 s for an application it has only just met; an application that
-// has not answered by this bound counts as one that cannot be asked.
+// has not answered by this bound counts as one that cannot be asked (Gate). libatspi caches
+// nothing unless told to, so every query asks the application; one query may make two calls
+// (see Gate::ask).
 inline constexpr std::chrono::milliseconds callTimeout{300};
 
 // An owned GObject reference (AtspiAccessible, AtspiText, AtspiStateSet, …); copies add a
@@ -91,9 +93,5 @@ bool accessibilityBusAnswers(int timeoutMs);
 // aborts the process on any query made without a bus, so nothing may call it unless this returned
 // true.
 bool ensureLibatspi();
-
-// The states of an element read afresh from its application (libatspi's cached copy is dropped
-// first); an element whose application is gone reports ATSPI_STATE_DEFUNCT.
-Ref<AtspiStateSet> freshStates(AtspiAccessible* element);
 
 } // namespace quillon::atspi

@@ -1,11 +1,15 @@
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
+#include "Quillon/platform/linux/AtspiGate.h"
+#include "Quillon/platform/linux/AtspiPendingCall.h"
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
+#include "TesselCore/base/Scalars.h"
 
 namespace quillon {
 namespace {
@@ -27,27 +31,38 @@ std::optional<std::string> valueOf(AtspiText* text) {
   return atspi::takeString(value);
 }
 
-FieldSnapshot snapshot(AtspiText* text) {
+// What the field shows, each query through the gate; absent when its application did not
+// answer.
+std::optional<FieldSnapshot> snapshot(atspi::Gate& gate, const Element& element, AtspiText* text) {
   FieldSnapshot field;
-  field.value = valueOf(text);
-  Error error;
-  const int count = atspi_text_get_character_count(text, error.out());
-  if (!error && count >= 0) {
-    field.characterCount = count;
-  }
-  const int caret = atspi_text_get_caret_offset(text, error.out());
-  if (!error && caret >= 0) {
-    field.caret = caret;
-  }
-  const int selections = atspi_text_get_n_selections(text, error.out());
-  if (!error && selections > 0) {
+  const auto value = gate.ask(element, [&] { return valueOf(text); });
+  const auto count = gate.ask(element, [&] {
+    Error error;
+    const int answer = atspi_text_get_character_count(text, error.out());
+    return error || answer < 0 ? std::nullopt : std::optional<int>(answer);
+  });
+  const auto caret = gate.ask(element, [&] {
+    Error error;
+    const int answer = atspi_text_get_caret_offset(text, error.out());
+    return error || answer < 0 ? std::nullopt : std::optional<int>(answer);
+  });
+  const auto selection = gate.ask(element, [&]() -> std::optional<std::pair<int, int>> {
+    Error error;
+    if (atspi_text_get_n_selections(text, error.out()) <= 0 || error) {
+      return std::nullopt;
+    }
     AtspiRange* range = atspi_text_get_selection(text, 0, error.out());
+    std::optional<std::pair<int, int>> selected;
     if (!error && range != nullptr && range->start_offset != range->end_offset) {
-      field.selection = std::minmax(range->start_offset, range->end_offset);
+      selected = std::minmax(range->start_offset, range->end_offset);
     }
     g_free(range);
+    return selected;
+  });
+  if (!value || !count || !caret || !selection) {
+    return std::nullopt;
   }
-  return field;
+  return FieldSnapshot{*value, *count, *caret, *selection};
 }
 
 // The value the field should hold after [start, end) (in `unit`) became `inserted`.
@@ -94,93 +109,230 @@ bool insertionTookEffect(const FieldSnapshot& before, const FieldSnapshot& after
          after.selection != before.selection;
 }
 
+// One insertion: the field as it was, the edits to make, and the call whose answer is awaited.
+// Each edit is sent once the one before it is answered.
+struct AtspiTextInsertion::Edit {
+  atspi::Gate& gate;
+  Element element;
+  Ref<AtspiText> text;
+  FieldSnapshot before;
+  std::optional<std::string> expected;
+  int start = 0;
+  int end = 0;
+  std::string utf8;
+  int insertLength = 0;
+  int caretAfter = 0;
+  std::chrono::steady_clock::time_point deadline;
+  Inserter::AccessibilityDone done;
+  std::unique_ptr<atspi::PendingCall> call;
+
+  void deleteSelection() {
+    auto call = atspi::methodCall(element.get(), atspi::editableTextInterface, "DeleteText");
+    if (call) {
+      const dbus_int32_t from = start;
+      const dbus_int32_t to = end;
+      dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &from, DBUS_TYPE_INT32, &to,
+                               DBUS_TYPE_INVALID);
+    }
+    sendEdit(std::move(call), &Edit::insert);
+  }
+
+  // A refused insertion leaves the selection it replaced deleted and the caret where it was,
+  // which is where typing puts the text.
+  void insert() {
+    auto call = atspi::methodCall(element.get(), atspi::editableTextInterface, "InsertText");
+    if (call) {
+      const dbus_int32_t position = start;
+      const char* inserted = utf8.c_str();
+      const dbus_int32_t length = insertLength;
+      dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &position, DBUS_TYPE_STRING, &inserted,
+                               DBUS_TYPE_INT32, &length, DBUS_TYPE_INVALID);
+    }
+    sendEdit(std::move(call), &Edit::placeCaret);
+  }
+
+  // Qt's line edits leave the caret at the end of the whole text; it goes after the insertion,
+  // as typing would leave it. Only that the call was answered matters.
+  void placeCaret() {
+    auto call = atspi::methodCall(element.get(), atspi::textInterface, "SetCaretOffset");
+    if (call) {
+      const dbus_int32_t offset = caretAfter;
+      dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &offset, DBUS_TYPE_INVALID);
+    }
+    send(std::move(call), [this](DBusMessage*) { judge(); });
+  }
+
+  // The edits are answered: the insertion counts when the field changed as it should.
+  void judge() {
+    const auto after = snapshot(gate, element, text.get());
+    if (!after) {
+      done(Outcome::unanswered);
+      return;
+    }
+    done(insertionTookEffect(before, *after, expected) ? Outcome::inserted : Outcome::notInserted);
+  }
+
+  // Sends an edit: one the toolkit carried out goes on to `next`, a refused one ends the
+  // insertion with the field unchanged by it.
+  void sendEdit(atspi::Message edit, void (Edit::*next)()) {
+    send(std::move(edit), [this, next](DBusMessage* reply) {
+      if (atspi::booleanIn(reply).value_or(false)) {
+        (this->*next)();
+      } else {
+        done(Outcome::notInserted);
+      }
+    });
+  }
+
+  // Sends the call to the field and hands its answer to `next`. A call not answered by the
+  // deadline leaves the outcome unknown, and the application is set aside until it answers.
+  void send(atspi::Message message, std::function<void(DBusMessage*)> next) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    call = std::make_unique<atspi::PendingCall>(element.get(), std::move(message),
+                                                std::max(left, std::chrono::milliseconds(1)),
+                                                [this, next = std::move(next)](DBusMessage* reply) {
+                                                  if (reply == nullptr) {
+                                                    gate.setAside(element);
+                                                    done(Outcome::unanswered);
+                                                    return;
+                                                  }
+                                                  next(reply);
+                                                });
+  }
+};
+
 AtspiTextInsertion::AtspiTextInsertion(AtspiAccessibility& accessibility)
     : accessibility_(accessibility) {}
 
-bool AtspiTextInsertion::insertViaAccessibility(std::string_view requested) {
+AtspiTextInsertion::~AtspiTextInsertion() = default;
+
+void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
+                                                Inserter::AccessibilityDone done) {
+  if (edit_) {
+    done(Outcome::unanswered);
+    return;
+  }
   // libatspi hands the text over as a C string, which a NUL would end early: NULs are dropped,
-  // as typing drops them, so that the length given matches the bytes handed over.
+  // as typing drops them, so that the length given matches the bytes handed over. D-Bus takes
+  // only well-formed UTF-8.
   std::string utf8(requested);
   std::erase(utf8, '\0');
+  atspi::Gate& gate = accessibility_.gate();
   const Element element = accessibility_.focusedAtspiElement();
-  if (!element) {
-    return false;
+  if (!element || !tessel::isWellFormedUtf8(utf8)) {
+    done(Outcome::notInserted);
+    return;
   }
-  const auto editable =
-      Ref<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(element.get()));
-  const auto text = Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
-  const auto states = Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
-  // Some toolkits (Qt among them) carry out edits on read-only fields: only fields that say
-  // they are editable take text.
-  if (!editable || !text || !states ||
-      !atspi_state_set_contains(states.get(), ATSPI_STATE_EDITABLE)) {
-    return false;
+  // Some toolkits (Qt among them) carry out edits on read-only fields: only fields that say they
+  // are editable take text.
+  const auto fieldInterfaces = gate.ask(element, [&] {
+    return std::pair(
+        Ref<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(element.get())),
+        Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get())));
+  });
+  const auto editableState = gate.ask(element, [&] {
+    const auto states = Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
+    return states && atspi_state_set_contains(states.get(), ATSPI_STATE_EDITABLE);
+  });
+  const auto toolkit = gate.ask(element, [&] { return toolkitOf(element); });
+  if (!fieldInterfaces || !editableState || !toolkit) {
+    done(Outcome::unanswered);
+    return;
   }
-  const atspi::ToolkitUnits units = atspi::toolkitUnits(toolkitOf(element));
-  const FieldSnapshot before = snapshot(text.get());
+  const auto& [editable, text] = *fieldInterfaces;
+  if (!editable || !text || !*editableState) {
+    done(Outcome::notInserted);
+    return;
+  }
+  const auto before = snapshot(gate, element, text.get());
+  if (!before) {
+    done(Outcome::unanswered);
+    return;
+  }
   int start = 0;
   int end = 0;
-  if (before.selection) {
-    std::tie(start, end) = *before.selection;
-  } else if (before.caret) {
-    start = end = *before.caret;
+  if (before->selection) {
+    std::tie(start, end) = *before->selection;
+  } else if (before->caret) {
+    start = end = *before->caret;
   } else {
-    return false;
+    done(Outcome::notInserted);
+    return;
   }
 
-  Error error;
+  const atspi::ToolkitUnits units = atspi::toolkitUnits(*toolkit);
+  edit_ = std::make_unique<Edit>(Edit{
+      .gate = gate,
+      .element = element,
+      .text = text,
+      .before = *before,
+      .expected = expectedValue(before->value, units.offsets, start, end, utf8),
+      .start = start,
+      .end = end,
+      .utf8 = utf8,
+      .insertLength = static_cast<int>(atspi::lengthIn(units.insertLength, utf8)),
+      .caretAfter = start + static_cast<int>(atspi::lengthIn(units.offsets, utf8)),
+      .deadline = std::chrono::steady_clock::now() + editTimeout,
+      .done = {},
+      .call = {},
+  });
+  edit_->done = [this, done = std::move(done)](Outcome outcome) mutable {
+    // The insertion is over before the caller hears of it, so that the caller may offer the next
+    // text from `done`. Resetting destroys this very call-back: nothing of it is used after.
+    auto callback = std::move(done);
+    edit_.reset();
+    callback(outcome);
+  };
   if (end > start) {
-    atspi_editable_text_delete_text(editable.get(), start, end, error.out());
-    if (error) {
-      return false;
-    }
+    edit_->deleteSelection();
+  } else {
+    edit_->insert();
   }
-  const auto insertLength = static_cast<gint>(atspi::lengthIn(units.insertLength, utf8));
-  if (!atspi_editable_text_insert_text(editable.get(), start, utf8.c_str(), insertLength,
-                                       error.out()) ||
-      error) {
-    return false;
-  }
-  // Qt's line edits leave the caret at the end of the whole text; put it after the insertion as
-  // typing would.
-  const auto caretAfter = start + static_cast<int>(atspi::lengthIn(units.offsets, utf8));
-  atspi_text_set_caret_offset(text.get(), caretAfter, error.out());
-
-  const FieldSnapshot after = snapshot(text.get());
-  return insertionTookEffect(before, after,
-                             expectedValue(before.value, units.offsets, start, end, utf8));
 }
 
 std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typedText) {
+  atspi::Gate& gate = accessibility_.gate();
   const Element element = accessibility_.focusedAtspiElement();
   if (!element) {
     return std::nullopt;
   }
-  Error error;
   // A password field shows something other than what was typed.
-  if (atspi_accessible_get_role(element.get(), error.out()) == ATSPI_ROLE_PASSWORD_TEXT || error) {
+  const auto text = gate.ask(element, [&] {
+    Error error;
+    const bool password =
+        atspi_accessible_get_role(element.get(), error.out()) == ATSPI_ROLE_PASSWORD_TEXT ||
+        static_cast<bool>(error);
+    return password ? Ref<AtspiText>()
+                    : Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
+  });
+  if (!text || !*text) {
     return std::nullopt;
   }
-  const auto text = Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
-  if (!text) {
+  const auto before = snapshot(gate, element, text->get());
+  const auto toolkit = gate.ask(element, [&] { return toolkitOf(element); });
+  if (!before || !toolkit) {
     return std::nullopt;
   }
-  const FieldSnapshot before = snapshot(text.get());
   std::pair<int, int> replaced;
-  if (before.selection) {
-    replaced = *before.selection;
-  } else if (before.caret) {
-    replaced = {*before.caret, *before.caret};
+  if (before->selection) {
+    replaced = *before->selection;
+  } else if (before->caret) {
+    replaced = {*before->caret, *before->caret};
   } else {
     return std::nullopt;
   }
-  const atspi::ToolkitUnits units = atspi::toolkitUnits(toolkitOf(element));
+  const atspi::ToolkitUnits units = atspi::toolkitUnits(*toolkit);
   auto expected =
-      expectedValue(before.value, units.offsets, replaced.first, replaced.second, typedText);
+      expectedValue(before->value, units.offsets, replaced.first, replaced.second, typedText);
   if (!expected) {
     return std::nullopt;
   }
-  return FieldWatch{[text] { return valueOf(text.get()); }, std::move(*expected)};
+  return FieldWatch{
+      [&gate, element, text = *text] {
+        return gate.ask(element, [&] { return valueOf(text.get()); }).value_or(std::nullopt);
+      },
+      std::move(*expected)};
 }
 
 std::optional<int> AtspiTextInsertion::characterCount() {
@@ -188,16 +340,19 @@ std::optional<int> AtspiTextInsertion::characterCount() {
   if (!element) {
     return std::nullopt;
   }
-  const auto text = Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
-  if (!text) {
-    return std::nullopt;
-  }
-  Error error;
-  const int count = atspi_text_get_character_count(text.get(), error.out());
-  if (error || count < 0) {
-    return std::nullopt;
-  }
-  return count;
+  return accessibility_.gate()
+      .ask(element,
+           [&]() -> std::optional<int> {
+             const auto text =
+                 Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
+             if (!text) {
+               return std::nullopt;
+             }
+             Error error;
+             const int count = atspi_text_get_character_count(text.get(), error.out());
+             return error || count < 0 ? std::nullopt : std::optional<int>(count);
+           })
+      .value_or(std::nullopt);
 }
 
 } // namespace quillon

@@ -4,12 +4,21 @@
 // the caret is put after it. The insertion counts only when the field visibly changed, so that
 // the caller can type the text instead; replacing a selection by text of the same length
 // counts too, because the field's value, not only its length, is compared.
+//
+// The field is read with blocking queries through the accessibility adapter's gate; the edits
+// are calls that nothing waits for, each sent once the one before it is answered. An application
+// that is slow to carry out an edit still carries it out: an edit whose answer does not come
+// within editTimeout has an outcome nobody knows, and the text must not follow it by another
+// route (the application is set aside until it answers again).
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "Quillon/platform/Inserter.h"
 #include "Quillon/platform/linux/FieldWatch.h"
 
 namespace quillon {
@@ -33,23 +42,39 @@ bool insertionTookEffect(const FieldSnapshot& before, const FieldSnapshot& after
 
 class AtspiTextInsertion {
 public:
+  using Outcome = Inserter::AccessibilityOutcome;
+
+  // How long the edits of one insertion may take to be answered, all together.
+  static constexpr std::chrono::milliseconds editTimeout{3000};
+
   // Uses the focus that `accessibility` tracks; it must outlive this object.
   explicit AtspiTextInsertion(AtspiAccessibility& accessibility);
+  ~AtspiTextInsertion();
+  AtspiTextInsertion(const AtspiTextInsertion&) = delete;
+  AtspiTextInsertion& operator=(const AtspiTextInsertion&) = delete;
 
-  // Replaces the focused field's selection with the UTF-8 text, NULs left out; false when
-  // there is no editable focused field, the toolkit refused, or nothing changed.
-  bool insertViaAccessibility(std::string_view utf8);
+  // Replaces the focused field's selection with the UTF-8 text, NULs left out, and calls `done`
+  // on the main loop (possibly before this returns; never after this object is destroyed):
+  // notInserted when there is no editable focused field, the toolkit refused, or nothing
+  // changed; unanswered when the application did not answer in time. One insertion at a time:
+  // another one while it is under way is answered unanswered at once.
+  void insertViaAccessibility(std::string_view utf8, Inserter::AccessibilityDone done);
 
   // The focused field's character count in its toolkit's units; absent without a text field.
   std::optional<int> characterCount();
 
   // What the focused field should hold once `typedText` has been typed into it: its value with
   // the text in place of the selection, or at the caret. Absent when its text and caret cannot
-  // be read, and for a password field, which shows something else.
+  // be read, and for a password field, which shows something else. The watch reads through the
+  // gate and must not outlive this object.
   std::optional<FieldWatch> watchTyping(std::string_view typedText);
 
 private:
+  struct Edit;
+
   AtspiAccessibility& accessibility_;
+  // The insertion under way, if any.
+  std::unique_ptr<Edit> edit_;
 };
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/fixtures/AtspiTestFixture.h"
@@ -8,6 +9,7 @@ namespace quillon {
 namespace {
 
 using harness::AtspiDesktopTest;
+using Outcome = Inserter::AccessibilityOutcome;
 using namespace std::string_view_literals;
 
 TEST(AtspiInsertionVerdict, JudgesByValueThenByCountCaretAndSelection) {
@@ -68,6 +70,14 @@ protected:
                                               : "selected " + field);
   }
 
+  // Inserts through AT-SPI and waits for the outcome.
+  std::optional<Outcome> insert(std::string_view text) {
+    std::optional<Outcome> outcome;
+    insertion->insertViaAccessibility(text, [&outcome](Outcome answer) { outcome = answer; });
+    fake::waitFor([&] { return outcome.has_value(); });
+    return outcome;
+  }
+
   std::unique_ptr<AtspiTextInsertion> insertion;
 };
 
@@ -98,7 +108,7 @@ TEST_F(AtspiTextInsertionTest, InsertsOnceAtTheCaretOrOverTheSelection) {
     SCOPED_TRACE(testing::Message()
                  << c.field << " \"" << c.text << "\" + \"" << c.inserted << "\"");
     prepare(c.field, c.text, c.start, c.end);
-    EXPECT_TRUE(insertion->insertViaAccessibility(c.inserted));
+    EXPECT_EQ(insert(c.inserted), Outcome::inserted);
     const auto fields = window->dump();
     EXPECT_EQ(fields[c.field], std::string(c.expected));
     EXPECT_EQ(fields[std::string(c.field) + "Caret"], c.caretAfter);
@@ -133,9 +143,48 @@ TEST_F(AtspiTextInsertionTest, WatchesTheFieldForWhatIsTypedIntoIt) {
 TEST_F(AtspiTextInsertionTest, RefusesAnElementThatTakesNoText) {
   prepare("line", "kept", 4, 4);
   focus("button", "AXPushButton");
-  EXPECT_FALSE(insertion->insertViaAccessibility("lost"));
+  EXPECT_EQ(insert("lost"), Outcome::notInserted);
   EXPECT_EQ(insertion->characterCount(), std::nullopt);
   EXPECT_EQ(window->dump()["line"], "kept");
+}
+
+// An application that takes longer than a query's bound to carry out an edit still carries it
+// out: the text is in once, and the insertion says so once the application has answered.
+TEST_F(AtspiTextInsertionTest, AnEditAnsweredLateCountsOnceItIsAnswered) {
+  const struct {
+    const char* name;
+    int start;
+    int end;
+    const char* expected;
+  } cases[] = {
+      {"at the caret", 3, 3, "abcxyz"},
+      {"over a selection, deleted first", 1, 2, "axyzc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prepare("line", "abc", c.start, c.end);
+    ASSERT_EQ(window->command("slow 600"), "slow");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(insert("xyz"), Outcome::inserted);
+    // Every edit was answered late, after the application had carried it out.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+    ASSERT_EQ(window->command("slow 0"), "slow");
+    EXPECT_EQ(window->dump()["line"], c.expected);
+  }
+}
+
+// An edit that is not answered by the deadline has an outcome nobody knows: it is reported as
+// such, and the application is asked nothing (its field is not ready) until it answers again.
+TEST_F(AtspiTextInsertionTest, AnEditNotAnsweredInTimeIsUnknownAndTheApplicationSetAside) {
+  prepare("line", "abc", 3, 3);
+  const auto busyFor = AtspiTextInsertion::editTimeout + std::chrono::seconds(1);
+  ASSERT_EQ(window->command("slow " + std::to_string(busyFor.count())), "slow");
+  EXPECT_EQ(insert("xyz"), Outcome::unanswered);
+  EXPECT_EQ(accessibility->focusedElement(), std::nullopt);
+  // Once it answers, its field is there again, with the text in it once.
+  EXPECT_TRUE(fake::waitFor([&] { return accessibility->focusedElement().has_value(); }));
+  ASSERT_EQ(window->command("slow 0"), "slow");
+  EXPECT_EQ(window->dump()["line"], "abcxyz");
 }
 
 } // namespace

@@ -13,8 +13,12 @@ DesktopInserter::DesktopInserter(AccessibilityInsertion viaAccessibility,
     : viaAccessibility_(std::move(viaAccessibility)), keyboard_(std::move(keyboard)),
       watchField_(std::move(watchField)) {}
 
-bool DesktopInserter::insertViaAccessibility(std::string_view text) {
-  return viaAccessibility_ ? viaAccessibility_(text) : false;
+void DesktopInserter::insertViaAccessibility(std::string_view text, AccessibilityDone done) {
+  if (viaAccessibility_) {
+    viaAccessibility_(text, std::move(done));
+  } else {
+    done(AccessibilityOutcome::notInserted);
+  }
 }
 
 void DesktopInserter::typeText(std::string_view text, TypingDone done) {

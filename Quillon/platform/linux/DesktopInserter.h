@@ -19,7 +19,8 @@ namespace quillon {
 
 class DesktopInserter final : public Inserter {
 public:
-  using AccessibilityInsertion = std::function<bool(std::string_view text)>;
+  using AccessibilityInsertion =
+      std::function<void(std::string_view text, Inserter::AccessibilityDone done)>;
   // Reads the focused field before the given text is typed into it; absent when the field
   // cannot be read.
   using WatchField = std::function<std::optional<FieldWatch>(std::string_view typedText)>;
@@ -29,13 +30,13 @@ public:
   static constexpr std::chrono::milliseconds watchInterval{50};
   static constexpr std::chrono::milliseconds watchTimeout{2000};
 
-  // An empty `viaAccessibility` makes every accessibility insertion fail, so text is typed; an
-  // empty `watchField` trusts every typing. The keyboard is never null; the functions keep alive
-  // what they reach.
+  // An empty `viaAccessibility` answers every accessibility insertion notInserted, so text is
+  // typed; an empty `watchField` trusts every typing. The keyboard is never null; the functions
+  // keep alive what they reach.
   DesktopInserter(AccessibilityInsertion viaAccessibility,
                   std::shared_ptr<SyntheticKeyboard> keyboard, WatchField watchField = {});
 
-  bool insertViaAccessibility(std::string_view text) override;
+  void insertViaAccessibility(std::string_view text, AccessibilityDone done) override;
   void typeText(std::string_view text, TypingDone done) override;
   bool pressKey(std::string_view name) override;
 

@@ -409,7 +409,9 @@ TEST_F(QtFieldsWindowTest, TypedTextArrivesInALineEdit) {
   const auto window = startWarmWindow(*keyboard);
 
   const std::string text = "日本語 😀𠮷 か\u3099 The quick brown fox jumps over the lazy dog";
-  EXPECT_FALSE(inserter.insertViaAccessibility(text)); // no accessibility route given
+  std::optional<Inserter::AccessibilityOutcome> outcome;
+  inserter.insertViaAccessibility(text, [&outcome](auto answer) { outcome = answer; });
+  EXPECT_EQ(outcome, Inserter::AccessibilityOutcome::notInserted); // no accessibility route given
   std::optional<bool> typed;
   inserter.typeText(text, [&typed](bool asTyped) { typed = asTyped; });
   ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); }, windowTimeoutMs));

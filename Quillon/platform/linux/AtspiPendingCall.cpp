@@ -1,0 +1,102 @@
+#include "Quillon/platform/linux/AtspiPendingCall.h"
+
+#include <QTimer>
+#include <atspi/atspi.h>
+
+namespace quillon::atspi {
+namespace {
+
+// The first argument of the reply when it is of the D-Bus type; null otherwise.
+template <int type> bool firstArgument(DBusMessage* reply, void* value) {
+  if (reply == nullptr || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN) {
+    return false;
+  }
+  DBusMessageIter arguments;
+  if (!dbus_message_iter_init(reply, &arguments) ||
+      dbus_message_iter_get_arg_type(&arguments) != type) {
+    return false;
+  }
+  dbus_message_iter_get_basic(&arguments, value);
+  return true;
+}
+
+} // namespace
+
+Message methodCall(_AtspiAccessible* element, const char* interface, const char* method) {
+  const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
+  if (object == nullptr || object->app == nullptr || object->app->bus == nullptr ||
+      object->app->bus_name == nullptr || object->path == nullptr) {
+    return {nullptr, &dbus_message_unref};
+  }
+  return {dbus_message_new_method_call(object->app->bus_name, object->path, interface, method),
+          &dbus_message_unref};
+}
+
+std::optional<bool> booleanIn(DBusMessage* reply) {
+  dbus_bool_t value = FALSE;
+  if (!firstArgument<DBUS_TYPE_BOOLEAN>(reply, &value)) {
+    return std::nullopt;
+  }
+  return value != FALSE;
+}
+
+std::optional<std::string> stringIn(DBusMessage* reply) {
+  const char* value = nullptr;
+  if (!firstArgument<DBUS_TYPE_STRING>(reply, static_cast<void*>(&value)) || value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+PendingCall::PendingCall(_AtspiAccessible* element, Message call, std::chrono::milliseconds timeout,
+                         OnReply onReply)
+    : onReply_(std::move(onReply)) {
+  const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
+  DBusConnection* connection =
+      object != nullptr && object->app != nullptr ? object->app->bus : nullptr;
+  if (connection == nullptr || !call ||
+      !dbus_connection_send_with_reply(connection, call.get(), &pending_,
+                                       static_cast<int>(timeout.count())) ||
+      pending_ == nullptr) {
+    pending_ = nullptr;
+    deliver(nullptr);
+    return;
+  }
+  dbus_pending_call_set_notify(pending_, &PendingCall::replied, this, nullptr);
+}
+
+PendingCall::~PendingCall() {
+  if (pending_ != nullptr) {
+    dbus_pending_call_cancel(pending_);
+    dbus_pending_call_unref(pending_);
+  }
+}
+
+void PendingCall::replied(DBusPendingCall* pending, void* self) {
+  DBusMessage* reply = dbus_pending_call_steal_reply(pending);
+  // libdbus answers a call that ran out of time, or whose callee left the bus, with this error.
+  if (reply != nullptr && dbus_message_is_error(reply, DBUS_ERROR_NO_REPLY)) {
+    dbus_message_unref(reply);
+    reply = nullptr;
+  }
+  static_cast<PendingCall*>(self)->deliver(reply);
+}
+
+void PendingCall::deliver(DBusMessage* reply) {
+  // libdbus calls back from whatever reads the connection, a blocking query of libatspi
+  // included: the reply waits for the main loop's next turn.
+  const std::shared_ptr<DBusMessage> held(reply, [](DBusMessage* message) {
+    if (message != nullptr) {
+      dbus_message_unref(message);
+    }
+  });
+  QTimer::singleShot(0, &context_, [this, held] {
+    const OnReply onReply = std::move(onReply_);
+    onReply_ = nullptr;
+    if (onReply) {
+      onReply(held.get());
+    }
+  });
+}
+
+} // namespace quillon::atspi

@@ -1,0 +1,69 @@
+#pragma once
+// A call to an element's application on the accessibility bus that nothing waits for: the
+// reply comes to a call-back on the main loop. libatspi has only blocking queries; edits and
+// the checks of an application that stopped answering go this way, so that a busy application
+// holds up nothing.
+//
+// An application carries out the calls it gets from this app in the order they were sent, and
+// answers each only once it has carried it out: the reply to a call also says that every call
+// sent before it, blocking or not, has been carried out.
+
+#include <QObject>
+#include <chrono>
+#include <dbus/dbus.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// libatspi's element type (AtspiAccessible), named here without its headers.
+struct _AtspiAccessible;
+
+namespace quillon::atspi {
+
+// The interfaces of an element that the adapters call by name.
+inline constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
+inline constexpr const char* textInterface = "org.a11y.atspi.Text";
+inline constexpr const char* editableTextInterface = "org.a11y.atspi.EditableText";
+
+// An owned D-Bus message; null when it could not be made.
+using Message = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
+
+// A method call to the element's own object in its application; null when the element has no
+// application (it is gone).
+Message methodCall(_AtspiAccessible* element, const char* interface, const char* method);
+
+// The single boolean or string a reply carries; absent for an error reply or another signature.
+std::optional<bool> booleanIn(DBusMessage* reply);
+std::optional<std::string> stringIn(DBusMessage* reply);
+
+class PendingCall {
+public:
+  // The reply, or null when none came within the time-out (or the application left the bus
+  // without one). An error reply is a reply: the application has answered.
+  using OnReply = std::function<void(DBusMessage* reply)>;
+
+  // Sends `call` to the element's application on libatspi's connection to it. `onReply` runs on
+  // the main loop, never inside the call that sent it nor inside another call to the bus (a
+  // blocking libatspi query reads the replies that come meanwhile), and never after this object
+  // is destroyed. A call that cannot be sent is answered with null.
+  PendingCall(_AtspiAccessible* element, Message call, std::chrono::milliseconds timeout,
+              OnReply onReply);
+  ~PendingCall();
+  PendingCall(const PendingCall&) = delete;
+  PendingCall& operator=(const PendingCall&) = delete;
+
+  // Whether the call went out; one that did not is answered with null.
+  bool sent() const { return pending_ != nullptr; }
+
+private:
+  static void replied(DBusPendingCall* pending, void* self);
+  void deliver(DBusMessage* reply);
+
+  DBusPendingCall* pending_ = nullptr;
+  OnReply onReply_;
+  // The context of the call-back posted to the main loop: it goes with this object.
+  QObject context_;
+};
+
+} // namespace quillon::atspi
