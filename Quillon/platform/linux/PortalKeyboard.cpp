@@ -32,6 +32,8 @@ struct PortalKeyboard::State final : TypingQueue::Route {
   // The press and release of one key, sent together; its text goes on once both are answered.
   struct KeyInFlight {
     int awaited = 0;
+    // The name of the first error, alone: the message is the desktop's own words, which may
+    // quote the key, and so the character it types.
     QString error;
   };
 
@@ -49,22 +51,19 @@ struct PortalKeyboard::State final : TypingQueue::Route {
 
   bool started() const { return session.status() == PortalSession::Status::started; }
 
-  // False when the check says that the compositor's layout lacks one of the keysyms: it would
-  // drop that key, and the portal would still answer it with success.
-  bool layoutHolds(std::span<const unsigned long> keysyms) const {
+  // The places (from 0) of the keysyms that the check says the compositor's layout lacks: it
+  // would drop those keys, and the portal would still answer them with success.
+  std::vector<std::size_t> keysLacking(std::span<const unsigned long> keysyms) const {
+    std::vector<std::size_t> lacking;
     if (!holdsKeysym) {
-      return true;
+      return lacking;
     }
-    for (const unsigned long keysym : keysyms) {
-      if (const std::optional<bool> held = holdsKeysym(keysym); held && !*held) {
-        qCWarning(platformLog,
-                  "Not typed through the desktop portal: the keyboard layout has no key for "
-                  "keysym 0x%lx",
-                  keysym);
-        return false;
+    for (std::size_t place = 0; place < keysyms.size(); ++place) {
+      if (const std::optional<bool> held = holdsKeysym(keysyms[place]); held && !*held) {
+        lacking.push_back(place);
       }
     }
-    return true;
+    return lacking;
   }
 
   // A text waits for a session still being asked for, briefly.
@@ -81,7 +80,16 @@ struct PortalKeyboard::State final : TypingQueue::Route {
   // Checked against the layout of the moment its first key is due: a text that could not arrive
   // whole sends nothing.
   TypingQueue::Next begin(const TypingQueue::Text& text) override {
-    return layoutHolds(text.keysyms) ? TypingQueue::Next::goOn() : TypingQueue::Next::failText();
+    const std::vector<std::size_t> lacking = keysLacking(text.keysyms);
+    if (lacking.empty()) {
+      return TypingQueue::Next::goOn();
+    }
+    // How many and where, never which: a keysym is the character it types.
+    qCWarning(platformLog,
+              "A text of %zu keys not typed through the desktop portal: the keyboard layout has "
+              "no key for %zu of them, the first being key %zu",
+              text.keysyms.size(), lacking.size(), lacking.front() + 1);
+    return TypingQueue::Next::failText();
   }
 
   TypingQueue::Next send(std::span<const unsigned long> ahead, Clock::time_point) override {
@@ -110,7 +118,7 @@ struct PortalKeyboard::State final : TypingQueue::Route {
       return;
     }
     if (reply.isError() && keyInFlight->error.isEmpty()) {
-      keyInFlight->error = reply.error().message();
+      keyInFlight->error = reply.error().name();
     }
     if (--keyInFlight->awaited > 0) {
       return;
@@ -151,7 +159,14 @@ void PortalKeyboard::typeText(std::string_view utf8, TypingDone done) {
 bool PortalKeyboard::pressKey(std::string_view name) {
   State& state = *state_;
   const std::optional<unsigned long> keysym = Keysyms::keysymForKeyName(name);
-  if (!keysym || !state.started() || !state.layoutHolds(std::span(&*keysym, 1))) {
+  if (!keysym || !state.started()) {
+    return false;
+  }
+  if (!state.keysLacking(std::span(&*keysym, 1)).empty()) {
+    qCWarning(platformLog,
+              "The %.*s key not pressed through the desktop portal: the keyboard layout has no "
+              "key for it",
+              static_cast<int>(name.size()), name.data());
     return false;
   }
   state.queue.add({*keysym}, {});

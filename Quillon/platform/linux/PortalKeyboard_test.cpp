@@ -26,9 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Quillon/platform/linux/Keysyms.h"
 #include "Quillon/platform/linux/TypingQueue.h"
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/LogCapture.h"
 #include "Quillon/testing/TlsClients.h"
 #include "Quillon/testing/fixtures/TypingChecks.h"
 
@@ -186,7 +188,9 @@ public Q_SLOTS:
       QTimer::singleShot(0, this, [this] { leave(); });
     }
     if (refusedKeysyms.contains(keysym)) {
-      sendErrorReply(QDBusError::Failed, QStringLiteral("No keycode found for keyval"));
+      // Quoting the key, as a desktop's own words may.
+      sendErrorReply(QDBusError::Failed,
+                     QStringLiteral("No keycode found for keyval 0x%1").arg(keysym, 0, 16));
     }
   }
 
@@ -394,6 +398,56 @@ TEST_F(PortalKeyboardTest, ATextWithAKeysymTheLayoutLacksSendsNothingAndTheNextG
   ASSERT_TRUE(fake::waitFor([&] { return portal.keys.size() == 2; }));
   EXPECT_EQ(portal.keys, taps({XK_Return}));
   EXPECT_TRUE(keyboard->isConnected());
+}
+
+// What a log line may not hold of a character: the character, its keysym or its code point, in
+// hex or decimal.
+std::vector<std::string> tracesOf(char32_t character) {
+  const unsigned long keysym = Keysyms::keysymFor(character);
+  const std::string utf8 = QString::fromUcs4(&character, 1).toStdString();
+  return {utf8, QString::number(keysym, 16).toStdString(),
+          QString::number(character, 16).toStdString(), std::to_string(keysym),
+          std::to_string(static_cast<unsigned long>(character))};
+}
+
+TEST_F(PortalKeyboardTest, ItsLogSaysHowManyKeysFailedAndWhereButNeverWhich) {
+  // The layout lacks 日 and 本 and BackSpace; the portal refuses あ.
+  constexpr char32_t nichi = U'日';
+  constexpr char32_t hon = U'本';
+  constexpr char32_t hiraganaA = U'あ';
+  const std::set<unsigned long> lacking = {Keysyms::keysymFor(nichi), Keysyms::keysymFor(hon),
+                                           XK_BackSpace};
+  portal.refusedKeysyms = {static_cast<int>(Keysyms::keysymFor(hiraganaA))};
+  const auto keyboard = makeKeyboard(
+      [&](unsigned long keysym) -> std::optional<bool> { return !lacking.contains(keysym); });
+  keyboard->requestSession();
+  ASSERT_TRUE(fake::waitFor([&] { return keyboard->isStarted(); }));
+
+  harness::LogCapture log;
+  EXPECT_EQ(type(*keyboard, "x日y"), false);
+  EXPECT_EQ(type(*keyboard, "本日\nz"), false);
+  EXPECT_EQ(type(*keyboard, "aあb"), false);
+  EXPECT_FALSE(keyboard->pressKey("delete"));
+
+  const std::vector<std::string> expected = {
+      "A text of 3 keys not typed through the desktop portal: the keyboard layout has no key "
+      "for 1 of them, the first being key 2",
+      "A text of 4 keys not typed through the desktop portal: the keyboard layout has no key "
+      "for 2 of them, the first being key 1",
+      "The desktop portal refused a key: org.freedesktop.DBus.Error.Failed",
+      "The delete key not pressed through the desktop portal: the keyboard layout has no key "
+      "for it",
+  };
+  EXPECT_EQ(log.lines("quillon.platform"), expected);
+  for (const harness::LogCapture::Line& line : log.lines()) {
+    const QString text = QString::fromStdString(line.text);
+    for (const char32_t character : {nichi, hon, hiraganaA}) {
+      for (const std::string& trace : tracesOf(character)) {
+        EXPECT_FALSE(text.contains(QString::fromStdString(trace), Qt::CaseInsensitive))
+            << line.category << ": " << line.text;
+      }
+    }
+  }
 }
 
 TEST_F(PortalKeyboardTest, ADoneCallBackMayDestroyTheKeyboard) {

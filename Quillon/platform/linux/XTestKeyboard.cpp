@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -45,29 +46,53 @@ private:
   XErrorHandler previous_;
 };
 
+// An XKB keymap read from the server, freed with it.
+struct FreeKeymap {
+  void operator()(XkbDescPtr description) const { XkbFreeKeyboard(description, 0, True); }
+};
+using KeymapPtr = std::unique_ptr<XkbDescRec, FreeKeymap>;
+
+constexpr unsigned keymapParts = XkbKeyTypesMask | XkbKeySymsMask;
+
+KeymapPtr readKeymap(Display* display, unsigned parts) {
+  KeymapPtr description(XkbGetMap(display, parts, XkbUseCoreKbd));
+  if (description == nullptr || description->map == nullptr) {
+    return nullptr;
+  }
+  return description;
+}
+
+// The keymap's first keycode with the keysym, outside `skipped`: each key's first keysym is
+// looked at before any key's second, as XKeysymToKeycode does. Absent when none has it.
+std::optional<int> keycodeCarrying(XkbDescPtr keymap, KeySym keysym, std::span<const int> skipped) {
+  for (int column = 0;; ++column) {
+    bool anyKeyThatWide = false;
+    for (int keycode = keymap->min_key_code; keycode <= keymap->max_key_code; ++keycode) {
+      if (column >= XkbKeyNumSyms(keymap, keycode)) {
+        continue;
+      }
+      anyKeyThatWide = true;
+      if (XkbKeySymsPtr(keymap, keycode)[column] == keysym &&
+          std::find(skipped.begin(), skipped.end(), keycode) == skipped.end()) {
+        return keycode;
+      }
+    }
+    if (!anyKeyThatWide) {
+      return std::nullopt;
+    }
+  }
+}
+
 // The XKB keymap as read at the start of one typing: `original` to put back at the end,
 // `working` to carry the bindings.
 class Keymap {
 public:
   explicit Keymap(Display* display)
-      : original_(XkbGetMap(display, keymapParts, XkbUseCoreKbd)),
-        working_(XkbGetMap(display, keymapParts, XkbUseCoreKbd)) {}
-  ~Keymap() {
-    for (XkbDescPtr description : {original_, working_}) {
-      if (description != nullptr) {
-        XkbFreeKeyboard(description, 0, True);
-      }
-    }
-  }
-  Keymap(const Keymap&) = delete;
-  Keymap& operator=(const Keymap&) = delete;
+      : original_(readKeymap(display, keymapParts)), working_(readKeymap(display, keymapParts)) {}
 
-  bool isValid() const {
-    return original_ != nullptr && working_ != nullptr && original_->map != nullptr &&
-           working_->map != nullptr;
-  }
-  XkbDescPtr original() const { return original_; }
-  XkbDescPtr working() const { return working_; }
+  bool isValid() const { return original_ != nullptr && working_ != nullptr; }
+  XkbDescPtr original() const { return original_.get(); }
+  XkbDescPtr working() const { return working_.get(); }
 
   // Keycodes with no keysym at all in the original keymap, in ascending order.
   std::vector<int> spareKeycodes() const {
@@ -83,9 +108,8 @@ public:
   }
 
 private:
-  static constexpr unsigned keymapParts = XkbKeyTypesMask | XkbKeySymsMask;
-  XkbDescPtr original_;
-  XkbDescPtr working_;
+  KeymapPtr original_;
+  KeymapPtr working_;
 };
 
 } // namespace
@@ -166,6 +190,19 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     keymap = std::move(read);
     pool = std::make_unique<KeycodePool>(std::move(spare), mappingSettleTime, keycodeReuseInterval);
     return true;
+  }
+
+  // The keyboard's own keycode for a named key's keysym, in the server's keymap as it is now:
+  // never one of the spare keycodes that a text bound it to, which is rebound or given back once
+  // the text's presses on it are a safe interval old, whatever was pressed on it since.
+  std::optional<KeyCode> ownKeycodeFor(KeySym keysym) const {
+    const KeymapPtr now = readKeymap(display, XkbKeySymsMask);
+    if (now == nullptr) {
+      return std::nullopt;
+    }
+    const std::vector<int> bound = pool ? pool->boundKeycodes() : std::vector<int>{};
+    const std::optional<int> keycode = keycodeCarrying(now.get(), keysym, bound);
+    return keycode ? std::optional(static_cast<KeyCode>(*keycode)) : std::nullopt;
   }
 
   void stepBegins() override {
@@ -272,12 +309,12 @@ bool XTestKeyboard::pressKey(std::string_view name) {
     return false;
   }
   Display* display = state_->display;
-  const KeyCode keycode = XKeysymToKeycode(display, *keysym);
-  if (keycode == 0) {
+  ErrorTrap trap(display);
+  const std::optional<KeyCode> keycode = state_->ownKeycodeFor(*keysym);
+  if (!keycode) {
     return false;
   }
-  ErrorTrap trap(display);
-  state_->tap(keycode);
+  state_->tap(*keycode);
   XSync(display, True);
   return true;
 }

@@ -9,7 +9,10 @@
 // character. So bindings stay for as long as they serve, every spare keycode is used, and a
 // keycode is rebound (or, when typing is over, given back its own keysyms) only once a safe
 // interval has passed since its last press, the least recently pressed first (KeycodePool decides;
-// Keysyms says which keysyms a text needs).
+// Keysyms says which keysyms a text needs). The named keys go on the keyboard's own keycodes,
+// never on a spare keycode that a text bound the same keysym to (a line break binds Return):
+// the pool does not see such a press, and could rebind or give back the keycode while a client
+// has yet to read it.
 //
 // Typing runs on the Qt event loop, through the typing routes' shared queue and pace
 // (TypingQueue): a timer paces the presses and waits out the intervals, and the loop serves
@@ -51,9 +54,9 @@ public:
   // True while a text waits or is being typed.
   bool isTyping() const;
 
-  // Presses and releases one of the six key names ("delete" is BackSpace); false, with nothing
-  // sent, for any other name or when the key cannot be pressed. A key pressed while a text is
-  // typed lands in the middle of it.
+  // Presses and releases one of the six key names ("delete" is BackSpace) on the keycode the
+  // server's keymap has for it; false, with nothing sent, for any other name or when the keymap
+  // has no key for it. A key pressed while a text is typed lands in the middle of it.
   bool pressKey(std::string_view name) override;
 
 private:

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,7 @@ constexpr std::size_t lookupBufferSize = 64;
 // One key press as a client sees it.
 struct RecordedKey {
   KeySym keysym = NoSymbol;
+  unsigned keycode = 0;
   std::string text; // what Xutf8LookupString gives for it
 };
 
@@ -83,6 +85,10 @@ public:
     changed_.wait_for(lock, keyTimeout, [&] { return keys_.size() >= count; });
     return keys_;
   }
+
+  // While held, the window reads nothing from its connection, as a busy application: the key
+  // presses and keymap notices sent meanwhile wait for it, unread.
+  void hold(bool held) { held_ = held; }
 
   // The text of the key presses so far, after waiting until there are at least `count`.
   std::string text(std::size_t count) {
@@ -130,6 +136,10 @@ private:
   void readEvents(Display* display, Window window, XIC context) {
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     while (!stop_) {
+      if (held_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(readPollMs));
+        continue;
+      }
       if (XPending(display) == 0) {
         poll(&connection, 1, readPollMs);
         continue;
@@ -160,8 +170,8 @@ private:
         const int length =
             Xutf8LookupString(context, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
         std::lock_guard lock(mutex_);
-        keys_.push_back(
-            {keysym, std::string(buffer, static_cast<std::size_t>(std::max(length, 0)))});
+        keys_.push_back({keysym, event.xkey.keycode,
+                         std::string(buffer, static_cast<std::size_t>(std::max(length, 0)))});
         changed_.notify_all();
         break;
       }
@@ -183,6 +193,7 @@ private:
   bool focused_ = false;
   bool failed_ = false;
   std::atomic<bool> stop_ = false;
+  std::atomic<bool> held_ = false;
   std::thread reader_;
 };
 
@@ -343,6 +354,95 @@ TEST_F(XTestKeyboardTest, PressesTheSixNamedKeysAndNothingElse) {
   ASSERT_EQ(keys.size(), std::size(cases));
   for (std::size_t index = 0; index < keys.size(); ++index) {
     EXPECT_EQ(keys[index].keysym, cases[index].keysym) << cases[index].name;
+  }
+}
+
+// The keycodes whose first keysym is `keysym`, in the server's keymap as it is now.
+std::set<unsigned> keycodesCarrying(Display* display, KeySym keysym) {
+  std::set<unsigned> keycodes;
+  XkbDescPtr keymap = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
+  if (keymap == nullptr) {
+    return keycodes;
+  }
+  for (int keycode = keymap->min_key_code; keycode <= keymap->max_key_code; ++keycode) {
+    if (XkbKeyNumSyms(keymap, keycode) > 0 && XkbKeySymsPtr(keymap, keycode)[0] == keysym) {
+      keycodes.insert(static_cast<unsigned>(keycode));
+    }
+  }
+  XkbFreeKeyboard(keymap, 0, True);
+  return keycodes;
+}
+
+// Runs the event loop until the time.
+void runLoopUntil(std::chrono::steady_clock::time_point at) {
+  fake::waitFor([at] { return std::chrono::steady_clock::now() >= at; }, windowTimeoutMs);
+}
+
+TEST_F(XTestKeyboardTest, ANamedKeyIsNotReboundUnderAClientThatHasNotReadItYet) {
+  XTestKeyboard keyboard(desktop_.display());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+  const std::unique_ptr<Display, decltype(&XCloseDisplay)> watcher(
+      XOpenDisplay(desktop_.display().c_str()), &XCloseDisplay);
+  ASSERT_NE(watcher, nullptr);
+  Display* display = watcher.get();
+  const auto before = keymapOf(display);
+  constexpr auto interval = XTestKeyboard::keycodeReuseInterval;
+
+  // A line break binds Return to the first spare keycode, below the keyboard's own Return. Half
+  // a safe interval later, Return is pressed as a named key, and the text's keycodes come free
+  // in the other half: they are given back once typing is over, or rebound for the next text
+  // (more new characters than spare keycodes). The window reads nothing for most of the
+  // interval after the press, as a busy application.
+  const struct {
+    const char* what;
+    std::string next;
+  } cases[] = {
+      {"the keycodes given back after the text", ""},
+      {"the keycodes rebound for the next text", "abcdefghijklmnopqrstuvwxyz"},
+  };
+  std::size_t recorded = 0;
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    typeAndWait(keyboard, "\n");
+    ASSERT_EQ(recorder.keys(++recorded).size(), recorded);
+    ASSERT_EQ(keycodesCarrying(display, XK_Return).size(), 2U)
+        << "the keyboard's own Return and the spare keycode the text bound";
+    runLoopUntil(std::chrono::steady_clock::now() + interval / 2);
+
+    recorder.hold(true);
+    const auto pressedAt = std::chrono::steady_clock::now();
+    std::set<unsigned> keptReturn = keycodesCarrying(display, XK_Return);
+    ASSERT_TRUE(keyboard.pressKey("return"));
+    bool nextDone = false;
+    keyboard.typeText(testCase.next, [&nextDone](bool) { nextDone = true; });
+    // The keycodes that carry Return all through the named key's safe interval; the window
+    // reads again well before its end, so that the next text's keys are read before theirs.
+    const auto keepLooking = [&](std::chrono::steady_clock::time_point until) {
+      fake::waitFor(
+          [&] {
+            const std::set<unsigned> carrying = keycodesCarrying(display, XK_Return);
+            std::erase_if(keptReturn,
+                          [&](unsigned keycode) { return !carrying.contains(keycode); });
+            return std::chrono::steady_clock::now() >= until;
+          },
+          windowTimeoutMs);
+    };
+    keepLooking(pressedAt + interval * 3 / 4);
+    recorder.hold(false);
+    keepLooking(pressedAt + interval);
+
+    const auto keys = recorder.keys(++recorded);
+    ASSERT_GE(keys.size(), recorded);
+    const RecordedKey& named = keys[recorded - 1];
+    EXPECT_EQ(named.keysym, XK_Return) << "arrived as keysym " << named.keysym;
+    EXPECT_TRUE(keptReturn.contains(named.keycode))
+        << "keycode " << named.keycode << " was rebound or given back within its safe interval";
+
+    ASSERT_TRUE(fake::waitFor([&] { return nextDone; }, windowTimeoutMs));
+    recorded += keyCount(testCase.next);
+    EXPECT_EQ(recorder.keys(recorded).size(), recorded);
+    ASSERT_TRUE(fake::waitFor([&] { return keymapOf(display) == before; }, windowTimeoutMs));
   }
 }
 
