@@ -1,7 +1,6 @@
 #include "Quillon/platform/linux/AtspiPendingCall.h"
 
 #include <QTimer>
-#include <atspi/atspi.h>
 
 namespace quillon::atspi {
 namespace {
@@ -22,7 +21,7 @@ template <int type> bool firstArgument(DBusMessage* reply, void* value) {
 
 } // namespace
 
-Message methodCall(_AtspiAccessible* element, const char* interface, const char* method) {
+Message methodCall(AtspiAccessible* element, const char* interface, const char* method) {
   const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
   if (object == nullptr || object->app == nullptr || object->app->bus == nullptr ||
       object->app->bus_name == nullptr || object->path == nullptr) {
@@ -48,7 +47,7 @@ std::optional<std::string> stringIn(DBusMessage* reply) {
   return std::string(value);
 }
 
-PendingCall::PendingCall(_AtspiAccessible* element, Message call, std::chrono::milliseconds timeout,
+PendingCall::PendingCall(AtspiAccessible* element, Message call, std::chrono::milliseconds timeout,
                          OnReply onReply)
     : onReply_(std::move(onReply)) {
   const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;

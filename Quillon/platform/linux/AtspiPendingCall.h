@@ -9,15 +9,13 @@
 // sent before it, blocking or not, has been carried out.
 
 #include <QObject>
+#include <atspi/atspi.h>
 #include <chrono>
 #include <dbus/dbus.h>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-// libatspi's element type (AtspiAccessible), named here without its headers.
-struct _AtspiAccessible;
 
 namespace quillon::atspi {
 
@@ -31,7 +29,7 @@ using Message = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
 
 // A method call to the element's own object in its application; null when the element has no
 // application (it is gone).
-Message methodCall(_AtspiAccessible* element, const char* interface, const char* method);
+Message methodCall(AtspiAccessible* element, const char* interface, const char* method);
 
 // The single boolean or string a reply carries; absent for an error reply or another signature.
 std::optional<bool> booleanIn(DBusMessage* reply);
@@ -47,7 +45,7 @@ public:
   // the main loop, never inside the call that sent it nor inside another call to the bus (a
   // blocking libatspi query reads the replies that come meanwhile), and never after this object
   // is destroyed. A call that cannot be sent is answered with null.
-  PendingCall(_AtspiAccessible* element, Message call, std::chrono::milliseconds timeout,
+  PendingCall(AtspiAccessible* element, Message call, std::chrono::milliseconds timeout,
               OnReply onReply);
   ~PendingCall();
   PendingCall(const PendingCall&) = delete;
