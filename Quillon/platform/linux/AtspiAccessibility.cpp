@@ -121,11 +121,16 @@ struct AtspiAccessibility::State {
   atspi::Gate gate;
 
   State() {
-    // An application that answers again may hold the focus: the observer looks again.
+    // An application that answers again may hold the focus: the observer looks again. Without
+    // one (the front application could not be told when watching began), the front application
+    // is looked for again and reported as a switch to it.
     gate.onAnsweringAgain = [this] {
       if (onFocusChange) {
         const auto notify = onFocusChange;
         notify();
+      } else if (onActivate) {
+        const auto notify = onActivate;
+        notify(findActiveWindow() ? activeWindowProcess : std::nullopt);
       }
     };
   }

@@ -1,10 +1,12 @@
 #include "Quillon/platform/linux/AtspiAccessibility.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
+#include "Quillon/platform/linux/AtspiGate.h"
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
 #include "Quillon/testing/fixtures/AtspiTestFixture.h"
@@ -145,6 +147,34 @@ TEST_F(AtspiDesktopTest, FindsFocusSetBeforeTrackingStarted) {
     return element && element->role == "AXTextArea";
   }));
   EXPECT_EQ(late.frontmostProcess(), window->processId());
+}
+
+// A busy application costs one query's bound, and is then asked nothing while its field counts as
+// absent. Once it answers again, without any event from it, the focus observer hears of it; with
+// no observer, the watcher of application switches learns which application is in front.
+TEST_F(AtspiDesktopTest, AnApplicationThatAnswersAgainIsReportedWithoutAnEvent) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::milliseconds busyFor{1000};
+  const int waitMs = static_cast<int>((busyFor + atspi::Gate::retryInterval).count());
+  const std::string busy = "busy " + std::to_string(busyFor.count());
+  int notices = 0;
+  ASSERT_TRUE(accessibility->observeFocus(window->processId(), [&] { ++notices; }));
+  ASSERT_EQ(window->command(busy), "busy");
+  EXPECT_EQ(accessibility->focusedElement(), std::nullopt);
+  const auto again = Clock::now();
+  EXPECT_EQ(accessibility->focusedElement(), std::nullopt);
+  EXPECT_LT(Clock::now() - again, atspi::callTimeout) << "asked again while set aside";
+  ASSERT_TRUE(fake::waitFor([&] { return notices > 0; }, waitMs));
+  EXPECT_TRUE(accessibility->focusedElement().has_value());
+
+  accessibility->stopObservingFocus();
+  std::vector<std::optional<Accessibility::ProcessId>> switches;
+  accessibility->watchApplicationSwitches(
+      [&](std::optional<Accessibility::ProcessId> process) { switches.push_back(process); });
+  ASSERT_EQ(window->command(busy), "busy");
+  EXPECT_EQ(accessibility->frontmostProcess(), std::nullopt);
+  ASSERT_TRUE(fake::waitFor([&] { return !switches.empty(); }, waitMs));
+  EXPECT_EQ(switches.back(), window->processId());
 }
 
 TEST_F(AtspiDesktopTest, FocusOfAWindowThatClosedIsAbsent) {
