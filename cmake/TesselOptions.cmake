@@ -81,24 +81,30 @@ function(tessel_add_library name)
   endif()
 endfunction()
 
-# tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...> [TESTDATA <folder>])
+# tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...> [TESTDATA <folder>]
+#                  [NO_UNITY_BUILD])
 # Builds one test program from the *_test.cpp files beside a module and registers its tests. Every
 # test program may use the shared helpers of TesselCore/testing. With TESTDATA, the program finds
 # its fixture files in that folder (relative to the calling folder) through the macro
-# TESSEL_TESTDATA, the folder's absolute path as a string literal.
+# TESSEL_TESTDATA, the folder's absolute path as a string literal. Without TESSEL_BUILD_TESTS
+# there is no program: whatever the calling folder does to it must go through the options here.
 #
 # A test program is compiled eight sources at a time (a unity build): each test source costs
 # little beside the headers it shares with the others (GoogleTest, the standard library, JSON),
 # and compiling those once per eight sources takes well over a third off the build. So the names
 # a test source keeps to itself (in its unnamed namespace) must differ from those of the other
 # sources of its program; shared helpers belong in TesselCore/testing or a *_test.h beside them.
+# NO_UNITY_BUILD compiles the program one source at a time, for sources whose headers cannot
+# share a file (macros of one that break the headers of another).
 function(tessel_add_tests name)
-  cmake_parse_arguments(ARG "" "TESTDATA" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_BUILD" "TESTDATA" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT TESSEL_BUILD_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(NOT ARG_NO_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} tessel_testing tessel_options GTest::gmock
     GTest::gtest_main)
   if(ARG_TESTDATA)

@@ -1,7 +1,8 @@
 #pragma once
 // The app's frame: it starts the relay at once, puts the status dot in the tray when start-up
 // has finished, and shows the first-run window until the user has been through it. There is
-// no main window; the app ends only through the panel's quit button.
+// no main window; the app ends through the panel's quit button (or, in the program, a stop
+// signal that quits the event loop the same way).
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 // Quillon: the desktop end of the phone keyboard's relay. It lives in the system tray, types
-// what paired phones send into the focused field, and ends only through its panel's quit
-// button.
+// what paired phones send into the focused field, and ends through its panel's quit button, or
+// when SIGTERM or SIGINT asks it to, in the same way.
 
 #include <QApplication>
 #include <QSettings>
@@ -10,6 +10,7 @@
 #include "Quillon/LinuxServices/LinuxRelayServices.h"
 #include "Quillon/RelayApp/CoreLog.h"
 #include "Quillon/RelayApp/RelayApp.h"
+#include "Quillon/platform/linux/StopSignals.h"
 #include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
 
 namespace {
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   tessel::setLogHook(quillon::coreLogHook());
+  // A stop signal ends the event loop as the panel's quit button does, without asking any window
+  // (QCoreApplication::quit would let a window that only hides refuse).
+  const quillon::StopSignals stopSignals([](int) { QCoreApplication::exit(0); });
   // There is no main window: closing the onboarding or panel window leaves the app running.
   QApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setOrganizationName(QStringLiteral("Lumbrett"));

@@ -1,0 +1,110 @@
+#include "Quillon/platform/linux/StopSignals.h"
+
+#include <QSocketNotifier>
+#include <QtGlobal>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "Quillon/platform/linux/PlatformLog.h"
+#include "TesselCore/base/FileDescriptor.h"
+
+namespace quillon {
+namespace {
+
+constexpr std::size_t handledCount = StopSignals::handled.size();
+
+// The write end of the live instance's socket pair, for the handler; -1 when there is none.
+std::atomic<int> handlerEnd{-1};
+
+// Async-signal-safe: a write of one byte, leaving errno as the interrupted code had it. A full
+// socket loses the byte, but then a signal of that kind is already waiting to be read.
+void onSignal(int signal) {
+  const int savedErrno = errno;
+  const auto number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(handlerEnd.load(), &number, 1);
+  errno = savedErrno;
+}
+
+} // namespace
+
+struct StopSignals::State {
+  tessel::FileDescriptor readEnd;
+  tessel::FileDescriptor writeEnd;
+  std::unique_ptr<QSocketNotifier> notifier;
+  std::array<struct sigaction, handledCount> earlier{};
+  std::array<bool, handledCount> replaced{};
+  std::function<void(int)> onStop;
+
+  // Hands each waiting signal to onStop.
+  void deliver() const {
+    unsigned char number = 0;
+    while (tessel::retryingInterrupted([&] { return ::read(readEnd.get(), &number, 1); }) == 1) {
+      qCInfo(platformLog, "Asked to stop by SIG%s", sigabbrev_np(number));
+      if (onStop) {
+        onStop(number);
+      }
+    }
+  }
+
+  void restore() {
+    for (std::size_t index = 0; index < handledCount; ++index) {
+      if (replaced[index]) {
+        ::sigaction(StopSignals::handled[index], &earlier[index], nullptr);
+        replaced[index] = false;
+      }
+    }
+  }
+};
+
+StopSignals::StopSignals(std::function<void(int signal)> onStop)
+    : state_(std::make_unique<State>()) {
+  State& state = *state_;
+  state.onStop = std::move(onStop);
+  int ends[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) {
+    qCWarning(platformLog, "No socket pair for the stop signals (%s): they end the app at once",
+              std::strerror(errno));
+    return;
+  }
+  state.readEnd = tessel::FileDescriptor(ends[0]);
+  state.writeEnd = tessel::FileDescriptor(ends[1]);
+  handlerEnd.store(state.writeEnd.get());
+  state.notifier = std::make_unique<QSocketNotifier>(state.readEnd.get(), QSocketNotifier::Read);
+  QObject::connect(state.notifier.get(), &QSocketNotifier::activated,
+                   [&state] { state.deliver(); });
+
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  for (std::size_t index = 0; index < handledCount; ++index) {
+    if (::sigaction(handled[index], &action, &state.earlier[index]) != 0) {
+      qCWarning(platformLog, "The stop signals could not be handled (%s): they end the app at once",
+                std::strerror(errno));
+      state.restore();
+      state.notifier.reset();
+      return;
+    }
+    state.replaced[index] = true;
+  }
+}
+
+StopSignals::~StopSignals() {
+  // The handlers go before the socket they write into.
+  state_->restore();
+  state_->notifier.reset();
+  handlerEnd.store(-1);
+}
+
+bool StopSignals::isInstalled() const {
+  return state_->notifier != nullptr;
+}
+
+} // namespace quillon
