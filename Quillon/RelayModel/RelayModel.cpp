@@ -136,6 +136,8 @@ void RelayModel::startListener() {
                       });
   if (!started) {
     // No listener until the next restart; an advertisement of an earlier port would mislead.
+    qCWarning(relayLog, "relay not listening: the listener could not start; it is tried again "
+                        "when the network changes or the computer wakes");
     services_.advertiser->withdraw();
     return;
   }

@@ -1,8 +1,10 @@
 #include "Quillon/RelayModel/RelayModel.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/LogCapture.h"
 
 namespace quillon {
 namespace {
@@ -340,6 +342,54 @@ TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHello
   EXPECT_EQ(inserter->pressed, std::vector<std::string>{"return"});
 }
 
+// The accessibility route may take its time: the text's phone waits, other phones' hellos are
+// answered, and only a text that arrived is acknowledged. One the application did not answer
+// for may still arrive, and is not typed; one that accessibility did not put in is typed only
+// while a field is still ready.
+TEST_F(RelayModelTest, ATextWaitsForWhatAccessibilityMadeOfIt) {
+  using Outcome = Inserter::AccessibilityOutcome;
+  const struct {
+    const char* name;
+    Outcome outcome;
+    bool readyBeforeTyping;
+    bool typed;
+    bool acknowledged;
+  } cases[] = {
+      {"inserted", Outcome::inserted, true, false, true},
+      {"unanswered", Outcome::unanswered, true, false, false},
+      {"not inserted, typed", Outcome::notInserted, true, true, true},
+      {"not inserted, the field gone", Outcome::notInserted, false, false, false},
+  };
+  becomeReady(true);
+  inserter->holdAccessibility = true;
+  FakeConnection* phone = connectPhone();
+  FakeConnection* other = connectPhone();
+  int id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    becomeReady(true);
+    phone->sent.clear();
+    other->sent.clear();
+    inserter->typed.clear();
+    phone->receive(textLine(++id, "abc") + hello());
+    other->receive(hello());
+    scheduler->runDueTasks();
+    EXPECT_TRUE(phone->sent.empty());
+    EXPECT_EQ(other->sent, std::vector{stateTrue()});
+
+    inserter->accessibilityOutcome = c.outcome;
+    watcher->verdict = c.readyBeforeTyping;
+    ASSERT_TRUE(inserter->finishAccessibility());
+    while (scheduler->runDueTasks()) {
+    }
+    EXPECT_EQ(inserter->typed.size(), c.typed ? 1u : 0u);
+    EXPECT_EQ(std::count(phone->sent.begin(), phone->sent.end(), ack(id)), c.acknowledged ? 1 : 0);
+    // The phone's hello came after the text, and is answered after it.
+    ASSERT_FALSE(phone->sent.empty());
+    EXPECT_EQ(phone->sent.back(), c.readyBeforeTyping ? stateTrue() : stateFalse());
+  }
+}
+
 TEST_F(RelayModelTest, ReadinessIsCheckedWhenAMessageLeavesTheQueue) {
   becomeReady(true);
   inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
@@ -425,31 +475,8 @@ TEST(RelayModelWithoutKey, NeitherListensNorAdvertises) {
   EXPECT_TRUE(fakes.advertiser->advertisements.empty());
 }
 
-// The lines of the "quillon.relay" category logged while it lives.
-class RelayLogCapture {
-public:
-  RelayLogCapture() : previous_(qInstallMessageHandler(&RelayLogCapture::capture)) {}
-  ~RelayLogCapture() { qInstallMessageHandler(previous_); }
-  RelayLogCapture(const RelayLogCapture&) = delete;
-  RelayLogCapture& operator=(const RelayLogCapture&) = delete;
-
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> captured;
-    return captured;
-  }
-
-private:
-  static void capture(QtMsgType, const QMessageLogContext& context, const QString& message) {
-    if (context.category != nullptr && std::string_view(context.category) == "quillon.relay") {
-      lines().push_back(message.toStdString());
-    }
-  }
-  QtMessageHandler previous_;
-};
-
 TEST_F(RelayModelTest, LogsPhonesTextsKeysAndAccessibilityButNeverWhatATextSays) {
-  RelayLogCapture capture;
-  RelayLogCapture::lines().clear();
+  const harness::LogCapture capture;
   FakeConnection* phone = connectPhone();
   phone->receive(R"({"k":"text","id":1,"text":"secret one"})"
                  "\n");
@@ -463,6 +490,9 @@ TEST_F(RelayModelTest, LogsPhonesTextsKeysAndAccessibilityButNeverWhatATextSays)
   phone->receive(R"({"k":"typed","id":4,"text":"four"})"
                  "\n");
   inserter->finishTyping(false);
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::unanswered;
+  phone->receive(R"({"k":"text","id":7,"text":"seven"})"
+                 "\n");
   phone->receive(R"({"k":"key","id":5,"text":"return"})"
                  "\n"
                  R"({"k":"key","id":6,"text":"my password"})"
@@ -470,6 +500,9 @@ TEST_F(RelayModelTest, LogsPhonesTextsKeysAndAccessibilityButNeverWhatATextSays)
   trust->change(false);
   model->refreshTrust();
   phone->endStream();
+  listeners->nextStartSucceeds = false;
+  wake->wake();
+  scheduler->advance(RelayModel::wakeRestartDelay);
 
   const std::vector<std::string> expected = {
       "phone connected from 192.0.2.7:50123",
@@ -477,12 +510,15 @@ TEST_F(RelayModelTest, LogsPhonesTextsKeysAndAccessibilityButNeverWhatATextSays)
       "text 2 (4 characters) typed through accessibility",
       "text 3 (7 characters) typed as synthetic keys",
       "text 4 (4 characters) not typed: the synthetic keys were refused or did not arrive as sent",
+      "text 7 (5 characters) not typed: the application did not answer in time",
       "key 5 (return) pressed",
       "key 6 (unknown) not pressed: no such key",
       "accessibility switched off",
       "phone at 192.0.2.7:50123 left",
+      "relay not listening: the listener could not start; it is tried again when the network "
+      "changes or the computer wakes",
   };
-  EXPECT_EQ(RelayLogCapture::lines(), expected);
+  EXPECT_EQ(capture.lines("quillon.relay"), expected);
 }
 
 } // namespace
