@@ -1,10 +1,15 @@
 #include "TesselCore/voice/cleanup/SiteCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <random>
 
 #include <unicode/parsepos.h>
+#include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
 #include <unicode/utf16.h>
@@ -12,6 +17,11 @@
 namespace tessel::SiteCheck {
 
 namespace {
+
+// The lead surrogates, and the trail ones, are blocks of this many.
+constexpr UChar32 firstLeadSurrogate = 0xD800;
+constexpr UChar32 firstTrailSurrogate = 0xDC00;
+constexpr UChar32 surrogateBlock = 0x400;
 
 // The matches as 「text」@offset, for a report.
 std::string listed(const std::vector<PatternMatch>& matches, const icu::UnicodeString& text) {
@@ -211,6 +221,45 @@ std::vector<std::string> patternTexts(const SitedRule& rule, std::size_t count) 
     texts.push_back(toUtf8(text));
   }
   return texts;
+}
+
+icu::UnicodeSet matchedCharacters(const icu::UnicodeString& oneCharacterPattern) {
+  // The rules share many sets: each is run over every character once.
+  static std::mutex cacheMutex;
+  static std::map<icu::UnicodeString, icu::UnicodeSet> cache;
+  const std::lock_guard<std::mutex> lock(cacheMutex);
+  if (const auto found = cache.find(oneCharacterPattern); found != cache.end()) {
+    return found->second;
+  }
+  icu::UnicodeSet& matched = cache[oneCharacterPattern];
+  // Every code point in order, and the surrogates apart, trail ones first so that none pairs.
+  static const std::array<icu::UnicodeString, 2> everyCharacter = [] {
+    std::array<icu::UnicodeString, 2> texts;
+    for (UChar32 character = 0; character <= UCHAR_MAX_VALUE; ++character) {
+      if (!U_IS_SURROGATE(character)) {
+        texts[0].append(character);
+      }
+    }
+    for (const UChar32 first : {firstTrailSurrogate, firstLeadSurrogate}) {
+      for (UChar32 character = first; character < first + surrogateBlock; ++character) {
+        texts[1].append(static_cast<char16_t>(character));
+      }
+    }
+    return texts;
+  }();
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::RegexPattern> pattern(
+      icu::RegexPattern::compile(oneCharacterPattern, 0, status));
+  if (U_FAILURE(status)) {
+    return matched;
+  }
+  for (const auto& text : everyCharacter) {
+    const std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
+    while (U_SUCCESS(status) && matcher->find(status)) {
+      matched.add(text.char32At(matcher->start(status)));
+    }
+  }
+  return matched;
 }
 
 std::string describe(const Miss& miss) {

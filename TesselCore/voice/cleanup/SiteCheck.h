@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
@@ -64,6 +65,11 @@ std::vector<icu::UnicodeString> patternPieces(const SitedRule& rule);
 
 // `count` texts of one to six of the rule's pattern pieces each, the same texts on every run.
 std::vector<std::string> patternTexts(const SitedRule& rule, std::size_t count);
+
+// The characters that ICU's matcher accepts for a pattern of one character ("[\s、]", "\p{Han}"),
+// found by running it over every character: tens of milliseconds, for tests and fuzz targets.
+// Empty when the pattern does not compile.
+icu::UnicodeSet matchedCharacters(const icu::UnicodeString& oneCharacterPattern);
 
 // A description of the miss for a test's or the fuzz target's report.
 std::string describe(const Miss& miss);
