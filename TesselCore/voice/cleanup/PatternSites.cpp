@@ -6,11 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include <unicode/parsepos.h>
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
+
+#include "TesselCore/voice/cleanup/BracketSet.h"
 
 namespace tessel {
 
@@ -327,15 +328,12 @@ private:
       return group();
     }
     if (unit == u'[') {
-      UErrorCode status = U_ZERO_ERROR;
-      icu::ParsePosition position(at_);
-      icu::UnicodeSet set;
-      set.applyPattern(source_, position, 0, nullptr, status);
-      if (U_FAILURE(status) || position.getIndex() <= at_) {
+      const std::optional<BracketSet> set = readBracketSet(source_, at_);
+      if (!set) {
         return unknown();
       }
-      at_ = position.getIndex();
-      return characterFacts(set);
+      at_ = set->end;
+      return characterFacts(set->characters);
     }
     if (unit == u'\\') {
       return escape();
@@ -373,45 +371,16 @@ private:
       at_ = close < 0 ? source_.length() : close + 2;
       return sequenceFacts(characters);
     }
-    if (next == u'u') {
-      UChar32 value = 0;
-      for (std::int32_t index = 2; index < 6; ++index) {
-        const std::int32_t digit = u_digit(peek(index), 16);
-        if (digit < 0) {
-          return unknown();
-        }
-        value = value * 16 + digit;
-      }
-      at_ += 6;
-      return characterFacts(icu::UnicodeSet(value, value));
-    }
-    at_ += 2;
-    switch (next) {
-    case u'n':
-      return characterFacts(icu::UnicodeSet(u'\n', u'\n'));
-    case u't':
-      return characterFacts(icu::UnicodeSet(u'\t', u'\t'));
-    case u's': {
-      // ICU's \s, [\t\n\f\r\p{Z}], and every White_Space character besides.
-      UErrorCode status = U_ZERO_ERROR;
-      icu::UnicodeSet spaces(u"[\\t\\n\\f\\r\\p{Z}\\p{White_Space}]", status);
-      return U_SUCCESS(status) ? characterFacts(spaces) : unknown();
-    }
-    case u'd': {
-      UErrorCode status = U_ZERO_ERROR;
-      icu::UnicodeSet digits(u"[\\p{Nd}]", status);
-      return U_SUCCESS(status) ? characterFacts(digits) : unknown();
-    }
-    default:
-      break;
-    }
     if (next >= u'1' && next <= u'9') {
+      at_ += 2;
       return anythingFacts(); // a back reference
     }
-    if (u_isalnum(next) || next == u'\0') {
+    const std::optional<BracketSet> set = readEscapeSet(source_, at_);
+    if (!set) {
       return unknown();
     }
-    return characterFacts(icu::UnicodeSet(next, next)); // an escaped metacharacter
+    at_ = set->end;
+    return characterFacts(set->characters);
   }
 
   Facts group() {

@@ -2,10 +2,13 @@
 // The match sites of a pattern read off the pattern itself, so that no hand-written fact can
 // fall behind a change of the pattern.
 //
-// The reader knows the ICU syntax the clean-up rules use: literals (with \uhhhh, \n, \Q…\E and
-// escaped metacharacters), sets in brackets, \s and \d, ".", "^" and "$", groups (capturing and
-// "(?:"), the look-arounds, alternation and the quantifiers ?, *, +, {n}, {n,} and {n,m} (lazy
-// or possessive alike). From them it takes what holds for every match:
+// The reader knows the ICU syntax the clean-up rules use: literals (with \Q…\E), sets in
+// brackets and the escapes that stand for characters (\s \d \w \h \v and their complements,
+// \p{…}, \uhhhh, \x{…}, \N{…}, escaped metacharacters), which it reads as ICU's regular
+// expressions do (`BracketSet.h`: "$" in brackets is a character, && and -- are operators), ".",
+// "^" and "$", groups (capturing and "(?:"), the look-arounds, alternation and the quantifiers
+// ?, *, +, {n}, {n,} and {n,m} (lazy or possessive alike). From them it takes what holds for
+// every match:
 // - `starts`: the characters a match can begin with, or `words` when every match begins with
 //   one of a list of literal words;
 // - `behind`: the characters its leading look-behind (?<=…) allows before a match, with
@@ -15,9 +18,10 @@
 //   and the element's first characters;
 // - `needs`: the two smallest of the sets of which every match, or the text its look-arounds
 //   read, holds a character (leaving out those that hold every start, which tell nothing more).
-// A pattern that can match the empty text, or holds a construct the reader does not know (a
-// back reference before the first character, flags, named groups, \p, \w…), has no sites:
-// searched everywhere.
+// A pattern that can match the empty text, or holds a construct the reader does not know or a
+// set it is not sure of (a back reference before the first character, flags, named groups, \b,
+// an octal escape, a property only ICU's regular expressions name…), has no sites: searched
+// everywhere.
 
 #include <memory>
 #include <string_view>

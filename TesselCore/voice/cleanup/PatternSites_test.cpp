@@ -59,9 +59,79 @@ TEST(PatternSites, ReadsStartsWordsLeadAndLookBehindOffThePattern) {
 }
 
 TEST(PatternSites, NoSitesForAnEmptyMatchOrWhatTheReaderDoesNotKnow) {
-  for (const char16_t* pattern : {u"a*", u"a|", u"(?=a)", u"(?i)abc", u"\\p{L}x", u"\\w+",
-                                  u"(?<name>a)b", u"(a", u"a)", u"[a", u"\\", u"\\1a*"}) {
+  for (const char16_t* pattern :
+       {u"a*", u"a|", u"(?=a)", u"(?i)abc", u"\\bx", u"(?<name>a)b", u"(a", u"a)", u"[a", u"\\",
+        u"\\1a*",
+        // Sets that ICU compiles but the reader is not sure of: an octal escape, properties that
+        // only ICU's regular expressions name, and an unknown letter escape.
+        u"[\\0101]b", u"[\\p{javaLowerCase}]b", u"[\\p{InHiragana}]b", u"[\\q]b", u"\\0101b"}) {
     EXPECT_EQ(sitesOf(pattern), nullptr) << toUtf8(icu::UnicodeString(pattern));
+  }
+}
+
+// Each set read as ICU's regular expressions read it: the starts of "<set>b" are exactly the
+// characters ICU's matcher accepts for the set, and the search limited to the sites finds what a
+// search of every place finds in a text whose match begins with a character that a reading as an
+// icu::UnicodeSet pattern would miss.
+TEST(PatternSites, ReadsSetsAsTheRegularExpressionEngineDoes) {
+  const struct {
+    const char16_t* set;
+    const char* text; // holds a match of "<set>b"
+  } cases[] = {
+      // Escapes that a UnicodeSet pattern reads as the letters s, d and w, and "$", which it
+      // reads as U+FFFF.
+      {u"[\\s]", "x b"},
+      {u"[\\d]", "x١b"},
+      {u"[\\w]", "-_b"},
+      {u"[a$]", "x$b"},
+      {u"[\\s、]", "x、b、\u3000b"},
+      {u"[\\S]", " xb"},
+      {u"[\\h\\v]", "x\tb\nb"},
+      // Ranges, negation, properties and nested sets.
+      {u"[a-c]", "xcb"},
+      {u"[^a-c]", "adb"},
+      {u"[\\p{Katakana}ー]", "xアb"},
+      {u"[\\P{L}]", "x1b"},
+      {u"[[:Hiragana:]]", "xあb"},
+      {u"[a[xy]]", "zyb"},
+      // Intersection and difference.
+      {u"[\\p{L}&&[a-z]]", "Ａqb"},
+      {u"[a-z--[aeiou]]", "azb"},
+      {u"[\\w--\\d]", "1_b"},
+      // Escaped "]" and "-", "-" at either end, a quoted "]".
+      {u"[a\\]]", "x]b"},
+      {u"[a\\-z]", "x-b"},
+      {u"[-a]", "x-b"},
+      {u"[a-]", "x-b"},
+      {u"[\\Q]\\E]", "x]b"},
+      // Characters by code and by name, and outside the BMP.
+      {u"[\\x{3042}\\x41]", "xAb"},
+      {u"[\\N{HIRAGANA LETTER A}]", "xあb"},
+      {u"[\\u3042-\\u3093]", "xんb"},
+      {u"[😀-😂]", "x😁b"},
+      // The same escapes outside brackets.
+      {u"\\w", "-_b"},
+      {u"\\p{Han}", "x漢b"},
+      {u"\\x{1F600}", "x😀b"},
+      {u"\\$", "x$b"},
+  };
+  for (const auto& c : cases) {
+    const icu::UnicodeString set(c.set);
+    const icu::UnicodeString pattern = icu::UnicodeString(set).append(u'b');
+    const std::string name = toUtf8(pattern);
+    const auto sites = sitesOf(std::u16string_view(pattern.getBuffer(), pattern.length()));
+    ASSERT_NE(sites, nullptr) << name;
+    const icu::UnicodeSet matched = SiteCheck::matchedCharacters(set);
+    EXPECT_EQ(sites->starts, matched)
+        << name << ": read " << setText(sites->starts) << ", ICU " << setText(matched);
+
+    const auto compiled =
+        compilePattern(std::u16string_view(pattern.getBuffer(), pattern.length()));
+    ASSERT_NE(compiled.pattern, nullptr) << name << ": " << compiled.error;
+    const icu::UnicodeString text = toUnicode(c.text);
+    const auto everywhere = findAll(*compiled.pattern, text);
+    EXPECT_FALSE(everywhere.empty()) << name;
+    EXPECT_EQ(findAll(*compiled.pattern, text, *sites), everywhere) << name;
   }
 }
 
@@ -79,6 +149,8 @@ TEST(PatternSites, SitesReadOffAPatternNeverMissAMatch) {
       uR"([😀-😂]+の|\Q(?)\E)",
       uR"((?<=😀|。)ア(?=イ)イ?)",
       uR"(.あ|\nい)",
+      uR"([\s、&&[^\n]]+の|(?<=[\d$])円)",
+      uR"([\p{Hiragana}--[ぁ-ぉ]]{2}[^\p{L}\s])",
   };
   for (const char16_t* pattern : patterns) {
     const std::string text = toUtf8(icu::UnicodeString(pattern));

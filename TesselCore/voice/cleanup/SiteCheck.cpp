@@ -1,17 +1,28 @@
 #include "TesselCore/voice/cleanup/SiteCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <random>
 
-#include <unicode/parsepos.h>
+#include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
 #include <unicode/utf16.h>
 
+#include "TesselCore/voice/cleanup/BracketSet.h"
+
 namespace tessel::SiteCheck {
 
 namespace {
+
+// The lead surrogates, and the trail ones, are blocks of this many.
+constexpr UChar32 firstLeadSurrogate = 0xD800;
+constexpr UChar32 firstTrailSurrogate = 0xDC00;
+constexpr UChar32 surrogateBlock = 0x400;
 
 // The matches as 「text」@offset, for a report.
 std::string listed(const std::vector<PatternMatch>& matches, const icu::UnicodeString& text) {
@@ -65,26 +76,15 @@ bool sameClasses(const ScannedText& kept, const ScannedText& fresh) {
          std::equal(kept.classData(), kept.classData() + length, fresh.classData());
 }
 
-// The hexadecimal value of four units from `at`, or -1.
-UChar32 hexAt(const icu::UnicodeString& source, std::int32_t at) {
-  if (at + 4 > source.length()) {
-    return -1;
-  }
-  UChar32 value = 0;
-  for (std::int32_t index = at; index < at + 4; ++index) {
-    const std::int32_t digit = u_digit(source.charAt(index), 16);
-    if (digit < 0) {
-      return -1;
-    }
-    value = value * 16 + digit;
-  }
-  return value;
-}
-
-// Up to eight characters of the set: the ends of its first ranges.
+// Characters of a set the pattern's own matcher accepts: the ends of its first ranges and of its
+// last, where a reading of the pattern that is off shows first.
 void addSamples(const icu::UnicodeSet& set, std::vector<icu::UnicodeString>& pieces) {
-  constexpr std::int32_t mostRanges = 4;
-  for (std::int32_t range = 0; range < std::min(set.getRangeCount(), mostRanges); ++range) {
+  constexpr std::int32_t firstRanges = 4;
+  const std::int32_t count = set.getRangeCount();
+  for (std::int32_t range = 0; range < count; ++range) {
+    if (range >= firstRanges && range != count - 1) {
+      continue;
+    }
     pieces.emplace_back(set.getRangeStart(range));
     if (set.getRangeEnd(range) != set.getRangeStart(range)) {
       pieces.emplace_back(set.getRangeEnd(range));
@@ -92,8 +92,10 @@ void addSamples(const icu::UnicodeSet& set, std::vector<icu::UnicodeString>& pie
   }
 }
 
-// The literal runs of a pattern's source and characters of its sets. Constructs it does not
-// know (classes, back references) are skipped: the pieces need only be likely, not complete.
+// The literal runs of a pattern's source and characters that its sets and escapes match. Sets
+// end where ICU ends them and their characters are those ICU's matcher accepts, so that the
+// pieces do not share a mistake with the reader of the sites. Constructs it does not know (back
+// references, assertions) are skipped: the pieces need only be likely, not complete.
 std::vector<icu::UnicodeString> sourcePieces(const icu::UnicodeString& source) {
   std::vector<icu::UnicodeString> pieces;
   icu::UnicodeString run;
@@ -115,32 +117,30 @@ std::vector<icu::UnicodeString> sourcePieces(const icu::UnicodeString& source) {
         const std::int32_t end = close < 0 ? length : close;
         run.append(source, at + 2, end - at - 2);
         at = close < 0 ? length : close + 2;
-      } else if (next == u'u' && hexAt(source, at + 2) >= 0) {
-        run.append(hexAt(source, at + 2));
-        at += 6;
-      } else if (next == u'n') {
-        run.append(u'\n');
+        continue;
+      }
+      const std::optional<std::int32_t> end = escapeEnd(source, at);
+      if (!end) {
+        endRun(); // a back reference or an assertion
         at += 2;
+        continue;
+      }
+      const icu::UnicodeSet matched = matchedCharacters(icu::UnicodeString(source, at, *end - at));
+      if (matched.size() == 1) {
+        run.append(matched.charAt(0));
       } else {
         endRun();
-        if (next == u's') {
-          pieces.emplace_back(u" ");
-        } else if (!u_isalnum(next)) {
-          pieces.emplace_back(next); // an escaped metacharacter
-        }
-        at += 2;
+        addSamples(matched, pieces);
       }
+      at = *end;
     } else if (unit == u'[') {
       endRun();
-      UErrorCode status = U_ZERO_ERROR;
-      icu::ParsePosition position(at);
-      icu::UnicodeSet set;
-      set.applyPattern(source, position, 0, nullptr, status);
-      if (U_FAILURE(status) || position.getIndex() <= at) {
+      const std::optional<std::int32_t> end = bracketSetEnd(source, at);
+      if (!end) {
         return pieces;
       }
-      addSamples(set, pieces);
-      at = position.getIndex();
+      addSamples(matchedCharacters(icu::UnicodeString(source, at, *end - at)), pieces);
+      at = *end;
     } else if (metacharacters.indexOf(unit) >= 0) {
       endRun();
       if (unit == u'{') {
@@ -211,6 +211,45 @@ std::vector<std::string> patternTexts(const SitedRule& rule, std::size_t count) 
     texts.push_back(toUtf8(text));
   }
   return texts;
+}
+
+icu::UnicodeSet matchedCharacters(const icu::UnicodeString& oneCharacterPattern) {
+  // The rules share many sets: each is run over every character once.
+  static std::mutex cacheMutex;
+  static std::map<icu::UnicodeString, icu::UnicodeSet> cache;
+  const std::lock_guard<std::mutex> lock(cacheMutex);
+  if (const auto found = cache.find(oneCharacterPattern); found != cache.end()) {
+    return found->second;
+  }
+  icu::UnicodeSet& matched = cache[oneCharacterPattern];
+  // Every code point in order, and the surrogates apart, trail ones first so that none pairs.
+  static const std::array<icu::UnicodeString, 2> everyCharacter = [] {
+    std::array<icu::UnicodeString, 2> texts;
+    for (UChar32 character = 0; character <= UCHAR_MAX_VALUE; ++character) {
+      if (!U_IS_SURROGATE(character)) {
+        texts[0].append(character);
+      }
+    }
+    for (const UChar32 first : {firstTrailSurrogate, firstLeadSurrogate}) {
+      for (UChar32 character = first; character < first + surrogateBlock; ++character) {
+        texts[1].append(static_cast<char16_t>(character));
+      }
+    }
+    return texts;
+  }();
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::RegexPattern> pattern(
+      icu::RegexPattern::compile(oneCharacterPattern, 0, status));
+  if (U_FAILURE(status)) {
+    return matched;
+  }
+  for (const auto& text : everyCharacter) {
+    const std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
+    while (U_SUCCESS(status) && matcher->find(status)) {
+      matched.add(text.char32At(matcher->start(status)));
+    }
+  }
+  return matched;
 }
 
 std::string describe(const Miss& miss) {

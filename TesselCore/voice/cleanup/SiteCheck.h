@@ -4,7 +4,9 @@
 // nothing to show for it. The sites are read off each pattern (`PatternSites.h`); each rule set
 // that searches by sites lists its rules here, and the tests (over the rules' examples and texts
 // made of the patterns' pieces) and a fuzz target (over any text) run the check, for the reading
-// and for the site table and scanned text that carry its facts.
+// and for the site table and scanned text that carry its facts. The pieces take the characters
+// of sets and escapes from ICU's own matcher, never from the reader, so that a set the reader
+// gets wrong shows up as a miss.
 
 #include <cstddef>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
@@ -57,13 +60,19 @@ std::optional<Miss> firstMiss(const SitedRules& rules, std::string_view text);
 std::optional<Miss> firstMiss(const SitedRules& rules, const SitedRule& rule,
                               std::string_view text);
 
-// The pieces of the rule's pattern (its literal runs, and characters of its sets) and common
+// The pieces of the rule's pattern (its literal runs, and characters that its sets and escapes
+// match as ICU's matcher finds them, not as the reader of the sites reads them) and common
 // surroundings (spaces, punctuation, a line break, digits, kana, an emoji): what texts that
 // reach the places a limited search might skip are made of.
 std::vector<icu::UnicodeString> patternPieces(const SitedRule& rule);
 
 // `count` texts of one to six of the rule's pattern pieces each, the same texts on every run.
 std::vector<std::string> patternTexts(const SitedRule& rule, std::size_t count);
+
+// The characters that ICU's matcher accepts for a pattern of one character ("[\s、]", "\p{Han}"),
+// found by running it over every character: tens of milliseconds, for tests and fuzz targets.
+// Empty when the pattern does not compile.
+icu::UnicodeSet matchedCharacters(const icu::UnicodeString& oneCharacterPattern);
 
 // A description of the miss for a test's or the fuzz target's report.
 std::string describe(const Miss& miss);

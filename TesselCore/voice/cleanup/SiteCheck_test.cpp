@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TesselCore/voice/cleanup/PatternSites.h"
 #include "TesselCore/voice/cleanup/SiteTable.h"
 
 namespace tessel {
@@ -94,6 +95,32 @@ TEST(SiteCheck, FindsTheMatchesThatWrongSitesDrop) {
   const SitedRules fixed{"Test", &fixedTable, {{"atStart", pattern, fixedSites, nullptr, {}}}};
   for (const auto& text : SiteCheck::patternTexts(fixed.rules.front(), 600)) {
     EXPECT_FALSE(SiteCheck::firstMiss(fixed, text)) << text;
+  }
+}
+
+// A reader of sets that takes "$" in brackets for U+FFFF, as an icu::UnicodeSet pattern does,
+// gives "[a$]b" the sites of "[a\uFFFF]b": its matches at "$" are dropped. The texts of the
+// pattern's pieces take the characters of the set from ICU's matcher, not from that reader, and
+// so reach the dropped matches.
+TEST(SiteCheck, TextsOfThePiecesCatchASetReadWrong) {
+  const auto pattern = builtInPattern(u"[a$]b", "Test");
+  const auto readWrong = sitesOf(u"[a\uFFFF]b");
+  ASSERT_NE(readWrong, nullptr);
+  const SiteTable wrongTable({readWrong}, "Test");
+  const SitedRules wrong{"Test", &wrongTable, {{"dollar", pattern, readWrong, nullptr, {}}}};
+  const auto texts = SiteCheck::patternTexts(wrong.rules.front(), 600);
+  const auto missed = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) {
+    return SiteCheck::firstMiss(wrong, text).has_value();
+  });
+  ASSERT_NE(missed, texts.end());
+  EXPECT_NE(missed->find("$b"), std::string::npos) << *missed;
+
+  const auto readRight = sitesOf(u"[a$]b");
+  ASSERT_NE(readRight, nullptr);
+  const SiteTable rightTable({readRight}, "Test");
+  const SitedRules right{"Test", &rightTable, {{"dollar", pattern, readRight, nullptr, {}}}};
+  for (const auto& text : SiteCheck::patternTexts(right.rules.front(), 600)) {
+    EXPECT_FALSE(SiteCheck::firstMiss(right, text)) << text;
   }
 }
 
