@@ -515,8 +515,8 @@ TEST_F(RelayModelTest, LogsPhonesTextsKeysAndAccessibilityButNeverWhatATextSays)
       "key 6 (unknown) not pressed: no such key",
       "accessibility switched off",
       "phone at 192.0.2.7:50123 left",
-      "relay not listening: the listener could not start; it is tried again when the network "
-      "changes or the computer wakes",
+      std::string("relay not listening: the listener could not start; it is tried again when the "
+                  "network changes or the computer wakes"),
   };
   EXPECT_EQ(capture.lines("quillon.relay"), expected);
 }

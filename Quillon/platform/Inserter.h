@@ -25,10 +25,10 @@ public:
   using TypingDone = std::function<void(bool typed)>;
 
   virtual ~Inserter() = default;
-  // Replaces the focused field's selection with the text without holding up the main loop for
-  // longer than one query of the application: `done` is called on the main loop with the outcome
-  // (possibly before this returns), and never after the inserter is destroyed. One text at a
-  // time: the next one is offered once `done` has been called.
+  // Replaces the focused field's selection with the text, holding up the main loop only for its
+  // bounded reads of the field, never for an edit: `done` is called on the main loop with the
+  // outcome (possibly before this returns), and never after the inserter is destroyed. One text at
+  // a time: the next one is offered once `done` has been called.
   virtual void insertViaAccessibility(std::string_view text, AccessibilityDone done) = 0;
   // Types the text as synthesised key events without holding up the main loop: `done` is
   // called on the main loop once the keys are sent (possibly before this returns), and never

@@ -1,5 +1,7 @@
 #include "Quillon/platform/linux/AtspiAccessibility.h"
 
+#include <QObject>
+#include <QTimer>
 #include <array>
 #include <deque>
 #include <optional>
@@ -119,6 +121,8 @@ struct AtspiAccessibility::State {
   // it is never asked.
   const ProcessId ownProcess = static_cast<ProcessId>(getpid());
   atspi::Gate gate;
+  // The context of the notices posted to the loop: they go with this state.
+  QObject context;
 
   State() {
     // An application that answers again may hold the focus: the observer looks again. Without
@@ -179,6 +183,8 @@ struct AtspiAccessibility::State {
     return process && *process != ownProcess && gate.askable(element);
   }
 
+  // libatspi hands events over after any query that read them meanwhile: what changes is noted
+  // at once, and the observers are told on a later turn of the loop, never inside a query.
   void handle(const AtspiEvent& event) {
     const std::string_view type = event.type != nullptr ? event.type : "";
     Element source = Element::share(event.source);
@@ -193,22 +199,28 @@ struct AtspiAccessibility::State {
         focus = source;
         focusProcess = process;
       }
-      focusChangedIn(process);
+      post([this, process] { focusChangedIn(process); });
     } else if (type == activateEvent) {
       activeWindow = source;
       activeWindowProcess = process;
-      if (onActivate) {
-        const auto notify = onActivate;
-        notify(process);
-      }
-      focusChangedIn(process);
+      post([this, process] {
+        if (onActivate) {
+          const auto notify = onActivate;
+          notify(process);
+        }
+        focusChangedIn(process);
+      });
     } else if (type == deactivateEvent) {
       if (activeWindow == source) {
         activeWindow = {};
         activeWindowProcess.reset();
       }
-      focusChangedIn(process);
+      post([this, process] { focusChangedIn(process); });
     }
+  }
+
+  template <class Notice> void post(Notice notice) {
+    QTimer::singleShot(0, &context, std::move(notice));
   }
 
   void focusChangedIn(std::optional<ProcessId> process) {

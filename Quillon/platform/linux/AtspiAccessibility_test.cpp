@@ -1,6 +1,7 @@
 #include "Quillon/platform/linux/AtspiAccessibility.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -175,6 +176,38 @@ TEST_F(AtspiDesktopTest, AnApplicationThatAnswersAgainIsReportedWithoutAnEvent) 
   EXPECT_EQ(accessibility->frontmostProcess(), std::nullopt);
   ASSERT_TRUE(fake::waitFor([&] { return !switches.empty(); }, waitMs));
   EXPECT_EQ(switches.back(), window->processId());
+}
+
+// An application that lags, busy again and again with a moment's answers in between, is checked
+// only after a hold-off that grows each time it is set aside again: asked as often as phone
+// messages would ask it, it holds up the loop once per hold-off, not for most of the time.
+TEST_F(AtspiDesktopTest, AnApplicationThatLagsHoldsUpTheLoopOncePerHoldOff) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto lagging = std::chrono::seconds(6);
+  constexpr int busyMs = 350;
+  constexpr int spellMs = 400;
+  constexpr int askEveryMs = 100;
+  Clock::duration blocked{};
+  int looks = 0;
+  const auto until = Clock::now() + lagging;
+  auto nextSpell = Clock::now();
+  while (Clock::now() < until) {
+    if (Clock::now() >= nextSpell) {
+      ASSERT_EQ(window->command("busy " + std::to_string(busyMs)), "busy");
+      nextSpell += std::chrono::milliseconds(spellMs);
+    }
+    const auto start = Clock::now();
+    accessibility->focusedElement();
+    blocked += Clock::now() - start;
+    ++looks;
+    fake::waitFor([] { return false; }, askEveryMs);
+  }
+  std::printf("held up %lld ms in %d looks over %lld s\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(blocked).count()),
+              looks, static_cast<long long>(lagging.count()));
+  // The first bound, then one after each hold-off: 1 s, 2 s and 4 s fit in the time.
+  EXPECT_LE(blocked, 4 * atspi::callTimeout + std::chrono::milliseconds(300));
 }
 
 TEST_F(AtspiDesktopTest, FocusOfAWindowThatClosedIsAbsent) {

@@ -5,6 +5,9 @@
 namespace quillon::atspi {
 namespace {
 
+// Where every application keeps its root object.
+constexpr const char* rootPath = "/org/a11y/atspi/accessible/root";
+
 // The first argument of the reply when it is of the D-Bus type; null otherwise.
 template <int type> bool firstArgument(DBusMessage* reply, void* value) {
   if (reply == nullptr || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN) {
@@ -21,13 +24,29 @@ template <int type> bool firstArgument(DBusMessage* reply, void* value) {
 
 } // namespace
 
+std::string applicationOf(AtspiAccessible* element) {
+  const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
+  if (object == nullptr || object->app == nullptr || object->app->bus_name == nullptr) {
+    return {};
+  }
+  return object->app->bus_name;
+}
+
 Message methodCall(AtspiAccessible* element, const char* interface, const char* method) {
   const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
-  if (object == nullptr || object->app == nullptr || object->app->bus == nullptr ||
-      object->app->bus_name == nullptr || object->path == nullptr) {
+  if (object == nullptr || object->path == nullptr || applicationOf(element).empty()) {
     return {nullptr, &dbus_message_unref};
   }
   return {dbus_message_new_method_call(object->app->bus_name, object->path, interface, method),
+          &dbus_message_unref};
+}
+
+Message applicationCall(AtspiAccessible* element, const char* interface, const char* method) {
+  const std::string application = applicationOf(element);
+  if (application.empty()) {
+    return {nullptr, &dbus_message_unref};
+  }
+  return {dbus_message_new_method_call(application.c_str(), rootPath, interface, method),
           &dbus_message_unref};
 }
 
@@ -37,6 +56,23 @@ std::optional<bool> booleanIn(DBusMessage* reply) {
     return std::nullopt;
   }
   return value != FALSE;
+}
+
+std::optional<std::string> variantStringIn(DBusMessage* reply) {
+  DBusMessageIter arguments;
+  if (reply == nullptr || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+      !dbus_message_iter_init(reply, &arguments) ||
+      dbus_message_iter_get_arg_type(&arguments) != DBUS_TYPE_VARIANT) {
+    return std::nullopt;
+  }
+  DBusMessageIter variant;
+  dbus_message_iter_recurse(&arguments, &variant);
+  if (dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_STRING) {
+    return std::nullopt;
+  }
+  const char* value = nullptr;
+  dbus_message_iter_get_basic(&variant, static_cast<void*>(&value));
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
 std::optional<std::string> stringIn(DBusMessage* reply) {

@@ -27,13 +27,20 @@ inline constexpr const char* editableTextInterface = "org.a11y.atspi.EditableTex
 // An owned D-Bus message; null when it could not be made.
 using Message = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
 
-// A method call to the element's own object in its application; null when the element has no
+// The unique name of the element's application on the bus; empty when the element has no
 // application (it is gone).
-Message methodCall(AtspiAccessible* element, const char* interface, const char* method);
+std::string applicationOf(AtspiAccessible* element);
 
-// The single boolean or string a reply carries; absent for an error reply or another signature.
+// A method call to the element's own object in its application, or to its application's root
+// object; null when the element has no application.
+Message methodCall(AtspiAccessible* element, const char* interface, const char* method);
+Message applicationCall(AtspiAccessible* element, const char* interface, const char* method);
+
+// The single boolean or string a reply carries, or the string in its single variant (a
+// property's value); absent for an error reply or another signature.
 std::optional<bool> booleanIn(DBusMessage* reply);
 std::optional<std::string> stringIn(DBusMessage* reply);
+std::optional<std::string> variantStringIn(DBusMessage* reply);
 
 class PendingCall {
 public:

@@ -1,7 +1,10 @@
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
 
+#include <QObject>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
@@ -10,6 +13,7 @@
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
 #include "TesselCore/base/Scalars.h"
+#include "TesselCore/relay/MacRelay.h"
 
 namespace quillon {
 namespace {
@@ -17,6 +21,7 @@ namespace {
 using atspi::Element;
 using atspi::Error;
 using atspi::Ref;
+using Clock = std::chrono::steady_clock;
 
 // The whole text, as AT-SPI's end offset -1 asks for it.
 constexpr int endOfText = -1;
@@ -46,11 +51,16 @@ std::optional<FieldSnapshot> snapshot(atspi::Gate& gate, const Element& element,
     const int answer = atspi_text_get_caret_offset(text, error.out());
     return error || answer < 0 ? std::nullopt : std::optional<int>(answer);
   });
-  const auto selection = gate.ask(element, [&]() -> std::optional<std::pair<int, int>> {
+  const auto selections = gate.ask(element, [&] {
     Error error;
-    if (atspi_text_get_n_selections(text, error.out()) <= 0 || error) {
+    const int answer = atspi_text_get_n_selections(text, error.out());
+    return error ? 0 : answer;
+  });
+  const auto selection = gate.ask(element, [&]() -> std::optional<std::pair<int, int>> {
+    if (selections.value_or(0) <= 0) {
       return std::nullopt;
     }
+    Error error;
     AtspiRange* range = atspi_text_get_selection(text, 0, error.out());
     std::optional<std::pair<int, int>> selected;
     if (!error && range != nullptr && range->start_offset != range->end_offset) {
@@ -59,7 +69,7 @@ std::optional<FieldSnapshot> snapshot(atspi::Gate& gate, const Element& element,
     g_free(range);
     return selected;
   });
-  if (!value || !count || !caret || !selection) {
+  if (!value || !count || !caret || !selections || !selection) {
     return std::nullopt;
   }
   return FieldSnapshot{*value, *count, *caret, *selection};
@@ -83,19 +93,48 @@ std::optional<std::string> expectedValue(const std::optional<std::string>& befor
   return value;
 }
 
-// The toolkit's name is a property of the application object only: Qt answers an empty name
-// on any other element.
-std::string toolkitOf(const Element& element) {
-  Error error;
-  const Element application =
-      Element::adopt(atspi_accessible_get_application(element.get(), error.out()));
-  if (error || !application) {
+// The toolkit's name, a property of the application's root object only (Qt answers an empty name
+// on any other element): one call, which libatspi would make a walk up the element's ancestors.
+// Empty when the application does not say.
+std::string askToolkit(const Element& element) {
+  auto call = atspi::applicationCall(element.get(), "org.freedesktop.DBus.Properties", "Get");
+  const AtspiObject* object = ATSPI_OBJECT(element.get());
+  if (!call || object->app->bus == nullptr) {
     return {};
   }
-  return atspi::takeString(atspi_accessible_get_toolkit_name(application.get(), error.out()));
+  const char* interface = "org.a11y.atspi.Application";
+  const char* property = "ToolkitName";
+  dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
+                           DBUS_TYPE_INVALID);
+  DBusError error;
+  dbus_error_init(&error);
+  const atspi::Message reply(
+      dbus_connection_send_with_reply_and_block(
+          object->app->bus, call.get(), static_cast<int>(atspi::callTimeout.count()), &error),
+      &dbus_message_unref);
+  dbus_error_free(&error);
+  return atspi::variantStringIn(reply.get()).value_or("");
+}
+
+// The element's toolkit, asked once for each application that names it; absent when the
+// application did not answer.
+std::optional<std::string> toolkitOf(atspi::Gate& gate, const Element& element,
+                                     std::map<std::string, std::string>& known) {
+  const std::string application = atspi::applicationOf(element.get());
+  if (const auto found = known.find(application); found != known.end()) {
+    return found->second;
+  }
+  auto toolkit = gate.ask(element, [&] { return askToolkit(element); });
+  if (toolkit && !toolkit->empty() && !application.empty()) {
+    known.emplace(application, *toolkit);
+  }
+  return toolkit;
 }
 
 } // namespace
+
+static_assert(AtspiTextInsertion::editTimeout ==
+              std::chrono::duration<double>(tessel::MacRelay::ackTimeout));
 
 bool insertionTookEffect(const FieldSnapshot& before, const FieldSnapshot& after,
                          const std::optional<std::string>& expectedValue) {
@@ -112,6 +151,8 @@ bool insertionTookEffect(const FieldSnapshot& before, const FieldSnapshot& after
 // One insertion: the field as it was, the edits to make, and the call whose answer is awaited.
 // Each edit is sent once the one before it is answered.
 struct AtspiTextInsertion::Edit {
+  explicit Edit(atspi::Gate& gate) : gate(gate) {}
+
   atspi::Gate& gate;
   Element element;
   Ref<AtspiText> text;
@@ -122,9 +163,12 @@ struct AtspiTextInsertion::Edit {
   std::string utf8;
   int insertLength = 0;
   int caretAfter = 0;
-  std::chrono::steady_clock::time_point deadline;
+  Clock::time_point deadline;
+  Clock::time_point settledBy;
   Inserter::AccessibilityDone done;
   std::unique_ptr<atspi::PendingCall> call;
+  // The context of the pauses between reads of the field.
+  QObject context;
 
   void deleteSelection() {
     auto call = atspi::methodCall(element.get(), atspi::editableTextInterface, "DeleteText");
@@ -138,8 +182,13 @@ struct AtspiTextInsertion::Edit {
   }
 
   // A refused insertion leaves the selection it replaced deleted and the caret where it was,
-  // which is where typing puts the text.
+  // which is where typing puts the text. So does one that is not sent because the deletion took
+  // all the time there was.
   void insert() {
+    if (Clock::now() >= deadline) {
+      done(Outcome::notInserted);
+      return;
+    }
     auto call = atspi::methodCall(element.get(), atspi::editableTextInterface, "InsertText");
     if (call) {
       const dbus_int32_t position = start;
@@ -154,28 +203,60 @@ struct AtspiTextInsertion::Edit {
   // Qt's line edits leave the caret at the end of the whole text; it goes after the insertion,
   // as typing would leave it. Only that the call was answered matters.
   void placeCaret() {
+    if (Clock::now() >= deadline) {
+      judge();
+      return;
+    }
     auto call = atspi::methodCall(element.get(), atspi::textInterface, "SetCaretOffset");
     if (call) {
       const dbus_int32_t offset = caretAfter;
       dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &offset, DBUS_TYPE_INVALID);
     }
-    send(std::move(call), [this](DBusMessage*) { judge(); });
+    send(std::move(call), deadline, [this](DBusMessage*) { judge(); });
   }
 
-  // The edits are answered: the insertion counts when the field changed as it should.
+  // The edits are answered: the insertion counts when the field changed as it should. A toolkit
+  // may answer an edit before the field shows it, so a field that still reads as before is read
+  // again for a while before the text counts as not inserted (and is typed).
   void judge() {
-    const auto after = snapshot(gate, element, text.get());
-    if (!after) {
-      done(Outcome::unanswered);
+    if (!before.value) {
+      const auto after = snapshot(gate, element, text.get());
+      if (!after) {
+        done(Outcome::unanswered);
+        return;
+      }
+      done(insertionTookEffect(before, *after, expected) ? Outcome::inserted
+                                                         : Outcome::notInserted);
       return;
     }
-    done(insertionTookEffect(before, *after, expected) ? Outcome::inserted : Outcome::notInserted);
+    settledBy = Clock::now() + settleTime;
+    readBack();
+  }
+
+  void readBack() {
+    auto call = atspi::methodCall(element.get(), atspi::textInterface, "GetText");
+    if (call) {
+      const dbus_int32_t from = 0;
+      const dbus_int32_t to = endOfText;
+      dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &from, DBUS_TYPE_INT32, &to,
+                               DBUS_TYPE_INVALID);
+    }
+    send(std::move(call), Clock::now() + atspi::callTimeout, [this](DBusMessage* reply) {
+      const std::optional<std::string> value = atspi::stringIn(reply);
+      if (value && ((expected && *value == *expected) || *value != *before.value)) {
+        done(Outcome::inserted);
+      } else if (value && Clock::now() < settledBy) {
+        QTimer::singleShot(settleInterval, &context, [this] { readBack(); });
+      } else {
+        done(Outcome::notInserted);
+      }
+    });
   }
 
   // Sends an edit: one the toolkit carried out goes on to `next`, a refused one ends the
   // insertion with the field unchanged by it.
   void sendEdit(atspi::Message edit, void (Edit::*next)()) {
-    send(std::move(edit), [this, next](DBusMessage* reply) {
+    send(std::move(edit), deadline, [this, next](DBusMessage* reply) {
       if (atspi::booleanIn(reply).value_or(false)) {
         (this->*next)();
       } else {
@@ -184,11 +265,10 @@ struct AtspiTextInsertion::Edit {
     });
   }
 
-  // Sends the call to the field and hands its answer to `next`. A call not answered by the
-  // deadline leaves the outcome unknown, and the application is set aside until it answers.
-  void send(atspi::Message message, std::function<void(DBusMessage*)> next) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+  // Sends the call to the field and hands its answer to `next`. A call not answered by `by`
+  // leaves the outcome unknown, and the application is set aside until it answers.
+  void send(atspi::Message message, Clock::time_point by, std::function<void(DBusMessage*)> next) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(by - Clock::now());
     call = std::make_unique<atspi::PendingCall>(element.get(), std::move(message),
                                                 std::max(left, std::chrono::milliseconds(1)),
                                                 [this, next = std::move(next)](DBusMessage* reply) {
@@ -226,26 +306,26 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
   }
   // Some toolkits (Qt among them) carry out edits on read-only fields: only fields that say they
   // are editable take text.
-  const auto fieldInterfaces = gate.ask(element, [&] {
-    return std::pair(
-        Ref<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(element.get())),
-        Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get())));
+  const auto editable = gate.ask(element, [&] {
+    return Ref<AtspiEditableText>::adopt(atspi_accessible_get_editable_text_iface(element.get()));
+  });
+  const auto text = gate.ask(element, [&] {
+    return Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
   });
   const auto editableState = gate.ask(element, [&] {
     const auto states = Ref<AtspiStateSet>::adopt(atspi_accessible_get_state_set(element.get()));
     return states && atspi_state_set_contains(states.get(), ATSPI_STATE_EDITABLE);
   });
-  const auto toolkit = gate.ask(element, [&] { return toolkitOf(element); });
-  if (!fieldInterfaces || !editableState || !toolkit) {
+  const auto toolkit = toolkitOf(gate, element, toolkits_);
+  if (!editable || !text || !editableState || !toolkit) {
     done(Outcome::unanswered);
     return;
   }
-  const auto& [editable, text] = *fieldInterfaces;
-  if (!editable || !text || !*editableState) {
+  if (!*editable || !*text || !*editableState) {
     done(Outcome::notInserted);
     return;
   }
-  const auto before = snapshot(gate, element, text.get());
+  const auto before = snapshot(gate, element, text->get());
   if (!before) {
     done(Outcome::unanswered);
     return;
@@ -262,21 +342,17 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
   }
 
   const atspi::ToolkitUnits units = atspi::toolkitUnits(*toolkit);
-  edit_ = std::make_unique<Edit>(Edit{
-      .gate = gate,
-      .element = element,
-      .text = text,
-      .before = *before,
-      .expected = expectedValue(before->value, units.offsets, start, end, utf8),
-      .start = start,
-      .end = end,
-      .utf8 = utf8,
-      .insertLength = static_cast<int>(atspi::lengthIn(units.insertLength, utf8)),
-      .caretAfter = start + static_cast<int>(atspi::lengthIn(units.offsets, utf8)),
-      .deadline = std::chrono::steady_clock::now() + editTimeout,
-      .done = {},
-      .call = {},
-  });
+  edit_ = std::make_unique<Edit>(gate);
+  edit_->element = element;
+  edit_->text = *text;
+  edit_->before = *before;
+  edit_->expected = expectedValue(before->value, units.offsets, start, end, utf8);
+  edit_->start = start;
+  edit_->end = end;
+  edit_->utf8 = utf8;
+  edit_->insertLength = static_cast<int>(atspi::lengthIn(units.insertLength, utf8));
+  edit_->caretAfter = start + static_cast<int>(atspi::lengthIn(units.offsets, utf8));
+  edit_->deadline = Clock::now() + editTimeout;
   edit_->done = [this, done = std::move(done)](Outcome outcome) mutable {
     // The insertion is over before the caller hears of it, so that the caller may offer the next
     // text from `done`. Resetting destroys this very call-back: nothing of it is used after.
@@ -298,19 +374,22 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
     return std::nullopt;
   }
   // A password field shows something other than what was typed.
-  const auto text = gate.ask(element, [&] {
+  const auto password = gate.ask(element, [&] {
     Error error;
-    const bool password =
-        atspi_accessible_get_role(element.get(), error.out()) == ATSPI_ROLE_PASSWORD_TEXT ||
-        static_cast<bool>(error);
-    return password ? Ref<AtspiText>()
-                    : Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
+    return atspi_accessible_get_role(element.get(), error.out()) == ATSPI_ROLE_PASSWORD_TEXT ||
+           static_cast<bool>(error);
+  });
+  if (!password || *password) {
+    return std::nullopt;
+  }
+  const auto text = gate.ask(element, [&] {
+    return Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
   });
   if (!text || !*text) {
     return std::nullopt;
   }
   const auto before = snapshot(gate, element, text->get());
-  const auto toolkit = gate.ask(element, [&] { return toolkitOf(element); });
+  const auto toolkit = toolkitOf(gate, element, toolkits_);
   if (!before || !toolkit) {
     return std::nullopt;
   }
@@ -340,16 +419,18 @@ std::optional<int> AtspiTextInsertion::characterCount() {
   if (!element) {
     return std::nullopt;
   }
-  return accessibility_.gate()
+  atspi::Gate& gate = accessibility_.gate();
+  const auto text = gate.ask(element, [&] {
+    return Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
+  });
+  if (!text || !*text) {
+    return std::nullopt;
+  }
+  return gate
       .ask(element,
            [&]() -> std::optional<int> {
-             const auto text =
-                 Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
-             if (!text) {
-               return std::nullopt;
-             }
              Error error;
-             const int count = atspi_text_get_character_count(text.get(), error.out());
+             const int count = atspi_text_get_character_count(text->get(), error.out());
              return error || count < 0 ? std::nullopt : std::optional<int>(count);
            })
       .value_or(std::nullopt);

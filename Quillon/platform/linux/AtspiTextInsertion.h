@@ -12,6 +12,7 @@
 // route (the application is set aside until it answers again).
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,13 @@ class AtspiTextInsertion {
 public:
   using Outcome = Inserter::AccessibilityOutcome;
 
-  // How long the edits of one insertion may take to be answered, all together.
-  static constexpr std::chrono::milliseconds editTimeout{3000};
+  // How long the edits of one insertion may take to be answered, all together: as long as a
+  // phone waits for the answer to its text (MacRelay::ackTimeout).
+  static constexpr std::chrono::milliseconds editTimeout{2000};
+  // How long a field that an answered insertion left as it was is read again, and how often,
+  // before the text counts as not inserted.
+  static constexpr std::chrono::milliseconds settleTime{250};
+  static constexpr std::chrono::milliseconds settleInterval{50};
 
   // Uses the focus that `accessibility` tracks; it must outlive this object.
   explicit AtspiTextInsertion(AtspiAccessibility& accessibility);
@@ -73,6 +79,8 @@ private:
   struct Edit;
 
   AtspiAccessibility& accessibility_;
+  // The toolkits of the applications met, by their names on the bus.
+  std::map<std::string, std::string> toolkits_;
   // The insertion under way, if any.
   std::unique_ptr<Edit> edit_;
 };
