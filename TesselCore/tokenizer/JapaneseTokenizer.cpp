@@ -10,7 +10,6 @@
 #include "TesselCore/tokenizer/FeatureFields.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdint>
 #include <mecab.h>
@@ -193,331 +192,109 @@ constexpr std::size_t longestWordBytes = 256;
 
 // MeCab groups a run of characters of one class into an unknown word and looks for the run's end
 // from each of its characters (CharacterClasses.h), so a run of n characters costs n * n / 2
-// steps. A run of characters that all share a class that groups, longer than this, does not go
-// to MeCab whole. Nothing else is shortened or cut: a stretch where letters, digits and symbols
+// steps. A run of characters that all share a class that groups, longer than this, is cut into
+// pieces of this many characters before MeCab sees it; the words of such a run may then differ
+// from those of one parse. Nothing else is cut: a stretch where letters, digits and symbols
 // alternate costs MeCab little, and the windows bound what it costs.
-//
-// Only the words that overlap such a run may differ from those of one parse, for MeCab's best
-// path through a run decides the words on either side of it. A cut inside the run makes its
-// piece begin or end there as a sentence does, which can change the run's first or last word and
-// so the neighbour's part of speech (から + あ×255 + Pro made Pro a noun rather than an
-// interjection). Two things keep the neighbours as they are:
-// - A stretch of the run that repeats every repeatPeriod characters (one character repeated, or
-//   two, three, four, five or six in turn: ああああ, ｗｗｗｗ, ワロタワロタ) looks alike to MeCab
-//   wherever one looks into it, and its words are paired off from one end or the other as both
-//   ends decide, at any length, so no cut inside it is safe. It is shortened instead: a whole
-//   number of periods is taken out of its middle, repeatKeepCharacters from either end, MeCab
-//   parses the text with the shorter stretch, whose ends and length modulo the period are those
-//   of the whole, and the periods taken out are parsed on their own and their words put in where
-//   the shorter stretch has a word end next to the place they came from.
-// - What is left longer than longestRunCharacters is cut every longestRunCharacters characters
-//   from its start, but never nearer than runCutMarginCharacters to its end.
-// Of 30,000 texts with a run of 257 to 556 characters between pieces of prose (random hiragana,
-// katakana or Latin letters, one character or a word of two to five repeated, random hiragana
-// and then a word repeated), none gave another token outside the run than one parse. Cut every
-// 256 characters as they came, 86 did; with the margin but without the shortening, 39, each of
-// them with a repeating run.
 constexpr std::size_t longestRunCharacters = 256;
-
-// A cut nearer to a run's end than this can change the word after the run: MeCab makes an
-// unknown word of a run's rest only when at most 24 characters remain, and a piece that ends or
-// begins with a run too short lets that word, or a dictionary word, take the run's edge. In
-// 3,000 texts with a run of 257 to 556 random hiragana, katakana or Latin letters between pieces
-// of prose, one cut 48 characters inside the run still changed a neighbour, and none from 64 on;
-// this is twice that. The last piece of a run is then up to 383 characters long.
-constexpr std::size_t runCutMarginCharacters = 128;
-
-// The period of the repeating stretches that are shortened: every period up to 6 divides it.
-constexpr std::size_t repeatPeriod = 60;
-
-// What a shortened stretch keeps on either side of the periods taken out: more than IPADIC's
-// longest word (78 bytes), so that every word that MeCab may make near its ends, and the word in
-// which the periods go, lie inside the stretch as it repeats. A stretch this long on both sides
-// and at least one period besides is shortened; what is left is shorter than
-// longestRunCharacters.
-constexpr std::size_t repeatKeepCharacters = 96;
-static_assert(2 * repeatKeepCharacters + repeatPeriod <= longestRunCharacters);
 
 // MeCab's white space (IPADIC's SPACE class): skipped between words.
 bool isMecabSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
 }
 
-// The classes of the character at `start`, of those that group; none for white space.
-std::uint16_t groupingClassesAt(std::string_view sentence, std::size_t start, UChar32 scalar) {
-  return isMecabSpace(sentence[start])
-             ? 0
-             : characterClassesOf(static_cast<char32_t>(scalar)) & groupingClasses;
-}
-
-// Periods taken out of a repeating stretch: `bytes` bytes of the sentence that stood at `at` of
-// the text that MeCab parses (the sentence less the stretches taken out before).
-struct Removal {
-  std::size_t at = 0;
-  std::size_t bytes = 0;
-};
-
-// How the sentence goes to MeCab: the text it parses (the sentence less the removals, or the
-// sentence itself when there are none), the removals in order, whether a run too long to parse
-// whole is left in it, and the most tokens the sentence can give (every token holds at least one
-// character that is not white space).
-struct Plan {
-  std::string shortened;
-  std::vector<Removal> removals;
-  std::vector<TextRange> longRuns; // in the sentence
-  bool longRunsLeft = false;
+// How the sentence goes to MeCab: the ends of its segments, cut where a run of one class goes on
+// too long (each but the last followed by the rest of the run), and the most tokens it can give:
+// every token holds at least one character that is not white space.
+struct Segments {
+  std::vector<std::size_t> ends;
   std::size_t mostTokens = 0;
 };
 
-// Finds the repeating stretches of the long runs of a sentence and plans their removals.
-class RunScan {
-public:
-  explicit RunScan(std::string_view sentence) : sentence_(sentence) {}
-
-  Plan plan(bool shorten) {
-    Plan plan;
-    // Removals with `at` in the sentence, until the shortened text is made.
-    std::vector<Removal> removals;
-    for (std::size_t i = 0; i < sentence_.size();) {
-      const std::size_t start = i;
-      const UChar32 scalar = detail::nextScalar(sentence_, i);
-      const std::uint16_t classes = groupingClassesAt(sentence_, start, scalar);
-      plan.mostTokens += isMecabSpace(sentence_[start]) ? 0 : 1;
-      if ((runClasses_ & classes) == 0) {
-        endRun(start, shorten, removals, plan);
-        runClasses_ = classes;
-      } else {
-        runClasses_ &= classes;
-      }
-      // Whether the stretch that repeats every period goes on: a character unlike the one a
-      // period back ends it, and a new one may begin a period less one back.
-      const std::size_t slot = runLength_ % repeatPeriod;
-      if (runLength_ >= repeatPeriod && recent_[slot] != scalar) {
-        endRepeat();
-        repeatStart_ = runLength_ + 1 - repeatPeriod;
-        repeatStartByte_ = recentStart_[(slot + 1) % repeatPeriod];
-      }
-      recent_[slot] = scalar;
-      recentStart_[slot] = start;
-      ++runLength_;
-    }
-    endRun(sentence_.size(), shorten, removals, plan);
-
-    std::size_t taken = 0;
-    std::size_t from = 0;
-    for (Removal& removal : removals) {
-      plan.shortened.append(sentence_.substr(from, removal.at - from));
-      from = removal.at + removal.bytes;
-      removal.at -= taken;
-      taken += removal.bytes;
-    }
-    if (!removals.empty()) {
-      plan.shortened.append(sentence_.substr(from));
-    }
-    plan.removals = std::move(removals);
-    return plan;
-  }
-
-private:
-  // A repeating stretch long enough to shorten, of the run being read.
-  struct Repeat {
-    std::size_t startByte;
-    std::size_t characters;
-  };
-
-  void endRepeat() {
-    const std::size_t characters = runLength_ - repeatStart_;
-    if (characters >= 2 * repeatKeepCharacters + repeatPeriod) {
-      repeats_.push_back({repeatStartByte_, characters});
-    }
-  }
-
-  // Ends the run before `endByte`: when it is too long to parse whole, plans the removal of each
-  // of its repeating stretches, and tells whether it stays too long.
-  void endRun(std::size_t endByte, bool shorten, std::vector<Removal>& removals, Plan& plan) {
-    endRepeat();
-    if (runLength_ > longestRunCharacters) {
-      plan.longRuns.push_back({runStartByte_, endByte - runStartByte_});
-      std::size_t left = runLength_;
-      if (shorten) {
-        for (const Repeat& repeat : repeats_) {
-          const std::size_t periods = (repeat.characters - 2 * repeatKeepCharacters) / repeatPeriod;
-          const std::size_t removed = periods * repeatPeriod;
-          // From the middle of the stretch: skip to it, then measure one period.
-          std::size_t at = repeat.startByte;
-          for (std::size_t skipped = 0; skipped < (repeat.characters - removed) / 2; ++skipped) {
-            detail::nextScalar(sentence_, at);
-          }
-          std::size_t periodEnd = at;
-          for (std::size_t counted = 0; counted < repeatPeriod; ++counted) {
-            detail::nextScalar(sentence_, periodEnd);
-          }
-          removals.push_back({at, periods * (periodEnd - at)});
-          left -= removed;
-        }
-      }
-      plan.longRunsLeft = plan.longRunsLeft || left > longestRunCharacters;
-    }
-    repeats_.clear();
-    runLength_ = 0;
-    runStartByte_ = endByte;
-    repeatStart_ = 0;
-    repeatStartByte_ = endByte;
-  }
-
-  std::string_view sentence_;
+Segments segmentsOf(std::string_view sentence, bool cutRuns) {
+  Segments segments;
   // The classes that every character of the run so far is in, of those that group.
-  std::uint16_t runClasses_ = 0;
-  std::size_t runLength_ = 0; // characters of the run so far
-  std::size_t runStartByte_ = 0;
-  // The run's last repeatPeriod characters and where each begins, by index modulo the period.
-  std::array<UChar32, repeatPeriod> recent_{};
-  std::array<std::size_t, repeatPeriod> recentStart_{};
-  std::size_t repeatStart_ = 0; // the index in the run where the repeating stretch begins
-  std::size_t repeatStartByte_ = 0;
-  std::vector<Repeat> repeats_;
-};
-
-// The ends of the segments of the text MeCab parses: a cut every longestRunCharacters
-// characters of a run of one class, counted from its start, except nearer than
-// runCutMarginCharacters to its end; the last end is the text's.
-std::vector<std::size_t> segmentEnds(std::string_view text) {
-  std::vector<std::size_t> ends;
   std::uint16_t runClasses = 0;
-  std::size_t runLength = 0;  // characters of the run so far
-  std::size_t pieceStart = 0; // characters of the run before its last cut
-  // A cut not yet runCutMarginCharacters from the run's end: where, and after how many
-  // characters of the run.
-  std::optional<std::pair<std::size_t, std::size_t>> pending;
-  for (std::size_t i = 0; i < text.size();) {
+  std::size_t runLength = 0;
+  for (std::size_t i = 0; i < sentence.size();) {
     const std::size_t start = i;
-    const UChar32 scalar = detail::nextScalar(text, i);
-    const std::uint16_t classes = groupingClassesAt(text, start, scalar);
+    const UChar32 c = detail::nextScalar(sentence, i);
+    const bool space = isMecabSpace(sentence[start]);
+    const std::uint16_t classes =
+        space ? 0 : characterClassesOf(static_cast<char32_t>(c)) & groupingClasses;
+    segments.mostTokens += space ? 0 : 1;
     if ((runClasses & classes) == 0) {
       runClasses = classes;
       runLength = 0;
-      pieceStart = 0;
-      pending.reset();
+    } else if (runLength == longestRunCharacters && cutRuns) {
+      segments.ends.push_back(start);
+      runClasses = classes;
+      runLength = 0;
     } else {
       runClasses &= classes;
     }
-    if (runLength == pieceStart + longestRunCharacters) {
-      pending = {start, runLength};
-      pieceStart = runLength;
-    }
     ++runLength;
-    if (pending && runLength == pending->second + runCutMarginCharacters) {
-      ends.push_back(pending->first);
-      pending.reset();
-    }
   }
-  ends.push_back(text.size());
-  return ends;
+  segments.ends.push_back(sentence.size());
+  return segments;
 }
 
 // The tokens of a text built piece by piece: UTF-16 offsets are counted on from the last token.
-// MeCab parses the planned text, whose offsets are the sentence's less the removals before them;
-// the words of each removal go in before the first word of the parsed text at or after it.
 class TokenList {
 public:
-  TokenList(const Sentence& repaired, std::string_view parsed, const std::vector<Removal>& removals,
-            std::size_t mostTokens)
-      : repaired_(repaired), parsed_(parsed), removals_(removals) {
+  TokenList(const Sentence& repaired, std::size_t mostTokens) : repaired_(repaired) {
     // One allocation: growing a long list moves every token again and touches new pages. The
     // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call.
     tokens_.reserve(mostTokens);
     preferHugePages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   }
 
-  // Appends the words of the lattice's best path that end at or before `until`; the lattice
-  // holds a part of the parsed text, and `until` is an offset in it. Stops before a word that
-  // begins at or after the next removal and returns the removal's bytes in the sentence, which
-  // go in before that word: the caller appends their words (appendRemoved), then calls again
-  // with the same lattice to go on.
-  std::optional<std::pair<std::size_t, std::size_t>> append(const MeCab::Lattice& lattice,
-                                                            std::size_t until) {
+  // Appends the words of the lattice's best path that end at or before `until` (an offset in the
+  // sentence). The lattice holds a part of the sentence.
+  void append(const MeCab::Lattice& lattice, std::size_t until) {
+    const std::string_view sentence = repaired_.text;
     for (const MeCab::Node* node = lattice.bos_node(); node != nullptr; node = node->next) {
-      const std::optional<std::size_t> start = startOf(*node, parsed_, parsedCursor_);
-      if (!start) {
+      if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE || node->length == 0) {
         continue;
       }
-      const std::size_t end = *start + node->length;
+      // MeCab skips white space, so the range comes from where the surface points. Surfaces are
+      // not NUL-terminated; a node outside the sentence or behind the last one is passed over.
+      const auto* const sentenceEnd = sentence.data() + sentence.size();
+      if (node->surface < sentence.data() + cursor_ || node->surface > sentenceEnd ||
+          node->length > static_cast<std::size_t>(sentenceEnd - node->surface)) {
+        continue;
+      }
+      const auto start = static_cast<std::size_t>(node->surface - sentence.data());
+      const std::size_t end = start + node->length;
       if (end > until) {
         break;
       }
-      if (nextRemoval_ < removals_.size() && *start >= removals_[nextRemoval_].at) {
-        const std::size_t bytes = removals_[nextRemoval_].bytes;
-        const std::size_t from = *start + shift_;
-        shift_ += bytes;
-        ++nextRemoval_;
-        return std::pair{from, bytes};
-      }
-      parsedCursor_ = end;
-      add(*start + shift_, *node);
-    }
-    return std::nullopt;
-  }
+      const std::string_view surface = sentence.substr(start, node->length);
+      const std::size_t utf16Start =
+          cursorUtf16_ + utf16Length(sentence.substr(cursor_, start - cursor_));
+      const std::size_t utf16End = utf16Start + utf16Length(surface);
+      cursor_ = end;
+      cursorUtf16_ = utf16End;
 
-  // Appends the words of the lattice's best path, which holds a part of a removal in the
-  // sentence.
-  void appendRemoved(const MeCab::Lattice& lattice) {
-    for (const MeCab::Node* node = lattice.bos_node(); node != nullptr; node = node->next) {
-      if (const std::optional<std::size_t> start = startOf(*node, repaired_.text, cursor_)) {
-        add(*start, *node);
-      }
+      std::vector<std::string> features =
+          featureFields(node->feature != nullptr ? std::string_view(node->feature) : "");
+      Token& token = tokens_.emplace_back();
+      token.surface = surface;
+      token.reading = readingOf(surface, features);
+      token.bytes = {repaired_.original(start),
+                     repaired_.original(end) - repaired_.original(start)};
+      token.utf16 = {utf16Start, utf16End - utf16Start};
+      token.partOfSpeech = partOfSpeechOf(features);
     }
   }
 
   std::vector<Token> take() { return std::move(tokens_); }
 
 private:
-  // Where a word of the best path begins in the text its lattice holds a part of; absent for the
-  // sentence's ends, for an empty node and for one outside the text or before `from`. MeCab skips
-  // white space, so the range comes from where the surface points; surfaces are not
-  // NUL-terminated.
-  static std::optional<std::size_t> startOf(const MeCab::Node& node, std::string_view text,
-                                            std::size_t from) {
-    if (node.stat == MECAB_BOS_NODE || node.stat == MECAB_EOS_NODE || node.length == 0) {
-      return std::nullopt;
-    }
-    const auto* const textEnd = text.data() + text.size();
-    if (node.surface < text.data() + from || node.surface > textEnd ||
-        node.length > static_cast<std::size_t>(textEnd - node.surface)) {
-      return std::nullopt;
-    }
-    return static_cast<std::size_t>(node.surface - text.data());
-  }
-
-  // Appends the word of the node, which begins at `start` of the sentence.
-  void add(std::size_t start, const MeCab::Node& node) {
-    const std::string_view sentence = repaired_.text;
-    const std::size_t end = start + node.length;
-    const std::string_view surface = sentence.substr(start, node.length);
-    const std::size_t utf16Start =
-        cursorUtf16_ + utf16Length(sentence.substr(cursor_, start - cursor_));
-    const std::size_t utf16End = utf16Start + utf16Length(surface);
-    cursor_ = end;
-    cursorUtf16_ = utf16End;
-
-    std::vector<std::string> features =
-        featureFields(node.feature != nullptr ? std::string_view(node.feature) : "");
-    Token& token = tokens_.emplace_back();
-    token.surface = surface;
-    token.reading = readingOf(surface, features);
-    token.bytes = {repaired_.original(start), repaired_.original(end) - repaired_.original(start)};
-    token.utf16 = {utf16Start, utf16End - utf16Start};
-    token.partOfSpeech = partOfSpeechOf(features);
-  }
-
   const Sentence& repaired_;
-  std::string_view parsed_;
-  const std::vector<Removal>& removals_;
   std::vector<Token> tokens_;
-  std::size_t nextRemoval_ = 0;
-  std::size_t shift_ = 0;        // bytes of the sentence removed before the parsed cursor
-  std::size_t parsedCursor_ = 0; // offset in the parsed text up to which its words are appended
-  std::size_t cursor_ = 0;       // offset in the sentence up to which UTF-16 units are counted
-  std::size_t cursorUtf16_ = 0;  // UTF-16 units before `cursor_`
+  std::size_t cursor_ = 0;      // offset in the sentence up to which UTF-16 units are counted
+  std::size_t cursorUtf16_ = 0; // UTF-16 units before `cursor_`
 };
 
 // True when joining any word that ends at `offset` to any word that begins there costs what
@@ -600,35 +377,6 @@ std::size_t cutOf(const MeCab::Model& model, const MeCab::Lattice& lattice, std:
   return cut;
 }
 
-// Appends the words of a removal: the periods of a repeating stretch, parsed on their own in
-// pieces of at most longestRunCharacters characters, with a lattice of their own.
-bool parseRemoved(const Engine& mecab, std::string_view removed, TokenList& tokens) {
-  thread_local LatticePtr removedLattice;
-  if (!removedLattice) {
-    removedLattice.reset(mecab.model->createLattice());
-  }
-  if (!removedLattice) {
-    return false;
-  }
-  for (std::size_t start = 0; start < removed.size();) {
-    std::size_t end = start;
-    for (std::size_t characters = 0; characters < longestRunCharacters && end < removed.size();
-         ++characters) {
-      detail::nextScalar(removed, end);
-    }
-    // A removal lies inside a run, before the rest of the stretch: MeCab may read the byte after.
-    removedLattice->set_sentence(removed.data() + start, end - start);
-    if (!mecab.tagger->parse(removedLattice.get())) {
-      removedLattice->clear();
-      return false;
-    }
-    tokens.appendRemoved(*removedLattice);
-    removedLattice->clear();
-    start = end;
-  }
-  return true;
-}
-
 enum class Cutting { none, pieces };
 
 std::optional<std::vector<Token>> tokenizeIn(std::string_view text, Cutting cutting) {
@@ -660,37 +408,28 @@ std::optional<std::vector<Token>> tokenizeIn(std::string_view text, Cutting cutt
     return std::nullopt;
   }
 
-  const Plan plan = RunScan(sentence).plan(!inOnePiece);
-  const std::string_view parsed = plan.removals.empty() ? sentence : plan.shortened;
-  const std::vector<std::size_t> ends = !inOnePiece && plan.longRunsLeft
-                                            ? segmentEnds(parsed)
-                                            : std::vector<std::size_t>{parsed.size()};
-  TokenList tokens(repaired, parsed, plan.removals, plan.mostTokens);
+  const Segments segments = segmentsOf(sentence, !inOnePiece);
+  TokenList tokens(repaired, segments.mostTokens);
   std::size_t start = 0;
-  for (const std::size_t segmentEnd : ends) {
+  for (const std::size_t segmentEnd : segments.ends) {
     while (start < segmentEnd) {
       std::size_t end = inOnePiece ? segmentEnd : std::min(segmentEnd, start + windowBytes);
-      while (end < segmentEnd && isUtf8Continuation(parsed[end])) {
-        --end; // the text is well-formed: a window ends before a character
+      while (end < segmentEnd && isUtf8Continuation(sentence[end])) {
+        --end; // the sentence is well-formed: a window ends before a character
       }
-      // MeCab may read the byte after the window, which the text holds (or its NUL).
-      lattice->set_sentence(parsed.data() + start, end - start);
+      // MeCab may read the byte after the window, which the sentence holds (or its NUL).
+      lattice->set_sentence(sentence.data() + start, end - start);
       if (!mecab->tagger->parse(lattice)) {
-        // The lattice holds pointers into `parsed`, which may not outlive this call.
+        // The lattice holds pointers into `sentence`, which may not outlive this call.
         lattice->clear();
         return std::nullopt;
       }
       std::size_t cut = end;
       if (end < segmentEnd) {
-        cut = start + cutOf(*mecab->model, *lattice, parsed.substr(start, end - start),
+        cut = start + cutOf(*mecab->model, *lattice, sentence.substr(start, end - start),
                             end - start - longestWordBytes);
       }
-      while (const auto removed = tokens.append(*lattice, cut)) {
-        if (!parseRemoved(*mecab, sentence.substr(removed->first, removed->second), tokens)) {
-          lattice->clear();
-          return std::nullopt;
-        }
-      }
+      tokens.append(*lattice, cut);
       lattice->clear();
       start = cut;
     }
@@ -724,17 +463,6 @@ std::optional<std::vector<Token>> tokenize(std::string_view text) {
 
 std::optional<std::vector<Token>> tokenizeInOnePiece(std::string_view text) {
   return tokenizeIn(text, Cutting::none);
-}
-
-std::vector<TextRange> longRuns(std::string_view text) {
-  const Sentence repaired = sentenceOf(text);
-  std::vector<TextRange> runs = RunScan(repaired.text).plan(false).longRuns;
-  for (TextRange& run : runs) {
-    const std::size_t end = repaired.original(run.location + run.length);
-    run.location = repaired.original(run.location);
-    run.length = end - run.location;
-  }
-  return runs;
 }
 
 } // namespace tessel::JapaneseTokenizer
