@@ -2,13 +2,12 @@
 // sentences, past its 4 KiB windows (fuzz_japanese_tokenizer.options lets inputs grow to 20 KiB).
 // What its header promises: the tokens cover the text in order with only white space between
 // them; a token's byte range, read with U+FFFD for each ill-formed sequence, is its surface, and
-// its UTF-16 range holds the same; and the tokens are those of one parse (tokenizeInOnePiece)
-// wherever they must be: for a text of at most 4 KiB without a run of more than 256 characters
-// of one class that MeCab groups, and for a longer text without such a run in which every
-// window holds a place where a cut keeps them (in the sentences put between the pieces).
+// its UTF-16 range holds the same; and the tokens are those of one parse (tokenizeInOnePiece),
+// long runs of one class or not, wherever the header says so: for a text of at most 4 KiB, and
+// for a longer text in which every window holds a place where a cut keeps the tokens (in the
+// sentences put between the pieces).
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +17,6 @@
 
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
-#include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
 namespace {
@@ -27,7 +25,6 @@ using namespace tessel;
 using JapaneseTokenizer::Token;
 
 constexpr std::size_t windowBytes = 4096;
-constexpr std::size_t longestRunCharacters = 256;
 
 // Sentences that hold places where a cut keeps the tokens of one parse. The line breaks around
 // them end every word, so what stands next to them changes no word inside. Pieces of the input
@@ -50,22 +47,6 @@ std::string asRead(std::string_view text) {
 
 bool isMecabSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
-}
-
-// True when more than 256 characters in a row share one class that MeCab groups.
-bool hasLongRun(std::string_view text) {
-  std::array<std::size_t, 16> runs{};
-  for (const char32_t scalar : scalars(text)) {
-    const unsigned classes =
-        JapaneseTokenizer::characterClassesOf(scalar) & JapaneseTokenizer::groupingClasses;
-    for (std::size_t bit = 0; bit < runs.size(); ++bit) {
-      runs[bit] = (classes >> bit & 1U) != 0 ? runs[bit] + 1 : 0;
-      if (runs[bit] > longestRunCharacters) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 void checkCovers(std::string_view text, const std::vector<Token>& tokens) {
@@ -95,15 +76,17 @@ void checkCovers(std::string_view text, const std::vector<Token>& tokens) {
   check(utf16End == units.size());
 }
 
-// Tokenizes the text, checks the cover, and compares with one parse where the header says the
-// tokens are those of one parse; `windowsCanKeep` when every window holds a place that keeps them.
+// Tokenizes the text, checks the cover, and compares the tokens with those of one parse where
+// the header says they are the same; `windowsCanKeep` when every window holds a place that keeps
+// them.
 void checkText(std::string_view text, bool windowsCanKeep) {
   const auto tokens = JapaneseTokenizer::tokenize(text);
   check(tokens.has_value());
   checkCovers(text, *tokens);
-  const std::string read = asRead(text);
-  if ((read.size() <= windowBytes || windowsCanKeep) && !hasLongRun(read)) {
-    check(tokens == JapaneseTokenizer::tokenizeInOnePiece(text));
+  if (asRead(text).size() <= windowBytes || windowsCanKeep) {
+    const auto whole = JapaneseTokenizer::tokenizeInOnePiece(text);
+    check(whole.has_value());
+    check(*tokens == *whole);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "TesselCore/base/Utf16.h"
 #include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/FeatureFields.h"
+#include "TesselCore/tokenizer/WordLatticeInternal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,11 +75,6 @@ const Engine* engine() {
   static const Engine* const started = start();
   return started;
 }
-
-struct LatticeDelete {
-  void operator()(MeCab::Lattice* lattice) const { delete lattice; }
-};
-using LatticePtr = std::unique_ptr<MeCab::Lattice, LatticeDelete>;
 
 // The text as MeCab may see it: well-formed UTF-8, each ill-formed sequence replaced by U+FFFD
 // exactly where toUtf16 puts one, in a string of its own. MeCab reads one byte past the length
@@ -165,8 +161,7 @@ PartOfSpeech partOfSpeechOf(std::vector<std::string>& features) {
           std::move(features[3])};
 }
 
-// Long texts go to MeCab in pieces, so that its lattice stays small and a run of one character
-// class cannot make it quadratic.
+// Long texts go to MeCab in windows, so that its lattice stays small.
 //
 // Cuts that cannot change a token. MeCab's best path adds, between two neighbouring words, a
 // connection cost of the right context of the first and the left context of the second, also
@@ -191,106 +186,100 @@ constexpr std::size_t windowBytes = std::size_t{4} * 1024;
 constexpr std::size_t longestWordBytes = 256;
 
 // MeCab groups a run of characters of one class into an unknown word and looks for the run's end
-// from each of its characters (CharacterClasses.h), so a run of n characters costs n * n / 2
-// steps. A run of characters that all share a class that groups, longer than this, is cut into
-// pieces of this many characters before MeCab sees it; the words of such a run may then differ
-// from those of one parse. Nothing else is cut: a stretch where letters, digits and symbols
-// alternate costs MeCab little, and the windows bound what it costs.
-constexpr std::size_t longestRunCharacters = 256;
+// from each of its characters (CharacterClasses.h), so a run of n characters costs it n * n / 2
+// steps. A window that holds a run longer than this, of characters that all share a class that
+// groups, is looked up by MeCab in pieces cut every this many characters of the run, and its best
+// path is searched over their words (WordLatticeInternal.h), which are those of one parse: the
+// tokens do not change. Nothing else is cut: a stretch where letters, digits and symbols alternate
+// costs MeCab little, and the windows bound what it costs.
+constexpr std::size_t longestRunCharacters = 128;
 
 // MeCab's white space (IPADIC's SPACE class): skipped between words.
 bool isMecabSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
 }
 
-// How the sentence goes to MeCab: the ends of its segments, cut where a run of one class goes on
-// too long (each but the last followed by the rest of the run), and the most tokens it can give:
-// every token holds at least one character that is not white space.
-struct Segments {
-  std::vector<std::size_t> ends;
-  std::size_t mostTokens = 0;
-};
-
-Segments segmentsOf(std::string_view sentence, bool cutRuns) {
-  Segments segments;
-  // The classes that every character of the run so far is in, of those that group.
+// Where the window's long runs are cut into pieces: before every longestRunCharacters-th
+// character of a run, counted from its start, when the run goes on there.
+std::vector<std::size_t> runCuts(std::string_view window) {
+  std::vector<std::size_t> cuts;
   std::uint16_t runClasses = 0;
   std::size_t runLength = 0;
-  for (std::size_t i = 0; i < sentence.size();) {
+  for (std::size_t i = 0; i < window.size();) {
     const std::size_t start = i;
-    const UChar32 c = detail::nextScalar(sentence, i);
-    const bool space = isMecabSpace(sentence[start]);
+    const UChar32 scalar = detail::nextScalar(window, i);
     const std::uint16_t classes =
-        space ? 0 : characterClassesOf(static_cast<char32_t>(c)) & groupingClasses;
-    segments.mostTokens += space ? 0 : 1;
+        isMecabSpace(window[start])
+            ? 0
+            : characterClassesOf(static_cast<char32_t>(scalar)) & groupingClasses;
     if ((runClasses & classes) == 0) {
-      runClasses = classes;
-      runLength = 0;
-    } else if (runLength == longestRunCharacters && cutRuns) {
-      segments.ends.push_back(start);
       runClasses = classes;
       runLength = 0;
     } else {
       runClasses &= classes;
+      if (runLength % longestRunCharacters == 0) {
+        cuts.push_back(start);
+      }
     }
     ++runLength;
   }
-  segments.ends.push_back(sentence.size());
-  return segments;
+  return cuts;
 }
 
-// The tokens of a text built piece by piece: UTF-16 offsets are counted on from the last token.
+// The most tokens a sentence can give: every token holds a character that is not white space.
+std::size_t mostTokens(std::string_view sentence) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < sentence.size(); ++i) {
+    characters += isUtf8Continuation(sentence[i]) || isMecabSpace(sentence[i]) ? 0 : 1;
+  }
+  return characters;
+}
+
+// The tokens of a text built window by window: UTF-16 offsets are counted on from the last token.
 class TokenList {
 public:
-  TokenList(const Sentence& repaired, std::size_t mostTokens) : repaired_(repaired) {
+  explicit TokenList(const Sentence& repaired) : repaired_(repaired) {
     // One allocation: growing a long list moves every token again and touches new pages. The
     // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call.
-    tokens_.reserve(mostTokens);
+    tokens_.reserve(mostTokens(repaired.text));
     preferHugePages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   }
 
-  // Appends the words of the lattice's best path that end at or before `until` (an offset in the
-  // sentence). The lattice holds a part of the sentence.
-  void append(const MeCab::Lattice& lattice, std::size_t until) {
-    const std::string_view sentence = repaired_.text;
-    for (const MeCab::Node* node = lattice.bos_node(); node != nullptr; node = node->next) {
-      if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE || node->length == 0) {
-        continue;
-      }
-      // MeCab skips white space, so the range comes from where the surface points. Surfaces are
-      // not NUL-terminated; a node outside the sentence or behind the last one is passed over.
-      const auto* const sentenceEnd = sentence.data() + sentence.size();
-      if (node->surface < sentence.data() + cursor_ || node->surface > sentenceEnd ||
-          node->length > static_cast<std::size_t>(sentenceEnd - node->surface)) {
-        continue;
-      }
-      const auto start = static_cast<std::size_t>(node->surface - sentence.data());
-      const std::size_t end = start + node->length;
-      if (end > until) {
+  // Appends the words of the best path of a window that begins at `windowStart` of the sentence
+  // and end at or before `until`, an offset in the window.
+  void append(const std::vector<LatticeWord>& path, std::size_t windowStart, std::size_t until) {
+    for (const LatticeWord& word : path) {
+      if (word.end() > until) {
         break;
       }
-      const std::string_view surface = sentence.substr(start, node->length);
-      const std::size_t utf16Start =
-          cursorUtf16_ + utf16Length(sentence.substr(cursor_, start - cursor_));
-      const std::size_t utf16End = utf16Start + utf16Length(surface);
-      cursor_ = end;
-      cursorUtf16_ = utf16End;
-
-      std::vector<std::string> features =
-          featureFields(node->feature != nullptr ? std::string_view(node->feature) : "");
-      Token& token = tokens_.emplace_back();
-      token.surface = surface;
-      token.reading = readingOf(surface, features);
-      token.bytes = {repaired_.original(start),
-                     repaired_.original(end) - repaired_.original(start)};
-      token.utf16 = {utf16Start, utf16End - utf16Start};
-      token.partOfSpeech = partOfSpeechOf(features);
+      add(windowStart + word.start, word);
     }
   }
 
   std::vector<Token> take() { return std::move(tokens_); }
 
 private:
+  // Appends the word, which begins at `start` of the sentence.
+  void add(std::size_t start, const LatticeWord& word) {
+    const std::string_view sentence = repaired_.text;
+    const std::size_t end = start + word.length;
+    const std::string_view surface = sentence.substr(start, word.length);
+    const std::size_t utf16Start =
+        cursorUtf16_ + utf16Length(sentence.substr(cursor_, start - cursor_));
+    const std::size_t utf16End = utf16Start + utf16Length(surface);
+    cursor_ = end;
+    cursorUtf16_ = utf16End;
+
+    std::vector<std::string> features =
+        featureFields(word.feature != nullptr ? std::string_view(word.feature) : "");
+    Token& token = tokens_.emplace_back();
+    token.surface = surface;
+    token.reading = readingOf(surface, features);
+    token.bytes = {repaired_.original(start), repaired_.original(end) - repaired_.original(start)};
+    token.utf16 = {utf16Start, utf16End - utf16Start};
+    token.partOfSpeech = partOfSpeechOf(features);
+  }
+
   const Sentence& repaired_;
   std::vector<Token> tokens_;
   std::size_t cursor_ = 0;      // offset in the sentence up to which UTF-16 units are counted
@@ -299,53 +288,49 @@ private:
 
 // True when joining any word that ends at `offset` to any word that begins there costs what
 // beginning a sentence with that word costs, plus an amount that depends on the first word only.
-bool joinsLikeASentenceStart(const MeCab::Model& model, const MeCab::Lattice& lattice,
-                             std::size_t offset) {
-  const unsigned short sentenceStart = lattice.bos_node()->rcAttr;
-  const MeCab::Node* const beginning = lattice.begin_nodes(offset);
-  if (beginning == nullptr) {
+bool joinsLikeASentenceStart(const WordLattice& lattice, std::size_t offset) {
+  bool begins = false;
+  lattice.forEachWordFrom(offset, [&](const LatticeWord&) { begins = true; });
+  if (!begins) {
     return false;
   }
-  for (const MeCab::Node* left = lattice.end_nodes(offset); left != nullptr; left = left->enext) {
+  const unsigned short sentenceStart = lattice.sentenceStartContext();
+  bool joins = true;
+  lattice.forEachWordEndingAt(offset, [&](const LatticeWord& left) {
     std::optional<int> difference;
-    for (const MeCab::Node* right = beginning; right != nullptr; right = right->bnext) {
-      const int joined = model.transition_cost(left->rcAttr, right->lcAttr) -
-                         model.transition_cost(sentenceStart, right->lcAttr);
-      if (difference.value_or(joined) != joined) {
-        return false;
+    lattice.forEachWordFrom(offset, [&](const LatticeWord& right) {
+      if (!joins) {
+        return; // decided: the costs are looked up no more
       }
+      const int joined = lattice.transitionCost(left.rightContext, right.leftContext) -
+                         lattice.transitionCost(sentenceStart, right.leftContext);
+      joins = difference.value_or(joined) == joined;
       difference = joined;
-    }
-  }
-  return true;
+    });
+  });
+  return joins;
 }
 
 // Where the window is cut: an offset in it, after at least one word, at most `limit`; see
-// windowBytes. The window was parsed into the lattice from `window`.
-std::size_t cutOf(const MeCab::Model& model, const MeCab::Lattice& lattice, std::string_view window,
-                  std::size_t limit) {
+// windowBytes.
+std::size_t cutOf(const WordLattice& lattice, std::string_view window, std::size_t limit) {
   // straddled[i] > 0 when some word of the lattice begins before offset i and ends after it.
   std::vector<int> straddled(window.size() + 2, 0);
   for (std::size_t position = 0; position <= window.size(); ++position) {
-    for (const MeCab::Node* node = lattice.begin_nodes(position); node != nullptr;
-         node = node->bnext) {
-      const auto start = static_cast<std::size_t>(node->surface - window.data());
-      if (node->length > 1 && start < window.size()) {
-        ++straddled[start + 1];
-        --straddled[std::min(start + node->length, window.size() + 1)];
+    lattice.forEachWordFrom(position, [&](const LatticeWord& word) {
+      if (word.length > 1 && word.start < window.size()) {
+        ++straddled[word.start + 1];
+        --straddled[std::min(word.end(), window.size() + 1)];
       }
-    }
+    });
   }
   for (std::size_t i = 1; i < straddled.size(); ++i) {
     straddled[i] += straddled[i - 1];
   }
   std::vector<std::size_t> wordEnds;
-  for (const MeCab::Node* node = lattice.bos_node(); node != nullptr; node = node->next) {
-    if (node->stat != MECAB_BOS_NODE && node->stat != MECAB_EOS_NODE && node->length > 0) {
-      const auto end = static_cast<std::size_t>(node->surface - window.data()) + node->length;
-      if (end <= limit) {
-        wordEnds.push_back(end);
-      }
+  for (const LatticeWord& word : lattice.bestPath()) {
+    if (word.end() <= limit) {
+      wordEnds.push_back(word.end());
     }
   }
   std::optional<std::size_t> fallback;
@@ -357,8 +342,7 @@ std::size_t cutOf(const MeCab::Model& model, const MeCab::Lattice& lattice, std:
     while (nextWord < window.size() && isMecabSpace(window[nextWord])) {
       ++nextWord;
     }
-    if (nextWord + longestWordBytes <= window.size() &&
-        joinsLikeASentenceStart(model, lattice, *end)) {
+    if (nextWord + longestWordBytes <= window.size() && joinsLikeASentenceStart(lattice, *end)) {
       return *end;
     }
     fallback = fallback.value_or(*end);
@@ -377,7 +361,7 @@ std::size_t cutOf(const MeCab::Model& model, const MeCab::Lattice& lattice, std:
   return cut;
 }
 
-enum class Cutting { none, pieces };
+enum class Cutting { none, windows };
 
 std::optional<std::vector<Token>> tokenizeIn(std::string_view text, Cutting cutting) {
   if (text.empty()) {
@@ -392,47 +376,48 @@ std::optional<std::vector<Token>> tokenizeIn(std::string_view text, Cutting cutt
   const std::string_view sentence = repaired.text;
   const bool inOnePiece = cutting == Cutting::none;
 
-  thread_local LatticePtr keptLattice;
-  LatticePtr ownLattice;
-  MeCab::Lattice* lattice = nullptr;
+  thread_local std::unique_ptr<WordLattice> keptLattice;
+  std::unique_ptr<WordLattice> ownLattice;
+  WordLattice* lattice = nullptr;
   if (!inOnePiece || sentence.size() <= keptLatticeLimitBytes) {
     if (!keptLattice) {
-      keptLattice.reset(mecab->model->createLattice());
+      keptLattice = std::make_unique<WordLattice>(*mecab->model, *mecab->tagger);
     }
     lattice = keptLattice.get();
   } else {
-    ownLattice.reset(mecab->model->createLattice());
+    ownLattice = std::make_unique<WordLattice>(*mecab->model, *mecab->tagger);
     lattice = ownLattice.get();
   }
-  if (lattice == nullptr) {
-    return std::nullopt;
-  }
 
-  const Segments segments = segmentsOf(sentence, !inOnePiece);
-  TokenList tokens(repaired, segments.mostTokens);
-  std::size_t start = 0;
-  for (const std::size_t segmentEnd : segments.ends) {
-    while (start < segmentEnd) {
-      std::size_t end = inOnePiece ? segmentEnd : std::min(segmentEnd, start + windowBytes);
-      while (end < segmentEnd && isUtf8Continuation(sentence[end])) {
-        --end; // the sentence is well-formed: a window ends before a character
-      }
-      // MeCab may read the byte after the window, which the sentence holds (or its NUL).
-      lattice->set_sentence(sentence.data() + start, end - start);
-      if (!mecab->tagger->parse(lattice)) {
-        // The lattice holds pointers into `sentence`, which may not outlive this call.
-        lattice->clear();
-        return std::nullopt;
-      }
-      std::size_t cut = end;
-      if (end < segmentEnd) {
-        cut = start + cutOf(*mecab->model, *lattice, sentence.substr(start, end - start),
-                            end - start - longestWordBytes);
-      }
-      tokens.append(*lattice, cut);
-      lattice->clear();
-      start = cut;
+  // The lattice holds pointers into `sentence`, which may not outlive this call.
+  struct Clear {
+    WordLattice& lattice;
+    ~Clear() { lattice.clear(); }
+  } clearOnReturn{*lattice};
+
+  TokenList tokens(repaired);
+  if (inOnePiece) {
+    if (!lattice->parse(sentence, {})) {
+      return std::nullopt;
     }
+    tokens.append(lattice->bestPath(), 0, sentence.size());
+    return tokens.take();
+  }
+  for (std::size_t start = 0; start < sentence.size();) {
+    std::size_t end = std::min(sentence.size(), start + windowBytes);
+    while (end < sentence.size() && isUtf8Continuation(sentence[end])) {
+      --end; // the sentence is well-formed: a window ends before a character
+    }
+    // MeCab may read the byte after the window, which the sentence holds (or its NUL).
+    const std::string_view window = sentence.substr(start, end - start);
+    const bool last = end == sentence.size();
+    if (!lattice->parse(window, runCuts(window))) {
+      return std::nullopt;
+    }
+    const std::size_t cut =
+        last ? window.size() : cutOf(*lattice, window, window.size() - longestWordBytes);
+    tokens.append(lattice->bestPath(), start, cut);
+    start += cut;
   }
   return tokens.take();
 }
@@ -458,7 +443,7 @@ bool isKanaText(std::string_view text) {
 }
 
 std::optional<std::vector<Token>> tokenize(std::string_view text) {
-  return tokenizeIn(text, Cutting::pieces);
+  return tokenizeIn(text, Cutting::windows);
 }
 
 std::optional<std::vector<Token>> tokenizeInOnePiece(std::string_view text) {

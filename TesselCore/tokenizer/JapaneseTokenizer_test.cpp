@@ -1,13 +1,16 @@
 #include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
 #include "TesselCore/base/Base64.h"
+#include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -317,34 +320,30 @@ TEST_F(JapaneseTokenizerTest, LongStretchesWithoutSpaceMixingClassesGiveTheToken
   }
 }
 
-TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassAreCutEvery256CharactersAndStayCovered) {
-  // MeCab looks for the end of such a run from each of its characters; the run is parsed in
-  // pieces of 256 characters, and the tokens still cover the text with its ranges.
+void expectOneParse(std::string_view text, std::string_view name) {
+  const auto pieces = tokenize(text).value_or(std::vector<Token>{});
+  const auto whole = tokenizeInOnePiece(text).value_or(std::vector<Token>{});
+  ASSERT_FALSE(whole.empty()) << name;
+  const std::size_t at = firstDifference(pieces, whole);
+  EXPECT_EQ(at, whole.size()) << name << ": first difference at "
+                              << (at < whole.size() ? whole[at].surface : "") << ", byte "
+                              << (at < whole.size() ? whole[at].bytes.location : 0);
+  EXPECT_EQ(pieces.size(), whole.size()) << name;
+}
+
+TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassCoverTheTextAsOneParseDoes) {
+  // MeCab looks for the end of such a run from each of its characters, so the run goes to it in
+  // pieces; its tokens still cover the text with its ranges, and up to 4 KiB they are those of
+  // one parse.
   constexpr std::size_t runLength = 1100;
-  constexpr std::size_t pieceLength = 256;
   const std::string_view characters[] = {
-      "a", std::string_view("\0", 1), "\x01", "7", "ア", "ｱ", "。", "あ"};
+      "a", std::string_view("\0", 1), "\x01", "7", "ア", "ｱ", "。", "あ", "ワロタ", "ab7"};
   for (const std::string_view character : characters) {
     std::string text;
-    for (std::size_t i = 0; i < runLength; ++i) {
+    while (text.size() < runLength * character.size()) {
       text += character;
     }
     const auto tokens = tokensOf(text);
-
-    std::vector<Token> expected;
-    for (std::size_t start = 0; start < runLength; start += pieceLength) {
-      const std::size_t count = std::min(pieceLength, runLength - start);
-      const std::size_t byteStart = start * character.size();
-      const std::string piece = text.substr(byteStart, count * character.size());
-      for (Token token : tokenizeInOnePiece(piece).value_or(std::vector<Token>{})) {
-        token.bytes.location += byteStart;
-        token.utf16.location += utf16Length(text.substr(0, byteStart));
-        expected.push_back(std::move(token));
-      }
-    }
-    EXPECT_EQ(firstDifference(tokens, expected), expected.size()) << character;
-    EXPECT_EQ(tokens.size(), expected.size()) << character;
-
     const std::u16string units = toUtf16(text);
     std::size_t nextByte = 0;
     for (const Token& token : tokens) {
@@ -354,7 +353,97 @@ TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassAreCutEvery256CharactersAndStayC
       nextByte += token.bytes.length;
     }
     EXPECT_EQ(nextByte, text.size()) << character;
+    if (text.size() <= std::size_t{4} * 1024) {
+      expectOneParse(text, character);
+    }
   }
+}
+
+TEST_F(JapaneseTokenizerTest, TextsWithLongRunsGiveTheTokensOfOneParse) {
+  // 「から」 and 255 あ make a run of 257 hiragana: when a run was parsed in pieces of 256
+  // characters, the last あ went to MeCab with 「Pro」 alone, which then read as a noun rather
+  // than an interjection.
+  std::string issue = "から";
+  for (int i = 0; i < 255; ++i) {
+    issue += "あ";
+  }
+  issue += "Pro";
+  const auto pieces = tokensOf(issue);
+  ASSERT_FALSE(pieces.empty());
+  EXPECT_EQ(pieces.back().surface, "Pro");
+  EXPECT_EQ(pieces.back().partOfSpeech.category, "感動詞");
+  expectOneParse(issue, "から + あ×255 + Pro");
+
+  // Runs of 257 to 556 characters of each class between pieces of prose, some joined to the run
+  // by a word of its class: random letters, one character repeated, a short word repeated.
+  std::uint32_t state = 0x9E3779B9;
+  const auto next = [&](std::uint32_t below) {
+    state = state * 1664525 + 1013904223;
+    return (state >> 8) % below;
+  };
+  const struct {
+    std::string_view name;
+    std::function<std::string()> character;
+  } kinds[] = {
+      {"hiragana", [&] { return fromScalar(U'ぁ' + next(U'ん' - U'ぁ' + 1)); }},
+      {"katakana", [&] { return fromScalar(U'ァ' + next(U'ン' - U'ァ' + 1)); }},
+      {"Latin letters", [&] { return fromScalar((next(2) == 0 ? U'a' : U'A') + next(26)); }},
+      {"あ repeated", [] { return std::string("あ"); }},
+      {"ア repeated", [] { return std::string("ア"); }},
+      {"w repeated", [] { return std::string("w"); }},
+      {"ー repeated", [] { return std::string("ー"); }},
+  };
+  const std::string_view before[] = {"昨日は函館山に登ってから", "詳しくは README を見て。",
+                                     "山田さんは"};
+  const std::string_view after[] = {"Proマックスです。", "、東京へ行きます。",
+                                    " iPhone 15で撮った。"};
+  std::size_t context = 0;
+  for (const auto& kind : kinds) {
+    for (const std::size_t length : {257, 300, 371, 450, 556}) {
+      std::string run;
+      for (std::size_t i = 0; i < length; ++i) {
+        run += kind.character();
+      }
+      for (std::size_t i = 0; i < std::size(before); ++i, ++context) {
+        const std::string text = std::string(before[context % std::size(before)]) + run +
+                                 std::string(after[(context / 2) % std::size(after)]);
+        expectOneParse(text, std::string(kind.name) + " ×" + std::to_string(length) + " in " +
+                                 text.substr(0, 12) + "…");
+      }
+    }
+  }
+  // A character or two repeated: MeCab pairs its words off from one end or the other as both ends
+  // of the run decide, so a piece that began or ended inside changed the neighbour of these.
+  const struct {
+    std::string_view before;
+    std::string_view character;
+    std::size_t count;
+    std::string_view after;
+  } repeated[] = {
+      {"東京Max１５", "か", 459, "a"},
+      {"きれいを", "お", 464, "Z"},
+      {"ん", "ワ", 492, "okー「\n"},
+      // The text's parse reaches the run's offsets from its start with か, a piece's parse from
+      // its cut; they keep apart two characters at a time, and the pieces are parsed again.
+      {"か", "こざ", 200, "a"},
+  };
+  for (const auto& r : repeated) {
+    std::string text(r.before);
+    for (std::size_t i = 0; i < r.count; ++i) {
+      text += r.character;
+    }
+    text += r.after;
+    expectOneParse(text, std::string(r.character) + " ×" + std::to_string(r.count));
+  }
+  // A word repeated, and runs that repeat only in part.
+  std::string warota;
+  std::string mixed = "ほげ";
+  for (int i = 0; i < 120; ++i) {
+    warota += "ワロタ";
+    mixed += i < 40 ? fromScalar(U'ぁ' + next(80)) : std::string("ほげ");
+  }
+  expectOneParse("草" + warota + "。", "ワロタ×120");
+  expectOneParse("それから" + mixed + "Pro", "random then ほげ");
 }
 
 // MeCab reads its configuration from the file that MECABRC names. The model is built once per
