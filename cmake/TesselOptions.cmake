@@ -30,6 +30,10 @@ endif()
 # library installs belongs to the install component "tesselcore". A NOT_INSTALLED library (the
 # helpers of the test programs) is made the same way but installs nothing and stays out of the
 # package files.
+#
+# With TESSEL_UNITY_LIBRARIES (the check preset), the library is compiled eight sources at a
+# time, as the test programs are: the sanitised build is CI's longest step. The fuzz preset
+# compiles every source on its own, so CI still sees each source compile by itself.
 function(tessel_add_library name)
   cmake_parse_arguments(ARG "NOT_INSTALLED" "EXPORT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_EXPORT)
@@ -37,6 +41,9 @@ function(tessel_add_library name)
   endif()
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
+    if(TESSEL_UNITY_LIBRARIES)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     set(scope PUBLIC)
     target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:tessel_options>)
     if(NOT ARG_NOT_INSTALLED)
