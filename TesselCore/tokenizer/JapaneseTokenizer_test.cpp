@@ -363,16 +363,16 @@ TEST_F(JapaneseTokenizerTest, TextsWithLongRunsGiveTheTokensOfOneParse) {
   // 「から」 and 255 あ make a run of 257 hiragana: when a run was parsed in pieces of 256
   // characters, the last あ went to MeCab with 「Pro」 alone, which then read as a noun rather
   // than an interjection.
-  std::string issue = "から";
+  std::string runBeforePro = "から";
   for (int i = 0; i < 255; ++i) {
-    issue += "あ";
+    runBeforePro += "あ";
   }
-  issue += "Pro";
-  const auto pieces = tokensOf(issue);
+  runBeforePro += "Pro";
+  const auto pieces = tokensOf(runBeforePro);
   ASSERT_FALSE(pieces.empty());
   EXPECT_EQ(pieces.back().surface, "Pro");
   EXPECT_EQ(pieces.back().partOfSpeech.category, "感動詞");
-  expectOneParse(issue, "から + あ×255 + Pro");
+  expectOneParse(runBeforePro, "から + あ×255 + Pro");
 
   // Runs of 257 to 556 characters of each class between pieces of prose, some joined to the run
   // by a word of its class: random letters, one character repeated, a short word repeated.
