@@ -206,8 +206,11 @@ TEST_F(AtspiDesktopTest, AnApplicationThatLagsHoldsUpTheLoopOncePerHoldOff) {
               static_cast<long long>(
                   std::chrono::duration_cast<std::chrono::milliseconds>(blocked).count()),
               looks, static_cast<long long>(lagging.count()));
-  // The first bound, then one after each hold-off: 1 s, 2 s and 4 s fit in the time.
-  EXPECT_LE(blocked, 4 * atspi::callTimeout + std::chrono::milliseconds(300));
+  // The first bound, then one after each hold-off: 1 s, 2 s and 4 s fit in the time. Each look
+  // also costs a few milliseconds of its own, more on a loaded machine (8 ms a look seen with
+  // the tests running six at a time); without the hold-off the loop was held up 4.5 s.
+  constexpr auto lookCost = std::chrono::milliseconds(10);
+  EXPECT_LE(blocked, 4 * atspi::callTimeout + std::chrono::milliseconds(300) + looks * lookCost);
 }
 
 TEST_F(AtspiDesktopTest, FocusOfAWindowThatClosedIsAbsent) {
