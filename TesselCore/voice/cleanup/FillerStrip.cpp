@@ -26,10 +26,11 @@ struct NamedRule {
 NamedRule rule(std::string_view name, std::u16string_view pattern,
                std::u16string_view replacement = {},
                DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
+  const Pattern compiled = builtInPattern(pattern, ruleSet, where);
   return {name,
-          {builtInPattern(pattern, ruleSet, where),
+          {compiled,
            icu::UnicodeString(replacement.data(), static_cast<std::int32_t>(replacement.size())),
-           sitesOf(pattern)}};
+           sitesOf(*compiled)}};
 }
 
 const std::vector<NamedRule>& fillerRules() {

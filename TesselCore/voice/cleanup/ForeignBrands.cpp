@@ -60,7 +60,8 @@ const std::vector<CompiledContextRule>& compiledContextRules() {
 // A rule searched where the sites read off its pattern allow.
 PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
                  DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
-  return {builtInPattern(pattern, ruleSet, where), unicodeOf(replacement), sitesOf(pattern)};
+  const Pattern compiled = builtInPattern(pattern, ruleSet, where);
+  return {compiled, unicodeOf(replacement), sitesOf(*compiled)};
 }
 
 const PatternRule& metaRule() {

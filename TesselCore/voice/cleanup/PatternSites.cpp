@@ -11,6 +11,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include "TesselCore/voice/cleanup/BackReference.h"
 #include "TesselCore/voice/cleanup/BracketSet.h"
 
 namespace tessel {
@@ -21,6 +22,15 @@ namespace {
 constexpr std::size_t mostWords = 64;
 // The needs a rule keeps, the smallest sets first.
 constexpr std::size_t mostNeeds = 2;
+// The largest count of a quantifier {n,m} that ICU compiles.
+constexpr std::int32_t largestCount = 0xFFFFFF;
+constexpr std::int32_t decimalBase = 10;
+// The flags that change nothing the reader reads: "." is read as every character, and \b, whose
+// meaning UREGEX_UWORD changes, is not read at all. Under UREGEX_MULTILINE "^" is read as a line
+// start, which tells nothing of the character before it. Any other flag (case-insensitive
+// matching, comments, a literal pattern) changes what the pattern's characters match.
+constexpr std::uint32_t readFlags = UREGEX_DOTALL | UREGEX_UNIX_LINES | UREGEX_UWORD |
+                                    UREGEX_ERROR_ON_UNKNOWN_ESCAPES | UREGEX_MULTILINE;
 
 // What holds for every match of a piece of a pattern.
 struct Facts {
@@ -229,8 +239,9 @@ Facts repeatedFacts(Facts facts, std::int32_t least) {
 
 class Reader {
 public:
-  explicit Reader(std::u16string_view pattern)
-      : source_(pattern.data(), static_cast<std::int32_t>(pattern.size())) {}
+  Reader(std::u16string_view pattern, std::uint32_t flags)
+      : source_(pattern.data(), static_cast<std::int32_t>(pattern.size())),
+        multiline_((flags & UREGEX_MULTILINE) != 0) {}
 
   std::optional<Facts> read() {
     Facts facts = alternation();
@@ -269,7 +280,7 @@ private:
     std::vector<Facts> elements;
     while (true) {
       elements.clear();
-      while (more() && peek() != u'|' && peek() != u')') {
+      while (more() && (quoting_ || (peek() != u'|' && peek() != u')'))) {
         elements.push_back(quantified());
       }
       branches.push_back(sequenceFacts(elements));
@@ -283,30 +294,22 @@ private:
     return alternationFacts(branches);
   }
 
+  // An atom and its quantifiers. Inside \Q…\E a quantifier's character is quoted; after one, a
+  // quantifier applies to the last quoted character alone, as to the last of plain literals.
   Facts quantified() {
     Facts atom = this->atom();
-    while (known_ && more()) {
+    while (known_ && more() && !quoting_) {
       std::int32_t least = -1;
       if (take(u"*") || take(u"?")) {
         least = 0;
       } else if (take(u"+")) {
         least = 1;
       } else if (peek() == u'{') {
-        const std::int32_t close = source_.indexOf(u'}', at_);
-        if (close < 0) {
+        const std::optional<std::int32_t> count = intervalLeast();
+        if (!count) {
           return unknown();
         }
-        const icu::UnicodeString bounds(source_, at_ + 1, close - at_ - 1);
-        least = 0;
-        for (std::int32_t index = 0; index < bounds.length() && bounds.charAt(index) != u',';
-             ++index) {
-          const std::int32_t digit = u_digit(bounds.charAt(index), 10);
-          if (digit < 0) {
-            return unknown();
-          }
-          least = least * 10 + digit;
-        }
-        at_ = close + 1;
+        least = *count;
       } else {
         break;
       }
@@ -322,7 +325,44 @@ private:
     return atom;
   }
 
+  // The least count of the interval {n}, {n,} or {n,m} at the reader's place, which it moves
+  // past; absent when it is not one as ICU reads it (ASCII digits, no spaces) or a count is past
+  // what ICU compiles.
+  std::optional<std::int32_t> intervalLeast() {
+    std::int32_t at = at_ + 1;
+    const auto count = [&]() -> std::optional<std::int32_t> {
+      std::int32_t value = 0;
+      const std::int32_t first = at;
+      for (; at < source_.length() && source_.charAt(at) >= u'0' && source_.charAt(at) <= u'9';
+           ++at) {
+        value = value * decimalBase + (source_.charAt(at) - u'0');
+        if (value > largestCount) {
+          return std::nullopt;
+        }
+      }
+      return at > first ? std::optional<std::int32_t>(value) : std::nullopt;
+    };
+    const std::optional<std::int32_t> least = count();
+    if (!least) {
+      return std::nullopt;
+    }
+    if (at < source_.length() && source_.charAt(at) == u',') {
+      ++at;
+      if (at < source_.length() && source_.charAt(at) != u'}' && !count()) {
+        return std::nullopt;
+      }
+    }
+    if (at >= source_.length() || source_.charAt(at) != u'}') {
+      return std::nullopt;
+    }
+    at_ = at + 1;
+    return least;
+  }
+
   Facts atom() {
+    if (quoting_) {
+      return quotedCharacter();
+    }
     const char16_t unit = peek();
     if (unit == u'(') {
       return group();
@@ -345,7 +385,7 @@ private:
     if (unit == u'^' || unit == u'$') {
       ++at_;
       Facts facts = assertionFacts();
-      facts.textStart = unit == u'^';
+      facts.textStart = unit == u'^' && !multiline_;
       return facts;
     }
     if (unit == u'*' || unit == u'+' || unit == u'?' || unit == u'{' || unit == u'}' ||
@@ -360,20 +400,17 @@ private:
   Facts escape() {
     const char16_t next = peek(1);
     if (next == u'Q') {
-      const std::int32_t close = source_.indexOf(u"\\E", at_ + 2);
-      const std::int32_t end = close < 0 ? source_.length() : close;
-      std::vector<Facts> characters;
-      for (std::int32_t index = at_ + 2; index < end;) {
-        const UChar32 character = source_.char32At(index);
-        characters.push_back(characterFacts(icu::UnicodeSet(character, character)));
-        index += U16_LENGTH(character);
-      }
-      at_ = close < 0 ? source_.length() : close + 2;
-      return sequenceFacts(characters);
-    }
-    if (next >= u'1' && next <= u'9') {
       at_ += 2;
-      return anythingFacts(); // a back reference
+      quoting_ = true;
+      if (endQuote()) {
+        return sequenceFacts({}); // an empty quote: nothing for a quantifier to apply to
+      }
+      return quotedCharacter();
+    }
+    if (const std::optional<BackReference> reference =
+            readBackReference(source_, at_, groupsOpened_)) {
+      at_ = reference->end;
+      return anythingFacts();
     }
     const std::optional<BracketSet> set = readEscapeSet(source_, at_);
     if (!set) {
@@ -383,10 +420,28 @@ private:
     return characterFacts(set->characters);
   }
 
+  // One character of a quoted run, after which the quote ends at "\E" or the pattern's end.
+  Facts quotedCharacter() {
+    const UChar32 character = source_.char32At(at_);
+    at_ += U16_LENGTH(character);
+    endQuote();
+    return characterFacts(icu::UnicodeSet(character, character));
+  }
+
+  // Whether the quote has ended at the reader's place, moving past its "\E".
+  bool endQuote() {
+    if (take(u"\\E") || !more()) {
+      quoting_ = false;
+    }
+    return !quoting_;
+  }
+
   Facts group() {
     ++at_;
     enum class Kind { plain, ahead, notAhead, behind, notBehind } kind = Kind::plain;
-    if (take(u"?:")) {
+    if (peek() != u'?') {
+      ++groupsOpened_; // a capturing group: back references count the groups opened
+    } else if (take(u"?:")) {
       kind = Kind::plain;
     } else if (take(u"?=")) {
       kind = Kind::ahead;
@@ -429,9 +484,12 @@ private:
   }
 
   icu::UnicodeString source_;
+  bool multiline_ = false;
   std::int32_t at_ = 0;
   int depth_ = 0;
   bool known_ = true;
+  bool quoting_ = false; // inside \Q…\E
+  std::int32_t groupsOpened_ = 0;
   std::vector<Facts> topElements_;
 };
 
@@ -472,8 +530,17 @@ void findBehind(const std::vector<Facts>& elements, MatchSites& sites) {
 
 } // namespace
 
-std::shared_ptr<const MatchSites> sitesOf(std::u16string_view pattern) {
-  Reader reader(pattern);
+std::shared_ptr<const MatchSites> sitesOf(const icu::RegexPattern& pattern) {
+  const icu::UnicodeString& source = pattern.pattern();
+  return sitesOf(std::u16string_view(source.getBuffer(), static_cast<std::size_t>(source.length())),
+                 pattern.flags());
+}
+
+std::shared_ptr<const MatchSites> sitesOf(std::u16string_view pattern, std::uint32_t flags) {
+  if ((flags & ~readFlags) != 0) {
+    return nullptr;
+  }
+  Reader reader(pattern, flags);
   const std::optional<Facts> facts = reader.read();
   if (!facts || facts->nullable || facts->first.isEmpty()) {
     return nullptr;

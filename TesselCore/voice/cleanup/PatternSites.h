@@ -2,13 +2,14 @@
 // The match sites of a pattern read off the pattern itself, so that no hand-written fact can
 // fall behind a change of the pattern.
 //
-// The reader knows the ICU syntax the clean-up rules use: literals (with \Q…\E), sets in
-// brackets and the escapes that stand for characters (\s \d \w \h \v and their complements,
-// \p{…}, \uhhhh, \x{…}, \N{…}, escaped metacharacters), which it reads as ICU's regular
-// expressions do (`BracketSet.h`: "$" in brackets is a character, && and -- are operators), ".",
-// "^" and "$", groups (capturing and "(?:"), the look-arounds, alternation and the quantifiers
-// ?, *, +, {n}, {n,} and {n,m} (lazy or possessive alike). From them it takes what holds for
-// every match:
+// The reader knows the ICU syntax the clean-up rules use: literals (with \Q…\E, after which a
+// quantifier applies to the last quoted character alone), sets in brackets and the escapes that
+// stand for characters (\s \d \w \h \v and their complements, \p{…}, \uhhhh, \x{…}, \N{…},
+// escaped metacharacters), which it reads as ICU's regular expressions do (`BracketSet.h`: "$" in
+// brackets is a character, && and -- are operators), ".", "^" and "$", groups (capturing and
+// "(?:"), numbered back references (`BackReference.h`: \10 after ten groups is the tenth), the
+// look-arounds, alternation and the quantifiers ?, *, +, {n}, {n,} and {n,m} (lazy or possessive
+// alike). From them it takes what holds for every match:
 // - `starts`: the characters a match can begin with, or `words` when every match begins with
 //   one of a list of literal words;
 // - `behind`: the characters its leading look-behind (?<=…) allows before a match, with
@@ -18,19 +19,29 @@
 //   and the element's first characters;
 // - `needs`: the two smallest of the sets of which every match, or the text its look-arounds
 //   read, holds a character (leaving out those that hold every start, which tell nothing more).
+// The flags the pattern is compiled with are part of what it reads: UREGEX_MULTILINE makes "^" a
+// line start, and the flags that change what the characters match (UREGEX_CASE_INSENSITIVE,
+// UREGEX_COMMENTS, UREGEX_LITERAL, …) leave the pattern without sites.
 // A pattern that can match the empty text, or holds a construct the reader does not know or a
-// set it is not sure of (a back reference before the first character, flags, named groups, \b,
-// an octal escape, a property only ICU's regular expressions name…), has no sites: searched
-// everywhere.
+// set it is not sure of (a back reference before the first character, inline flags, named
+// groups, \b, an octal escape, a property only ICU's regular expressions name…), has no sites:
+// searched everywhere.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+
+#include <unicode/regex.h>
 
 #include "TesselCore/voice/cleanup/MatchSites.h"
 
 namespace tessel {
 
-// The sites of the pattern's matches, frozen; null when they cannot be read off it.
-std::shared_ptr<const MatchSites> sitesOf(std::u16string_view pattern);
+// The sites of the compiled pattern's matches, read off its source and its flags, frozen; null
+// when they cannot be read off it.
+std::shared_ptr<const MatchSites> sitesOf(const icu::RegexPattern& pattern);
+
+// The same for a pattern's source and the flags (UREGEX_…) it is compiled with.
+std::shared_ptr<const MatchSites> sitesOf(std::u16string_view pattern, std::uint32_t flags);
 
 } // namespace tessel

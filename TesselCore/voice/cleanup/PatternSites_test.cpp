@@ -8,6 +8,9 @@
 namespace tessel {
 namespace {
 
+// The sources below are read as compiled without flags.
+constexpr std::uint32_t noFlags = 0;
+
 std::string setText(const icu::UnicodeSet& set) {
   icu::UnicodeString pattern;
   set.toPattern(pattern, false);
@@ -39,11 +42,12 @@ TEST(PatternSites, ReadsStartsWordsLeadAndLookBehindOffThePattern) {
        u"[0-9]", u"[]", false},
       {u"(?<=Pro)[ ]*マックス", u"[\\u0020マ]", "", u"[\\u0020マッ ク]", u"[ス]", u"[o]", false},
       {u"(?<![0-9])[0-9]+時(?:に)?違う", u"[0-9]", "", u"[0-9に時違]", u"[う]", u"[]", false},
-      {u"\\Qa.b\\E(?=c)", u"[a]", "a.b", u"[]", u"[]", u"[]", false},
+      // The quoted characters are read one by one, as literals are.
+      {u"\\Qa.b\\E(?=c)", u"[a]", "a.b", u"[.a]", u"[b]", u"[]", false},
       {u"(?:x|y)+?z", u"[xy]", "x|y", u"[xy]", u"[z]", u"[]", false},
   };
   for (const auto& c : cases) {
-    const auto sites = sitesOf(c.pattern);
+    const auto sites = sitesOf(c.pattern, noFlags);
     const std::string pattern = toUtf8(icu::UnicodeString(c.pattern));
     ASSERT_NE(sites, nullptr) << pattern;
     const auto expectSet = [&](const icu::UnicodeSet& set, const char16_t* expected) {
@@ -64,8 +68,58 @@ TEST(PatternSites, NoSitesForAnEmptyMatchOrWhatTheReaderDoesNotKnow) {
         u"\\1a*",
         // Sets that ICU compiles but the reader is not sure of: an octal escape, properties that
         // only ICU's regular expressions name, and an unknown letter escape.
-        u"[\\0101]b", u"[\\p{javaLowerCase}]b", u"[\\p{InHiragana}]b", u"[\\q]b", u"\\0101b"}) {
-    EXPECT_EQ(sitesOf(pattern), nullptr) << toUtf8(icu::UnicodeString(pattern));
+        u"[\\0101]b", u"[\\p{javaLowerCase}]b", u"[\\p{InHiragana}]b", u"[\\q]b", u"\\0101b",
+        // Counts that ICU does not compile: past int32_t, past ICU's largest, not ASCII digits.
+        u"a{99999999999999999999}b", u"a{2147483648}b", u"a{16777216}b", u"a{1,16777216}b",
+        u"a{٣}b", u"a{ 3}b", u"a{,3}b", u"a{3x}b"}) {
+    EXPECT_EQ(sitesOf(pattern, noFlags), nullptr) << toUtf8(icu::UnicodeString(pattern));
+  }
+  EXPECT_NE(sitesOf(u"a{16777215}b", noFlags), nullptr);
+  EXPECT_NE(sitesOf(u"a{0,16777215}b", noFlags), nullptr);
+}
+
+// Forms whose reading once dropped matches, each on a text where a search everywhere finds one:
+// a quantifier after \Q…\E, which applies to the last quoted character alone; a back reference
+// of two digits, whose second digit belongs to it after ten groups; and the flags the pattern is
+// compiled with. The search limited to the sites finds the same matches.
+TEST(PatternSites, FindsAtTheSitesWhatASearchEverywhereFinds) {
+  const struct {
+    const char16_t* pattern;
+    std::uint32_t flags;
+    const char* text;
+    bool hasSites;
+  } cases[] = {
+      {uR"((?<=x\Qab\E?)y)", noFlags, "xay", true},
+      {uR"((?<=x\Qab\E{0})y)", noFlags, "xay", true},
+      {uR"((?<=[a-c]\Qxy\E{0,1})z)", noFlags, "axz", true},
+      {uR"(\Qab\E+c)", noFlags, "xabbbc", true},
+      // An empty quote leaves the quantifier to the character before it.
+      {uR"(x\Q\E?y)", noFlags, "y", false},
+      {uR"((a)(a)(a)(a)(a)(a)(a)(a)(a)(b)\10)", noFlags, "aaaaaaaaabb", true},
+      {uR"(()()()()()()()()()()\10)", noFlags, "abc", false},
+      // After one group, \10 is the group and "0".
+      {uR"((a)\10)", noFlags, "aa0", true},
+      // Case-insensitive matching, and "^" at a line's start.
+      {uR"((?<=a)b)", UREGEX_CASE_INSENSITIVE, "AB", false},
+      {uR"(ss)", UREGEX_CASE_INSENSITIVE, "ß", false},
+      {uR"((?:^|(?<=、))x)", UREGEX_MULTILINE, "a\nx", true},
+      {uR"(a.b)", UREGEX_DOTALL, "a\nb", true},
+  };
+  for (const auto& c : cases) {
+    const std::string name = toUtf8(icu::UnicodeString(c.pattern));
+    const auto compiled = compilePattern(c.pattern, c.flags);
+    ASSERT_NE(compiled.pattern, nullptr) << name << ": " << compiled.error;
+    const auto sites = sitesOf(*compiled.pattern);
+    EXPECT_EQ(sites != nullptr, c.hasSites) << name;
+    const icu::UnicodeString text = toUnicode(c.text);
+    const auto everywhere = findAll(*compiled.pattern, text);
+    EXPECT_FALSE(everywhere.empty()) << name;
+    if (sites != nullptr) {
+      const SiteTable table({sites}, "Test");
+      const SitedRules rules{"Test", &table, {{name, compiled.pattern, sites, nullptr, {}}}};
+      const auto miss = SiteCheck::firstMiss(rules, c.text);
+      EXPECT_FALSE(miss) << SiteCheck::describe(*miss);
+    }
   }
 }
 
@@ -119,7 +173,7 @@ TEST(PatternSites, ReadsSetsAsTheRegularExpressionEngineDoes) {
     const icu::UnicodeString set(c.set);
     const icu::UnicodeString pattern = icu::UnicodeString(set).append(u'b');
     const std::string name = toUtf8(pattern);
-    const auto sites = sitesOf(std::u16string_view(pattern.getBuffer(), pattern.length()));
+    const auto sites = sitesOf(std::u16string_view(pattern.getBuffer(), pattern.length()), noFlags);
     ASSERT_NE(sites, nullptr) << name;
     const icu::UnicodeSet matched = SiteCheck::matchedCharacters(set);
     EXPECT_EQ(sites->starts, matched)
@@ -154,10 +208,11 @@ TEST(PatternSites, SitesReadOffAPatternNeverMissAMatch) {
   };
   for (const char16_t* pattern : patterns) {
     const std::string text = toUtf8(icu::UnicodeString(pattern));
-    const auto sites = sitesOf(pattern);
+    const Pattern compiled = builtInPattern(pattern, "Test");
+    const auto sites = sitesOf(*compiled);
     ASSERT_NE(sites, nullptr) << text;
     const SiteTable table({sites}, "Test");
-    const SitedRules rules{"Test", &table, {{text, builtInPattern(pattern, "Test"), sites}}};
+    const SitedRules rules{"Test", &table, {{text, compiled, sites}}};
     for (const auto& each : SiteCheck::patternTexts(rules.rules.front(), 600)) {
       const auto miss = SiteCheck::firstMiss(rules, each);
       ASSERT_FALSE(miss) << SiteCheck::describe(*miss);

@@ -104,7 +104,7 @@ TEST(SiteCheck, FindsTheMatchesThatWrongSitesDrop) {
 // so reach the dropped matches.
 TEST(SiteCheck, TextsOfThePiecesCatchASetReadWrong) {
   const auto pattern = builtInPattern(u"[a$]b", "Test");
-  const auto readWrong = sitesOf(u"[a\uFFFF]b");
+  const auto readWrong = sitesOf(u"[a\uFFFF]b", 0);
   ASSERT_NE(readWrong, nullptr);
   const SiteTable wrongTable({readWrong}, "Test");
   const SitedRules wrong{"Test", &wrongTable, {{"dollar", pattern, readWrong, nullptr, {}}}};
@@ -115,7 +115,7 @@ TEST(SiteCheck, TextsOfThePiecesCatchASetReadWrong) {
   ASSERT_NE(missed, texts.end());
   EXPECT_NE(missed->find("$b"), std::string::npos) << *missed;
 
-  const auto readRight = sitesOf(u"[a$]b");
+  const auto readRight = sitesOf(*pattern);
   ASSERT_NE(readRight, nullptr);
   const SiteTable rightTable({readRight}, "Test");
   const SitedRules right{"Test", &rightTable, {{"dollar", pattern, readRight, nullptr, {}}}};

@@ -47,9 +47,10 @@ constexpr std::u16string_view suffixes =
 // A rule searched where the sites read off its pattern allow.
 PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
                  DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
-  return {builtInPattern(pattern, ruleSet, where),
+  const Pattern compiled = builtInPattern(pattern, ruleSet, where);
+  return {compiled,
           icu::UnicodeString(replacement.data(), static_cast<std::int32_t>(replacement.size())),
-          sitesOf(pattern)};
+          sitesOf(*compiled)};
 }
 
 std::vector<PatternRule> buildRules() {
