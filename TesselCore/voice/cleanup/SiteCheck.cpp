@@ -13,6 +13,7 @@
 #include <unicode/uniset.h>
 #include <unicode/utf16.h>
 
+#include "TesselCore/voice/cleanup/BackReference.h"
 #include "TesselCore/voice/cleanup/BracketSet.h"
 
 namespace tessel::SiteCheck {
@@ -94,76 +95,250 @@ void addSamples(const icu::UnicodeSet& set, std::vector<icu::UnicodeString>& pie
 
 // The literal runs of a pattern's source and characters that its sets and escapes match. Sets
 // end where ICU ends them and their characters are those ICU's matcher accepts, so that the
-// pieces do not share a mistake with the reader of the sites. Constructs it does not know (back
-// references, assertions) are skipped: the pieces need only be likely, not complete.
-std::vector<icu::UnicodeString> sourcePieces(const icu::UnicodeString& source) {
-  std::vector<icu::UnicodeString> pieces;
-  icu::UnicodeString run;
-  const auto endRun = [&] {
-    if (!run.isEmpty()) {
-      pieces.push_back(run);
-      run.remove();
-    }
-  };
-  static const icu::UnicodeString metacharacters(u"()|?*+{}^$.");
-  const std::int32_t length = source.length();
-  std::int32_t at = 0;
-  while (at < length) {
-    const char16_t unit = source.charAt(at);
-    if (unit == u'\\' && at + 1 < length) {
-      const char16_t next = source.charAt(at + 1);
-      if (next == u'Q') {
-        const std::int32_t close = source.indexOf(u"\\E", at + 2);
-        const std::int32_t end = close < 0 ? length : close;
-        run.append(source, at + 2, end - at - 2);
-        at = close < 0 ? length : close + 2;
-        continue;
-      }
-      const std::optional<std::int32_t> end = escapeEnd(source, at);
-      if (!end) {
-        endRun(); // a back reference or an assertion
-        at += 2;
-        continue;
-      }
-      const icu::UnicodeSet matched = matchedCharacters(icu::UnicodeString(source, at, *end - at));
-      if (matched.size() == 1) {
-        run.append(matched.charAt(0));
-      } else {
+// pieces do not share a mistake with the reader of the sites. Constructs it does not know
+// (assertions, look-arounds) end a run: the pieces need only be likely, not complete.
+//
+// Each run ends at a metacharacter. A longer run goes on through the parentheses of capturing
+// and "(?:" groups and look-behinds, through a set (as the first character it matches), through
+// a back reference (as the text its group gave the run) and past a quantifier that lets its atom
+// be absent, once with the atom and then on without it; the atom is the group or set before the
+// quantifier or else its last character, quoted or not. So the texts reach matches of many
+// groups, and of quoted runs whose last character a quantifier drops.
+class SourcePieces {
+public:
+  explicit SourcePieces(const icu::UnicodeString& source) : source_(source) {}
+
+  std::vector<icu::UnicodeString> read() {
+    const std::int32_t length = source_.length();
+    while (at_ < length) {
+      const char16_t unit = source_.charAt(at_);
+      if (unit == u'\\' && at_ + 1 < length) {
+        escape();
+      } else if (unit == u'[') {
         endRun();
-        addSamples(matched, pieces);
-      }
-      at = *end;
-    } else if (unit == u'[') {
-      endRun();
-      const std::optional<std::int32_t> end = bracketSetEnd(source, at);
-      if (!end) {
-        return pieces;
-      }
-      addSamples(matchedCharacters(icu::UnicodeString(source, at, *end - at)), pieces);
-      at = *end;
-    } else if (metacharacters.indexOf(unit) >= 0) {
-      endRun();
-      if (unit == u'{') {
-        const std::int32_t close = source.indexOf(u'}', at);
-        at = close < 0 ? length : close + 1;
-      } else if (unit == u'(' && at + 1 < length && source.charAt(at + 1) == u'?') {
-        // The kind of group: "?:", "?=", "?!", "?<=", "?<!".
-        at += 2;
-        while (at < length && icu::UnicodeString(u":=!<").indexOf(source.charAt(at)) >= 0) {
-          ++at;
+        const std::optional<std::int32_t> end = bracketSetEnd(source_, at_);
+        if (!end) {
+          return pieces_;
         }
+        set(matchedCharacters(icu::UnicodeString(source_, at_, *end - at_)));
+        at_ = *end;
+      } else if (unit == u'(') {
+        openGroup();
+      } else if (unit == u')') {
+        closeGroup();
+      } else if (unit == u'|') {
+        alternative();
+      } else if (quantifiers.indexOf(unit) >= 0) {
+        quantifier();
+      } else if (metacharacters.indexOf(unit) >= 0) {
+        endRun();
+        endLongRun();
+        ++at_;
       } else {
-        ++at;
+        const UChar32 character = source_.char32At(at_);
+        literal(character);
+        at_ += U16_LENGTH(character);
       }
-    } else {
-      const UChar32 character = source.char32At(at);
-      run.append(character);
-      at += U16_LENGTH(character);
+    }
+    endRun();
+    pushLongRun();
+    return pieces_;
+  }
+
+private:
+  // A group open at the reader's place.
+  struct OpenGroup {
+    bool joins = false; // a capturing or "(?:" group or a look-behind: the long run goes through
+    std::int32_t number = 0;  // its number when it captures
+    std::int32_t start = 0;   // where it begins in the long run
+    std::uint32_t breaks = 0; // the long run's breaks when it opened
+  };
+
+  static inline const icu::UnicodeString quantifiers{u"?*+{"};
+  static inline const icu::UnicodeString metacharacters{u"}^$."};
+
+  void literal(UChar32 character) {
+    run_.append(character);
+    longAtom_ = longRun_.length();
+    longRun_.append(character);
+  }
+
+  // A set of more than one character: its samples, and its first character in the long run.
+  void set(const icu::UnicodeSet& matched) {
+    addSamples(matched, pieces_);
+    if (matched.isEmpty()) {
+      endLongRun();
+      return;
+    }
+    longAtom_ = longRun_.length();
+    longRun_.append(matched.charAt(0));
+  }
+
+  void endRun() {
+    if (!run_.isEmpty()) {
+      pieces_.push_back(run_);
+      run_.remove();
     }
   }
-  endRun();
-  return pieces;
-}
+
+  // The long run as a piece, unless it is the run just kept.
+  void pushLongRun() {
+    if (!longRun_.isEmpty() && (pieces_.empty() || pieces_.back() != longRun_)) {
+      pieces_.push_back(longRun_);
+    }
+  }
+
+  void endLongRun() {
+    pushLongRun();
+    longRun_.remove();
+    longAtom_ = -1;
+    ++longBreaks_;
+  }
+
+  void escape() {
+    if (source_.charAt(at_ + 1) == u'Q') {
+      const std::int32_t close = source_.indexOf(u"\\E", at_ + 2);
+      const std::int32_t end = close < 0 ? source_.length() : close;
+      for (std::int32_t index = at_ + 2; index < end;) {
+        const UChar32 character = source_.char32At(index);
+        literal(character);
+        index += U16_LENGTH(character);
+      }
+      at_ = close < 0 ? source_.length() : close + 2;
+      return;
+    }
+    if (const auto reference = readBackReference(source_, at_, groupsOpened_)) {
+      endRun();
+      const auto text = groupTexts_.find(reference->group);
+      if (text != groupTexts_.end()) {
+        longAtom_ = longRun_.length();
+        longRun_.append(text->second);
+      } else {
+        endLongRun();
+      }
+      at_ = reference->end;
+      return;
+    }
+    const std::optional<std::int32_t> end = escapeEnd(source_, at_);
+    if (!end) {
+      endRun(); // an assertion
+      endLongRun();
+      at_ += 2;
+      return;
+    }
+    const icu::UnicodeSet matched = matchedCharacters(icu::UnicodeString(source_, at_, *end - at_));
+    if (matched.size() == 1) {
+      literal(matched.charAt(0));
+    } else {
+      endRun();
+      set(matched);
+    }
+    at_ = *end;
+  }
+
+  void openGroup() {
+    endRun();
+    ++at_;
+    OpenGroup group;
+    if (at_ < source_.length() && source_.charAt(at_) == u'?') {
+      // The kind of group: "?:", "?=", "?!", "?<=", "?<!", or a named one, "?<name>".
+      ++at_;
+      group.joins = source_.tempSubString(at_, 1) == u":" || source_.tempSubString(at_, 2) == u"<=";
+      const bool named = at_ + 1 < source_.length() && source_.charAt(at_) == u'<' &&
+                         u_isalpha(source_.charAt(at_ + 1));
+      if (named) {
+        const std::int32_t close = source_.indexOf(u'>', at_);
+        at_ = close < 0 ? source_.length() : close + 1;
+        group.joins = true;
+        group.number = ++groupsOpened_;
+      }
+      while (!named && at_ < source_.length() &&
+             icu::UnicodeString(u":=!<").indexOf(source_.charAt(at_)) >= 0) {
+        ++at_;
+      }
+    } else {
+      group.joins = true;
+      group.number = ++groupsOpened_;
+    }
+    if (!group.joins) {
+      endLongRun();
+    }
+    group.start = longRun_.length();
+    group.breaks = longBreaks_;
+    open_.push_back(group);
+  }
+
+  void closeGroup() {
+    endRun();
+    ++at_;
+    if (open_.empty() || !open_.back().joins) {
+      endLongRun();
+      if (!open_.empty()) {
+        open_.pop_back();
+      }
+      return;
+    }
+    const OpenGroup group = open_.back();
+    open_.pop_back();
+    if (group.breaks != longBreaks_) {
+      longAtom_ = -1;
+      return;
+    }
+    longAtom_ = group.start;
+    if (group.number > 0) {
+      groupTexts_[group.number] = longRun_.tempSubString(group.start);
+    }
+  }
+
+  // "|": the long run kept, and begun again where its group began.
+  void alternative() {
+    endRun();
+    ++at_;
+    if (open_.empty() || !open_.back().joins || open_.back().breaks != longBreaks_) {
+      endLongRun();
+      return;
+    }
+    pushLongRun();
+    longRun_.truncate(open_.back().start);
+    longAtom_ = -1;
+  }
+
+  void quantifier() {
+    endRun();
+    bool mayBeAbsent = source_.charAt(at_) != u'+';
+    if (source_.charAt(at_) == u'{') {
+      const std::int32_t close = source_.indexOf(u'}', at_);
+      const std::int32_t end = close < 0 ? source_.length() : close;
+      // The least count is zero when its digits are all "0".
+      for (std::int32_t index = at_ + 1; index < end && source_.charAt(index) != u','; ++index) {
+        mayBeAbsent = mayBeAbsent && source_.charAt(index) == u'0';
+      }
+      at_ = close < 0 ? end : close + 1;
+    } else {
+      ++at_;
+    }
+    // A lazy or possessive quantifier's second character.
+    if (at_ < source_.length() && (source_.charAt(at_) == u'?' || source_.charAt(at_) == u'+')) {
+      ++at_;
+    }
+    if (mayBeAbsent && longAtom_ >= 0) {
+      pushLongRun();
+      longRun_.truncate(longAtom_);
+    }
+    longAtom_ = -1;
+  }
+
+  const icu::UnicodeString& source_;
+  std::int32_t at_ = 0;
+  std::vector<icu::UnicodeString> pieces_;
+  icu::UnicodeString run_;
+  icu::UnicodeString longRun_;
+  std::int32_t longAtom_ = -1; // where the last atom begins in the long run, -1 when not in it
+  std::uint32_t longBreaks_ = 0;
+  std::vector<OpenGroup> open_;
+  std::int32_t groupsOpened_ = 0;
+  std::map<std::int32_t, icu::UnicodeString> groupTexts_;
+};
 
 } // namespace
 
@@ -189,7 +364,7 @@ std::optional<Miss> firstMiss(const SitedRules& rules, const SitedRule& rule,
 }
 
 std::vector<icu::UnicodeString> patternPieces(const SitedRule& rule) {
-  std::vector<icu::UnicodeString> pieces = sourcePieces(rule.pattern->pattern());
+  std::vector<icu::UnicodeString> pieces = SourcePieces(rule.pattern->pattern()).read();
   for (const char16_t* each :
        {u" ", u"\u3000", u"、", u"。", u"！", u"\n", u"1", u"１", u"x", u"ア", u"の", u"😀"}) {
     pieces.emplace_back(each);

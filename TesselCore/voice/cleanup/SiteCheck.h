@@ -60,10 +60,11 @@ std::optional<Miss> firstMiss(const SitedRules& rules, std::string_view text);
 std::optional<Miss> firstMiss(const SitedRules& rules, const SitedRule& rule,
                               std::string_view text);
 
-// The pieces of the rule's pattern (its literal runs, and characters that its sets and escapes
-// match as ICU's matcher finds them, not as the reader of the sites reads them) and common
-// surroundings (spaces, punctuation, a line break, digits, kana, an emoji): what texts that
-// reach the places a limited search might skip are made of.
+// The pieces of the rule's pattern (its literal runs, longer runs through its groups, back
+// references and optional atoms, and characters that its sets and escapes match as ICU's matcher
+// finds them, not as the reader of the sites reads them) and common surroundings (spaces,
+// punctuation, a line break, digits, kana, an emoji): what texts that reach the places a limited
+// search might skip are made of.
 std::vector<icu::UnicodeString> patternPieces(const SitedRule& rule);
 
 // `count` texts of one to six of the rule's pattern pieces each, the same texts on every run.

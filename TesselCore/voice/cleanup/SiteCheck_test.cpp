@@ -124,6 +124,46 @@ TEST(SiteCheck, TextsOfThePiecesCatchASetReadWrong) {
   }
 }
 
+// Readings once wrong: a quantifier after \Q…\E taken for the whole quoted run (the look-behind
+// then allows "x" or "b" before "y", not "a"), and \10 after ten groups taken for \1 and "0" (a
+// match then needs a "0"). The texts of the pattern's pieces reach the matches that such sites
+// drop: a quoted run without its last character, and the groups' texts run together with the
+// text that the back reference repeats.
+TEST(SiteCheck, TextsOfThePiecesCatchQuantifiedQuotesAndBackReferencesReadWrong) {
+  const struct {
+    const char16_t* pattern;
+    const char16_t* readWrong; // a pattern with the sites of the wrong reading
+    const char* missedText;    // what a text that finds the miss holds
+  } cases[] = {
+      {uR"((?<=x\Qab\E?)y)", uR"((?<=x(?:ab)?)y)", "xay"},
+      {uR"((?<=[a-c]\Qxy\E{0,1})z)", uR"((?<=[a-c](?:xy)?)z)", "xz"},
+      {uR"((a)(a)(a)(a)(a)(a)(a)(a)(a)(b)\10)", uR"((a)(a)(a)(a)(a)(a)(a)(a)(a)(b)\1(?:0))",
+       "aaaaaaaaabb"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = toUtf8(icu::UnicodeString(c.pattern));
+    const auto pattern = builtInPattern(c.pattern, "Test");
+    const auto wrongSites = sitesOf(c.readWrong, 0);
+    ASSERT_NE(wrongSites, nullptr) << name;
+    const SiteTable wrongTable({wrongSites}, "Test");
+    const SitedRules wrong{"Test", &wrongTable, {{name, pattern, wrongSites, nullptr, {}}}};
+    const auto texts = SiteCheck::patternTexts(wrong.rules.front(), 600);
+    const auto missed = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) {
+      return SiteCheck::firstMiss(wrong, text).has_value();
+    });
+    ASSERT_NE(missed, texts.end()) << name;
+    EXPECT_NE(missed->find(c.missedText), std::string::npos) << name << ": " << *missed;
+
+    const auto rightSites = sitesOf(*pattern);
+    ASSERT_NE(rightSites, nullptr) << name;
+    const SiteTable rightTable({rightSites}, "Test");
+    const SitedRules right{"Test", &rightTable, {{name, pattern, rightSites, nullptr, {}}}};
+    for (const auto& text : texts) {
+      EXPECT_FALSE(SiteCheck::firstMiss(right, text)) << name << ": " << text;
+    }
+  }
+}
+
 TEST(SiteCheck, PatternTextsAreMadeOfThePatternsPieces) {
   const SitedRule rule{"unto",
                        builtInPattern(uR"(うんと(?:[ねさ]|(?=[、,。]|$))\u3000?)", "Test"),
