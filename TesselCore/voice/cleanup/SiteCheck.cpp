@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string_view>
 
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
@@ -128,9 +129,9 @@ public:
         closeGroup();
       } else if (unit == u'|') {
         alternative();
-      } else if (quantifiers.indexOf(unit) >= 0) {
+      } else if (quantifiers.find(unit) != std::u16string_view::npos) {
         quantifier();
-      } else if (metacharacters.indexOf(unit) >= 0) {
+      } else if (metacharacters.find(unit) != std::u16string_view::npos) {
         endRun();
         endLongRun();
         ++at_;
@@ -154,8 +155,8 @@ private:
     std::uint32_t breaks = 0; // the long run's breaks when it opened
   };
 
-  static inline const icu::UnicodeString quantifiers{u"?*+{"};
-  static inline const icu::UnicodeString metacharacters{u"}^$."};
+  static constexpr std::u16string_view quantifiers = u"?*+{";
+  static constexpr std::u16string_view metacharacters = u"}^$.";
 
   void literal(UChar32 character) {
     run_.append(character);
