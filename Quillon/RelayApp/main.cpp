@@ -25,9 +25,20 @@ bool namesPlatform(int argc, char** argv) {
   return false;
 }
 
+// The first of the program's own code (its constructors of the highest priority run before every
+// other initialiser, and the libraries are loaded by then): a stop signal from here on waits
+// for main's StopSignals instead of ending the program with the default action.
+[[gnu::constructor(101)]] void holdBackStopSignals() {
+  quillon::StopSignals::holdBack();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  // First of all: a stop signal while the app starts then waits for the event loop, instead of
+  // killing the app halfway (a service manager or a session that ends may stop it at once).
+  // What came since holdBackStopSignals is handled here.
+  quillon::StopSignals stopSignals;
   // Without a display the relay still serves: the windows then go to Qt's offscreen platform.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !namesPlatform(argc, argv)) {
@@ -37,7 +48,7 @@ int main(int argc, char** argv) {
   tessel::setLogHook(quillon::coreLogHook());
   // A stop signal ends the event loop as the panel's quit button does, without asking any window
   // (QCoreApplication::quit would let a window that only hides refuse).
-  const quillon::StopSignals stopSignals([](int) { QCoreApplication::exit(0); });
+  stopSignals.deliverTo([](int) { QCoreApplication::exit(0); });
   // There is no main window: closing the onboarding or panel window leaves the app running.
   QApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setOrganizationName(QStringLiteral("Lumbrett"));
