@@ -63,14 +63,6 @@ TEST(StopSignals, ASignalBeforeTheEventLoopIsDeliveredOnceItRuns) {
   EXPECT_EQ(stops, std::vector<int>{SIGTERM});
 }
 
-// The signals that the calling thread blocks now.
-sigset_t blockedNow() {
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
-  return blocked;
-}
-
 TEST(StopSignals, ASignalHeldBackBeforeTheInstanceWaitsForIt) {
   fake::ensureCoreApplication();
   // One that the thread blocked already is none of StopSignals' business.
@@ -86,7 +78,8 @@ TEST(StopSignals, ASignalHeldBackBeforeTheInstanceWaitsForIt) {
   {
     StopSignals stopSignals;
     ASSERT_TRUE(stopSignals.isInstalled());
-    const sigset_t blocked = blockedNow();
+    sigset_t blocked;
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &blocked), 0);
     EXPECT_EQ(sigismember(&blocked, SIGTERM), 0);
     EXPECT_EQ(sigismember(&blocked, SIGINT), 1);
     stopSignals.deliverTo([&stops](int stopped) { stops.push_back(stopped); });
