@@ -6,10 +6,13 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstring>
+#include <string>
 
 #include "Quillon/LinuxServices/LinuxRelayServices.h"
 #include "Quillon/RelayApp/CoreLog.h"
 #include "Quillon/RelayApp/RelayApp.h"
+#include "Quillon/RelayApp/WindowPlatform.h"
+#include "Quillon/platform/linux/PlatformLog.h"
 #include "Quillon/platform/linux/StopSignals.h"
 #include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
 
@@ -25,19 +28,41 @@ bool namesPlatform(int argc, char** argv) {
   return false;
 }
 
+// The first of the program's own code (its constructors of the highest priority run before every
+// other initialiser, and the libraries are loaded by then): a stop signal from here on waits
+// for main's StopSignals instead of ending the program with the default action.
+[[gnu::constructor(101)]] void holdBackStopSignals() {
+  quillon::StopSignals::holdBack();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  // Without a display the relay still serves: the windows then go to Qt's offscreen platform.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !namesPlatform(argc, argv)) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // First of all: a stop signal while the app starts then waits for the event loop, instead of
+  // killing the app halfway (a service manager or a session that ends may stop it at once).
+  // What came since holdBackStopSignals is handled here.
+  quillon::StopSignals stopSignals;
+  const std::string qtPlatform = qgetenv("QT_QPA_PLATFORM").toStdString();
+  const std::string display = qgetenv("DISPLAY").toStdString();
+  const std::string waylandDisplay = qgetenv("WAYLAND_DISPLAY").toStdString();
+  const quillon::PlatformRequest platformRequest{
+      .qtPlatform = qtPlatform,
+      .platformArgument = namesPlatform(argc, argv),
+      .display = display,
+      .waylandDisplay = waylandDisplay,
+  };
+  if (const std::string platforms = quillon::platformsToTry(platformRequest); !platforms.empty()) {
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platforms));
   }
   QApplication application(argc, argv);
   tessel::setLogHook(quillon::coreLogHook());
+  qCInfo(quillon::platformLog, "Windows on Qt's platform %s: %s",
+         qUtf8Printable(QGuiApplication::platformName()),
+         quillon::platformReason(platformRequest, QGuiApplication::platformName().toStdString())
+             .c_str());
   // A stop signal ends the event loop as the panel's quit button does, without asking any window
   // (QCoreApplication::quit would let a window that only hides refuse).
-  const quillon::StopSignals stopSignals([](int) { QCoreApplication::exit(0); });
+  stopSignals.deliverTo([](int) { QCoreApplication::exit(0); });
   // There is no main window: closing the onboarding or panel window leaves the app running.
   QApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setOrganizationName(QStringLiteral("Lumbrett"));

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,6 +33,24 @@ void onSignal(int signal) {
   errno = savedErrno;
 }
 
+// The signals that holdBack blocked, for the instance to let through.
+sigset_t heldBack;
+bool anyHeldBack = false;
+
+// True when the process started with `signal` ignored: whoever started it asked for that.
+bool ignoredAtStart(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// Lets the signals that holdBack blocked through: a signal that came meanwhile is handled now.
+void releaseHeldBack() {
+  if (anyHeldBack) {
+    ::pthread_sigmask(SIG_UNBLOCK, &heldBack, nullptr);
+    anyHeldBack = false;
+  }
+}
+
 } // namespace
 
 struct StopSignals::State {
@@ -40,6 +59,7 @@ struct StopSignals::State {
   std::unique_ptr<QSocketNotifier> notifier;
   std::array<struct sigaction, handledCount> earlier{};
   std::array<bool, handledCount> replaced{};
+  bool installed = false;
   std::function<void(int)> onStop;
 
   // Hands each waiting signal to onStop.
@@ -63,37 +83,59 @@ struct StopSignals::State {
   }
 };
 
-StopSignals::StopSignals(std::function<void(int signal)> onStop)
-    : state_(std::make_unique<State>()) {
+void StopSignals::holdBack() {
+  sigset_t blocked;
+  if (::pthread_sigmask(SIG_SETMASK, nullptr, &blocked) != 0) {
+    return;
+  }
+  sigset_t toBlock;
+  sigemptyset(&toBlock);
+  for (const int signal : handled) {
+    if (sigismember(&blocked, signal) == 0) {
+      sigaddset(&toBlock, signal);
+    }
+  }
+  if (::pthread_sigmask(SIG_BLOCK, &toBlock, nullptr) == 0) {
+    heldBack = toBlock;
+    anyHeldBack = true;
+  }
+}
+
+StopSignals::StopSignals() : state_(std::make_unique<State>()) {
   State& state = *state_;
-  state.onStop = std::move(onStop);
   int ends[2] = {-1, -1};
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) {
     qCWarning(platformLog, "No socket pair for the stop signals (%s): they end the app at once",
               std::strerror(errno));
+    releaseHeldBack();
     return;
   }
   state.readEnd = tessel::FileDescriptor(ends[0]);
   state.writeEnd = tessel::FileDescriptor(ends[1]);
   handlerEnd.store(state.writeEnd.get());
-  state.notifier = std::make_unique<QSocketNotifier>(state.readEnd.get(), QSocketNotifier::Read);
-  QObject::connect(state.notifier.get(), &QSocketNotifier::activated,
-                   [&state] { state.deliver(); });
 
   struct sigaction action {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_RESETHAND;
   for (std::size_t index = 0; index < handledCount; ++index) {
-    if (::sigaction(handled[index], &action, &state.earlier[index]) != 0) {
+    const int signal = handled[index];
+    if (ignoredAtStart(signal)) {
+      qCInfo(platformLog, "SIG%s was ignored when the app started: it stays ignored",
+             sigabbrev_np(signal));
+      continue;
+    }
+    if (::sigaction(signal, &action, &state.earlier[index]) != 0) {
       qCWarning(platformLog, "The stop signals could not be handled (%s): they end the app at once",
                 std::strerror(errno));
       state.restore();
-      state.notifier.reset();
+      releaseHeldBack();
       return;
     }
     state.replaced[index] = true;
   }
+  state.installed = true;
+  releaseHeldBack();
 }
 
 StopSignals::~StopSignals() {
@@ -103,8 +145,21 @@ StopSignals::~StopSignals() {
   handlerEnd.store(-1);
 }
 
+void StopSignals::deliverTo(std::function<void(int signal)> onStop) {
+  State& state = *state_;
+  state.onStop = std::move(onStop);
+  if (!state.installed || state.notifier != nullptr) {
+    return;
+  }
+  // A signal that came earlier is already in the socket: the notifier sees it as soon as the
+  // event loop runs.
+  state.notifier = std::make_unique<QSocketNotifier>(state.readEnd.get(), QSocketNotifier::Read);
+  QObject::connect(state.notifier.get(), &QSocketNotifier::activated,
+                   [&state] { state.deliver(); });
+}
+
 bool StopSignals::isInstalled() const {
-  return state_->notifier != nullptr;
+  return state_->installed;
 }
 
 } // namespace quillon

@@ -1,10 +1,14 @@
 #pragma once
 // The signals that ask the app to stop (SIGTERM from a session that ends or a service manager,
 // SIGINT from Ctrl-C in the terminal that started it), handed to the Qt event loop, so that the
-// app quits as through its panel's quit button instead of ending where it stands. The handler
-// only writes the signal's number into a socket pair; a notifier on the other end makes the
-// call. Each handler runs once: a second signal of the same kind ends the process at once, as
-// it would without the app's help, should quitting hang.
+// app quits as through its panel's quit button instead of ending where it stands, also when the
+// signal comes while the app starts: from the program's first code on, the signals are held back
+// (`holdBack`) until an instance takes them over, and wait for the event loop from then on. The
+// handler only writes the signal's number into a socket pair; a notifier on the other end makes
+// the call once the event loop runs. Each handler
+// runs once: a second signal of the same kind ends the process at once, as it would without the
+// app's help, should quitting hang. A signal that was ignored when the process started (SIGINT in
+// a background job of a non-interactive shell, or under nohup) stays ignored.
 
 #include <array>
 #include <csignal>
@@ -15,16 +19,27 @@ namespace quillon {
 
 class StopSignals final {
 public:
-  // The signals taken over.
+  // The signals taken over, unless ignored at start.
   static constexpr std::array<int, 2> handled = {SIGTERM, SIGINT};
 
-  // Takes the signals over until destroyed; `onStop` is called on the event loop with the
-  // signal's number. Only one may exist at a time.
-  explicit StopSignals(std::function<void(int signal)> onStop);
+  // Blocks the signals on the calling thread until a StopSignals takes them over, for the moments
+  // before one can be built (the program's static initialisation): one that comes meanwhile
+  // waits instead of ending the process. Signals blocked already stay blocked.
+  static void holdBack();
+
+  // Takes the signals over until destroyed, and lets those held back through; until `deliverTo`,
+  // they wait. Needs no Qt application yet. Only one may exist at a time, on the thread that
+  // held them back.
+  StopSignals();
   // Gives the signals back their earlier handlers.
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
+
+  // From now on, `onStop` is called on the calling thread's event loop with each signal's number,
+  // beginning with those that arrived before. Needs the thread's event dispatcher (a
+  // QCoreApplication on the main thread); call it once.
+  void deliverTo(std::function<void(int signal)> onStop);
 
   // False when the socket pair or a handler could not be set up: the signals then end the
   // process as they would by default.
