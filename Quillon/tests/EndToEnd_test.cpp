@@ -16,6 +16,7 @@ namespace quillon {
 namespace {
 
 using fake::waitFor;
+using harness::Child;
 using harness::DesktopSession;
 using harness::Route;
 
@@ -148,6 +149,85 @@ TEST_P(SlowApplicationTest, PhonesWaitForABusyApplicationAtMostOneCallsBound) {
               static_cast<long long>(longest.count()));
   EXPECT_LT(longest, longestWait);
   EXPECT_FALSE(phone_->output().contains("\"ack\""));
+}
+
+// An application that leaves during an insertion, or right after its field took the text: over
+// GTK's direct connection nothing ever answers the edit, through the bus's daemon an error does.
+// Either way the text ends unanswered by its deadline, and every phone is served: the phone's
+// hello is answered, and another phone's text goes into the field that has the focus next.
+TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPhone) {
+  constexpr int slowForMs = 3000;
+  constexpr int killAfterMs = 1000;
+  // How long after the application left the phones are served again, with room for a loaded
+  // machine: the insertion's deadline is 2.75 s after its first edit.
+  constexpr int servedWithinMs = 5000;
+  const struct {
+    const char* name;
+    const char* program;
+    QByteArray setUp;
+    bool killed; // else it leaves by itself after the edit
+  } cases[] = {
+      {"GTK, killed while it applies the edit", QUILLON_GTK_FIELDS_WINDOW,
+       "slow " + QByteArray::number(slowForMs), true},
+      {"GTK, leaves right after the edit", QUILLON_GTK_FIELDS_WINDOW, "leave-after-edit", false},
+      {"Qt, killed while it applies the edit", QUILLON_FIELDS_WINDOW,
+       "slow " + QByteArray::number(slowForMs), true},
+  };
+  fake::OpenSslClient second(port_, fake::PskOffer{key_});
+  second.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(second.waitForOutput(stateTrue));
+  const auto count = [](const fake::OpenSslClient& client, const char* line) {
+    return client.output().count(line);
+  };
+  std::string typedSoFar;
+  int id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The phone hears that no field is ready, then that the new window's entry is.
+    const auto falseBefore = count(*phone_, stateFalse);
+    ASSERT_NO_FATAL_FAILURE(command("focus button", "focused button"));
+    ASSERT_TRUE(waitFor([&] { return count(*phone_, stateFalse) > falseBefore; }));
+    const auto trueBefore = count(*phone_, stateTrue);
+    Child leaving(desktop().launch(c.program));
+    ASSERT_TRUE(leaving.waitForOutput("ready\n", Child::startTimeoutMs));
+    ASSERT_TRUE(waitFor([&] { return count(*phone_, stateTrue) > trueBefore; }));
+    leaving.send(c.setUp);
+    ASSERT_TRUE(leaving.waitForOutput(c.setUp.split(' ').front() + "\n"));
+
+    const int lost = ++id;
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(lost) + R"(,"text":"lost"})");
+    if (c.killed) {
+      waitFor([] { return false; }, killAfterMs);
+      leaving.kill();
+    } else {
+      ASSERT_TRUE(leaving.waitForExit());
+    }
+    QElapsedTimer sinceLeft;
+    sinceLeft.start();
+
+    // The phone that sent the text is answered.
+    const auto states = phone_->output().count("\"state\"");
+    phone_->sendLine(R"({"k":"hello","v":1})");
+    ASSERT_TRUE(
+        waitFor([&] { return phone_->output().count("\"state\"") > states; }, servedWithinMs))
+        << app_->errors().toStdString();
+    // The other phone's text goes into the fields window, now in front again.
+    ASSERT_NO_FATAL_FAILURE(command("focus line", "focused line"));
+    ASSERT_TRUE(waitFor([&] { return fields()["focus"].toString() == "line"; }));
+    const int typed = ++id;
+    const std::string text = "t" + std::to_string(typed);
+    second.sendLine(R"({"k":"text","id":)" + std::to_string(typed) + R"(,"text":")" + text +
+                    R"("})");
+    ASSERT_TRUE(second.waitForOutput(ack(typed), servedWithinMs)) << app_->errors().toStdString();
+    EXPECT_LT(sinceLeft.elapsed(), servedWithinMs);
+    typedSoFar += text;
+    EXPECT_TRUE(fieldsComeToHold(typedSoFar, ""));
+    EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(lost))));
+    EXPECT_TRUE(app_->errors().contains(
+        QByteArray::fromStdString("text " + std::to_string(lost) +
+                                  " (4 characters) not typed: the application did not answer")))
+        << app_->errors().toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, SlowApplicationTest, testing::Values(Route::accessibility),

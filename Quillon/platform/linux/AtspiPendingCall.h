@@ -45,7 +45,8 @@ std::optional<std::string> variantStringIn(DBusMessage* reply);
 class PendingCall {
 public:
   // The reply, or null when none came within the time-out (or the application left the bus
-  // without one). An error reply is a reply: the application has answered.
+  // without one). An error reply is a reply: the application has answered. The call-back comes
+  // by the time-out, whatever becomes of the connection.
   using OnReply = std::function<void(DBusMessage* reply)>;
 
   // Sends `call` to the element's application on libatspi's connection to it. `onReply` runs on
@@ -67,6 +68,8 @@ private:
 
   DBusPendingCall* pending_ = nullptr;
   OnReply onReply_;
+  // Whether the outcome is decided: the reply, or its absence once the time-out passed.
+  bool settled_ = false;
   // The context of the call-back posted to the main loop: it goes with this object.
   QObject context_;
 };

@@ -26,6 +26,14 @@ using Clock = std::chrono::steady_clock;
 // The whole text, as AT-SPI's end offset -1 asks for it.
 constexpr int endOfText = -1;
 
+// The latest an insertion ends once its first edit is sent: the edits' time, the field's
+// settling, a last read, and a moment for the loop. Every step is bounded on its own, so this
+// is reached only when one did not end as it should.
+constexpr auto insertionDeadline = AtspiTextInsertion::editTimeout +
+                                   AtspiTextInsertion::settleTime + atspi::callTimeout +
+                                   std::chrono::milliseconds(200);
+static_assert(insertionDeadline < Inserter::accessibilityDeadline);
+
 std::optional<std::string> valueOf(AtspiText* text) {
   Error error;
   gchar* value = atspi_text_get_text(text, 0, endOfText, error.out());
@@ -360,6 +368,10 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
     edit_.reset();
     callback(outcome);
   };
+  QTimer::singleShot(insertionDeadline, Qt::PreciseTimer, &edit_->context, [this] {
+    edit_->gate.setAside(edit_->element);
+    edit_->done(Outcome::unanswered);
+  });
   if (end > start) {
     edit_->deleteSelection();
   } else {
