@@ -61,6 +61,7 @@ public:
     if (!askable(element)) {
       return std::optional<Result>();
     }
+    boundBlockingQueries(element.get());
     const auto start = Clock::now();
     Result result = query();
     if (Clock::now() - start >= callTimeout) {

@@ -32,6 +32,19 @@ std::string applicationOf(AtspiAccessible* element) {
   return object->app->bus_name;
 }
 
+void boundBlockingQueries(AtspiAccessible* element) {
+  const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
+  DBusConnection* bus = atspi_get_a11y_bus();
+  if (object == nullptr || object->app == nullptr || object->app->bus == nullptr ||
+      object->app->bus == bus || bus == nullptr ||
+      dbus_bus_get_unique_name(object->app->bus) != nullptr) {
+    return;
+  }
+  if (const char* ownName = dbus_bus_get_unique_name(bus); ownName != nullptr) {
+    dbus_bus_set_unique_name(object->app->bus, ownName);
+  }
+}
+
 Message methodCall(AtspiAccessible* element, const char* interface, const char* method) {
   const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
   if (object == nullptr || object->path == nullptr || applicationOf(element).empty()) {

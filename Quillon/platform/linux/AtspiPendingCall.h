@@ -36,6 +36,15 @@ std::string applicationOf(AtspiAccessible* element);
 Message methodCall(AtspiAccessible* element, const char* interface, const char* method);
 Message applicationCall(AtspiAccessible* element, const char* interface, const char* method);
 
+// Makes libatspi's blocking queries of the element's application end by their bound. On a direct
+// connection to an application (GTK's) libatspi waits by reading message after message, each
+// read allowed the whole bound, so that one arriving near its end (an event, the reply to a call
+// that nothing waits for) starts the wait again: up to twice the bound. On a connection that
+// tells this app's unique name it waits with libdbus's blocking call, which ends by the bound;
+// the direct connection is given the name this app has on the accessibility bus, for which it
+// stands in.
+void boundBlockingQueries(AtspiAccessible* element);
+
 // The single boolean or string a reply carries, or the string in its single variant (a
 // property's value); absent for an error reply or another signature.
 std::optional<bool> booleanIn(DBusMessage* reply);
