@@ -126,6 +126,38 @@ TEST_P(SlowApplicationTest, AFieldIsReadyAgainAsSoonAsItsApplicationAnswers) {
   EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(1))));
 }
 
+// Busy spells one after another, each starting as a text comes: after each, once the
+// application answers, its field is ready again within the same time, with no input from the
+// user. (The checks of an application that lags were once held off longer after each spell.)
+TEST_P(SlowApplicationTest, AFieldIsReadyAgainAfterEachOfManyBusySpells) {
+  constexpr int spells = 6;
+  constexpr int busyMs = 600;
+  constexpr int pauseMs = 400;
+  const auto count = [&](const char* line) { return phone_->output().count(line); };
+  std::string readyAfter;
+  for (int spell = 1; spell <= spells; ++spell) {
+    SCOPED_TRACE(spell);
+    // The user is at the computer all along: the field would not be ready otherwise.
+    ASSERT_TRUE(desktop().userActs());
+    const auto falseBefore = count(stateFalse);
+    const auto trueBefore = count(stateTrue);
+    ASSERT_NO_FATAL_FAILURE(command("busy " + QByteArray::number(busyMs), "busy"));
+    QElapsedTimer sinceBusy;
+    sinceBusy.start();
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(spell) + R"(,"text":"lost"})");
+    ASSERT_TRUE(waitFor([&] { return count(stateFalse) > falseBefore; }))
+        << app_->errors().toStdString();
+    ASSERT_TRUE(
+        waitFor([&] { return count(stateTrue) > trueBefore; }, busyMs + 2 * readyAgainWithinMs))
+        << readyAfter << app_->errors().toStdString();
+    const auto afterAnswering = sinceBusy.elapsed() - busyMs;
+    readyAfter += " " + std::to_string(afterAnswering);
+    EXPECT_LT(afterAnswering, readyAgainWithinMs);
+    waitFor([] { return false; }, pauseMs);
+  }
+  std::printf("ready again after each busy spell (ms):%s\n", readyAfter.c_str());
+}
+
 TEST_P(SlowApplicationTest, PhonesWaitForABusyApplicationAtMostOneCallsBound) {
   fake::OpenSslClient second(port_, fake::PskOffer{key_});
   second.sendLine(R"({"k":"hello","v":1})");
@@ -228,6 +260,53 @@ TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPho
                                   " (4 characters) not typed: the application did not answer")))
         << app_->errors().toStdString();
   }
+}
+
+// A GTK application whose loop keeps stalling answers each call late, but within the bound:
+// it is waited for at each query, and a phone's hello waits for at most one of them. libatspi's
+// own wait on a direct connection started again whenever a message came, up to twice the bound.
+TEST_P(SlowApplicationTest, PhonesWaitForAGtkApplicationThatKeepsLaggingAtMostOneCallsBound) {
+  constexpr auto lagging = std::chrono::seconds(8);
+  Child lagger(desktop().launch(QUILLON_GTK_FIELDS_WINDOW));
+  ASSERT_TRUE(lagger.waitForOutput("ready\n", Child::startTimeoutMs));
+  fake::OpenSslClient second(port_, fake::PskOffer{key_});
+  second.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(second.waitForOutput(stateTrue));
+  lagger.send("lag 150 270 5");
+  ASSERT_TRUE(lagger.waitForOutput("lag\n"));
+
+  std::vector<std::chrono::milliseconds> waits;
+  const auto states = [](const fake::OpenSslClient& client) {
+    return client.output().count("\"state\"");
+  };
+  int id = 0;
+  auto textAnswered = states(*phone_);
+  const auto until = std::chrono::steady_clock::now() + lagging;
+  while (std::chrono::steady_clock::now() < until) {
+    // The first phone sends its next text once the one before has been carried out (the hello
+    // after it is answered then).
+    if (states(*phone_) >= textAnswered) {
+      phone_->sendLine(R"({"k":"text","id":)" + std::to_string(++id) + R"(,"text":"ab"})");
+      phone_->sendLine(R"({"k":"hello","v":1})");
+      textAnswered = states(*phone_) + 1;
+    }
+    const auto answers = states(second);
+    const auto sent = std::chrono::steady_clock::now();
+    second.sendLine(R"({"k":"hello","v":1})");
+    ASSERT_TRUE(waitFor([&] { return states(second) > answers; }));
+    waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - sent));
+  }
+  lagger.send("lag 0");
+  std::sort(waits.begin(), waits.end());
+  const auto over = std::count_if(waits.begin(), waits.end(),
+                                  [](auto wait) { return wait >= atspi::callTimeout; });
+  std::printf("hellos beside a lagging GTK application: %zu, median %lld ms, longest %lld ms, "
+              "%td at the bound or over; texts sent %d, acknowledged %lld\n",
+              waits.size(), static_cast<long long>(waits[waits.size() / 2].count()),
+              static_cast<long long>(waits.back().count()), over, id,
+              static_cast<long long>(phone_->output().count("\"ack\"")));
+  EXPECT_LT(waits.back(), longestWait) << app_->errors().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, SlowApplicationTest, testing::Values(Route::accessibility),
