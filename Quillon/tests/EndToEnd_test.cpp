@@ -262,9 +262,11 @@ TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPho
   }
 }
 
-// A GTK application whose loop keeps stalling answers each call late, but within the bound:
-// it is waited for at each query, and a phone's hello waits for at most one of them. libatspi's
-// own wait on a direct connection started again whenever a message came, up to twice the bound.
+// A GTK application whose loop keeps stalling answers each call late, mostly within the bound:
+// its slow answers together hold up the loop for one bound at most, and a phone's hello waits
+// no longer. Two things made it wait up to twice the bound: libatspi's wait on a direct
+// connection started again whenever a message came, and queries that each came just under the
+// bound added up.
 TEST_P(SlowApplicationTest, PhonesWaitForAGtkApplicationThatKeepsLaggingAtMostOneCallsBound) {
   constexpr auto lagging = std::chrono::seconds(8);
   Child lagger(desktop().launch(QUILLON_GTK_FIELDS_WINDOW));

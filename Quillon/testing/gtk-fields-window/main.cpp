@@ -286,7 +286,7 @@ gboolean readCommands(GIOChannel* input, GIOCondition, gpointer window) {
 
 // GTK and fontconfig keep what they load until the process ends, which the leak checker of a
 // sanitised build reports, and then ends the process with a failure of its own.
-extern "C" const char* __asan_default_options() {
+extern "C" const char* __asan_default_options() { // NOLINT(bugprone-reserved-identifier)
   return "detect_leaks=0";
 }
 
