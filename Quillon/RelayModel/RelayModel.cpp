@@ -232,29 +232,45 @@ void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
   inserting_ = true;
   insertingFor_ = peer.weak_from_this();
   const QPointer<RelayModel> self(this);
-  services_.inserter->insertViaAccessibility(
-      text,
-      [self, id, text, weakPeer = peer.weak_from_this()](Inserter::AccessibilityOutcome outcome) {
-        if (!self) {
-          return;
-        }
-        switch (outcome) {
-        case Inserter::AccessibilityOutcome::inserted:
-          logText(id, text, "typed through accessibility");
-          self->finishInsert(id, weakPeer.lock(), true);
-          self->insertionOver();
-          break;
-        case Inserter::AccessibilityOutcome::unanswered:
-          // The text may still arrive: typing it too could put it in twice.
-          logText(id, text, "not typed: the application did not answer in time");
-          self->finishInsert(id, weakPeer.lock(), false);
-          self->insertionOver();
-          break;
-        case Inserter::AccessibilityOutcome::notInserted:
-          self->typeText(id, text, weakPeer);
-          break;
-        }
-      });
+  // The outcome comes by the route's deadline; should it not, the text counts as unanswered and
+  // the phones go on. Whichever comes first decides.
+  struct Waiting {
+    bool decided = false;
+    std::optional<Scheduler::TaskId> deadline;
+  };
+  const auto waiting = std::make_shared<Waiting>();
+  const auto decide = [self, id, text, weakPeer = peer.weak_from_this(),
+                       waiting](Inserter::AccessibilityOutcome outcome) {
+    if (!self || waiting->decided) {
+      return;
+    }
+    waiting->decided = true;
+    if (waiting->deadline) {
+      self->services_.scheduler->cancel(*waiting->deadline);
+    }
+    switch (outcome) {
+    case Inserter::AccessibilityOutcome::inserted:
+      logText(id, text, "typed through accessibility");
+      self->finishInsert(id, weakPeer.lock(), true);
+      self->insertionOver();
+      break;
+    case Inserter::AccessibilityOutcome::unanswered:
+      // The text may still arrive: typing it too could put it in twice.
+      logText(id, text, "not typed: the application did not answer in time");
+      self->finishInsert(id, weakPeer.lock(), false);
+      self->insertionOver();
+      break;
+    case Inserter::AccessibilityOutcome::notInserted:
+      self->typeText(id, text, weakPeer);
+      break;
+    }
+  };
+  services_.inserter->insertViaAccessibility(text, decide);
+  if (!waiting->decided) {
+    waiting->deadline = services_.scheduler->schedule(
+        std::chrono::duration<double>(Inserter::accessibilityDeadline).count(),
+        [decide] { decide(Inserter::AccessibilityOutcome::unanswered); });
+  }
 }
 
 void RelayModel::typeText(std::int64_t id, const std::string& text,

@@ -390,6 +390,39 @@ TEST_F(RelayModelTest, ATextWaitsForWhatAccessibilityMadeOfIt) {
   }
 }
 
+// An outcome that does not come by the route's deadline (its application left, and nothing
+// answers for it) leaves the text unanswered: the phones go on, and one that comes later
+// changes nothing.
+TEST_F(RelayModelTest, AnOutcomeNotComeByTheDeadlineLeavesTheTextUnanswered) {
+  const harness::LogCapture capture;
+  becomeReady(true);
+  inserter->holdAccessibility = true;
+  FakeConnection* phone = connectPhone();
+  FakeConnection* other = connectPhone();
+  phone->receive(textLine(1, "lost") + hello());
+  other->receive(textLine(2, "later"));
+  const double deadline = std::chrono::duration<double>(Inserter::accessibilityDeadline).count();
+  scheduler->advance(deadline - 0.1);
+  EXPECT_TRUE(phone->sent.empty());
+  EXPECT_EQ(inserter->accessibilityUnderWay.size(), 1u);
+
+  scheduler->advance(0.2);
+  EXPECT_EQ(phone->sent, std::vector{stateTrue()});
+  ASSERT_EQ(inserter->accessibilityUnderWay.size(), 2u);
+  EXPECT_EQ(inserter->accessibilityUnderWay.back().first, "later");
+  const auto texts = capture.lines("quillon.relay");
+  EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                       "text 1 (4 characters) not typed: the application did not answer in time"),
+            1);
+
+  // The late outcome of the first text, then the second's.
+  ASSERT_TRUE(inserter->finishAccessibility());
+  ASSERT_TRUE(inserter->finishAccessibility());
+  EXPECT_EQ(phone->sent, std::vector{stateTrue()});
+  EXPECT_EQ(other->sent, std::vector{ack(2)});
+  EXPECT_EQ(capture.lines("quillon.relay").size(), texts.size() + 1);
+}
+
 TEST_F(RelayModelTest, ReadinessIsCheckedWhenAMessageLeavesTheQueue) {
   becomeReady(true);
   inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;

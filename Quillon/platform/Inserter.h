@@ -1,6 +1,7 @@
 #pragma once
 // Putting text and key presses into the focused field of the front application.
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
@@ -20,6 +21,9 @@ public:
     unanswered,
   };
   using AccessibilityDone = std::function<void(AccessibilityOutcome)>;
+  // The longest an accessibility insertion takes once insertViaAccessibility has returned: its
+  // outcome comes by then, whatever the application does. The relay model waits no longer.
+  static constexpr std::chrono::milliseconds accessibilityDeadline{3000};
   // Called once a text has been typed: false when the field could be read afterwards and does
   // not hold the text as typed.
   using TypingDone = std::function<void(bool typed)>;
@@ -27,8 +31,9 @@ public:
   virtual ~Inserter() = default;
   // Replaces the focused field's selection with the text, holding up the main loop only for its
   // bounded reads of the field, never for an edit: `done` is called on the main loop with the
-  // outcome (possibly before this returns), and never after the inserter is destroyed. One text at
-  // a time: the next one is offered once `done` has been called.
+  // outcome (possibly before this returns, at the latest accessibilityDeadline after), and never
+  // after the inserter is destroyed. One text at a time: the next one is offered once `done` has
+  // been called, or once the deadline has passed without it.
   virtual void insertViaAccessibility(std::string_view text, AccessibilityDone done) = 0;
   // Types the text as synthesised key events without holding up the main loop: `done` is
   // called on the main loop once the keys are sent (possibly before this returns), and never

@@ -16,6 +16,7 @@ namespace quillon {
 namespace {
 
 using fake::waitFor;
+using harness::Child;
 using harness::DesktopSession;
 using harness::Route;
 
@@ -125,6 +126,38 @@ TEST_P(SlowApplicationTest, AFieldIsReadyAgainAsSoonAsItsApplicationAnswers) {
   EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(1))));
 }
 
+// Busy spells one after another, each starting as a text comes: after each, once the
+// application answers, its field is ready again within the same time, with no input from the
+// user. (The checks of an application that lags were once held off longer after each spell.)
+TEST_P(SlowApplicationTest, AFieldIsReadyAgainAfterEachOfManyBusySpells) {
+  constexpr int spells = 6;
+  constexpr int busyMs = 600;
+  constexpr int pauseMs = 400;
+  const auto count = [&](const char* line) { return phone_->output().count(line); };
+  std::string readyAfter;
+  for (int spell = 1; spell <= spells; ++spell) {
+    SCOPED_TRACE(spell);
+    // The user is at the computer all along: the field would not be ready otherwise.
+    ASSERT_TRUE(desktop().userActs());
+    const auto falseBefore = count(stateFalse);
+    const auto trueBefore = count(stateTrue);
+    ASSERT_NO_FATAL_FAILURE(command("busy " + QByteArray::number(busyMs), "busy"));
+    QElapsedTimer sinceBusy;
+    sinceBusy.start();
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(spell) + R"(,"text":"lost"})");
+    ASSERT_TRUE(waitFor([&] { return count(stateFalse) > falseBefore; }))
+        << app_->errors().toStdString();
+    ASSERT_TRUE(
+        waitFor([&] { return count(stateTrue) > trueBefore; }, busyMs + 2 * readyAgainWithinMs))
+        << readyAfter << app_->errors().toStdString();
+    const auto afterAnswering = sinceBusy.elapsed() - busyMs;
+    readyAfter += " " + std::to_string(afterAnswering);
+    EXPECT_LT(afterAnswering, readyAgainWithinMs);
+    waitFor([] { return false; }, pauseMs);
+  }
+  std::printf("ready again after each busy spell (ms):%s\n", readyAfter.c_str());
+}
+
 TEST_P(SlowApplicationTest, PhonesWaitForABusyApplicationAtMostOneCallsBound) {
   fake::OpenSslClient second(port_, fake::PskOffer{key_});
   second.sendLine(R"({"k":"hello","v":1})");
@@ -148,6 +181,134 @@ TEST_P(SlowApplicationTest, PhonesWaitForABusyApplicationAtMostOneCallsBound) {
               static_cast<long long>(longest.count()));
   EXPECT_LT(longest, longestWait);
   EXPECT_FALSE(phone_->output().contains("\"ack\""));
+}
+
+// An application that leaves during an insertion, or right after its field took the text: over
+// GTK's direct connection nothing ever answers the edit, through the bus's daemon an error does.
+// Either way the text ends unanswered by its deadline, and every phone is served: the phone's
+// hello is answered, and another phone's text goes into the field that has the focus next.
+TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPhone) {
+  constexpr int slowForMs = 3000;
+  constexpr int killAfterMs = 1000;
+  // How long after the application left the phones are served again, with room for a loaded
+  // machine: the insertion's deadline is 2.75 s after its first edit.
+  constexpr int servedWithinMs = 5000;
+  const struct {
+    const char* name;
+    const char* program;
+    QByteArray setUp;
+    bool killed; // else it leaves by itself after the edit
+  } cases[] = {
+      {"GTK, killed while it applies the edit", QUILLON_GTK_FIELDS_WINDOW,
+       "slow " + QByteArray::number(slowForMs), true},
+      {"GTK, leaves right after the edit", QUILLON_GTK_FIELDS_WINDOW, "leave-after-edit", false},
+      {"Qt, killed while it applies the edit", QUILLON_FIELDS_WINDOW,
+       "slow " + QByteArray::number(slowForMs), true},
+  };
+  fake::OpenSslClient second(port_, fake::PskOffer{key_});
+  second.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(second.waitForOutput(stateTrue));
+  const auto count = [](const fake::OpenSslClient& client, const char* line) {
+    return client.output().count(line);
+  };
+  std::string typedSoFar;
+  int id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The phone hears that no field is ready, then that the new window's entry is.
+    const auto falseBefore = count(*phone_, stateFalse);
+    ASSERT_NO_FATAL_FAILURE(command("focus button", "focused button"));
+    ASSERT_TRUE(waitFor([&] { return count(*phone_, stateFalse) > falseBefore; }));
+    const auto trueBefore = count(*phone_, stateTrue);
+    Child leaving(desktop().launch(c.program));
+    ASSERT_TRUE(leaving.waitForOutput("ready\n", Child::startTimeoutMs));
+    ASSERT_TRUE(waitFor([&] { return count(*phone_, stateTrue) > trueBefore; }));
+    leaving.send(c.setUp);
+    ASSERT_TRUE(leaving.waitForOutput(c.setUp.split(' ').front() + "\n"));
+
+    const int lost = ++id;
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(lost) + R"(,"text":"lost"})");
+    if (c.killed) {
+      waitFor([] { return false; }, killAfterMs);
+      leaving.kill();
+    } else {
+      ASSERT_TRUE(leaving.waitForExit());
+    }
+    QElapsedTimer sinceLeft;
+    sinceLeft.start();
+
+    // The phone that sent the text is answered.
+    const auto states = phone_->output().count("\"state\"");
+    phone_->sendLine(R"({"k":"hello","v":1})");
+    ASSERT_TRUE(
+        waitFor([&] { return phone_->output().count("\"state\"") > states; }, servedWithinMs))
+        << app_->errors().toStdString();
+    // The other phone's text goes into the fields window, now in front again.
+    ASSERT_NO_FATAL_FAILURE(command("focus line", "focused line"));
+    ASSERT_TRUE(waitFor([&] { return fields()["focus"].toString() == "line"; }));
+    const int typed = ++id;
+    const std::string text = "t" + std::to_string(typed);
+    second.sendLine(R"({"k":"text","id":)" + std::to_string(typed) + R"(,"text":")" + text +
+                    R"("})");
+    ASSERT_TRUE(second.waitForOutput(ack(typed), servedWithinMs)) << app_->errors().toStdString();
+    EXPECT_LT(sinceLeft.elapsed(), servedWithinMs);
+    typedSoFar += text;
+    EXPECT_TRUE(fieldsComeToHold(typedSoFar, ""));
+    EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(lost))));
+    EXPECT_TRUE(app_->errors().contains(
+        QByteArray::fromStdString("text " + std::to_string(lost) +
+                                  " (4 characters) not typed: the application did not answer")))
+        << app_->errors().toStdString();
+  }
+}
+
+// A GTK application whose loop keeps stalling answers each call late, mostly within the bound:
+// its slow answers together hold up the loop for one bound at most, and a phone's hello waits
+// no longer. Two things made it wait up to twice the bound: libatspi's wait on a direct
+// connection started again whenever a message came, and queries that each came just under the
+// bound added up.
+TEST_P(SlowApplicationTest, PhonesWaitForAGtkApplicationThatKeepsLaggingAtMostOneCallsBound) {
+  constexpr auto lagging = std::chrono::seconds(8);
+  Child lagger(desktop().launch(QUILLON_GTK_FIELDS_WINDOW));
+  ASSERT_TRUE(lagger.waitForOutput("ready\n", Child::startTimeoutMs));
+  fake::OpenSslClient second(port_, fake::PskOffer{key_});
+  second.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(second.waitForOutput(stateTrue));
+  lagger.send("lag 150 270 5");
+  ASSERT_TRUE(lagger.waitForOutput("lag\n"));
+
+  std::vector<std::chrono::milliseconds> waits;
+  const auto states = [](const fake::OpenSslClient& client) {
+    return client.output().count("\"state\"");
+  };
+  int id = 0;
+  auto textAnswered = states(*phone_);
+  const auto until = std::chrono::steady_clock::now() + lagging;
+  while (std::chrono::steady_clock::now() < until) {
+    // The first phone sends its next text once the one before has been carried out (the hello
+    // after it is answered then).
+    if (states(*phone_) >= textAnswered) {
+      phone_->sendLine(R"({"k":"text","id":)" + std::to_string(++id) + R"(,"text":"ab"})");
+      phone_->sendLine(R"({"k":"hello","v":1})");
+      textAnswered = states(*phone_) + 1;
+    }
+    const auto answers = states(second);
+    const auto sent = std::chrono::steady_clock::now();
+    second.sendLine(R"({"k":"hello","v":1})");
+    ASSERT_TRUE(waitFor([&] { return states(second) > answers; }));
+    waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - sent));
+  }
+  lagger.send("lag 0");
+  std::sort(waits.begin(), waits.end());
+  const auto over = std::count_if(waits.begin(), waits.end(),
+                                  [](auto wait) { return wait >= atspi::callTimeout; });
+  std::printf("hellos beside a lagging GTK application: %zu, median %lld ms, longest %lld ms, "
+              "%td at the bound or over; texts sent %d, acknowledged %lld\n",
+              waits.size(), static_cast<long long>(waits[waits.size() / 2].count()),
+              static_cast<long long>(waits.back().count()), over, id,
+              static_cast<long long>(phone_->output().count("\"ack\"")));
+  EXPECT_LT(waits.back(), longestWait) << app_->errors().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, SlowApplicationTest, testing::Values(Route::accessibility),

@@ -7,10 +7,10 @@
 // default context, which Qt's event dispatcher serves. Every failing query counts as absence.
 //
 // A query blocks the main loop, phones and all, until the application answers, so every query
-// goes through one atspi::Gate: no call waits longer than atspi::callTimeout, and an application
-// that lets a query run into the bound is asked nothing more until it answers again (its fields
-// are not ready meanwhile; the focus observer is told when it answers). This app itself, which
-// could only answer from the loop that waits, is never asked.
+// goes through one atspi::Gate: no application holds up the loop longer than atspi::callTimeout,
+// and one that lets a query run into its bound is asked nothing more until it answers again (its
+// fields are not ready meanwhile; the focus observer is told when it answers). This app itself,
+// which could only answer from the loop that waits, is never asked.
 
 #include <chrono>
 #include <memory>

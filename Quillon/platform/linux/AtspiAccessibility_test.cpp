@@ -178,10 +178,11 @@ TEST_F(AtspiDesktopTest, AnApplicationThatAnswersAgainIsReportedWithoutAnEvent) 
   EXPECT_EQ(switches.back(), window->processId());
 }
 
-// An application that lags, busy again and again with a moment's answers in between, is checked
-// only after a hold-off that grows each time it is set aside again: asked as often as phone
-// messages would ask it, it holds up the loop once per hold-off, not for most of the time.
-TEST_F(AtspiDesktopTest, AnApplicationThatLagsHoldsUpTheLoopOncePerHoldOff) {
+// An application that lags, busy again and again with a moment's answers in between, stays set
+// aside once it relapsed: it would count as answering again only after answering its checks
+// promptly for a while, which its moments between spells are too short for. Asked as often as
+// phone messages would ask it, it holds up the loop now and then, not for most of the time.
+TEST_F(AtspiDesktopTest, AnApplicationThatLagsHoldsUpTheLoopOnlyNowAndThen) {
   using Clock = std::chrono::steady_clock;
   constexpr auto lagging = std::chrono::seconds(6);
   constexpr int busyMs = 350;
@@ -206,9 +207,10 @@ TEST_F(AtspiDesktopTest, AnApplicationThatLagsHoldsUpTheLoopOncePerHoldOff) {
               static_cast<long long>(
                   std::chrono::duration_cast<std::chrono::milliseconds>(blocked).count()),
               looks, static_cast<long long>(lagging.count()));
-  // The first bound, then one after each hold-off: 1 s, 2 s and 4 s fit in the time. Each look
-  // also costs a few milliseconds of its own, more on a loaded machine (8 ms a look seen with
-  // the tests running six at a time); without the hold-off the loop was held up 4.5 s.
+  // The first bound, then one for each time it seems steady again, its slow answers within any
+  // second at most one bound in all; 0.4 to 0.8 s seen. Each look also costs a few milliseconds
+  // of its own, more on a loaded machine (8 ms a look seen with the tests running six at a
+  // time); asked whenever it answered, the application held up the loop 4.5 s.
   constexpr auto lookCost = std::chrono::milliseconds(10);
   EXPECT_LE(blocked, 4 * atspi::callTimeout + std::chrono::milliseconds(300) + looks * lookCost);
 }

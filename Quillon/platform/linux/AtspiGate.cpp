@@ -16,6 +16,48 @@ bool Gate::askable(const Element& element) const {
   return element && !setAside_.contains(applicationOf(element));
 }
 
+std::optional<Gate::Allowance> Gate::startQuery(const Element& element) {
+  if (!askable(element)) {
+    return std::nullopt;
+  }
+  Allowance allowance{applicationOf(element), callTimeout};
+  const auto now = Clock::now();
+  for (auto entry = slowAnswers_.begin(); entry != slowAnswers_.end();) {
+    auto& answers = entry->second;
+    while (!answers.empty() && now - answers.front().at >= queryWindow) {
+      answers.pop_front();
+    }
+    entry = answers.empty() ? slowAnswers_.erase(entry) : std::next(entry);
+  }
+  if (const auto found = slowAnswers_.find(allowance.application); found != slowAnswers_.end()) {
+    for (const SlowAnswer& answer : found->second) {
+      allowance.time -= std::chrono::ceil<std::chrono::milliseconds>(answer.took);
+    }
+  }
+  if (allowance.time.count() <= 0) {
+    setAside(element);
+    return std::nullopt;
+  }
+  allowance_ = allowance.time;
+  boundBlockingQueries(element.get());
+  atspi_set_timeout(static_cast<int>(allowance.time.count()), 0);
+  return allowance;
+}
+
+bool Gate::finishQuery(const Element& element, const Allowance& allowance, Clock::duration took) {
+  // Calls outside the gate (to the registry and the bus) keep the whole bound.
+  atspi_set_timeout(static_cast<int>(callTimeout.count()), 0);
+  allowance_ = callTimeout;
+  if (took >= promptAnswer && !allowance.application.empty()) {
+    slowAnswers_[allowance.application].push_back({Clock::now(), took});
+  }
+  if (took >= allowance.time) {
+    setAside(element);
+    return false;
+  }
+  return true;
+}
+
 void Gate::setAside(const Element& element) {
   const std::string application = applicationOf(element);
   if (application.empty() || setAside_.contains(application)) {
@@ -23,31 +65,21 @@ void Gate::setAside(const Element& element) {
   }
   SetAside& entry = setAside_[application];
   entry.element = element;
-  std::chrono::milliseconds holdOff{0};
   if (const auto recovery = recoveries_.find(application);
       recovery != recoveries_.end() && Clock::now() - recovery->second.answeredAt < relapseWindow) {
-    holdOff = std::clamp(recovery->second.holdOff * 2, firstHoldOff, longestHoldOff);
-    recovery->second.holdOff = holdOff;
+    entry.steadyTime =
+        std::clamp(recovery->second.steadyTime * 2, firstSteadyTime, longestSteadyTime);
+    recovery->second.steadyTime = entry.steadyTime;
   } else {
     recoveries_.erase(application);
   }
-  if (holdOff.count() == 0) {
-    check(application);
-    return;
-  }
-  entry.holdingOff = true;
-  QTimer::singleShot(holdOff, &context_, [this, application] {
-    if (const auto waiting = setAside_.find(application); waiting != setAside_.end()) {
-      waiting->second.holdingOff = false;
-      check(application);
-    }
-  });
+  // The first check goes at once: an application that answers again is to be asked again soon.
+  check(application);
 }
 
 void Gate::heardFrom(const Element& element) {
   const std::string application = applicationOf(element);
-  if (const auto entry = setAside_.find(application);
-      entry != setAside_.end() && !entry->second.holdingOff) {
+  if (setAside_.contains(application)) {
     check(application);
   }
 }
@@ -71,19 +103,40 @@ void Gate::check(const std::string& application) {
 
 void Gate::replied(const std::string& application, DBusMessage* reply) {
   SetAside& entry = setAside_.at(application);
+  const auto now = Clock::now();
   if (reply == nullptr) {
+    entry.promptSince.reset();
     entry.wait = std::min(entry.wait * 2, longestRetryInterval);
     check(application);
-  } else if (Clock::now() - entry.sentAt >= callTimeout) {
-    // Answered, but late: a query now could run into the bound all the same.
-    check(application);
-  } else {
-    answered(application);
+    return;
   }
+  if (now - entry.sentAt >= promptAnswer) {
+    // Answered, but late: a query now could be held up all the same.
+    entry.promptSince.reset();
+    check(application);
+    return;
+  }
+  if (!entry.promptSince) {
+    entry.promptSince = now;
+  }
+  if (now - *entry.promptSince >= entry.steadyTime) {
+    answered(application);
+    return;
+  }
+  // The next check of the steady stretch, unless an event sent one meanwhile.
+  entry.check.reset();
+  QTimer::singleShot(steadyCheckInterval, &context_, [this, application] {
+    if (const auto waiting = setAside_.find(application);
+        waiting != setAside_.end() && !waiting->second.check) {
+      check(application);
+    }
+  });
 }
 
 void Gate::answered(const std::string& application) {
   setAside_.erase(application);
+  // Its answers before are no measure of how it answers now.
+  slowAnswers_.erase(application);
   const auto now = Clock::now();
   std::erase_if(recoveries_, [now](const auto& recovery) {
     return now - recovery.second.answeredAt >= relapseWindow;

@@ -32,6 +32,19 @@ std::string applicationOf(AtspiAccessible* element) {
   return object->app->bus_name;
 }
 
+void boundBlockingQueries(AtspiAccessible* element) {
+  const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
+  DBusConnection* bus = atspi_get_a11y_bus();
+  if (object == nullptr || object->app == nullptr || object->app->bus == nullptr ||
+      object->app->bus == bus || bus == nullptr ||
+      dbus_bus_get_unique_name(object->app->bus) != nullptr) {
+    return;
+  }
+  if (const char* ownName = dbus_bus_get_unique_name(bus); ownName != nullptr) {
+    dbus_bus_set_unique_name(object->app->bus, ownName);
+  }
+}
+
 Message methodCall(AtspiAccessible* element, const char* interface, const char* method) {
   const AtspiObject* object = element != nullptr ? ATSPI_OBJECT(element) : nullptr;
   if (object == nullptr || object->path == nullptr || applicationOf(element).empty()) {
@@ -98,6 +111,15 @@ PendingCall::PendingCall(AtspiAccessible* element, Message call, std::chrono::mi
     return;
   }
   dbus_pending_call_set_notify(pending_, &PendingCall::replied, this, nullptr);
+  // libdbus ends a call at its time-out only while the connection is open and read. libatspi
+  // closes its direct connection to an application that left the bus (GTK's, not one through
+  // the bus's daemon), and a call on it then never ends: this one ends on the loop all the same.
+  QTimer::singleShot(timeout, Qt::PreciseTimer, &context_, [this] {
+    if (!settled_) {
+      dbus_pending_call_cancel(pending_);
+      deliver(nullptr);
+    }
+  });
 }
 
 PendingCall::~PendingCall() {
@@ -109,8 +131,10 @@ PendingCall::~PendingCall() {
 
 void PendingCall::replied(DBusPendingCall* pending, void* self) {
   DBusMessage* reply = dbus_pending_call_steal_reply(pending);
-  // libdbus answers a call that ran out of time, or whose callee left the bus, with this error.
-  if (reply != nullptr && dbus_message_is_error(reply, DBUS_ERROR_NO_REPLY)) {
+  // libdbus answers a call that ran out of time, or whose callee left the bus, with the first
+  // error, and one on a direct connection that closed with the second: neither is an answer.
+  if (reply != nullptr && (dbus_message_is_error(reply, DBUS_ERROR_NO_REPLY) ||
+                           dbus_message_is_error(reply, DBUS_ERROR_DISCONNECTED))) {
     dbus_message_unref(reply);
     reply = nullptr;
   }
@@ -118,6 +142,13 @@ void PendingCall::replied(DBusPendingCall* pending, void* self) {
 }
 
 void PendingCall::deliver(DBusMessage* reply) {
+  if (settled_) {
+    if (reply != nullptr) {
+      dbus_message_unref(reply);
+    }
+    return;
+  }
+  settled_ = true;
   // libdbus calls back from whatever reads the connection, a blocking query of libatspi
   // included: the reply waits for the main loop's next turn.
   const std::shared_ptr<DBusMessage> held(reply, [](DBusMessage* message) {

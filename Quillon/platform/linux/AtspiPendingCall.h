@@ -36,6 +36,15 @@ std::string applicationOf(AtspiAccessible* element);
 Message methodCall(AtspiAccessible* element, const char* interface, const char* method);
 Message applicationCall(AtspiAccessible* element, const char* interface, const char* method);
 
+// Makes libatspi's blocking queries of the element's application end by their bound. On a direct
+// connection to an application (GTK's) libatspi waits by reading message after message, each
+// read allowed the whole bound, so that one arriving near its end (an event, the reply to a call
+// that nothing waits for) starts the wait again: up to twice the bound. On a connection that
+// tells this app's unique name it waits with libdbus's blocking call, which ends by the bound;
+// the direct connection is given the name this app has on the accessibility bus, for which it
+// stands in.
+void boundBlockingQueries(AtspiAccessible* element);
+
 // The single boolean or string a reply carries, or the string in its single variant (a
 // property's value); absent for an error reply or another signature.
 std::optional<bool> booleanIn(DBusMessage* reply);
@@ -45,7 +54,8 @@ std::optional<std::string> variantStringIn(DBusMessage* reply);
 class PendingCall {
 public:
   // The reply, or null when none came within the time-out (or the application left the bus
-  // without one). An error reply is a reply: the application has answered.
+  // without one). An error reply is a reply: the application has answered. The call-back comes
+  // by the time-out, whatever becomes of the connection.
   using OnReply = std::function<void(DBusMessage* reply)>;
 
   // Sends `call` to the element's application on libatspi's connection to it. `onReply` runs on
@@ -67,6 +77,8 @@ private:
 
   DBusPendingCall* pending_ = nullptr;
   OnReply onReply_;
+  // Whether the outcome is decided: the reply, or its absence once the time-out passed.
+  bool settled_ = false;
   // The context of the call-back posted to the main loop: it goes with this object.
   QObject context_;
 };

@@ -9,11 +9,11 @@
 
 namespace quillon::atspi {
 
-// The longest one call to an application on the accessibility bus may block. libatspi's own
-// bound is 0.8 s, and up to 15 s for an application it has only just met; an application that
-// has not answered by this bound counts as one that cannot be asked (Gate). libatspi caches
-// nothing unless told to, so every query asks the application; one query may make two calls
-// (see Gate::ask).
+// The longest the calls to one application on the accessibility bus may block: one call, or its
+// slow calls together within Gate::queryWindow. libatspi's own bound is 0.8 s, and up to 15 s for
+// an application it has only just met; an application that has not answered by this bound
+// counts as one that cannot be asked (Gate). libatspi caches nothing unless told to, so every
+// query asks the application; one query may make two calls (see Gate::ask).
 inline constexpr std::chrono::milliseconds callTimeout{300};
 
 // An owned GObject reference (AtspiAccessible, AtspiText, AtspiStateSet, …); copies add a

@@ -26,6 +26,14 @@ using Clock = std::chrono::steady_clock;
 // The whole text, as AT-SPI's end offset -1 asks for it.
 constexpr int endOfText = -1;
 
+// The latest an insertion ends once its first edit is sent: the edits' time, the field's
+// settling, a last read, and a moment for the loop. Every step is bounded on its own, so this
+// is reached only when one did not end as it should.
+constexpr auto insertionDeadline = AtspiTextInsertion::editTimeout +
+                                   AtspiTextInsertion::settleTime + atspi::callTimeout +
+                                   std::chrono::milliseconds(200);
+static_assert(insertionDeadline < Inserter::accessibilityDeadline);
+
 std::optional<std::string> valueOf(AtspiText* text) {
   Error error;
   gchar* value = atspi_text_get_text(text, 0, endOfText, error.out());
@@ -95,8 +103,8 @@ std::optional<std::string> expectedValue(const std::optional<std::string>& befor
 
 // The toolkit's name, a property of the application's root object only (Qt answers an empty name
 // on any other element): one call, which libatspi would make a walk up the element's ancestors.
-// Empty when the application does not say.
-std::string askToolkit(const Element& element) {
+// Empty when the application does not say within `timeout`.
+std::string askToolkit(const Element& element, std::chrono::milliseconds timeout) {
   auto call = atspi::applicationCall(element.get(), "org.freedesktop.DBus.Properties", "Get");
   const AtspiObject* object = ATSPI_OBJECT(element.get());
   if (!call || object->app->bus == nullptr) {
@@ -109,8 +117,8 @@ std::string askToolkit(const Element& element) {
   DBusError error;
   dbus_error_init(&error);
   const atspi::Message reply(
-      dbus_connection_send_with_reply_and_block(
-          object->app->bus, call.get(), static_cast<int>(atspi::callTimeout.count()), &error),
+      dbus_connection_send_with_reply_and_block(object->app->bus, call.get(),
+                                                static_cast<int>(timeout.count()), &error),
       &dbus_message_unref);
   dbus_error_free(&error);
   return atspi::variantStringIn(reply.get()).value_or("");
@@ -124,7 +132,7 @@ std::optional<std::string> toolkitOf(atspi::Gate& gate, const Element& element,
   if (const auto found = known.find(application); found != known.end()) {
     return found->second;
   }
-  auto toolkit = gate.ask(element, [&] { return askToolkit(element); });
+  auto toolkit = gate.ask(element, [&] { return askToolkit(element, gate.allowance()); });
   if (toolkit && !toolkit->empty() && !application.empty()) {
     known.emplace(application, *toolkit);
   }
@@ -360,6 +368,10 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
     edit_.reset();
     callback(outcome);
   };
+  QTimer::singleShot(insertionDeadline, Qt::PreciseTimer, &edit_->context, [this] {
+    edit_->gate.setAside(edit_->element);
+    edit_->done(Outcome::unanswered);
+  });
   if (end > start) {
     edit_->deleteSelection();
   } else {

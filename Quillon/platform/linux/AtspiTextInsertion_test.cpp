@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <span>
 
 #include "Quillon/testing/fixtures/AtspiTestFixture.h"
 
@@ -49,6 +50,18 @@ TEST(AtspiInsertionVerdict, JudgesByValueThenByCountCaretAndSelection) {
   }
 }
 
+// A field's text and its caret or selection, what is inserted there, and what the field holds
+// after; offsets as the window's toolkit counts them.
+struct InsertionCase {
+  const char* field;
+  const char* text;
+  int start;
+  int end;
+  std::string_view inserted;
+  const char* expected;
+  int caretAfter;
+};
+
 class AtspiTextInsertionTest : public AtspiDesktopTest {
 protected:
   void SetUp() override {
@@ -58,7 +71,7 @@ protected:
     }
   }
 
-  // Gives a field its text and its caret or selection (UTF-16 offsets), focused.
+  // Gives a field its text and its caret or selection (in the toolkit's offsets), focused.
   void prepare(const std::string& field, const std::string& text, int start, int end) {
     ASSERT_EQ(window->command("set " + field + " " + nlohmann::json(text).dump()), "set " + field);
     focus(field, field == "line" ? "AXTextField" : "AXTextArea");
@@ -78,19 +91,25 @@ protected:
     return outcome;
   }
 
+  // Inserts each case's text into its field and checks what the window holds then.
+  void expectInsertions(std::span<const InsertionCase> cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << c.field << " \"" << c.text << "\" + \"" << c.inserted << "\"");
+      prepare(c.field, c.text, c.start, c.end);
+      EXPECT_EQ(insert(c.inserted), Outcome::inserted);
+      const auto fields = window->dump();
+      EXPECT_EQ(fields[c.field], std::string(c.expected));
+      EXPECT_EQ(fields[std::string(c.field) + "Caret"], c.caretAfter);
+    }
+  }
+
   std::unique_ptr<AtspiTextInsertion> insertion;
 };
 
+// Qt's offsets count UTF-16 units.
 TEST_F(AtspiTextInsertionTest, InsertsOnceAtTheCaretOrOverTheSelection) {
-  const struct {
-    const char* field;
-    const char* text;
-    int start; // UTF-16 offsets, as the window takes them
-    int end;
-    std::string_view inserted;
-    const char* expected;
-    int caretAfter; // UTF-16
-  } cases[] = {
+  const InsertionCase cases[] = {
       {"line", "ab", 1, 1, "日本語", "a日本語b", 4},
       {"line", "", 0, 0, "😀𠮷", "😀𠮷", 4},
       {"line", "😀z", 2, 2, "𠮷", "😀𠮷z", 4},
@@ -104,15 +123,7 @@ TEST_F(AtspiTextInsertionTest, InsertsOnceAtTheCaretOrOverTheSelection) {
       {"line", "ab", 1, 1, "x\0y\0"sv, "axyb", 3},
       {"area", "", 0, 0, "\0日本\0語"sv, "日本語", 3},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.field << " \"" << c.text << "\" + \"" << c.inserted << "\"");
-    prepare(c.field, c.text, c.start, c.end);
-    EXPECT_EQ(insert(c.inserted), Outcome::inserted);
-    const auto fields = window->dump();
-    EXPECT_EQ(fields[c.field], std::string(c.expected));
-    EXPECT_EQ(fields[std::string(c.field) + "Caret"], c.caretAfter);
-  }
+  expectInsertions(cases);
 }
 
 TEST_F(AtspiTextInsertionTest, CountsCharactersInTheToolkitsUnits) {
@@ -185,6 +196,17 @@ TEST_F(AtspiTextInsertionTest, AnEditNotAnsweredInTimeIsUnknownAndTheApplication
   EXPECT_TRUE(fake::waitFor([&] { return accessibility->focusedElement().has_value(); }));
   ASSERT_EQ(window->command("slow 0"), "slow");
   EXPECT_EQ(window->dump()["line"], "abcxyz");
+}
+
+// A GTK application answers over a direct connection of its own, and counts in characters.
+TEST_F(AtspiTextInsertionTest, InsertsIntoAGtkEntryAndTextView) {
+  window = startWindow(Toolkit::gtk);
+  const InsertionCase cases[] = {
+      {"line", "ab", 1, 1, "日本語", "a日本語b", 4},
+      {"line", "a😀bc", 1, 3, "𠮷", "a𠮷c", 2},
+      {"area", "x\ny", 2, 2, "か\u3099", "x\nか\u3099y", 4},
+  };
+  expectInsertions(cases);
 }
 
 } // namespace
