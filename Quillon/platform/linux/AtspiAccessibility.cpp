@@ -195,19 +195,26 @@ struct AtspiAccessibility::State {
     // The bus daemon tells the process, not the application.
     const auto process = processOf(source);
     if (type == focusEvent) {
-      if (event.detail1 != 0) {
+      const bool gained = event.detail1 != 0;
+      if (gained) {
         focus = source;
         focusProcess = process;
       }
-      post([this, process] { focusChangedIn(process); });
+      post([this, process, gained] {
+        // An application whose window became active before its accessible objects existed (gedit
+        // started after this app) never says so: the focus it takes is the first sign that it is
+        // in front.
+        if (gained && process && process != observedProcess && onActivate) {
+          activated(process);
+        } else {
+          focusChangedIn(process);
+        }
+      });
     } else if (type == activateEvent) {
       activeWindow = source;
       activeWindowProcess = process;
       post([this, process] {
-        if (onActivate) {
-          const auto notify = onActivate;
-          notify(process);
-        }
+        activated(process);
         focusChangedIn(process);
       });
     } else if (type == deactivateEvent) {
@@ -221,6 +228,13 @@ struct AtspiAccessibility::State {
 
   template <class Notice> void post(Notice notice) {
     QTimer::singleShot(0, &context, std::move(notice));
+  }
+
+  void activated(std::optional<ProcessId> process) {
+    if (onActivate) {
+      const auto notify = onActivate;
+      notify(process);
+    }
   }
 
   void focusChangedIn(std::optional<ProcessId> process) {

@@ -1,5 +1,6 @@
 #include "Quillon/platform/linux/AtspiAccessibility.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,21 @@ TEST_F(AtspiDesktopTest, FrontmostProcessFollowsApplicationSwitches) {
   const auto element = accessibility->focusedElement();
   ASSERT_TRUE(element);
   EXPECT_EQ(element->role, "AXTextField");
+}
+
+// A window whose activation went unheard (its toolkit made its accessible objects only after the
+// window became active, as gedit's does when it starts) is in front from the focus it takes.
+TEST_F(AtspiDesktopTest, AnApplicationThatTakesTheFocusUnannouncedIsASwitchToIt) {
+  std::vector<std::optional<Accessibility::ProcessId>> activated;
+  accessibility->watchApplicationSwitches(
+      [&](std::optional<Accessibility::ProcessId> process) { activated.push_back(process); });
+  ASSERT_TRUE(accessibility->observeFocus(window->processId(), [] {}));
+  FieldsWindow late(harness::DesktopSession::shared().launch(QStringLiteral(QUILLON_FIELDS_WINDOW),
+                                                             {"--unheard-activation"}));
+  ASSERT_TRUE(late.waitUntilReady());
+  const int process = late.processId();
+  EXPECT_TRUE(fake::waitFor(
+      [&] { return std::find(activated.begin(), activated.end(), process) != activated.end(); }));
 }
 
 TEST_F(AtspiDesktopTest, ObservesFocusChangesOfTheObservedProcessOnly) {
