@@ -51,6 +51,7 @@ public:
   bool connected();
 
   std::optional<FocusedElement> focusedElement() override;
+  std::string whyNoFocusedElement() const override;
   std::optional<ProcessId> frontmostProcess() override;
   void watchApplicationSwitches(std::function<void(std::optional<ProcessId>)> onActivate) override;
   bool observeFocus(ProcessId process, std::function<void()> onFocusChange) override;

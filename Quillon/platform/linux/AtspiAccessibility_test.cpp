@@ -181,6 +181,9 @@ TEST_F(AtspiDesktopTest, AnApplicationThatAnswersAgainIsReportedWithoutAnEvent) 
   const auto again = Clock::now();
   EXPECT_EQ(accessibility->focusedElement(), std::nullopt);
   EXPECT_LT(Clock::now() - again, atspi::callTimeout) << "asked again while set aside";
+  EXPECT_EQ(accessibility->whyNoFocusedElement(),
+            "no window on the accessibility bus is active (1 application(s) passed over: not "
+            "answering)");
   ASSERT_TRUE(fake::waitFor([&] { return notices > 0; }, waitMs));
   EXPECT_TRUE(accessibility->focusedElement().has_value());
 
@@ -233,6 +236,7 @@ TEST_F(AtspiDesktopTest, FocusOfAWindowThatClosedIsAbsent) {
   focus("line", "AXTextField");
   ASSERT_TRUE(window->quit());
   ASSERT_TRUE(fake::waitFor([&] { return !accessibility->focusedElement(); }));
+  EXPECT_EQ(accessibility->whyNoFocusedElement(), "no window on the accessibility bus is active");
   EXPECT_EQ(accessibility->frontmostProcess(), std::nullopt);
 }
 
@@ -267,6 +271,7 @@ TEST(AtspiAccessibilityWithoutBus, EveryQueryIsAbsentAndNothingAborts) {
   AtspiAccessibility accessibility;
   EXPECT_FALSE(accessibility.connected());
   EXPECT_EQ(accessibility.focusedElement(), std::nullopt);
+  EXPECT_EQ(accessibility.whyNoFocusedElement(), "the accessibility bus does not answer");
   EXPECT_EQ(accessibility.frontmostProcess(), std::nullopt);
   EXPECT_FALSE(accessibility.observeFocus(1, [] {}));
   accessibility.watchApplicationSwitches([](std::optional<Accessibility::ProcessId>) {});
