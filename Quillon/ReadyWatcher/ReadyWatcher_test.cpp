@@ -106,12 +106,12 @@ TEST_F(ReadyWatcherTest, LogsWhyWhenTheVerdictOrItsReasonChanges) {
   bool canType = true;
   watcher->canType = [&] { return canType; };
   const struct {
-    const char* name;
+    const char* name = nullptr;
     bool trusted = true;
     std::optional<FocusedElement> focused;
     bool canType = true;
     double idle = 5;
-    const char* logged;
+    const char* logged = nullptr; // none when the verdict and its reason stay the same
   } cases[] = {
       {"text field", true, textField, true, 5, "ready: the focused AXTextField takes text"},
       {"the same again", true, textField, true, 5, nullptr},

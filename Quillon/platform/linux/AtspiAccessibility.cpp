@@ -235,7 +235,7 @@ struct AtspiAccessibility::State {
     QTimer::singleShot(0, &context, std::move(notice));
   }
 
-  void activated(std::optional<ProcessId> process) {
+  void activated(std::optional<ProcessId> process) const {
     if (onActivate) {
       const auto notify = onActivate;
       notify(process);
