@@ -1,6 +1,9 @@
 #include "Quillon/ReadyWatcher/ReadyWatcher.h"
 
 #include <algorithm>
+#include <string>
+
+#include "Quillon/RelayModel/RelayLog.h"
 
 namespace quillon {
 namespace {
@@ -15,6 +18,29 @@ template <class Action> auto whileAlive(const std::shared_ptr<ReadyWatcher*>& se
 }
 
 } // namespace
+
+std::string ReadyWatcher::whyOf(const FocusedElement& element, bool takesText, double idle,
+                                bool idleKnown, double idleLimit) {
+  if (!element.role) {
+    return "the focused element tells no role";
+  }
+  const std::string& role = *element.role;
+  const auto& editableRoles = tessel::MacRelay::editableRoles;
+  if (!element.valueSettable &&
+      std::find(editableRoles.begin(), editableRoles.end(), role) == editableRoles.end()) {
+    return "the focused element is a " + role + ", which takes no text";
+  }
+  if (!takesText) {
+    return "the focused " + role + " cannot be set through accessibility, and no keyboard types";
+  }
+  if (!(idle < idleLimit)) {
+    return idleKnown ? "the computer has been quiet for longer than " +
+                           std::to_string(static_cast<long long>(idleLimit)) + " s"
+                     : std::string("the computer's quiet time is unknown");
+  }
+  return "the focused " + role + " takes text" +
+         (element.valueSettable ? "" : ", though not through accessibility");
+}
 
 ReadyWatcher::ReadyWatcher(AccessibilityTrust& trust, Scheduler& scheduler,
                            std::shared_ptr<Accessibility> accessibility,
@@ -44,18 +70,25 @@ void ReadyWatcher::start() {
 
 void ReadyWatcher::check() {
   const bool trusted = trust_.isTrusted();
-  std::optional<std::string> role;
-  bool valueSettable = false;
+  std::optional<FocusedElement> element;
   if (trusted) {
-    if (const auto element = accessibility_->focusedElement()) {
-      role = element->role;
-      valueSettable = element->valueSettable;
-    }
+    element = accessibility_->focusedElement();
   }
-  const double idle = quietTime();
+  const std::optional<std::string> role = element ? element->role : std::nullopt;
+  const bool valueSettable = element && element->valueSettable;
+  const double userIdle = input_->secondsSinceLastInput();
+  const double idle = std::min(userIdle, scheduler_.now() - lastInsert_);
   const bool takesText = valueSettable || !canType || canType();
   const bool verdict =
       takesText && tessel::MacRelay::isReady(role, valueSettable, idle, trusted, idleLimit_);
+  if (!trusted) {
+    logVerdict(verdict, "accessibility is off");
+  } else if (!element) {
+    logVerdict(verdict, accessibility_->whyNoFocusedElement());
+  } else {
+    const bool idleKnown = userIdle < InputActivity::unknownIdleSeconds;
+    logVerdict(verdict, whyOf(*element, takesText, idle, idleKnown, idleLimit_));
+  }
 
   if (idleTimer_) {
     scheduler_.cancel(*idleTimer_);
@@ -80,6 +113,14 @@ void ReadyWatcher::check() {
   }
 }
 
+void ReadyWatcher::logVerdict(bool verdict, const std::string& why) {
+  std::string said = (verdict ? "ready: " : "not ready: ") + why;
+  if (said != lastLogged_) {
+    qCInfo(relayLog, "%s", said.c_str());
+    lastLogged_ = std::move(said);
+  }
+}
+
 void ReadyWatcher::observe(std::optional<Accessibility::ProcessId> process) {
   if (!process || *process == observedProcess_) {
     return;
@@ -95,10 +136,6 @@ void ReadyWatcher::removeWakeMonitor() {
     input_->removeNextInputMonitor();
     wakeMonitor_ = false;
   }
-}
-
-double ReadyWatcher::quietTime() const {
-  return std::min(input_->secondsSinceLastInput(), scheduler_.now() - lastInsert_);
 }
 
 } // namespace quillon

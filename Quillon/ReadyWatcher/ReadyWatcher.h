@@ -1,11 +1,13 @@
 #pragma once
 // Keeps the verdict "a text field is ready for the phone's text" current: it follows
 // application switches and focus changes, re-checks when readiness would expire after the
-// quiet-time limit, and after expiry waits for the user's next input to check again.
+// quiet-time limit, and after expiry waits for the user's next input to check again. Each new
+// verdict, or new reason for it, is logged on "quillon.relay" with the reason in words.
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Quillon/RelayModel/Watcher.h"
 #include "Quillon/platform/Accessibility.h"
@@ -42,13 +44,20 @@ public:
   void observe(std::optional<Accessibility::ProcessId> process);
   void removeWakeMonitor();
 
+  // Why a focused element makes the verdict what it is, for the log: its role, whether it takes
+  // text, and the quiet time (the smaller of the user's and the time since the relay last
+  // inserted; `idleKnown` false when the user's cannot be told) against the limit. Never what
+  // the element says.
+  static std::string whyOf(const FocusedElement& element, bool takesText, double idle,
+                           bool idleKnown, double idleLimit);
+
   Accessibility::ProcessId observedProcess() const { return observedProcess_; }
   bool hasIdleTimer() const { return idleTimer_.has_value(); }
   bool hasWakeMonitor() const { return wakeMonitor_; }
 
 private:
-  // The smaller of the user's quiet time and the time since the relay last inserted.
-  double quietTime() const;
+  // Logs the verdict with its reason when either differs from the last one logged.
+  void logVerdict(bool verdict, const std::string& why);
 
   AccessibilityTrust& trust_;
   Scheduler& scheduler_;
@@ -59,6 +68,7 @@ private:
   std::optional<Scheduler::TaskId> idleTimer_;
   bool wakeMonitor_ = false;
   tessel::Moment lastInsert_ = tessel::Moment::distantPast();
+  std::string lastLogged_;
   // Call-backs hold this token weakly, so that none runs once the watcher is gone.
   std::shared_ptr<ReadyWatcher*> self_;
 };

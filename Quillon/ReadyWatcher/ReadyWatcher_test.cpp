@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/LogCapture.h"
 
 namespace quillon {
 namespace {
@@ -97,6 +98,57 @@ TEST_F(ReadyWatcherTest, WithoutTypingOnlyAFieldTheAccessibilityLayerCanSetIsRea
     watcher->check();
     EXPECT_EQ(watcher->hasWakeMonitor(), c.ready);
     watcher->removeWakeMonitor();
+  }
+}
+
+// Each new verdict or new reason is logged once, in words: the role, not what the field holds.
+TEST_F(ReadyWatcherTest, LogsWhyWhenTheVerdictOrItsReasonChanges) {
+  bool canType = true;
+  watcher->canType = [&] { return canType; };
+  const struct {
+    const char* name = nullptr;
+    bool trusted = true;
+    std::optional<FocusedElement> focused;
+    bool canType = true;
+    double idle = 5;
+    const char* logged = nullptr; // none when the verdict and its reason stay the same
+  } cases[] = {
+      {"text field", true, textField, true, 5, "ready: the focused AXTextField takes text"},
+      {"the same again", true, textField, true, 5, nullptr},
+      {"not settable", true, FocusedElement{"AXTextArea", false}, true, 5,
+       "ready: the focused AXTextArea takes text, though not through accessibility"},
+      {"untrusted", false, textField, true, 5, "not ready: accessibility is off"},
+      {"no focus", true, std::nullopt, true, 5, "not ready: no window answers"},
+      {"no role", true, FocusedElement{std::nullopt, true}, true, 5,
+       "not ready: the focused element tells no role"},
+      {"a button", true, FocusedElement{"AXPushButton", false}, true, 5,
+       "not ready: the focused element is a AXPushButton, which takes no text"},
+      {"no keyboard", true, FocusedElement{"AXTextField", false}, false, 5,
+       "not ready: the focused AXTextField cannot be set through accessibility, and no keyboard "
+       "types"},
+      {"quiet", true, textField, true, 600,
+       "not ready: the computer has been quiet for longer than 120 s"},
+      {"quieter", true, textField, true, 700, nullptr},
+      {"quiet time unknown", true, textField, true, InputActivity::unknownIdleSeconds,
+       "not ready: the computer's quiet time is unknown"},
+  };
+  accessibility->whyNone = "no window answers";
+  const harness::LogCapture capture;
+  std::size_t logged = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    trust.trusted = c.trusted;
+    accessibility->focused = c.focused;
+    canType = c.canType;
+    input->idle = c.idle;
+    watcher->check();
+    const auto lines = capture.lines("quillon.relay");
+    if (c.logged == nullptr) {
+      EXPECT_EQ(lines.size(), logged);
+    } else {
+      ASSERT_EQ(lines.size(), ++logged);
+      EXPECT_EQ(lines.back(), c.logged);
+    }
   }
 }
 

@@ -24,6 +24,10 @@ std::size_t footprint(const tessel::MacRelay::Message& message) {
                             message.value);
 }
 
+bool isHello(const tessel::MacRelay::Message& message) {
+  return std::holds_alternative<tessel::MacRelay::Message::Hello>(message.value);
+}
+
 } // namespace
 
 Peer::Peer(std::unique_ptr<RelayConnection> connection) : connection_(std::move(connection)) {}
@@ -55,6 +59,7 @@ void Peer::received(RelayConnection::Receipt receipt) {
     if (!messages.empty()) {
       for (auto& message : messages) {
         waitingBytes_ += footprint(message);
+        waitingHellos_ += isHello(message) ? 1 : 0;
         waiting_.push_back(std::move(message));
       }
       if (waitingBytes_ >= maxWaitingBytes && !readingPaused_) {
@@ -74,12 +79,28 @@ void Peer::received(RelayConnection::Receipt receipt) {
 tessel::MacRelay::Message Peer::take() {
   tessel::MacRelay::Message message = std::move(waiting_.front());
   waiting_.pop_front();
+  released(message);
+  return message;
+}
+
+bool Peer::takeHello() {
+  if (waitingHellos_ == 0) {
+    return false;
+  }
+  const auto hello = std::find_if(waiting_.begin(), waiting_.end(), isHello);
+  const tessel::MacRelay::Message message = std::move(*hello);
+  waiting_.erase(hello);
+  released(message);
+  return true;
+}
+
+void Peer::released(const tessel::MacRelay::Message& message) {
   waitingBytes_ -= std::min(waitingBytes_, footprint(message));
+  waitingHellos_ -= isHello(message) ? 1 : 0;
   if (readingPaused_ && waitingBytes_ <= maxWaitingBytes / 2) {
     readingPaused_ = false;
     connection_->resumeReading();
   }
-  return message;
 }
 
 void Peer::send(const tessel::MacRelay::Message& message) {

@@ -39,10 +39,14 @@ public:
   void send(const tessel::MacRelay::Message& message);
 
   bool hasWaiting() const { return !waiting_.empty(); }
+  bool hasWaitingHello() const { return waitingHellos_ > 0; }
   // The oldest waiting message; only while hasWaiting().
   const tessel::MacRelay::Message& next() const { return waiting_.front(); }
   // Takes the oldest waiting message off the queue; only while hasWaiting().
   tessel::MacRelay::Message take();
+  // Takes the oldest waiting hello off the queue, ahead of the messages before it; false when
+  // none waits.
+  bool takeHello();
   std::size_t waitingCount() const { return waiting_.size(); }
   // The phone's address and port, for the log.
   std::string address() const { return connection_->address(); }
@@ -50,10 +54,14 @@ public:
   const tessel::MacRelay::LineBuffer& buffer() const { return buffer_; }
 
 private:
+  // Accounts for a message that left the queue, and reads again once enough has left.
+  void released(const tessel::MacRelay::Message& message);
+
   std::unique_ptr<RelayConnection> connection_;
   tessel::MacRelay::LineBuffer buffer_;
   std::deque<tessel::MacRelay::Message> waiting_;
   std::size_t waitingBytes_ = 0;
+  std::size_t waitingHellos_ = 0;
   bool readingPaused_ = false;
 };
 

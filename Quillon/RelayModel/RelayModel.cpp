@@ -395,8 +395,20 @@ void RelayModel::drain() {
       continue;
     }
     if (!canCarryOut(*peer)) {
-      turns_.push_back(peer);
-      ++passedOver;
+      // A hello asks only for the readiness, which a phone may be told at any time: it need not
+      // wait behind a text, not even behind the one being typed for that phone.
+      if (peer->takeHello()) {
+        peer->send(Message{Message::State{ready_}});
+        ++carriedOut;
+        passedOver = 0;
+      } else {
+        ++passedOver;
+      }
+      if (peer->hasWaiting()) {
+        turns_.push_back(peer);
+      } else {
+        inTurns_.erase(peer.get());
+      }
       continue;
     }
     passedOver = 0;
@@ -412,7 +424,8 @@ void RelayModel::drain() {
   draining_ = false;
   const bool more = std::any_of(turns_.begin(), turns_.end(), [this](const auto& weakPeer) {
     const auto peer = weakPeer.lock();
-    return peer && peers_.contains(peer.get()) && peer->hasWaiting() && canCarryOut(*peer);
+    return peer && peers_.contains(peer.get()) && peer->hasWaiting() &&
+           (canCarryOut(*peer) || peer->hasWaitingHello());
   });
   if (more) {
     scheduleDrain();

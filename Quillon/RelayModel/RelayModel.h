@@ -7,8 +7,9 @@
 // time from each phone in turn, with the event loop getting its turn between slices: a phone
 // that sends thousands of texts never holds up the others or the user interface. A text is put
 // in while the loop runs on (an application may take its time to answer an edit, and typing is
-// paced); meanwhile that phone's later messages, and every other phone's texts and keys, wait
-// for it, and other phones' hellos are answered.
+// paced); meanwhile that phone's later texts and keys, and every other phone's, wait for it, in
+// order. A hello waits for nothing: it asks only for the readiness, which the app tells at any
+// time, so every phone's hello is answered at once, the typing phone's too.
 
 #include <QByteArray>
 #include <QObject>

@@ -307,7 +307,7 @@ TEST_F(RelayModelTest, AStormOfTextsFromOnePhoneLeavesRoomForAnother) {
   EXPECT_EQ(inserter->insertedViaAccessibility, texts);
 }
 
-TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHellosAnswered) {
+TEST_F(RelayModelTest, WhileATextIsTypedTextsAndKeysWaitButEveryHelloIsAnsweredAtOnce) {
   becomeReady(true);
   inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
   inserter->holdTyping = true;
@@ -317,9 +317,9 @@ TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHello
   typist->receive(textLine(1, "abc") + hello() + "{\"k\":\"key\",\"id\":3,\"text\":\"return\"}\n");
   other->receive(hello() + textLine(4, "x"));
   scheduler->runDueTasks();
-  // Not acknowledged before it is typed; the typist's hello and key wait behind its text, and
-  // the other phone's text waits for the keyboard, but its hello is answered.
-  EXPECT_TRUE(typist->sent.empty());
+  // Not acknowledged before it is typed; the typist's key waits behind its text, and the other
+  // phone's text waits for the keyboard, but both phones' hellos are answered.
+  EXPECT_EQ(typist->sent, std::vector{stateTrue()});
   EXPECT_EQ(inserter->typed, std::vector<std::string>{"abc"});
   EXPECT_TRUE(inserter->pressed.empty());
   EXPECT_EQ(other->sent, std::vector{stateTrue()});
@@ -328,18 +328,40 @@ TEST_F(RelayModelTest, WhileATextIsTypedItsPhoneWaitsAndOtherPhonesGetTheirHello
   ASSERT_TRUE(inserter->finishTyping());
   while (scheduler->runDueTasks()) {
   }
-  // The other phone's text is typed before the typist's key: the key waits for it.
-  EXPECT_EQ(typist->sent, (std::vector{ack(1), stateTrue()}));
+  // The typist's key follows its text, then the other phone's text is typed.
+  EXPECT_EQ(typist->sent, (std::vector{stateTrue(), ack(1), ack(3)}));
+  EXPECT_EQ(inserter->pressed, std::vector<std::string>{"return"});
   EXPECT_EQ(inserter->typed, (std::vector<std::string>{"abc", "x"}));
-  EXPECT_TRUE(inserter->pressed.empty());
   EXPECT_TRUE(model->lastInsert().has_value());
 
   ASSERT_TRUE(inserter->finishTyping());
   while (scheduler->runDueTasks()) {
   }
   EXPECT_EQ(other->sent, (std::vector{stateTrue(), ack(4)}));
-  EXPECT_EQ(typist->sent, (std::vector{ack(1), stateTrue(), ack(3)}));
-  EXPECT_EQ(inserter->pressed, std::vector<std::string>{"return"});
+}
+
+// A phone that sends texts faster than they are typed still hears the readiness at once, each
+// time it asks, while its texts go in one after another.
+TEST_F(RelayModelTest, TheTypingPhonesHellosGoAheadOfItsWaitingTexts) {
+  becomeReady(true);
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
+  inserter->holdTyping = true;
+  FakeConnection* typist = connectPhone();
+  typist->receive(textLine(1, "a") + textLine(2, "b") + hello());
+  scheduler->runDueTasks();
+  EXPECT_EQ(typist->sent, std::vector{stateTrue()});
+
+  ASSERT_TRUE(inserter->finishTyping());
+  scheduler->runDueTasks();
+  becomeReady(false);
+  typist->receive(hello());
+  scheduler->runDueTasks();
+  EXPECT_EQ(typist->sent, (std::vector{stateTrue(), ack(1), stateFalse(), stateFalse()}));
+  ASSERT_TRUE(inserter->finishTyping());
+  while (scheduler->runDueTasks()) {
+  }
+  EXPECT_EQ(typist->sent.back(), ack(2));
+  EXPECT_EQ(inserter->typed, (std::vector<std::string>{"a", "b"}));
 }
 
 // The accessibility route may take its time: the text's phone waits, other phones' hellos are
@@ -374,7 +396,8 @@ TEST_F(RelayModelTest, ATextWaitsForWhatAccessibilityMadeOfIt) {
     phone->receive(textLine(++id, "abc") + hello());
     other->receive(hello());
     scheduler->runDueTasks();
-    EXPECT_TRUE(phone->sent.empty());
+    // Both hellos are answered while the text is under way.
+    EXPECT_EQ(phone->sent, std::vector{stateTrue()});
     EXPECT_EQ(other->sent, std::vector{stateTrue()});
 
     inserter->accessibilityOutcome = c.outcome;
@@ -384,9 +407,8 @@ TEST_F(RelayModelTest, ATextWaitsForWhatAccessibilityMadeOfIt) {
     }
     EXPECT_EQ(inserter->typed.size(), c.typed ? 1u : 0u);
     EXPECT_EQ(std::count(phone->sent.begin(), phone->sent.end(), ack(id)), c.acknowledged ? 1 : 0);
-    // The phone's hello came after the text, and is answered after it.
-    ASSERT_FALSE(phone->sent.empty());
-    EXPECT_EQ(phone->sent.back(), c.readyBeforeTyping ? stateTrue() : stateFalse());
+    EXPECT_EQ(std::count(phone->sent.begin(), phone->sent.end(), stateFalse()),
+              c.readyBeforeTyping ? 0 : 1);
   }
 }
 

@@ -26,6 +26,9 @@ public:
   // The focused element of the front application; absent when there is none or the query
   // fails.
   virtual std::optional<FocusedElement> focusedElement() = 0;
+  // Why the last focusedElement() found none, in words and counts for the log, never in what
+  // any element says.
+  virtual std::string whyNoFocusedElement() const = 0;
   // The process of the front application; absent when there is none.
   virtual std::optional<ProcessId> frontmostProcess() = 0;
   // Calls `onActivate` on the main loop with the process of each application that becomes

@@ -197,6 +197,7 @@ public:
 class FakeAccessibility final : public Accessibility {
 public:
   std::optional<FocusedElement> focusedElement() override { return focused; }
+  std::string whyNoFocusedElement() const override { return whyNone; }
   std::optional<ProcessId> frontmostProcess() override { return frontmost; }
   void watchApplicationSwitches(std::function<void(std::optional<ProcessId>)> onActivate) override {
     onActivate_ = std::move(onActivate);
@@ -209,6 +210,7 @@ public:
   void focusChanged();
 
   std::optional<FocusedElement> focused;
+  std::string whyNone = "nothing has the focus";
   std::optional<ProcessId> frontmost;
   bool observationFails = false;
   std::optional<ProcessId> observed;   // the process of the current observation

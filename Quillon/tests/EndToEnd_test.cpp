@@ -314,5 +314,48 @@ TEST_P(SlowApplicationTest, PhonesWaitForAGtkApplicationThatKeepsLaggingAtMostOn
 INSTANTIATE_TEST_SUITE_P(Routes, SlowApplicationTest, testing::Values(Route::accessibility),
                          [](const testing::TestParamInfo<Route>&) { return "Accessibility"; });
 
+// An application started after the app, whose window became active without the app hearing of it
+// (as gedit's does: its accessible objects come after its activation). The focus it takes makes
+// its field ready at once.
+class LateApplicationTest : public EndToEndTest {
+protected:
+  // How soon after the window has the focus the phone hears that its field is ready: a second,
+  // with room for a loaded machine.
+  static constexpr int readyWithinMs = 1000 + 1500;
+};
+
+TEST_P(LateApplicationTest, AnApplicationStartedAfterTheAppIsReadyAsSoonAsItTakesTheFocus) {
+  const std::string stateTrue = R"({"k":"state","ready":true})";
+  // No field is ready, and the window the app knows goes: the desktop has no front application.
+  window_->send("focus button");
+  ASSERT_TRUE(window_->waitForOutput("focused button"));
+  ASSERT_TRUE(desktop().userActs());
+  fake::OpenSslClient phone(port_, fake::PskOffer{key_});
+  phone.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(phone.waitForOutput(R"({"k":"state","ready":false})"))
+      << app_->errors().toStdString();
+  window_.reset();
+
+  harness::Child late(desktop().launch(QUILLON_FIELDS_WINDOW, {"--unheard-activation"}));
+  ASSERT_TRUE(late.waitForOutput("ready", harness::Child::startTimeoutMs))
+      << late.errors().toStdString();
+  QElapsedTimer sinceFocus;
+  sinceFocus.start();
+  ASSERT_TRUE(phone.waitForOutput(stateTrue)) << app_->errors().toStdString();
+  std::printf("ready %lld ms after the late window had the focus\n",
+              static_cast<long long>(sinceFocus.elapsed()));
+  EXPECT_LT(sinceFocus.elapsed(), readyWithinMs);
+
+  phone.sendLine(R"({"k":"text","id":1,"text":"late"})");
+  ASSERT_TRUE(phone.waitForOutput(R"({"id":1,"k":"ack"})")) << app_->errors().toStdString();
+  late.clearOutput();
+  late.send("dump");
+  ASSERT_TRUE(late.waitForOutput("}\n"));
+  EXPECT_TRUE(late.output().contains(R"("line":"late")")) << late.output().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, LateApplicationTest, testing::Values(Route::accessibility),
+                         [](const testing::TestParamInfo<Route>&) { return "Accessibility"; });
+
 } // namespace
 } // namespace quillon

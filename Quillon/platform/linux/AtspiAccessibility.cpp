@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 #include <utility>
@@ -117,6 +118,10 @@ struct AtspiAccessibility::State {
   std::function<void(std::optional<ProcessId>)> onActivate;
   std::optional<ProcessId> observedProcess;
   std::function<void()> onFocusChange;
+  // Why the last look for the focused element found none, and how many applications the last
+  // look for the active window passed over because they do not answer.
+  std::string whyNoFocus;
+  int unansweringPassedOver = 0;
   // This app is on the bus too, but answers on the loop that would be waiting for the answer:
   // it is never asked.
   const ProcessId ownProcess = static_cast<ProcessId>(getpid());
@@ -195,19 +200,26 @@ struct AtspiAccessibility::State {
     // The bus daemon tells the process, not the application.
     const auto process = processOf(source);
     if (type == focusEvent) {
-      if (event.detail1 != 0) {
+      const bool gained = event.detail1 != 0;
+      if (gained) {
         focus = source;
         focusProcess = process;
       }
-      post([this, process] { focusChangedIn(process); });
+      post([this, process, gained] {
+        // An application whose window became active before its accessible objects existed (gedit
+        // started after this app) never says so: the focus it takes is the first sign that it is
+        // in front.
+        if (gained && process && process != observedProcess && onActivate) {
+          activated(process);
+        } else {
+          focusChangedIn(process);
+        }
+      });
     } else if (type == activateEvent) {
       activeWindow = source;
       activeWindowProcess = process;
       post([this, process] {
-        if (onActivate) {
-          const auto notify = onActivate;
-          notify(process);
-        }
+        activated(process);
         focusChangedIn(process);
       });
     } else if (type == deactivateEvent) {
@@ -221,6 +233,13 @@ struct AtspiAccessibility::State {
 
   template <class Notice> void post(Notice notice) {
     QTimer::singleShot(0, &context, std::move(notice));
+  }
+
+  void activated(std::optional<ProcessId> process) const {
+    if (onActivate) {
+      const auto notify = onActivate;
+      notify(process);
+    }
   }
 
   void focusChangedIn(std::optional<ProcessId> process) {
@@ -252,6 +271,7 @@ struct AtspiAccessibility::State {
     }
     activeWindow = {};
     activeWindowProcess.reset();
+    unansweringPassedOver = 0;
     const Element desktop = Element::adopt(atspi_get_desktop(0));
     if (!desktop) {
       return {};
@@ -263,6 +283,7 @@ struct AtspiAccessibility::State {
       const Element application = childAt(desktop, app);
       const auto process = processOf(application);
       if (!askable(application, process)) {
+        unansweringPassedOver += process && *process != ownProcess ? 1 : 0;
         continue;
       }
       const int windows =
@@ -318,6 +339,7 @@ struct AtspiAccessibility::State {
 
   Element validatedFocus() {
     if (!connect()) {
+      whyNoFocus = "the accessibility bus does not answer";
       return {};
     }
     if (focus && askable(focus, focusProcess) && isLiveWith(focus, ATSPI_STATE_FOCUSED)) {
@@ -325,11 +347,22 @@ struct AtspiAccessibility::State {
     }
     focus = {};
     focusProcess.reset();
-    if (const Element window = findActiveWindow()) {
-      focus = findFocusedIn(window);
-      if (focus) {
-        focusProcess = activeWindowProcess;
+    const Element window = findActiveWindow();
+    if (!window) {
+      whyNoFocus = "no window on the accessibility bus is active";
+      if (unansweringPassedOver > 0) {
+        whyNoFocus += " (" + std::to_string(unansweringPassedOver) +
+                      " application(s) passed over: not answering)";
       }
+      return {};
+    }
+    focus = findFocusedIn(window);
+    if (focus) {
+      focusProcess = activeWindowProcess;
+    } else {
+      whyNoFocus = gate.askable(window)
+                       ? "the active window shows no focused element on the accessibility bus"
+                       : "the active window's application stopped answering";
     }
     return focus;
   }
@@ -352,7 +385,15 @@ std::optional<FocusedElement> AtspiAccessibility::focusedElement() {
   if (!element) {
     return std::nullopt;
   }
-  return describe(state_->gate, element);
+  auto described = describe(state_->gate, element);
+  if (!described) {
+    state_->whyNoFocus = "the focused element's application does not answer";
+  }
+  return described;
+}
+
+std::string AtspiAccessibility::whyNoFocusedElement() const {
+  return state_->whyNoFocus;
 }
 
 std::optional<Accessibility::ProcessId> AtspiAccessibility::frontmostProcess() {

@@ -3,7 +3,10 @@
 // and notices of both. AT-SPI has no "focused element" query, so focus and the active window
 // are tracked from events and checked again before every use; when the tracked element has
 // lost the focus (or its application is gone), the focus is found again by walking the active
-// window's tree. Everything runs on the main loop: libatspi's D-Bus sources sit on GLib's
+// window's tree. An application that takes the focus counts as the front one, also when its
+// window's activation was never heard of: a toolkit whose accessible objects come after the window
+// became active (gedit started after this app) sends no event for it, and its focus would not be
+// followed. Everything runs on the main loop: libatspi's D-Bus sources sit on GLib's
 // default context, which Qt's event dispatcher serves. Every failing query counts as absence.
 //
 // A query blocks the main loop, phones and all, until the application answers, so every query
@@ -48,6 +51,7 @@ public:
   bool connected();
 
   std::optional<FocusedElement> focusedElement() override;
+  std::string whyNoFocusedElement() const override;
   std::optional<ProcessId> frontmostProcess() override;
   void watchApplicationSwitches(std::function<void(std::optional<ProcessId>)> onActivate) override;
   bool observeFocus(ProcessId process, std::function<void()> onFocusChange) override;

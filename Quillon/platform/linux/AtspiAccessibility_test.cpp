@@ -1,5 +1,6 @@
 #include "Quillon/platform/linux/AtspiAccessibility.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,21 @@ TEST_F(AtspiDesktopTest, FrontmostProcessFollowsApplicationSwitches) {
   EXPECT_EQ(element->role, "AXTextField");
 }
 
+// A window whose activation went unheard (its toolkit made its accessible objects only after the
+// window became active, as gedit's does when it starts) is in front from the focus it takes.
+TEST_F(AtspiDesktopTest, AnApplicationThatTakesTheFocusUnannouncedIsASwitchToIt) {
+  std::vector<std::optional<Accessibility::ProcessId>> activated;
+  accessibility->watchApplicationSwitches(
+      [&](std::optional<Accessibility::ProcessId> process) { activated.push_back(process); });
+  ASSERT_TRUE(accessibility->observeFocus(window->processId(), [] {}));
+  FieldsWindow late(harness::DesktopSession::shared().launch(QStringLiteral(QUILLON_FIELDS_WINDOW),
+                                                             {"--unheard-activation"}));
+  ASSERT_TRUE(late.waitUntilReady());
+  const int process = late.processId();
+  EXPECT_TRUE(fake::waitFor(
+      [&] { return std::find(activated.begin(), activated.end(), process) != activated.end(); }));
+}
+
 TEST_F(AtspiDesktopTest, ObservesFocusChangesOfTheObservedProcessOnly) {
   const auto other = startWindow();
   int notices = 0;
@@ -165,6 +181,9 @@ TEST_F(AtspiDesktopTest, AnApplicationThatAnswersAgainIsReportedWithoutAnEvent) 
   const auto again = Clock::now();
   EXPECT_EQ(accessibility->focusedElement(), std::nullopt);
   EXPECT_LT(Clock::now() - again, atspi::callTimeout) << "asked again while set aside";
+  EXPECT_EQ(accessibility->whyNoFocusedElement(),
+            "no window on the accessibility bus is active (1 application(s) passed over: not "
+            "answering)");
   ASSERT_TRUE(fake::waitFor([&] { return notices > 0; }, waitMs));
   EXPECT_TRUE(accessibility->focusedElement().has_value());
 
@@ -219,6 +238,7 @@ TEST_F(AtspiDesktopTest, FocusOfAWindowThatClosedIsAbsent) {
   focus("line", "AXTextField");
   ASSERT_TRUE(window->quit());
   ASSERT_TRUE(fake::waitFor([&] { return !accessibility->focusedElement(); }));
+  EXPECT_EQ(accessibility->whyNoFocusedElement(), "no window on the accessibility bus is active");
   EXPECT_EQ(accessibility->frontmostProcess(), std::nullopt);
 }
 
@@ -253,6 +273,7 @@ TEST(AtspiAccessibilityWithoutBus, EveryQueryIsAbsentAndNothingAborts) {
   AtspiAccessibility accessibility;
   EXPECT_FALSE(accessibility.connected());
   EXPECT_EQ(accessibility.focusedElement(), std::nullopt);
+  EXPECT_EQ(accessibility.whyNoFocusedElement(), "the accessibility bus does not answer");
   EXPECT_EQ(accessibility.frontmostProcess(), std::nullopt);
   EXPECT_FALSE(accessibility.observeFocus(1, [] {}));
   accessibility.watchApplicationSwitches([](std::optional<Accessibility::ProcessId>) {});

@@ -12,6 +12,7 @@
 #include "Quillon/platform/linux/AtspiPendingCall.h"
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
+#include "Quillon/platform/linux/PlatformLog.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/relay/MacRelay.h"
 
@@ -33,6 +34,17 @@ constexpr auto insertionDeadline = AtspiTextInsertion::editTimeout +
                                    AtspiTextInsertion::settleTime + atspi::callTimeout +
                                    std::chrono::milliseconds(200);
 static_assert(insertionDeadline < Inserter::accessibilityDeadline);
+
+// Why a text did not go in, as the log says it.
+constexpr std::string_view noFocusedElement = "no focused element was found";
+constexpr std::string_view notWellFormed = "the text is not well-formed UTF-8";
+constexpr std::string_view noEditableText = "the focused element offers no editable text";
+constexpr std::string_view noText = "the focused element offers no text to read";
+constexpr std::string_view notEditable = "the focused element is not editable";
+constexpr std::string_view noCaret = "the focused field tells neither caret nor selection";
+constexpr std::string_view editRefused = "the application refused the edit";
+constexpr std::string_view outOfTime = "deleting the selection took all the time there was";
+constexpr std::string_view noChange = "the field did not change";
 
 std::optional<std::string> valueOf(AtspiText* text) {
   Error error;
@@ -173,6 +185,8 @@ struct AtspiTextInsertion::Edit {
   int caretAfter = 0;
   Clock::time_point deadline;
   Clock::time_point settledBy;
+  // Why the text did not go in, should it not.
+  std::string_view whyNot = noChange;
   Inserter::AccessibilityDone done;
   std::unique_ptr<atspi::PendingCall> call;
   // The context of the pauses between reads of the field.
@@ -194,6 +208,7 @@ struct AtspiTextInsertion::Edit {
   // all the time there was.
   void insert() {
     if (Clock::now() >= deadline) {
+      whyNot = outOfTime;
       done(Outcome::notInserted);
       return;
     }
@@ -268,6 +283,7 @@ struct AtspiTextInsertion::Edit {
       if (atspi::booleanIn(reply).value_or(false)) {
         (this->*next)();
       } else {
+        whyNot = editRefused;
         done(Outcome::notInserted);
       }
     });
@@ -296,7 +312,11 @@ AtspiTextInsertion::AtspiTextInsertion(AtspiAccessibility& accessibility)
 AtspiTextInsertion::~AtspiTextInsertion() = default;
 
 void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
-                                                Inserter::AccessibilityDone done) {
+                                                Inserter::AccessibilityDone reply) {
+  auto done = [this, reply = std::move(reply)](Outcome outcome) {
+    logOutcome(outcome);
+    reply(outcome);
+  };
   if (edit_) {
     done(Outcome::unanswered);
     return;
@@ -309,6 +329,7 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
   atspi::Gate& gate = accessibility_.gate();
   const Element element = accessibility_.focusedAtspiElement();
   if (!element || !tessel::isWellFormedUtf8(utf8)) {
+    whyNot_ = !element ? noFocusedElement : notWellFormed;
     done(Outcome::notInserted);
     return;
   }
@@ -330,6 +351,7 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
     return;
   }
   if (!*editable || !*text || !*editableState) {
+    whyNot_ = !*editable ? noEditableText : !*text ? noText : notEditable;
     done(Outcome::notInserted);
     return;
   }
@@ -345,6 +367,7 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
   } else if (before->caret) {
     start = end = *before->caret;
   } else {
+    whyNot_ = noCaret;
     done(Outcome::notInserted);
     return;
   }
@@ -365,6 +388,7 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
     // The insertion is over before the caller hears of it, so that the caller may offer the next
     // text from `done`. Resetting destroys this very call-back: nothing of it is used after.
     auto callback = std::move(done);
+    whyNot_ = edit_->whyNot;
     edit_.reset();
     callback(outcome);
   };
@@ -376,6 +400,17 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
     edit_->deleteSelection();
   } else {
     edit_->insert();
+  }
+}
+
+void AtspiTextInsertion::logOutcome(Outcome outcome) {
+  if (outcome == Outcome::inserted && !loggedWhyNot_.empty()) {
+    qCInfo(platformLog, "Texts go in through accessibility again");
+    loggedWhyNot_ = {};
+  } else if (outcome == Outcome::notInserted && whyNot_ != loggedWhyNot_) {
+    qCInfo(platformLog, "A text did not go in through accessibility and is left to typing: %.*s",
+           static_cast<int>(whyNot_.size()), whyNot_.data());
+    loggedWhyNot_ = whyNot_;
   }
 }
 

@@ -9,7 +9,9 @@
 // are calls that nothing waits for, each sent once the one before it is answered. An application
 // that is slow to carry out an edit still carries it out: an edit whose answer does not come
 // within editTimeout has an outcome nobody knows, and the text must not follow it by another
-// route (the application is set aside until it answers again).
+// route (the application is set aside until it answers again). Why texts are left to typing
+// (no field, no editable text, refused, no change) is logged on "quillon.platform" whenever the
+// reason changes.
 
 #include <chrono>
 #include <map>
@@ -78,11 +80,19 @@ public:
 private:
   struct Edit;
 
+  // Logs why texts stopped going in through accessibility, each time the reason changes, and
+  // when they go in again.
+  void logOutcome(Outcome outcome);
+
   AtspiAccessibility& accessibility_;
   // The toolkits of the applications met, by their names on the bus.
   std::map<std::string, std::string> toolkits_;
   // The insertion under way, if any.
   std::unique_ptr<Edit> edit_;
+  // Why the last text did not go in, and the reason the log gave last (empty once texts go in
+  // again).
+  std::string_view whyNot_;
+  std::string_view loggedWhyNot_;
 };
 
 } // namespace quillon

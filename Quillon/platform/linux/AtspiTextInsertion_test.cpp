@@ -3,7 +3,10 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "Quillon/testing/LogCapture.h"
 #include "Quillon/testing/fixtures/AtspiTestFixture.h"
 
 namespace quillon {
@@ -157,6 +160,26 @@ TEST_F(AtspiTextInsertionTest, RefusesAnElementThatTakesNoText) {
   EXPECT_EQ(insert("lost"), Outcome::notInserted);
   EXPECT_EQ(insertion->characterCount(), std::nullopt);
   EXPECT_EQ(window->dump()["line"], "kept");
+}
+
+// Why texts are left to typing is logged when the reason changes, and so is their going in again;
+// never what they say.
+TEST_F(AtspiTextInsertionTest, SaysWhyTextsAreLeftToTypingWhenTheReasonChanges) {
+  const std::string leftToTyping =
+      "A text did not go in through accessibility and is left to typing: the focused element "
+      "offers no editable text";
+  const harness::LogCapture capture;
+  focus("button", "AXPushButton");
+  EXPECT_EQ(insert("secret one"), Outcome::notInserted);
+  EXPECT_EQ(insert("secret two"), Outcome::notInserted);
+  prepare("line", "", 0, 0);
+  EXPECT_EQ(insert("secret three"), Outcome::inserted);
+  EXPECT_EQ(insert("secret four"), Outcome::inserted);
+  focus("button", "AXPushButton");
+  EXPECT_EQ(insert("secret five"), Outcome::notInserted);
+  EXPECT_EQ(capture.lines("quillon.platform"),
+            (std::vector<std::string>{leftToTyping, "Texts go in through accessibility again",
+                                      leftToTyping}));
 }
 
 // An application that takes longer than a query's bound to carry out an edit still carries it

@@ -18,10 +18,15 @@
 //
 // With --plain-accessibility the two text fields are shown to accessibility tools as editable
 // text fields without the text interfaces, so their text can only be typed, never set.
+//
+// With --unheard-activation accessibility tools are never told that the window became active or
+// inactive, as with an application whose window was active before its accessible objects
+// existed: only the focus it takes says that it is in front.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -76,6 +81,22 @@ QAccessibleInterface* plainTextFields(const QString& className, QObject* object)
   }
   return nullptr;
 }
+
+class FieldsApplication final : public QApplication {
+public:
+  FieldsApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    // Accessibility bridges hear of activation from these events, before the window does.
+    if (activationUnheard &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
+      return true;
+    }
+    return QApplication::notify(receiver, event);
+  }
+
+  bool activationUnheard = false;
+};
 
 class FieldsWindow final : public QWidget {
 public:
@@ -222,10 +243,12 @@ private:
 
 int main(int argc, char** argv) {
   qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-  QApplication application(argc, argv);
+  FieldsApplication application(argc, argv);
   if (QCoreApplication::arguments().contains(QStringLiteral("--plain-accessibility"))) {
     QAccessible::installFactory(plainTextFields);
   }
+  application.activationUnheard =
+      QCoreApplication::arguments().contains(QStringLiteral("--unheard-activation"));
   QAccessible::setActive(true);
 
   FieldsWindow window;
