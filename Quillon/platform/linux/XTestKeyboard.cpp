@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "Quillon/platform/linux/KeyEcho.h"
 #include "Quillon/platform/linux/KeycodePool.h"
 #include "Quillon/platform/linux/Keysyms.h"
 #include "Quillon/platform/linux/PlatformLog.h"
@@ -116,6 +117,10 @@ private:
 
 using Clock = KeycodePool::Clock;
 
+// Keycodes free for other characters are bound once at least this share of them (one in four)
+// is, or when the front key needs one: each binding costs every client a keymap reload.
+constexpr std::size_t batchShare = 4;
+
 struct XTestKeyboard::State final : TypingQueue::Route {
   Display* display = nullptr;
   bool hasXTest = false;
@@ -123,6 +128,13 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   // starts, dropped once the keycodes have their own keysyms back.
   std::unique_ptr<Keymap> keymap;
   std::unique_ptr<KeycodePool> pool;
+  // What the focused field reports of the keys; null where nothing reports.
+  std::shared_ptr<KeyEcho> echo;
+  // The presses of the text being typed, by key, while its field reports them.
+  std::vector<KeycodePool::PressId> pressesOfText;
+  std::size_t keysOfText = 0;
+  // Said once a text: a key came out as another character.
+  bool toldWrongKey = false;
   // Catches the errors of a step's requests.
   std::optional<ErrorTrap> trap;
   TypingQueue queue{*this};
@@ -171,6 +183,9 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     }
     pool.reset();
     keymap.reset();
+    if (echo) {
+      echo->stop();
+    }
   }
 
   // Reads the keymap afresh when typing starts: a layout switch replaces it, and a keycode that
@@ -215,31 +230,68 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     return isConnected() ? TypingQueue::Next::goOn() : TypingQueue::Next::failAll();
   }
 
-  // Presses the key when its binding is ready; else binds what the keys ahead need, or waits
-  // until a keycode may be bound.
+  // Follows the field the text goes to, where it reports what it gets.
+  TypingQueue::Next begin(const TypingQueue::Text& text) override {
+    if (!startTyping()) {
+      qCWarning(platformLog, "Nothing can be typed through XTest: the keymap has no spare keycode");
+      return TypingQueue::Next::failAll();
+    }
+    pressesOfText.clear();
+    keysOfText = text.keysyms.size();
+    toldWrongKey = false;
+    const bool confirmed =
+        echo && text.inserted &&
+        echo->follow(*text.inserted, [this](std::size_t handled, std::optional<std::size_t> wrong) {
+          heard(handled, wrong);
+        });
+    if (echo && !confirmed) {
+      echo->stop();
+    }
+    pool->expectConfirmations(confirmed);
+    return TypingQueue::Next::goOn();
+  }
+
+  void heard(std::size_t handled, std::optional<std::size_t> wrongKey) {
+    if (wrongKey && !std::exchange(toldWrongKey, true)) {
+      qCWarning(platformLog, "A typed key reached the field as another character than it was "
+                             "bound to");
+    }
+    if (pool && handled > 0 && handled <= pressesOfText.size()) {
+      pool->confirmed(pressesOfText[handled - 1]);
+      queue.wake();
+    }
+  }
+
+  // Binds what the keys ahead need on the keycodes that are free, in one request, when the
+  // front key needs it or enough keycodes are free for a batch; then presses the front key
+  // once its binding has reached the clients, or waits.
   TypingQueue::Next send(std::span<const KeySym> ahead, Clock::time_point now) override {
     if (!startTyping()) {
       qCWarning(platformLog, "Nothing can be typed through XTest: the keymap has no spare keycode");
       return TypingQueue::Next::failAll();
     }
     const KeySym keysym = ahead.front();
-    if (const auto keycode = pool->keycodeFor(keysym, now)) {
+    const KeycodePool::Plan plan = pool->plan(ahead, now);
+    const bool frontMissing = !pool->settledAt(keysym);
+    if (!plan.bind.empty() &&
+        (frontMissing || plan.bind.size() >= std::max<std::size_t>(1, pool->size() / batchShare))) {
+      bind(plan.bind);
+      XSync(display, False);
+      pool->bound(plan.bind, Clock::now());
+    }
+    if (const auto keycode = pool->keycodeFor(keysym, Clock::now())) {
       tap(static_cast<KeyCode>(*keycode));
-      pool->pressed(*keycode, now);
+      const KeycodePool::PressId press = pool->pressed(*keycode, now);
+      if (pressesOfText.size() == keysOfText - ahead.size()) {
+        pressesOfText.push_back(press);
+      }
       return TypingQueue::Next::sent();
     }
     XFlush(display);
     if (const auto settled = pool->settledAt(keysym)) {
       return TypingQueue::Next::waitUntil(*settled);
     }
-    const KeycodePool::Plan plan = pool->plan(ahead, now);
-    if (plan.bind.empty()) {
-      return TypingQueue::Next::waitUntil(plan.retryAt.value_or(now + TypingQueue::runInterval));
-    }
-    bind(plan.bind);
-    XSync(display, False);
-    pool->bound(plan.bind, Clock::now());
-    return TypingQueue::Next::waitUntil(Clock::now() + mappingSettleTime);
+    return TypingQueue::Next::waitUntil(plan.retryAt.value_or(now + TypingQueue::runInterval));
   }
 
   // With nothing left to type, gives the keycodes back once their safe interval is over.
@@ -265,7 +317,9 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   }
 };
 
-XTestKeyboard::XTestKeyboard(const std::string& displayName) : state_(std::make_unique<State>()) {
+XTestKeyboard::XTestKeyboard(const std::string& displayName, std::shared_ptr<KeyEcho> echo)
+    : state_(std::make_unique<State>()) {
+  state_->echo = std::move(echo);
   state_->display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (state_->display == nullptr) {
     qCInfo(platformLog, "No X display to type into through XTest");
@@ -296,7 +350,7 @@ bool XTestKeyboard::isConnected() const {
 
 void XTestKeyboard::typeText(std::string_view utf8, TypingDone done) {
   state_->queue.add(isConnected() ? Keysyms::keysymsFor(utf8) : std::vector<KeySym>{},
-                    std::move(done));
+                    std::move(done), Keysyms::insertedByTyping(utf8));
 }
 
 bool XTestKeyboard::isTyping() const {
