@@ -120,7 +120,38 @@ KeycodePool::Plan KeycodePool::plan(std::span<const KeySym> ahead, Clock::time_p
     }
     plan.bind.emplace(slot->keycode, *keysym++);
   }
+  plan.complete = keysym == missing.end();
   return plan;
+}
+
+KeycodePool::Step KeycodePool::step(std::span<const KeySym> ahead, Clock::time_point now) const {
+  Plan plan = this->plan(ahead, now);
+  // The first key ahead without a keycode, among those that fit on the keycodes at once.
+  std::optional<std::size_t> firstUnbound;
+  std::vector<KeySym> seen;
+  for (std::size_t index = 0; index < ahead.size() && seen.size() <= slots_.size(); ++index) {
+    if (slotOf(ahead[index]) == nullptr) {
+      firstUnbound = index;
+      break;
+    }
+    if (std::find(seen.begin(), seen.end(), ahead[index]) == seen.end()) {
+      seen.push_back(ahead[index]);
+    }
+  }
+  const bool awaitingConfirmation = confirming_ && confirmedEnd_ < pressCount_;
+  const bool unboundNear = firstUnbound && *firstUnbound <= witnessKeys;
+  const bool bindNow =
+      !plan.bind.empty() && (firstUnbound == 0 || plan.complete ||
+                             plan.bind.size() >= std::max<std::size_t>(1, size() / batchShare) ||
+                             (unboundNear && !awaitingConfirmation));
+  Step step;
+  if (bindNow) {
+    step.bind = std::move(plan.bind);
+  } else if (unboundNear && firstUnbound != 0 && awaitingConfirmation) {
+    step.holdUntil = plan.retryAt.value_or(now + reuse_);
+  }
+  step.retryAt = plan.retryAt;
+  return step;
 }
 
 void KeycodePool::bound(const std::map<int, KeySym>& bindings, Clock::time_point now) {

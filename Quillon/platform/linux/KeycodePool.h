@@ -38,7 +38,27 @@ public:
     std::map<int, KeySym> bind;
     // When nothing can be bound now: when to look again (a confirmation may come sooner).
     std::optional<Clock::time_point> retryAt;
+    // Whether `bind` gives every keysym ahead that fits a keycode.
+    bool complete = true;
   };
+
+  // What a driver that types while it binds does next for the keysyms ahead: binds `bind` (one
+  // request, possibly none), then presses the front key when it has a settled keycode, unless
+  // the pool holds it back until `holdUntil` (a confirmation may come sooner).
+  struct Step {
+    std::map<int, KeySym> bind;
+    std::optional<Clock::time_point> holdUntil;
+    // When the front key has no keycode and none could be bound: when to look again.
+    std::optional<Clock::time_point> retryAt;
+  };
+
+  // Free keycodes are bound once at least this share of the keycodes (one in `batchShare`) is
+  // free, or when the keys ahead need them: each binding costs every client a keymap reload.
+  static constexpr std::size_t batchShare = 4;
+  // How many bound keys before the first unbound one are kept back, while confirmations are on
+  // their way, until that one's binding is made: pressed after it, they tell when it has
+  // reached the client, and no settle time is waited.
+  static constexpr std::size_t witnessKeys = 1;
 
   KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse);
 
@@ -56,6 +76,10 @@ public:
   // keycodes): keysyms that have no keycode yet go on the keycodes whose keysyms are not among
   // them, those never pressed first, then the least recently pressed, each only once it is free.
   Plan plan(std::span<const KeySym> ahead, Clock::time_point now) const;
+
+  // The next step for the keysyms ahead (see Step): bindings in batches, made before the last
+  // keys bound ahead of them are pressed where the field confirms keys.
+  Step step(std::span<const KeySym> ahead, Clock::time_point now) const;
 
   void bound(const std::map<int, KeySym>& bindings, Clock::time_point now);
   PressId pressed(int keycode, Clock::time_point now);

@@ -109,5 +109,52 @@ TEST(KeycodePool, AConfirmedPressFreesItsKeycodeAndSettlesTheBindingsBeforeIt) {
   EXPECT_EQ(pool.restoreAt(), at(1200ms));
 }
 
+TEST(KeycodePool, BindsInBatchesBeforeTheLastKeysAheadOfThemArePressed) {
+  using namespace std::chrono_literals;
+  using Plan = std::map<int, unsigned long>;
+  using Keys = std::vector<unsigned long>;
+  const KeycodePool::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  // Eight keycodes: a batch is two.
+  KeycodePool pool({1, 2, 3, 4, 5, 6, 7, 8}, 50ms, 1000ms);
+  pool.expectConfirmations(true);
+  const Keys text{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k'};
+  const auto ahead = [&](std::size_t from) { return std::span(text).subspan(from); };
+
+  // The front key has no keycode: whatever is free is bound at once.
+  KeycodePool::Step step = pool.step(ahead(0), at(0ms));
+  EXPECT_EQ(step.bind.size(), 8u);
+  EXPECT_EQ(step.holdUntil, std::nullopt);
+  pool.bound(step.bind, at(0ms));
+  std::vector<KeycodePool::PressId> presses;
+  for (std::size_t key = 0; key < 7; ++key) {
+    presses.push_back(pool.pressed(static_cast<int>(key + 1), at(60ms)));
+  }
+
+  // "h" is bound, "i" after it is not, and no keycode is free: "h" is held back while the
+  // confirmations are on their way, until the first keycode comes free by time.
+  step = pool.step(ahead(7), at(70ms));
+  EXPECT_TRUE(step.bind.empty());
+  EXPECT_EQ(step.holdUntil, at(1060ms));
+  // One keycode free is less than a batch, and "j" and "k" want keycodes too: still held.
+  pool.confirmed(presses[0]);
+  step = pool.step(ahead(7), at(80ms));
+  EXPECT_TRUE(step.bind.empty());
+  EXPECT_NE(step.holdUntil, std::nullopt);
+  // Two make a batch: bound, and "h" goes, after the binding, which it then vouches for.
+  pool.confirmed(presses[1]);
+  step = pool.step(ahead(7), at(90ms));
+  EXPECT_EQ(step.bind, (Plan{{1, 'i'}, {2, 'j'}}));
+  EXPECT_EQ(step.holdUntil, std::nullopt);
+
+  // Without confirmations nothing is held back: keys go as soon as they are bound.
+  KeycodePool unconfirmed({1, 2}, 50ms, 1000ms);
+  unconfirmed.bound({{1, 'a'}}, at(0ms));
+  unconfirmed.pressed(1, at(50ms));
+  step = unconfirmed.step(Keys{'a', 'b', 'c'}, at(60ms));
+  EXPECT_EQ(step.bind, (Plan{{2, 'b'}}));
+  EXPECT_EQ(step.holdUntil, std::nullopt);
+}
+
 } // namespace
 } // namespace quillon
