@@ -165,6 +165,10 @@ protected:
   // Each character twice: first all in order, then in a stride that mixes them.
   static constexpr std::size_t stride = 7;
   static constexpr char32_t firstKanji = 0x4E00;
+  // The longest a text may take into a window that keeps up: the phone waits 2 s, a loaded
+  // machine under the sanitizers may take twice as long and more, and rebinding a keycode only a
+  // safe interval after its last press took over 7 s for such a text.
+  static constexpr qint64 keepingUpWithinMs = 6000;
   // The window stalls for this long in each period while it is typed into.
   static constexpr int stallMs = 150;
   static constexpr int stallPeriodMs = 300;
@@ -198,8 +202,12 @@ TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTh
     sinceSent.start();
     phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + text + "\"}");
     ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+    const qint64 elapsed = sinceSent.elapsed();
     std::printf("%zu characters, %zu distinct, into %s: acknowledged after %lld ms\n", textLength,
-                distinctCharacters, testCase.what, static_cast<long long>(sinceSent.elapsed()));
+                distinctCharacters, testCase.what, static_cast<long long>(elapsed));
+    if (testCase.stall == 0) {
+      EXPECT_LT(elapsed, keepingUpWithinMs);
+    }
     ASSERT_NO_FATAL_FAILURE(command("lag 0 0", "lag"));
     EXPECT_TRUE(fieldsComeToHold(text, ""));
     EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
