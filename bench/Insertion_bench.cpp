@@ -1,9 +1,10 @@
 // Insertion into a Qt line edit on a private desktop, through both routes the app has: one
 // AT-SPI EditableText call, and XTest typing. For texts of 100, 1,000 and 5,000 characters of
-// mixed kana, kanji and ASCII, and 1,000 characters of 200 different kanji, it times the
-// insertion (until the AT-SPI call returns, or until the last key is pressed) and the time until
-// the window holds the whole text, and prints the median of a few runs. Any text that does not
-// arrive exactly is an error.
+// mixed kana, kanji and ASCII, 1,000 characters of 200 different kanji, and (typed only) a
+// phone's long text of 300 characters of 150 different kanji, also into a window that stalls
+// half the time, it times the insertion (until the AT-SPI call returns, or until the last key is
+// pressed) and the time until the window holds the whole text, and prints the median of a few runs.
+// Any text that does not arrive exactly is an error.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
+#include "Quillon/platform/linux/AtspiKeyEcho.h"
 #include "Quillon/platform/linux/AtspiStatus.h"
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
 #include "Quillon/platform/linux/XTestKeyboard.h"
@@ -41,6 +43,14 @@ constexpr std::size_t lengths[] = {100, 1000, 5000};
 constexpr std::size_t variedLength = 1000;
 constexpr char32_t variedKanji = 200;
 constexpr char32_t firstKanji = 0x4E00;
+// The phone's long text: this many characters of half as many different kanji, each twice,
+// first in order, then in a stride that mixes them; typed also while the window stalls for
+// `stallMs` in every `stallPeriodMs`.
+constexpr std::size_t phoneLength = 300;
+constexpr std::size_t phoneDistinct = 150;
+constexpr std::size_t phoneStride = 7;
+constexpr int stallMs = 150;
+constexpr int stallPeriodMs = 300;
 
 [[noreturn]] void fail(const std::string& why) {
   std::fprintf(stderr, "\n*** FAILED: %s\n", why.c_str());
@@ -61,6 +71,15 @@ std::string variedText() {
   std::string text;
   for (std::size_t index = 0; index < variedLength; ++index) {
     text += tessel::fromScalar(firstKanji + static_cast<char32_t>(index % variedKanji));
+  }
+  return text;
+}
+
+std::string phoneText() {
+  std::string text;
+  for (std::size_t index = 0; index < phoneLength; ++index) {
+    const std::size_t kanji = index < phoneDistinct ? index : index * phoneStride % phoneDistinct;
+    text += tessel::fromScalar(firstKanji + static_cast<char32_t>(kanji));
   }
   return text;
 }
@@ -208,7 +227,8 @@ int main(int argc, char** argv) {
     if (window.command("focus line") != "focused line") {
       fail("could not focus the line edit");
     }
-    XTestKeyboard keyboard(desktop.display());
+    // As the app does: the line edit's reports of its insertions free the keycodes.
+    XTestKeyboard keyboard(desktop.display(), std::make_shared<AtspiKeyEcho>(accessibility));
     if (!keyboard.isConnected()) {
       fail("no XTest on the display");
     }
@@ -228,6 +248,13 @@ int main(int argc, char** argv) {
     for (const auto& [what, text] : cases()) {
       print("XTest", what, measure(window, text, type));
     }
+    const std::string phone = phoneText();
+    const std::string what =
+        std::to_string(phoneLength) + " chars, " + std::to_string(phoneDistinct) + " different";
+    print("XTest", what, measure(window, phone, type));
+    window.command("lag " + std::to_string(stallMs) + " " + std::to_string(stallPeriodMs));
+    print("XTest", what + ", lagging", measure(window, phone, type));
+    window.command("lag 0 0");
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "Quillon/ReadyWatcher/ReadyWatcher.h"
 #include "Quillon/RelayModel/RelayKey.h"
 #include "Quillon/platform/linux/AtspiAccessibility.h"
+#include "Quillon/platform/linux/AtspiKeyEcho.h"
 #include "Quillon/platform/linux/AtspiStatus.h"
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
 #include "Quillon/platform/linux/AvahiAdvertiser.h"
@@ -40,6 +41,15 @@ struct AccessibleText {
 
   std::shared_ptr<AtspiAccessibility> accessibility;
   AtspiTextInsertion insertion;
+};
+
+// The echo of typed keys with the accessibility connection it listens on.
+struct FollowedFields {
+  explicit FollowedFields(std::shared_ptr<AtspiAccessibility> connection)
+      : accessibility(std::move(connection)), echo(*accessibility) {}
+
+  std::shared_ptr<AtspiAccessibility> accessibility;
+  AtspiKeyEcho echo;
 };
 
 // Text goes in through AT-SPI when it can, else it is typed through the keyboard, which also
@@ -115,7 +125,8 @@ struct ChosenKeyboard {
 // dialog that opened only when a text came would keep its first characters from arriving. The
 // portal acknowledges keys that the compositor then drops (GNOME types only what its layout
 // holds), so its texts are checked against the seat's keymap first.
-ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings) {
+ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings,
+                            const std::shared_ptr<KeyEcho>& echo) {
   std::shared_ptr<WaylandVirtualKeyboard> virtualKeyboard;
   if (session == SessionType::wayland) {
     virtualKeyboard = std::make_shared<WaylandVirtualKeyboard>();
@@ -139,7 +150,7 @@ ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings) {
     return {std::move(portal), route};
   }
   }
-  return {std::make_shared<XTestKeyboard>(), TypingRoute::xtest};
+  return {std::make_shared<XTestKeyboard>(std::string(), echo), TypingRoute::xtest};
 }
 
 std::string environment(const char* name) {
@@ -173,7 +184,10 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
   const SessionType session =
       sessionType(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"));
   ChosenIdleSource idle = makeIdleSource(session);
-  const ChosenKeyboard typing = makeKeyboard(session, settings);
+  auto accessibility = std::make_shared<AtspiAccessibility>();
+  const auto followed = std::make_shared<FollowedFields>(accessibility);
+  const std::shared_ptr<KeyEcho> echo(followed, &followed->echo);
+  const ChosenKeyboard typing = makeKeyboard(session, settings, echo);
   qCInfo(platformLog, "Session %s: idle time from %s, typing through %s%s",
          tessel::toRaw(session).data(), idle.name.c_str(), tessel::toRaw(typing.route).data(),
          typing.keyboard->isConnected() ? "" : " (out of reach: nothing is typed)");
@@ -189,7 +203,6 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
               "The compositor offers no idle time; readiness sees only input to X clients");
   }
 
-  auto accessibility = std::make_shared<AtspiAccessibility>();
   auto watcher = std::make_unique<ReadyWatcher>(*services.trust, *services.scheduler, accessibility,
                                                 std::move(idle.activity), idleLimit());
   const auto canType = [keyboard = typing.keyboard] { return keyboard->isConnected(); };

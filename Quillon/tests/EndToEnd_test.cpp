@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "Quillon/platform/linux/AtspiSupport.h"
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/fixtures/RelayEndToEnd.h"
+#include "TesselCore/base/Scalars.h"
 
 namespace quillon {
 namespace {
@@ -356,6 +358,69 @@ TEST_P(LateApplicationTest, AnApplicationStartedAfterTheAppIsReadyAsSoonAsItTake
 
 INSTANTIATE_TEST_SUITE_P(Routes, LateApplicationTest, testing::Values(Route::accessibility),
                          [](const testing::TestParamInfo<Route>&) { return "Accessibility"; });
+
+// A field that shows its text and reports its insertions on the accessibility bus but offers no
+// editable text, as a browser's: every text goes as keys, on more distinct characters than the
+// X server has spare keycodes, so keycodes are rebound as the field confirms their characters.
+class ReportedTypingTest : public SlowApplicationTest {
+protected:
+  static constexpr std::size_t distinctCharacters = 150;
+  static constexpr std::size_t textLength = 300;
+  // Each character twice: first all in order, then in a stride that mixes them.
+  static constexpr std::size_t stride = 7;
+  static constexpr char32_t firstKanji = 0x4E00;
+  // The longest a text may take into a window that keeps up: the phone waits 2 s, a loaded
+  // machine under the sanitizers may take twice as long and more, and rebinding a keycode only a
+  // safe interval after its last press took over 7 s for such a text.
+  static constexpr qint64 keepingUpWithinMs = 6000;
+  // The window stalls for this long in each period while it is typed into.
+  static constexpr int stallMs = 150;
+  static constexpr int stallPeriodMs = 300;
+
+  static std::string longText() {
+    std::vector<char32_t> text;
+    for (std::size_t index = 0; index < textLength; ++index) {
+      const std::size_t character =
+          index < distinctCharacters ? index : (index * stride) % distinctCharacters;
+      text.push_back(static_cast<char32_t>(firstKanji + character));
+    }
+    return tessel::fromScalars(text);
+  }
+};
+
+TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTheWindowLags) {
+  const std::string text = longText();
+  const struct {
+    const char* what;
+    int stall;
+  } cases[] = {{"a window that keeps up", 0}, {"a window that stalls half the time", stallMs}};
+  int id = 0;
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+    ASSERT_NO_FATAL_FAILURE(command("lag " + QByteArray::number(testCase.stall) + " " +
+                                        QByteArray::number(stallPeriodMs),
+                                    "lag"));
+    ++id;
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + text + "\"}");
+    ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+    const qint64 elapsed = sinceSent.elapsed();
+    std::printf("%zu characters, %zu distinct, into %s: acknowledged after %lld ms\n", textLength,
+                distinctCharacters, testCase.what, static_cast<long long>(elapsed));
+    if (testCase.stall == 0) {
+      EXPECT_LT(elapsed, keepingUpWithinMs);
+    }
+    ASSERT_NO_FATAL_FAILURE(command("lag 0 0", "lag"));
+    EXPECT_TRUE(fieldsComeToHold(text, ""));
+    EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
+  }
+  EXPECT_EQ(app_->errors().count("typed as synthetic keys"), 2) << app_->errors().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ReportedTypingTest, testing::Values(Route::typingReported),
+                         [](const testing::TestParamInfo<Route>&) { return "ReportedTyping"; });
 
 } // namespace
 } // namespace quillon

@@ -20,9 +20,45 @@ const KeycodePool::Slot* KeycodePool::slotOf(KeySym keysym) const {
   return found == slots_.end() ? nullptr : &*found;
 }
 
+void KeycodePool::expectConfirmations(bool confirming) {
+  for (Slot& slot : slots_) {
+    if (slot.pressedAt && !lastPressConfirmed(slot)) {
+      slot.heldUntil = std::max(slot.heldUntil, *slot.pressedAt + reuse_);
+    }
+  }
+  confirming_ = confirming;
+  periodStart_ = pressCount_;
+  confirmedEnd_ = pressCount_;
+}
+
+bool KeycodePool::lastPressConfirmed(const Slot& slot) const {
+  // The client handles the presses in order: once one is confirmed, so are those before it.
+  return slot.lastPress && *slot.lastPress >= periodStart_ && *slot.lastPress < confirmedEnd_;
+}
+
+bool KeycodePool::settled(const Slot& slot) const {
+  return confirming_ && confirmedEnd_ > std::max(slot.pressesBeforeBinding, periodStart_);
+}
+
+Clock::time_point KeycodePool::settledAt(const Slot& slot) const {
+  // Keys pressed since the binding, not confirmed yet: the first of them will tell.
+  if (confirming_ && pressCount_ > slot.pressesBeforeBinding) {
+    return slot.boundAt + reuse_;
+  }
+  return slot.boundAt + settle_;
+}
+
+Clock::time_point KeycodePool::freeAt(const Slot& slot) const {
+  if (!slot.pressedAt) {
+    return Clock::time_point::min();
+  }
+  return lastPressConfirmed(slot) ? slot.heldUntil
+                                  : std::max(slot.heldUntil, *slot.pressedAt + reuse_);
+}
+
 std::optional<int> KeycodePool::keycodeFor(KeySym keysym, Clock::time_point now) const {
   const Slot* slot = slotOf(keysym);
-  if (slot == nullptr || now < slot->boundAt + settle_) {
+  if (slot == nullptr || !(settled(*slot) || now >= settledAt(*slot))) {
     return std::nullopt;
   }
   return slot->keycode;
@@ -30,7 +66,7 @@ std::optional<int> KeycodePool::keycodeFor(KeySym keysym, Clock::time_point now)
 
 std::optional<Clock::time_point> KeycodePool::settledAt(KeySym keysym) const {
   const Slot* slot = slotOf(keysym);
-  return slot == nullptr ? std::nullopt : std::optional(slot->boundAt + settle_);
+  return slot == nullptr ? std::nullopt : std::optional(settledAt(*slot));
 }
 
 KeycodePool::Plan KeycodePool::plan(std::span<const KeySym> ahead, Clock::time_point now) const {
@@ -59,7 +95,12 @@ KeycodePool::Plan KeycodePool::plan(std::span<const KeySym> ahead, Clock::time_p
       candidates.push_back(&slot);
     }
   }
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Slot* a, const Slot* b) {
+  // Those free now first, never pressed before pressed, then the least recently pressed.
+  const auto free = [&](const Slot* slot) { return freeAt(*slot) <= now; };
+  std::stable_sort(candidates.begin(), candidates.end(), [&](const Slot* a, const Slot* b) {
+    if (free(a) != free(b)) {
+      return free(a);
+    }
     return a->pressedAt.has_value() < b->pressedAt.has_value() ||
            (a->pressedAt && b->pressedAt && *a->pressedAt < *b->pressedAt);
   });
@@ -68,18 +109,49 @@ KeycodePool::Plan KeycodePool::plan(std::span<const KeySym> ahead, Clock::time_p
     if (keysym == missing.end()) {
       break;
     }
-    const Clock::time_point freeAt =
-        slot->pressedAt ? *slot->pressedAt + reuse_ : Clock::time_point::min();
-    if (freeAt > now) {
-      // The candidates are in the order they come free: this one is the next.
+    if (!free(slot)) {
       if (plan.bind.empty()) {
-        plan.retryAt = freeAt;
+        const auto next =
+            std::min_element(candidates.begin(), candidates.end(),
+                             [&](const Slot* a, const Slot* b) { return freeAt(*a) < freeAt(*b); });
+        plan.retryAt = freeAt(**next);
       }
       break;
     }
     plan.bind.emplace(slot->keycode, *keysym++);
   }
+  plan.complete = keysym == missing.end();
   return plan;
+}
+
+KeycodePool::Step KeycodePool::step(std::span<const KeySym> ahead, Clock::time_point now) const {
+  Plan plan = this->plan(ahead, now);
+  // The first key ahead without a keycode, among those that fit on the keycodes at once.
+  std::optional<std::size_t> firstUnbound;
+  std::vector<KeySym> seen;
+  for (std::size_t index = 0; index < ahead.size() && seen.size() <= slots_.size(); ++index) {
+    if (slotOf(ahead[index]) == nullptr) {
+      firstUnbound = index;
+      break;
+    }
+    if (std::find(seen.begin(), seen.end(), ahead[index]) == seen.end()) {
+      seen.push_back(ahead[index]);
+    }
+  }
+  const bool awaitingConfirmation = confirming_ && confirmedEnd_ < pressCount_;
+  const bool unboundNear = firstUnbound && *firstUnbound <= witnessKeys;
+  const bool bindNow =
+      !plan.bind.empty() && (firstUnbound == 0 || plan.complete ||
+                             plan.bind.size() >= std::max<std::size_t>(1, size() / batchShare) ||
+                             (unboundNear && !awaitingConfirmation));
+  Step step;
+  if (bindNow) {
+    step.bind = std::move(plan.bind);
+  } else if (unboundNear && firstUnbound != 0 && awaitingConfirmation) {
+    step.holdUntil = plan.retryAt.value_or(now + reuse_);
+  }
+  step.retryAt = plan.retryAt;
+  return step;
 }
 
 void KeycodePool::bound(const std::map<int, KeySym>& bindings, Clock::time_point now) {
@@ -87,15 +159,28 @@ void KeycodePool::bound(const std::map<int, KeySym>& bindings, Clock::time_point
     if (const auto binding = bindings.find(slot.keycode); binding != bindings.end()) {
       slot.keysym = binding->second;
       slot.boundAt = now;
+      slot.pressesBeforeBinding = pressCount_;
     }
   }
 }
 
-void KeycodePool::pressed(int keycode, Clock::time_point now) {
+KeycodePool::PressId KeycodePool::pressed(int keycode, Clock::time_point now) {
+  const PressId press = pressCount_++;
   for (Slot& slot : slots_) {
     if (slot.keycode == keycode) {
+      if (!confirming_) {
+        slot.heldUntil = std::max(slot.heldUntil, now + reuse_);
+      }
       slot.pressedAt = now;
+      slot.lastPress = press;
     }
+  }
+  return press;
+}
+
+void KeycodePool::confirmed(PressId press) {
+  if (confirming_ && press >= periodStart_ && press < pressCount_) {
+    confirmedEnd_ = std::max(confirmedEnd_, press + 1);
   }
 }
 
@@ -112,8 +197,8 @@ std::vector<int> KeycodePool::boundKeycodes() const {
 Clock::time_point KeycodePool::restoreAt() const {
   Clock::time_point at = Clock::time_point::min();
   for (const Slot& slot : slots_) {
-    if (slot.keysym && slot.pressedAt) {
-      at = std::max(at, *slot.pressedAt + reuse_);
+    if (slot.keysym) {
+      at = std::max(at, freeAt(slot));
     }
   }
   return at;

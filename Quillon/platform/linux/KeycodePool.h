@@ -1,9 +1,10 @@
 #pragma once
 // The spare keycodes that keysym typing binds keysyms to, and when each may be pressed or bound
 // anew. Pure: the drivers (XTestKeyboard, WaylandVirtualKeyboard) ask it what to bind and
-// press, and tell it what they did.
+// press, and tell it what they did and what the focused field showed of it.
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -12,35 +13,78 @@
 namespace quillon {
 
 // The spare keycodes and what each carries: which keycode may type a keysym now, and which may
-// be bound anew. A keycode is pressed only once its binding had `settle` to reach clients, and
-// rebound only when `reuse` has passed since it was last pressed.
+// be bound anew.
+//
+// A client reads a keycode's binding when it handles the key, so a keycode may be rebound only
+// once the client has handled its last press. Where the field confirms the characters typed
+// into it (the accessibility bus reports each insertion), a confirmed press is handled, and its
+// keycode comes free at once; a press nobody confirms holds its keycode for `reuse`.
+//
+// A new binding must reach the client before a press uses it. Without confirmations a binding
+// is pressed once it had `settle`. With them, once the field confirmed a key pressed after the
+// binding (the client has read the keymap notice, which came before that key); when nothing was
+// pressed since the binding, its first press goes after `settle` and the others wait for that
+// one to be confirmed, or for `reuse` when the field stops confirming.
 class KeycodePool {
 public:
   using Clock = std::chrono::steady_clock;
   using KeySym = unsigned long;
+  // Presses are numbered in the order they were made, from 0.
+  using PressId = std::uint64_t;
 
   // What to do next for the keysyms ahead.
   struct Plan {
     // Keycodes to bind now, with their keysyms.
     std::map<int, KeySym> bind;
-    // When nothing can be bound now: when to look again.
+    // When nothing can be bound now: when to look again (a confirmation may come sooner).
+    std::optional<Clock::time_point> retryAt;
+    // Whether `bind` gives every keysym ahead that fits a keycode.
+    bool complete = true;
+  };
+
+  // What a driver that types while it binds does next for the keysyms ahead: binds `bind` (one
+  // request, possibly none), then presses the front key when it has a settled keycode, unless
+  // the pool holds it back until `holdUntil` (a confirmation may come sooner).
+  struct Step {
+    std::map<int, KeySym> bind;
+    std::optional<Clock::time_point> holdUntil;
+    // When the front key has no keycode and none could be bound: when to look again.
     std::optional<Clock::time_point> retryAt;
   };
 
+  // Free keycodes are bound once at least this share of the keycodes (one in `batchShare`) is
+  // free, or when the keys ahead need them: each binding costs every client a keymap reload.
+  static constexpr std::size_t batchShare = 4;
+  // How many bound keys before the first unbound one are kept back, while confirmations are on
+  // their way, until that one's binding is made: pressed after it, they tell when it has
+  // reached the client, and no settle time is waited.
+  static constexpr std::size_t witnessKeys = 1;
+
   KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse);
+
+  // Whether the presses from now on will be confirmed (the text being typed goes to a field
+  // that reports its insertions). Presses not confirmed by then hold their keycodes for
+  // `reuse`: a later text's confirmations, from another field perhaps, do not vouch for them.
+  void expectConfirmations(bool confirming);
 
   // The keycode that types the keysym now: bound to it, and settled.
   std::optional<int> keycodeFor(KeySym keysym, Clock::time_point now) const;
-  // When the keysym's keycode will have settled; absent when it is not bound.
+  // When the keysym's keycode will have settled if no confirmation comes first; absent when
+  // it is not bound.
   std::optional<Clock::time_point> settledAt(KeySym keysym) const;
   // The bindings to make now for the keysyms ahead (the first ones that fit on the spare
   // keycodes): keysyms that have no keycode yet go on the keycodes whose keysyms are not among
-  // them, those never pressed first, then the least recently pressed, each only once its safe
-  // interval is over.
+  // them, those never pressed first, then the least recently pressed, each only once it is free.
   Plan plan(std::span<const KeySym> ahead, Clock::time_point now) const;
 
+  // The next step for the keysyms ahead (see Step): bindings in batches, made before the last
+  // keys bound ahead of them are pressed where the field confirms keys.
+  Step step(std::span<const KeySym> ahead, Clock::time_point now) const;
+
   void bound(const std::map<int, KeySym>& bindings, Clock::time_point now);
-  void pressed(int keycode, Clock::time_point now);
+  PressId pressed(int keycode, Clock::time_point now);
+  // The field showed the character of this press (and so handled the presses before it).
+  void confirmed(PressId press);
 
   // The keycodes that carry a binding; when they may be given back their own keysyms.
   std::vector<int> boundKeycodes() const;
@@ -55,13 +99,28 @@ private:
     int keycode = 0;
     std::optional<KeySym> keysym;
     Clock::time_point boundAt{};
+    // How many presses had been made when it was bound.
+    PressId pressesBeforeBinding = 0;
     std::optional<Clock::time_point> pressedAt;
+    std::optional<PressId> lastPress;
+    // Presses that no confirmation can vouch for keep it until then.
+    Clock::time_point heldUntil{};
   };
   const Slot* slotOf(KeySym keysym) const;
+  bool lastPressConfirmed(const Slot& slot) const;
+  bool settled(const Slot& slot) const;
+  Clock::time_point settledAt(const Slot& slot) const;
+  Clock::time_point freeAt(const Slot& slot) const;
 
   Clock::duration settle_;
   Clock::duration reuse_;
   std::vector<Slot> slots_;
+  bool confirming_ = false;
+  PressId pressCount_ = 0;
+  // The first press since confirmations were last expected or given up, and one past the
+  // latest press confirmed since then.
+  PressId periodStart_ = 0;
+  PressId confirmedEnd_ = 0;
 };
 
 } // namespace quillon

@@ -66,5 +66,95 @@ TEST(KeycodePool, NeverPressedKeycodesGoFirst) {
   EXPECT_EQ(plan.bind, (std::map<int, unsigned long>{{11, 'b'}}));
 }
 
+TEST(KeycodePool, AConfirmedPressFreesItsKeycodeAndSettlesTheBindingsBeforeIt) {
+  using namespace std::chrono_literals;
+  using Plan = std::map<int, unsigned long>;
+  using Keys = std::vector<unsigned long>;
+  const KeycodePool::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  KeycodePool pool({10, 11}, 50ms, 1000ms);
+  constexpr unsigned long a = 'a', b = 'b', c = 'c', d = 'd';
+  pool.expectConfirmations(true);
+
+  pool.bound({{10, a}, {11, b}}, at(0ms));
+  // Nothing pressed since the binding: the first press goes after the settle time...
+  EXPECT_EQ(pool.keycodeFor(a, at(49ms)), std::nullopt);
+  ASSERT_EQ(pool.keycodeFor(a, at(50ms)), 10);
+  const KeycodePool::PressId pressOfA = pool.pressed(10, at(50ms));
+  // ...and the others once the field has shown a key pressed after the binding, or after the
+  // long interval when it shows nothing.
+  EXPECT_EQ(pool.keycodeFor(b, at(60ms)), std::nullopt);
+  EXPECT_EQ(pool.settledAt(b), at(1000ms));
+  pool.confirmed(pressOfA);
+  ASSERT_EQ(pool.keycodeFor(b, at(60ms)), 11);
+  const KeycodePool::PressId pressOfB = pool.pressed(11, at(60ms));
+
+  // "a" was shown: its keycode takes "c" at once; "b"'s waits for its press to be shown.
+  KeycodePool::Plan plan = pool.plan(Keys{c, d}, at(70ms));
+  EXPECT_EQ(plan.bind, (Plan{{10, c}}));
+  pool.bound(plan.bind, at(70ms));
+  EXPECT_EQ(pool.plan(Keys{c, d}, at(80ms)).retryAt, at(1060ms));
+  pool.confirmed(pressOfB);
+  EXPECT_EQ(pool.plan(Keys{c, d}, at(80ms)).bind, (Plan{{11, d}}));
+
+  // A text that the field does not confirm: its presses hold their keycodes for the long
+  // interval, even once a later text's field confirms its own presses.
+  ASSERT_EQ(pool.keycodeFor(c, at(120ms)), 10);
+  pool.expectConfirmations(false);
+  pool.pressed(10, at(200ms));
+  EXPECT_EQ(pool.plan(Keys{d, b}, at(300ms)).retryAt, at(1200ms));
+  pool.expectConfirmations(true);
+  pool.confirmed(pool.pressed(11, at(300ms)));
+  EXPECT_EQ(pool.plan(Keys{d, b}, at(400ms)).retryAt, at(1200ms));
+  EXPECT_EQ(pool.restoreAt(), at(1200ms));
+}
+
+TEST(KeycodePool, BindsInBatchesBeforeTheLastKeysAheadOfThemArePressed) {
+  using namespace std::chrono_literals;
+  using Plan = std::map<int, unsigned long>;
+  using Keys = std::vector<unsigned long>;
+  const KeycodePool::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  // Eight keycodes: a batch is two.
+  KeycodePool pool({1, 2, 3, 4, 5, 6, 7, 8}, 50ms, 1000ms);
+  pool.expectConfirmations(true);
+  const Keys text{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k'};
+  const auto ahead = [&](std::size_t from) { return std::span(text).subspan(from); };
+
+  // The front key has no keycode: whatever is free is bound at once.
+  KeycodePool::Step step = pool.step(ahead(0), at(0ms));
+  EXPECT_EQ(step.bind.size(), 8u);
+  EXPECT_EQ(step.holdUntil, std::nullopt);
+  pool.bound(step.bind, at(0ms));
+  std::vector<KeycodePool::PressId> presses;
+  for (std::size_t key = 0; key < 7; ++key) {
+    presses.push_back(pool.pressed(static_cast<int>(key + 1), at(60ms)));
+  }
+
+  // "h" is bound, "i" after it is not, and no keycode is free: "h" is held back while the
+  // confirmations are on their way, until the first keycode comes free by time.
+  step = pool.step(ahead(7), at(70ms));
+  EXPECT_TRUE(step.bind.empty());
+  EXPECT_EQ(step.holdUntil, at(1060ms));
+  // One keycode free is less than a batch, and "j" and "k" want keycodes too: still held.
+  pool.confirmed(presses[0]);
+  step = pool.step(ahead(7), at(80ms));
+  EXPECT_TRUE(step.bind.empty());
+  EXPECT_NE(step.holdUntil, std::nullopt);
+  // Two make a batch: bound, and "h" goes, after the binding, which it then vouches for.
+  pool.confirmed(presses[1]);
+  step = pool.step(ahead(7), at(90ms));
+  EXPECT_EQ(step.bind, (Plan{{1, 'i'}, {2, 'j'}}));
+  EXPECT_EQ(step.holdUntil, std::nullopt);
+
+  // Without confirmations nothing is held back: keys go as soon as they are bound.
+  KeycodePool unconfirmed({1, 2}, 50ms, 1000ms);
+  unconfirmed.bound({{1, 'a'}}, at(0ms));
+  unconfirmed.pressed(1, at(50ms));
+  step = unconfirmed.step(Keys{'a', 'b', 'c'}, at(60ms));
+  EXPECT_EQ(step.bind, (Plan{{2, 'b'}}));
+  EXPECT_EQ(step.holdUntil, std::nullopt);
+}
+
 } // namespace
 } // namespace quillon

@@ -18,8 +18,10 @@ TypingQueue::TypingQueue(Route& route) : route_(route) {
 
 TypingQueue::~TypingQueue() = default;
 
-void TypingQueue::add(std::vector<Keysym> keysyms, TypingDone done) {
-  texts_.push_back({std::move(keysyms), 0, std::move(done), Clock::now(), ++textsAdded_});
+void TypingQueue::add(std::vector<Keysym> keysyms, TypingDone done,
+                      std::optional<std::string> inserted) {
+  texts_.push_back(
+      {std::move(keysyms), std::move(inserted), 0, std::move(done), Clock::now(), ++textsAdded_});
   // The first text starts the steps, from the loop: the caller hears of the end only once this
   // call has returned. Later texts are taken up by the steps under way.
   if (texts_.size() == 1) {

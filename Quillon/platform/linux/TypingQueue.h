@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "Quillon/platform/linux/SyntheticKeyboard.h"
@@ -38,6 +39,9 @@ public:
   // One text queued.
   struct Text {
     std::vector<Keysym> keysyms;
+    // What the keys put into a field, one scalar a key; absent when they do something else too
+    // (Return, Tab).
+    std::optional<std::string> inserted;
     // The index of the next key to send.
     std::size_t next = 0;
     TypingDone done;
@@ -105,7 +109,8 @@ public:
 
   // Queues the keysyms of one text; its `done` is called on the loop once its last key is sent
   // (true) or once it ends untyped (false), never before this returns.
-  void add(std::vector<Keysym> keysyms, TypingDone done);
+  void add(std::vector<Keysym> keysyms, TypingDone done,
+           std::optional<std::string> inserted = std::nullopt);
   // True while a text waits or is being typed.
   bool isTyping() const;
   // Steps again soon, from the loop: the route's state changed.

@@ -10,13 +10,16 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "Quillon/platform/linux/KeyEcho.h"
 #include "Quillon/platform/linux/KeycodePool.h"
 #include "Quillon/platform/linux/Keysyms.h"
 #include "Quillon/platform/linux/PlatformLog.h"
@@ -52,7 +55,9 @@ struct FreeKeymap {
 };
 using KeymapPtr = std::unique_ptr<XkbDescRec, FreeKeymap>;
 
-constexpr unsigned keymapParts = XkbKeyTypesMask | XkbKeySymsMask;
+// The key actions too: widening a key to two levels resizes its actions, which Xlib looks up
+// without checking that they were read.
+constexpr unsigned keymapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask;
 
 KeymapPtr readKeymap(Display* display, unsigned parts) {
   KeymapPtr description(XkbGetMap(display, parts, XkbUseCoreKbd));
@@ -116,6 +121,15 @@ private:
 
 using Clock = KeycodePool::Clock;
 
+// The pool's slots are the spare keycodes' levels: a keycode itself for its first level, the
+// keycode plus this for its second, which Shift reaches. Two keysyms a keycode double what the
+// few spare keycodes carry at once.
+constexpr int shiftedSlot = 256;
+
+int keycodeOfSlot(int slot) {
+  return slot % shiftedSlot;
+}
+
 struct XTestKeyboard::State final : TypingQueue::Route {
   Display* display = nullptr;
   bool hasXTest = false;
@@ -123,6 +137,17 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   // starts, dropped once the keycodes have their own keysyms back.
   std::unique_ptr<Keymap> keymap;
   std::unique_ptr<KeycodePool> pool;
+  // What each bound keycode carries on its two levels (NoSymbol for nothing).
+  std::map<int, std::array<KeySym, 2>> levels;
+  // The keycode of Shift, which reaches a spare keycode's second level.
+  std::optional<KeyCode> shiftKeycode;
+  // What the focused field reports of the keys; null where nothing reports.
+  std::shared_ptr<KeyEcho> echo;
+  // The presses of the text being typed, by key, while its field reports them.
+  std::vector<KeycodePool::PressId> pressesOfText;
+  std::size_t keysOfText = 0;
+  // Said once a text: a key came out as another character.
+  bool toldWrongKey = false;
   // Catches the errors of a step's requests.
   std::optional<ErrorTrap> trap;
   TypingQueue queue{*this};
@@ -146,31 +171,65 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     XTestFakeKeyEvent(display, keycode, False, CurrentTime);
   }
 
-  // Binds each keycode to its keysym alone, on one level, so that neither Shift nor Caps Lock
-  // changes what it types.
-  void bind(const std::map<int, KeySym>& keysymOf) {
+  // Presses a slot's keycode, with Shift held for its second level.
+  void tapSlot(int slot) {
+    const auto keycode = static_cast<KeyCode>(keycodeOfSlot(slot));
+    if (slot < shiftedSlot || !shiftKeycode) {
+      tap(keycode);
+      return;
+    }
+    XTestFakeKeyEvent(display, *shiftKeycode, True, CurrentTime);
+    tap(keycode);
+    XTestFakeKeyEvent(display, *shiftKeycode, False, CurrentTime);
+  }
+
+  // Binds the slots' keysyms, all in one request. A keycode whose second level carries nothing
+  // has one level, which neither Shift nor Caps Lock changes; one that carries two has Shift's
+  // two levels, which Caps Lock does not change either. Rewriting a keycode keeps the keysym of
+  // its other level, so a press on that level reads the same under either keymap.
+  void bind(const std::map<int, KeySym>& keysymOfSlot) {
     XkbDescPtr working = keymap->working();
-    for (const auto& [keycode, keysym] : keysymOf) {
-      int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
+    std::set<int> keycodes;
+    for (const auto& [slot, keysym] : keysymOfSlot) {
+      const int keycode = keycodeOfSlot(slot);
+      levels[keycode][slot < shiftedSlot ? 0 : 1] = keysym;
+      keycodes.insert(keycode);
+    }
+    for (const int keycode : keycodes) {
+      const std::array<KeySym, 2>& keysymsOfKey = levels[keycode];
+      const int width = keysymsOfKey[1] == NoSymbol ? 1 : 2;
+      int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbTwoLevelIndex};
       XkbChangeTypesOfKey(working, keycode, 1, XkbGroup1Mask, types, nullptr);
-      if (KeySym* keysyms = XkbResizeKeySyms(working, keycode, 1); keysyms != nullptr) {
-        keysyms[0] = keysym;
+      if (KeySym* keysyms = XkbResizeKeySyms(working, keycode, width); keysyms != nullptr) {
+        std::copy_n(keysymsOfKey.begin(), width, keysyms);
       }
     }
-    sendKeys(working, keysymOf.begin()->first, keysymOf.rbegin()->first);
+    sendKeys(working, *keycodes.begin(), *keycodes.rbegin());
+  }
+
+  // The keycodes that carry a binding, in ascending order.
+  std::vector<int> boundKeycodes() const {
+    std::set<int> keycodes;
+    if (pool) {
+      for (const int slot : pool->boundKeycodes()) {
+        keycodes.insert(keycodeOfSlot(slot));
+      }
+    }
+    return {keycodes.begin(), keycodes.end()};
   }
 
   // Gives the bound keycodes their own keysyms back and ends the typing.
   void restore() {
-    if (pool) {
-      const std::vector<int> keycodes = pool->boundKeycodes();
-      if (!keycodes.empty()) {
-        ErrorTrap restoring(display);
-        sendKeys(keymap->original(), keycodes.front(), keycodes.back());
-      }
+    if (const std::vector<int> keycodes = boundKeycodes(); !keycodes.empty()) {
+      ErrorTrap restoring(display);
+      sendKeys(keymap->original(), keycodes.front(), keycodes.back());
     }
     pool.reset();
     keymap.reset();
+    levels.clear();
+    if (echo) {
+      echo->stop();
+    }
   }
 
   // Reads the keymap afresh when typing starts: a layout switch replaces it, and a keycode that
@@ -187,8 +246,20 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     if (spare.empty()) {
       return false;
     }
+    // Each spare keycode's first level, then its second, reached with Shift, where the keymap
+    // has a Shift key to press.
+    shiftKeycode.reset();
+    if (const auto shift = keycodeCarrying(read->original(), XK_Shift_L, {})) {
+      shiftKeycode = static_cast<KeyCode>(*shift);
+    }
+    std::vector<int> levelSlots = spare;
+    if (shiftKeycode) {
+      for (const int keycode : spare) {
+        levelSlots.push_back(keycode + shiftedSlot);
+      }
+    }
     keymap = std::move(read);
-    pool = std::make_unique<KeycodePool>(std::move(spare), mappingSettleTime, keycodeReuseInterval);
+    pool = std::make_unique<KeycodePool>(levelSlots, mappingSettleTime, keycodeReuseInterval);
     return true;
   }
 
@@ -200,8 +271,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     if (now == nullptr) {
       return std::nullopt;
     }
-    const std::vector<int> bound = pool ? pool->boundKeycodes() : std::vector<int>{};
-    const std::optional<int> keycode = keycodeCarrying(now.get(), keysym, bound);
+    const std::optional<int> keycode = keycodeCarrying(now.get(), keysym, boundKeycodes());
     return keycode ? std::optional(static_cast<KeyCode>(*keycode)) : std::nullopt;
   }
 
@@ -215,31 +285,69 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     return isConnected() ? TypingQueue::Next::goOn() : TypingQueue::Next::failAll();
   }
 
-  // Presses the key when its binding is ready; else binds what the keys ahead need, or waits
-  // until a keycode may be bound.
+  // Follows the field the text goes to, where it reports what it gets.
+  TypingQueue::Next begin(const TypingQueue::Text& text) override {
+    if (!startTyping()) {
+      qCWarning(platformLog, "Nothing can be typed through XTest: the keymap has no spare keycode");
+      return TypingQueue::Next::failAll();
+    }
+    pressesOfText.clear();
+    keysOfText = text.keysyms.size();
+    toldWrongKey = false;
+    const bool confirmed =
+        echo && text.inserted &&
+        echo->follow(*text.inserted, [this](std::size_t handled, std::optional<std::size_t> wrong) {
+          heard(handled, wrong);
+        });
+    if (echo && !confirmed) {
+      echo->stop();
+    }
+    pool->expectConfirmations(confirmed);
+    return TypingQueue::Next::goOn();
+  }
+
+  void heard(std::size_t handled, std::optional<std::size_t> wrongKey) {
+    if (wrongKey && !std::exchange(toldWrongKey, true)) {
+      qCWarning(platformLog, "A typed key reached the field as another character than it was "
+                             "bound to");
+    }
+    if (pool && handled > 0 && handled <= pressesOfText.size()) {
+      pool->confirmed(pressesOfText[handled - 1]);
+      queue.wake();
+    }
+  }
+
+  // Binds what the keys ahead need on the keycodes that are free, in one request, as the pool
+  // says; then presses the front key once its binding has reached the clients, or waits.
   TypingQueue::Next send(std::span<const KeySym> ahead, Clock::time_point now) override {
     if (!startTyping()) {
       qCWarning(platformLog, "Nothing can be typed through XTest: the keymap has no spare keycode");
       return TypingQueue::Next::failAll();
     }
     const KeySym keysym = ahead.front();
-    if (const auto keycode = pool->keycodeFor(keysym, now)) {
-      tap(static_cast<KeyCode>(*keycode));
-      pool->pressed(*keycode, now);
+    const KeycodePool::Step step = pool->step(ahead, now);
+    if (!step.bind.empty()) {
+      bind(step.bind);
+      XSync(display, False);
+      pool->bound(step.bind, Clock::now());
+    }
+    if (step.holdUntil) {
+      XFlush(display);
+      return TypingQueue::Next::waitUntil(*step.holdUntil);
+    }
+    if (const auto keycode = pool->keycodeFor(keysym, Clock::now())) {
+      tapSlot(*keycode);
+      const KeycodePool::PressId press = pool->pressed(*keycode, now);
+      if (pressesOfText.size() == keysOfText - ahead.size()) {
+        pressesOfText.push_back(press);
+      }
       return TypingQueue::Next::sent();
     }
     XFlush(display);
     if (const auto settled = pool->settledAt(keysym)) {
       return TypingQueue::Next::waitUntil(*settled);
     }
-    const KeycodePool::Plan plan = pool->plan(ahead, now);
-    if (plan.bind.empty()) {
-      return TypingQueue::Next::waitUntil(plan.retryAt.value_or(now + TypingQueue::runInterval));
-    }
-    bind(plan.bind);
-    XSync(display, False);
-    pool->bound(plan.bind, Clock::now());
-    return TypingQueue::Next::waitUntil(Clock::now() + mappingSettleTime);
+    return TypingQueue::Next::waitUntil(step.retryAt.value_or(now + TypingQueue::runInterval));
   }
 
   // With nothing left to type, gives the keycodes back once their safe interval is over.
@@ -265,7 +373,9 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   }
 };
 
-XTestKeyboard::XTestKeyboard(const std::string& displayName) : state_(std::make_unique<State>()) {
+XTestKeyboard::XTestKeyboard(const std::string& displayName, std::shared_ptr<KeyEcho> echo)
+    : state_(std::make_unique<State>()) {
+  state_->echo = std::move(echo);
   state_->display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (state_->display == nullptr) {
     qCInfo(platformLog, "No X display to type into through XTest");
@@ -296,7 +406,7 @@ bool XTestKeyboard::isConnected() const {
 
 void XTestKeyboard::typeText(std::string_view utf8, TypingDone done) {
   state_->queue.add(isConnected() ? Keysyms::keysymsFor(utf8) : std::vector<KeySym>{},
-                    std::move(done));
+                    std::move(done), Keysyms::insertedByTyping(utf8));
 }
 
 bool XTestKeyboard::isTyping() const {

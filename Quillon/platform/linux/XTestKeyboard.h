@@ -6,13 +6,18 @@
 // A client translates a key press with the keymap it holds when it gets to the press, and it
 // fetches a changed keymap when it reads the change notice, which may be long after the presses
 // sent before the change: a keycode rebound while a press on it is still unread types the new
-// character. So bindings stay for as long as they serve, every spare keycode is used, and a
-// keycode is rebound (or, when typing is over, given back its own keysyms) only once a safe
-// interval has passed since its last press, the least recently pressed first (KeycodePool decides;
-// Keysyms says which keysyms a text needs). The named keys go on the keyboard's own keycodes,
-// never on a spare keycode that a text bound the same keysym to (a line break binds Return):
-// the pool does not see such a press, and could rebind or give back the keycode while a client
-// has yet to read it.
+// character; and a client may handle a key before it has fetched the keymap whose notice came
+// before the key, so a binding only just made may type the keycode's previous character. So
+// bindings stay for as long as they serve, every spare keycode is used, and a keycode is
+// rebound (or, when typing is over, given back its own keysyms) only once the client has
+// handled its last press: when the focused field has reported the press's character (KeyEcho),
+// else once a safe interval has passed since the press. A new binding is pressed once the
+// field has reported a key pressed after it, else after a settle time (KeycodePool decides;
+// Keysyms says which keysyms a text needs). Keycodes are bound in batches, one request each, so
+// that clients reload the keymap once for several. The named keys go on the keyboard's own
+// keycodes, never on a spare keycode that a text bound the same keysym to (a line break binds
+// Return): the pool does not see such a press, and could rebind or give back the keycode while a
+// client has yet to read it.
 //
 // Typing runs on the Qt event loop, through the typing routes' shared queue and pace
 // (TypingQueue): a timer paces the presses and waits out the intervals, and the loop serves
@@ -24,20 +29,24 @@
 #include <string>
 #include <string_view>
 
+#include "Quillon/platform/linux/KeyEcho.h"
 #include "Quillon/platform/linux/SyntheticKeyboard.h"
 
 namespace quillon {
 
 class XTestKeyboard final : public SyntheticKeyboard {
 public:
-  // How long clients get to pick up a keymap change before the keys that use it are pressed.
+  // How long clients get to pick up a keymap change before the keys that use it are pressed,
+  // where nothing else tells.
   static constexpr std::chrono::milliseconds mappingSettleTime{50};
-  // How long after its last press a keycode may be rebound: the longest a client may lag
-  // behind the presses without mistyping.
+  // How long after its last press a keycode may be rebound where the field does not report
+  // the press: the longest a client may lag behind the presses without mistyping.
   static constexpr std::chrono::milliseconds keycodeReuseInterval{1000};
 
-  // Connects to the display by name; an empty name means $DISPLAY.
-  explicit XTestKeyboard(const std::string& displayName = {});
+  // Connects to the display by name; an empty name means $DISPLAY. The echo, where given,
+  // tells which keys the focused field has handled.
+  explicit XTestKeyboard(const std::string& displayName = {},
+                         std::shared_ptr<KeyEcho> echo = nullptr);
   // Drops what is still to be typed, without calling its `done`, and gives the spare keycodes
   // back their keysyms.
   ~XTestKeyboard() override;

@@ -14,9 +14,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "Quillon/platform/linux/DesktopInserter.h"
+#include "Quillon/platform/linux/KeyEcho.h"
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
@@ -57,7 +60,8 @@ struct RecordedKey {
   std::string text; // what Xutf8LookupString gives for it
 };
 
-// A minimal X client: a focused window that records every key press with its keysym and text.
+// A minimal X client: a focused window that records every key press with its keysym and text,
+// modifier keys left out.
 // It reads its connection on a thread of its own, as a separate application would, so that it
 // meets the keymap changes and key presses at its own pace, not after the typing has finished.
 class KeyRecorder {
@@ -89,6 +93,12 @@ public:
   // While held, the window reads nothing from its connection, as a busy application: the key
   // presses and keymap notices sent meanwhile wait for it, unread.
   void hold(bool held) { held_ = held; }
+
+  // How many key presses it has read so far.
+  std::size_t count() {
+    std::lock_guard lock(mutex_);
+    return keys_.size();
+  }
 
   // The text of the key presses so far, after waiting until there are at least `count`.
   std::string text(std::size_t count) {
@@ -169,6 +179,10 @@ private:
         Status status = 0;
         const int length =
             Xutf8LookupString(context, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
+        // Shift, held for a keycode's second level, types nothing by itself.
+        if (IsModifierKey(keysym)) {
+          break;
+        }
         std::lock_guard lock(mutex_);
         keys_.push_back({keysym, event.xkey.keycode,
                          std::string(buffer, static_cast<std::size_t>(std::max(length, 0)))});
@@ -275,6 +289,88 @@ TEST_F(XTestKeyboardTest, TypingLeavesTheEventLoopFree) {
   ASSERT_TRUE(fake::waitFor([&] { return done; }, windowTimeoutMs));
   EXPECT_LT(longestGap, 500) << "ms without a turn of the event loop";
   EXPECT_EQ(recorder.text(keyCount(text)), text);
+}
+
+// What a field would report of the keys the recorder has read: told to the keyboard from the
+// event loop, as the accessibility bus's reports are.
+class RecorderEcho final : public KeyEcho {
+public:
+  explicit RecorderEcho(KeyRecorder& recorder) : recorder_(recorder) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { report(); });
+    poll_.start(pollIntervalMs);
+  }
+
+  bool follow(std::string_view /*typed*/, Heard heard) override {
+    heard_ = std::move(heard);
+    textStart_ = recorder_.count();
+    told_ = 0;
+    return true;
+  }
+  void stop() override { heard_ = nullptr; }
+
+private:
+  static constexpr int pollIntervalMs = 5;
+
+  void report() {
+    const std::size_t handled = recorder_.count() - textStart_;
+    if (heard_ && handled > told_) {
+      told_ = handled;
+      const auto notify = heard_;
+      notify(handled, std::nullopt);
+    }
+  }
+
+  KeyRecorder& recorder_;
+  Heard heard_;
+  std::size_t textStart_ = 0;
+  std::size_t told_ = 0;
+  QTimer poll_;
+};
+
+TEST_F(XTestKeyboardTest, KeycodesComeFreeAsTheFieldReportsItsKeysAlsoWhenItStalls) {
+  // 300 kanji, 150 different: each twice, first in order, then mixed.
+  constexpr std::size_t distinct = 150;
+  constexpr std::size_t length = 300;
+  constexpr std::size_t stride = 7;
+  std::vector<char32_t> scalars;
+  for (std::size_t index = 0; index < length; ++index) {
+    scalars.push_back(0x4E00 +
+                      static_cast<char32_t>(index < distinct ? index : index * stride % distinct));
+  }
+  const std::string text = tessel::fromScalars(scalars);
+  const struct {
+    const char* what;
+    std::chrono::milliseconds stall;
+  } cases[] = {{"a client that keeps up", std::chrono::milliseconds(0)},
+               {"a client that stops reading 150 ms in every 300", std::chrono::milliseconds(150)}};
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    KeyRecorder recorder(desktop_.display());
+    ASSERT_TRUE(recorder.focused());
+    auto echo = std::make_shared<RecorderEcho>(recorder);
+    XTestKeyboard keyboard(desktop_.display(), echo);
+    std::atomic<bool> typing = true;
+    std::thread stalls([&] {
+      while (typing && testCase.stall.count() > 0) {
+        recorder.hold(true);
+        std::this_thread::sleep_for(testCase.stall);
+        recorder.hold(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300) - testCase.stall);
+      }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<bool> typed;
+    keyboard.typeText(text, [&typed](bool asTyped) { typed = asTyped; });
+    EXPECT_TRUE(fake::waitFor([&] { return typed.has_value(); }, windowTimeoutMs));
+    const std::string arrived = recorder.text(length);
+    std::printf("%s: %zu keys in %lld ms\n", testCase.what, length,
+                static_cast<long long>(timer.elapsed()));
+    typing = false;
+    stalls.join();
+    EXPECT_EQ(typed, true);
+    EXPECT_EQ(arrived, text);
+  }
 }
 
 TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {

@@ -13,11 +13,16 @@
 //   slow <ms>                     from now on holds up its loop for that long after each change
 //                                 of a field's text, so that an edit made through the
 //                                 accessibility bus is answered late -> "slow"
+//   lag <ms> <period ms>          from now on holds up its loop for <ms> in each period (0 ends
+//                                 it), as an application that stalls while it is typed into
+//                                 -> "lag"
 //   quit
 // It prints "ready" once the window is shown, active, and the line edit has the focus.
 //
 // With --plain-accessibility the two text fields are shown to accessibility tools as editable
-// text fields without the text interfaces, so their text can only be typed, never set.
+// text fields without the text interfaces, so their text can only be typed, never set. With
+// --read-only-text the line edit shows its text and reports its insertions, as a browser's field
+// does, but offers no editable text: it too can only be typed.
 //
 // With --unheard-activation accessibility tools are never told that the window became active or
 // inactive, as with an application whose window was active before its accessible objects
@@ -73,6 +78,66 @@ public:
   }
 };
 
+// The line edit as --read-only-text shows it: the text interface (its text, caret and
+// selection, and the insertions the line edit reports), no editable text interface.
+class ReadOnlyTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+  explicit ReadOnlyTextAccessible(QLineEdit* line)
+      : QAccessibleWidget(line, QAccessible::EditableText), line_(line) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.focusable = true;
+    state.focused = line_->hasFocus();
+    return state;
+  }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Value ? line_->text() : QAccessibleWidget::text(kind);
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) {
+      return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex == 0 && line_->hasSelectedText()) {
+      *startOffset = line_->selectionStart();
+      *endOffset = line_->selectionEnd();
+    }
+  }
+  int selectionCount() const override { return line_->hasSelectedText() ? 1 : 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return line_->cursorPosition(); }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    return line_->text().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(line_->text().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = offset;
+    return {};
+  }
+
+private:
+  QLineEdit* line_;
+};
+
+QAccessibleInterface* readOnlyText(const QString& className, QObject* object) {
+  if (className == QLatin1String("QLineEdit")) {
+    return new ReadOnlyTextAccessible(static_cast<QLineEdit*>(object));
+  }
+  return nullptr;
+}
+
 QAccessibleInterface* plainTextFields(const QString& className, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget != nullptr &&
@@ -113,6 +178,7 @@ public:
     connect(&line_, &QLineEdit::returnPressed, this, [this] { ++lineReturns_; });
     connect(&line_, &QLineEdit::textChanged, this, [this] { holdUp(editDelay_); });
     connect(&area_, &QPlainTextEdit::textChanged, this, [this] { holdUp(editDelay_); });
+    connect(&lag_, &QTimer::timeout, this, [this] { holdUp(lagFor_); });
   }
 
   void run(const QString& command) {
@@ -126,6 +192,15 @@ public:
     } else if (verb == QLatin1String("slow")) {
       editDelay_ = std::chrono::milliseconds(words.value(1).toInt());
       answer(QStringLiteral("slow"));
+    } else if (verb == QLatin1String("lag")) {
+      lagFor_ = std::chrono::milliseconds(words.value(1).toInt());
+      lag_.setInterval(words.value(2).toInt());
+      if (lagFor_.count() > 0 && lag_.interval() > 0) {
+        lag_.start();
+      } else {
+        lag_.stop();
+      }
+      answer(QStringLiteral("lag"));
     } else if (verb == QLatin1String("quit")) {
       QApplication::quit();
     } else if (QWidget* field = widget(words.value(1))) {
@@ -237,6 +312,8 @@ private:
   QPushButton button_;
   int lineReturns_ = 0;
   std::chrono::milliseconds editDelay_{0};
+  QTimer lag_;
+  std::chrono::milliseconds lagFor_{0};
 };
 
 } // namespace
@@ -249,6 +326,9 @@ int main(int argc, char** argv) {
   }
   application.activationUnheard =
       QCoreApplication::arguments().contains(QStringLiteral("--unheard-activation"));
+  if (QCoreApplication::arguments().contains(QStringLiteral("--read-only-text"))) {
+    QAccessible::installFactory(readOnlyText);
+  }
   QAccessible::setActive(true);
 
   FieldsWindow window;

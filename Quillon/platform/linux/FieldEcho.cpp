@@ -1,0 +1,84 @@
+#include "Quillon/platform/linux/FieldEcho.h"
+
+#include <algorithm>
+
+#include "TesselCore/base/Scalars.h"
+
+namespace quillon {
+namespace {
+
+// Scalars above the Basic Multilingual Plane take two UTF-16 units.
+constexpr char32_t lastSingleUnitScalar = 0xFFFF;
+constexpr std::size_t inScalars = 0;
+constexpr std::size_t inUtf16 = 1;
+
+} // namespace
+
+FieldEcho::FieldEcho(std::string_view typed, std::size_t start) : scalars_(tessel::scalars(typed)) {
+  std::size_t scalarOffset = start;
+  std::size_t utf16Offset = start;
+  for (const char32_t scalar : scalars_) {
+    offsets_[inScalars].push_back(scalarOffset++);
+    offsets_[inUtf16].push_back(utf16Offset);
+    utf16Offset += scalar > lastSingleUnitScalar ? 2 : 1;
+  }
+  offsets_[inScalars].push_back(scalarOffset);
+  offsets_[inUtf16].push_back(utf16Offset);
+}
+
+std::optional<std::size_t> FieldEcho::keyAt(std::size_t offset, std::size_t count) const {
+  const std::vector<std::size_t>& offsets = offsets_[count];
+  const auto place = std::lower_bound(offsets.begin(), offsets.end() - 1, offset);
+  if (place == offsets.end() - 1 || *place != offset) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(place - offsets.begin());
+}
+
+void FieldEcho::inserted(std::size_t offset, std::string_view text) {
+  const std::vector<char32_t> shown = tessel::scalars(text);
+  if (shown.empty()) {
+    return;
+  }
+  const std::optional<std::size_t> places[] = {keyAt(offset, inScalars), keyAt(offset, inUtf16)};
+  std::optional<std::size_t> first;
+  for (const auto& place : places) {
+    if (place && scalars_[*place] == shown.front()) {
+      first = place;
+      break;
+    }
+  }
+  if (!first) {
+    // Another character in the place of the next key is that key, mistyped; anywhere else it
+    // is someone else's.
+    for (const auto& place : places) {
+      if (place == handled_) {
+        noteWrong(handled_);
+        ++handled_;
+        return;
+      }
+    }
+    return;
+  }
+  std::size_t key = *first;
+  for (const char32_t scalar : shown) {
+    if (key == scalars_.size()) {
+      break;
+    }
+    if (scalar != scalars_[key]) {
+      // Handled all the same: the client read the key with another binding.
+      noteWrong(key++);
+      break;
+    }
+    ++key;
+  }
+  handled_ = std::max(handled_, key);
+}
+
+void FieldEcho::noteWrong(std::size_t key) {
+  if (!wrongKey_ || key < *wrongKey_) {
+    wrongKey_ = key;
+  }
+}
+
+} // namespace quillon

@@ -1,0 +1,51 @@
+#include "Quillon/platform/linux/FieldEcho.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+TEST(FieldEcho, ConfirmsKeysByPlaceAndContentHoweverTheReportsAreCut) {
+  // "日本語😀あい" typed at offset 5: keys 0..5; the emoji is one scalar but two UTF-16 units.
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::string>> reports;
+    std::size_t handled;
+    std::optional<std::size_t> wrongKey;
+  } cases[] = {
+      {"nothing reported", {}, 0, std::nullopt},
+      {"one key a report", {{5, "日"}, {6, "本"}}, 2, std::nullopt},
+      {"several keys in one report", {{5, "日本語"}}, 3, std::nullopt},
+      {"a later report vouches for the keys before it", {{7, "語😀"}}, 4, std::nullopt},
+      {"offsets in scalars past the emoji", {{5, "日本語😀"}, {9, "あい"}}, 6, std::nullopt},
+      {"offsets in UTF-16 units past the emoji", {{5, "日本語😀"}, {10, "あい"}}, 6, std::nullopt},
+      {"someone else's insertion before the text", {{0, "x"}, {4, "日"}}, 0, std::nullopt},
+      {"past the text", {{11, "x"}}, 0, std::nullopt},
+      {"a report longer than the text stops at its end", {{9, "あいう"}}, 6, std::nullopt},
+      {"a key that came out as another character", {{5, "日本"}, {7, "本"}}, 3, 2},
+      {"another character further on is someone else's", {{5, "日"}, {8, "x"}}, 1, std::nullopt},
+      {"a wrong key inside a merged report", {{5, "日x語"}}, 2, 1},
+      {"an empty report", {{5, ""}}, 0, std::nullopt},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    FieldEcho echo("日本語😀あい", 5);
+    EXPECT_EQ(echo.size(), 6u);
+    for (const auto& [offset, text] : testCase.reports) {
+      echo.inserted(offset, text);
+    }
+    EXPECT_EQ(echo.handled(), testCase.handled);
+    EXPECT_EQ(echo.wrongKey(), testCase.wrongKey);
+  }
+}
+
+TEST(FieldEcho, AReportOfAnEarlierKeyTakesNothingBack) {
+  FieldEcho echo("abcabc", 0);
+  echo.inserted(3, "abc");
+  echo.inserted(0, "a");
+  EXPECT_EQ(echo.handled(), 6u);
+  EXPECT_EQ(echo.wrongKey(), std::nullopt);
+}
+
+} // namespace
+} // namespace quillon

@@ -1,0 +1,30 @@
+#pragma once
+// What the focused field reports of the characters typed into it: how the typing routes that
+// bind characters to keycodes (XTestKeyboard, WaylandVirtualKeyboard) learn that a client has
+// handled a key, so that its keycode may carry another character at once (KeycodePool).
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace quillon {
+
+class KeyEcho {
+public:
+  // Keys [0, handled) have reached the field; `wrongKey`, when present, came out as another
+  // character. Called on the main loop, never from inside follow().
+  using Heard = std::function<void(std::size_t handled, std::optional<std::size_t> wrongKey)>;
+
+  virtual ~KeyEcho() = default;
+
+  // Follows the focused field for a text about to be typed into it, whose keys insert `typed`,
+  // one scalar each, at the caret (or in place of the selection), in place of whatever text
+  // it followed before. False when the field cannot be followed (none, or it has no text to
+  // read); nothing is heard then.
+  virtual bool follow(std::string_view typed, Heard heard) = 0;
+  // Stops following; nothing more is heard.
+  virtual void stop() = 0;
+};
+
+} // namespace quillon
