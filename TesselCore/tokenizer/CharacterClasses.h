@@ -1,9 +1,11 @@
 #pragma once
 // IPADIC's character classes (its char.def), as MeCab uses them for words its dictionary does
-// not know: from a character of a class that groups, MeCab makes one unknown word of the run of
-// characters that share a class with it, and looks for the run's end from each of its
-// characters. Kanji do not group (their unknown words are one or two characters long), and
-// white space is skipped before a word.
+// not know. From a character whose first class groups, MeCab makes one unknown word of a group:
+// the character and those after it while each shares a class with the one before it, any class,
+// so a group may mix classes (一〇！〇: 一 and 〇 share KANJINUMERIC, 〇 and ！ SYMBOL) and run on
+// into kanji (一京: 一 is KANJI too). It looks for a group's end from each character it looks up
+// there. Kanji do not group (their unknown words are one or two characters long), and white space
+// is skipped before a word.
 
 #include <cstdint>
 
@@ -25,7 +27,8 @@ enum CharacterClass : std::uint16_t {
   cyrillicClass = 1U << 10,
 };
 
-// The classes whose runs MeCab groups into one unknown word: all but KANJI and SPACE.
+// The classes from whose characters MeCab makes groups: all but KANJI and SPACE. A character of
+// several classes (一 KANJINUMERIC and KANJI, 〇 SYMBOL and KANJINUMERIC) is in one of them first.
 inline constexpr std::uint16_t groupingClasses = defaultClass | symbolClass | numericClass |
                                                  alphaClass | hiraganaClass | katakanaClass |
                                                  kanjiNumericClass | greekClass | cyrillicClass;

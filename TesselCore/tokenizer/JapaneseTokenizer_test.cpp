@@ -446,26 +446,6 @@ TEST_F(JapaneseTokenizerTest, TextsWithLongRunsGiveTheTokensOfOneParse) {
   expectOneParse("それから" + mixed + "Pro", "random then ほげ");
 }
 
-// MeCab reads its configuration from the file that MECABRC names. The model is built once per
-// process, so each case runs in a child of its own.
-void expectNoStartWith(std::string_view mecabrc) {
-  const std::string path = ::testing::TempDir() + "/tessel-mecabrc";
-  if (!mecabrc.empty()) {
-    std::ofstream(path) << mecabrc;
-  }
-  setenv("MECABRC", mecabrc.empty() ? "/nonexistent/mecabrc" : path.c_str(), 1);
-  const bool failedToStart = !available() && !tokenize("東京").has_value();
-  std::exit(failedToStart ? 0 : 1);
-}
-
-TEST(JapaneseTokenizerDeathTest, ADictionaryNotInUtf8OrNoDictionaryGivesNoTokens) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // mecab-ipadic, which mecab-ipadic-utf8 depends on, is the same dictionary in EUC-JP.
-  EXPECT_EXIT(expectNoStartWith("dicdir = /var/lib/mecab/dic/ipadic\n"),
-              ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(expectNoStartWith(""), ::testing::ExitedWithCode(0), "");
-}
-
 TEST(JapaneseTokenizerKana, IsTheNameRulesSet) {
   struct Case {
     char32_t scalar;

@@ -24,6 +24,15 @@
 
 namespace tessel::JapaneseTokenizer {
 
+// How far a piece reaches past its cut. A word that MeCab looks up before the cut is a word of
+// the dictionary (IPADIC's longest is 78 bytes; the model's start checks the loaded
+// dictionaries, MecabEngineInternal.h), an unknown word of at most two characters (IPADIC's
+// char.def), or the unknown word of the rest of a group (CharacterClasses.h), which MeCab 0.996
+// makes only when at most 24 characters of the group are left; with this much text after the
+// cut, each is what the whole text gives.
+inline constexpr std::size_t pieceReachBytes = 96;
+inline constexpr std::size_t pieceReachCharacters = 32;
+
 // A word of the lattice: where its surface lies in the text (after any white space that MeCab
 // skipped before it), its feature fields (in the dictionary's memory, which lives as long as the
 // model) and the connection classes that join it to its neighbours.
