@@ -7,7 +7,10 @@
 // there. Kanji do not group (their unknown words are one or two characters long), and white space
 // is skipped before a word.
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace tessel::JapaneseTokenizer {
 
@@ -27,8 +30,9 @@ enum CharacterClass : std::uint16_t {
   cyrillicClass = 1U << 10,
 };
 
-// The classes from whose characters MeCab makes groups: all but KANJI and SPACE. A character of
-// several classes (一 KANJINUMERIC and KANJI, 〇 SYMBOL and KANJINUMERIC) is in one of them first.
+// The classes from whose characters MeCab makes groups: all but KANJI, and SPACE, which it skips
+// before a word. A character of several classes (一 KANJINUMERIC and KANJI, 〇 SYMBOL and
+// KANJINUMERIC) is in one of them first, which groups.
 inline constexpr std::uint16_t groupingClasses = defaultClass | symbolClass | numericClass |
                                                  alphaClass | hiraganaClass | katakanaClass |
                                                  kanjiNumericClass | greekClass | cyrillicClass;
@@ -37,5 +41,11 @@ inline constexpr std::uint16_t groupingClasses = defaultClass | symbolClass | nu
 // the BMP only: a scalar above U+FFFF is DEFAULT. 0 when ICU cannot build the table (reported
 // once through the log hook).
 std::uint16_t characterClassesOf(char32_t scalar);
+
+// Where MeCab's groups in the text are cut every `groupCharacters` characters: the offsets before
+// every groupCharacters-th character of each group, counted from its first character, where the
+// group goes on there, in order. A group begins at a character of a class that groups and goes
+// on while each character shares a class with the one before it; the text is well-formed UTF-8.
+std::vector<std::size_t> groupCuts(std::string_view text, std::size_t groupCharacters);
 
 } // namespace tessel::JapaneseTokenizer

@@ -166,33 +166,6 @@ bool isMecabSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
 }
 
-// Where the window's long groups are cut into pieces: before every longestGroupCharacters-th
-// character of a group, counted from its first character, when the group goes on there. A group
-// is MeCab's: it begins at a character of a class that groups and goes on while each character
-// shares a class with the one before it, any class (CharacterClasses.h), so a group may hold
-// characters of several classes and of KANJI.
-std::vector<std::size_t> groupCuts(std::string_view window) {
-  std::vector<std::size_t> cuts;
-  std::uint16_t previousClasses = 0;
-  std::size_t groupLength = 0; // 0 outside a group
-  for (std::size_t i = 0; i < window.size();) {
-    const std::size_t start = i;
-    const UChar32 scalar = detail::nextScalar(window, i);
-    const std::uint16_t classes =
-        isMecabSpace(window[start]) ? 0 : characterClassesOf(static_cast<char32_t>(scalar));
-    if ((previousClasses & classes) == 0) {
-      groupLength = 0;
-    } else if (groupLength % longestGroupCharacters == 0 && groupLength > 0) {
-      cuts.push_back(start);
-    }
-    if (groupLength > 0 || (classes & groupingClasses) != 0) {
-      ++groupLength;
-    }
-    previousClasses = classes;
-  }
-  return cuts;
-}
-
 // The most tokens a sentence can give: every token holds a character that is not white space.
 std::size_t mostTokens(std::string_view sentence) {
   std::size_t characters = 0;
@@ -376,8 +349,8 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
     // MeCab may read the byte after the window, which the sentence holds (or its NUL).
     const std::string_view window = sentence.substr(start, end - start);
     const bool last = end == sentence.size();
-    if (!lattice->parse(window,
-                        mecab.piecesHold ? groupCuts(window) : std::vector<std::size_t>{})) {
+    if (!lattice->parse(window, mecab.piecesHold ? groupCuts(window, longestGroupCharacters)
+                                                 : std::vector<std::size_t>{})) {
       return std::nullopt;
     }
     const std::size_t cut =

@@ -336,8 +336,12 @@ TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassCoverTheTextAsOneParseDoes) {
   // pieces; its tokens still cover the text with its ranges, and up to 4 KiB they are those of
   // one parse.
   constexpr std::size_t runLength = 1100;
-  const std::string_view characters[] = {
-      "a", std::string_view("\0", 1), "\x01", "7", "ア", "ｱ", "。", "あ", "ワロタ", "ab7"};
+  const std::string_view characters[] = {"a",        std::string_view("\0", 1),
+                                         "\x01",     "7",
+                                         "ア",       "ｱ",
+                                         "。",       "あ",
+                                         "ワロタ",   "ab7",
+                                         "一〇！〇", "一京"};
   for (const std::string_view character : characters) {
     std::string text;
     while (text.size() < runLength * character.size()) {
@@ -426,6 +430,11 @@ TEST_F(JapaneseTokenizerTest, TextsWithLongRunsGiveTheTokensOfOneParse) {
       // The text's parse reaches the run's offsets from its start with か, a piece's parse from
       // its cut; they keep apart two characters at a time, and the pieces are parsed again.
       {"か", "こざ", 200, "a"},
+      // Groups of several classes, which MeCab chains a character at a time: 一 and 〇 share
+      // KANJINUMERIC, 〇 and ！ SYMBOL; kanji numerals run on into kanji.
+      {"東京", "一〇！〇", 100, "です"},
+      {"山田さんは", "一京", 150, "円"},
+      {"それから", "〇〇七", 130, "aa"},
   };
   for (const auto& r : repeated) {
     std::string text(r.before);
