@@ -349,8 +349,11 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
     // MeCab may read the byte after the window, which the sentence holds (or its NUL).
     const std::string_view window = sentence.substr(start, end - start);
     const bool last = end == sentence.size();
-    if (!lattice->parse(window, mecab.piecesHold ? groupCuts(window, longestGroupCharacters)
-                                                 : std::vector<std::size_t>{})) {
+    std::vector<std::size_t> cuts = groupCuts(window, longestGroupCharacters);
+    if (!cuts.empty() && !mecab.piecesHold()) {
+      cuts.clear();
+    }
+    if (!lattice->parse(window, cuts)) {
       return std::nullopt;
     }
     const std::size_t cut =

@@ -1,6 +1,6 @@
 #include "TesselCore/tokenizer/MecabEngineInternal.h"
 
-#include "TesselCore/base/FileContents.h"
+#include "TesselCore/tokenizer/GuardedBytes.h"
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
 #include <array>
@@ -34,7 +34,7 @@ struct Unit {
   std::int32_t base = 0;
   std::uint32_t check = 0;
 };
-constexpr std::size_t unitBytes = sizeof(std::int32_t) + sizeof(std::uint32_t);
+static_assert(sizeof(Unit) == 8, "a unit as MeCab writes it");
 constexpr std::uint32_t noUnit = UINT32_MAX;
 
 bool isUtf8Charset(const char* charset) {
@@ -121,23 +121,27 @@ bool piecesHoldFor(const MeCab::Model& model) {
 } // namespace
 
 std::optional<std::size_t> longestWordBytes(const std::filesystem::path& dictionary) {
-  const std::optional<std::string> header = readFile(dictionary, headerBytes).bytesIfRead();
-  if (!header || header->size() < headerBytes ||
-      fieldAt(*header, versionField * sizeof(std::uint32_t)) != dictionaryVersion) {
+  const std::shared_ptr<const GuardedBytes> file = GuardedBytes::map(dictionary);
+  if (!file || file->view().size() < headerBytes) {
     return std::nullopt;
   }
-  const std::size_t arrayBytes = fieldAt(*header, arrayBytesField * sizeof(std::uint32_t));
-  const std::optional<std::string> bytes =
-      readFile(dictionary, headerBytes + arrayBytes).bytesIfRead();
-  if (!bytes || bytes->size() != headerBytes + arrayBytes || arrayBytes % unitBytes != 0 ||
-      arrayBytes / unitBytes >= noUnit) {
+  std::array<char, headerBytes> header{};
+  if (!file->read([&] { std::memcpy(header.data(), file->view().data(), headerBytes); })) {
     return std::nullopt;
   }
-  std::vector<Unit> units(arrayBytes / unitBytes);
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const std::size_t at = headerBytes + i * unitBytes;
-    units[i] = {.base = static_cast<std::int32_t>(fieldAt(*bytes, at)),
-                .check = fieldAt(*bytes, at + sizeof(std::int32_t))};
+  const std::string_view fields(header.data(), header.size());
+  const std::size_t arrayBytes = fieldAt(fields, arrayBytesField * sizeof(std::uint32_t));
+  if (fieldAt(fields, versionField * sizeof(std::uint32_t)) != dictionaryVersion ||
+      file->view().size() - headerBytes < arrayBytes || arrayBytes % sizeof(Unit) != 0 ||
+      arrayBytes / sizeof(Unit) >= noUnit) {
+    return std::nullopt;
+  }
+  std::vector<Unit> units(arrayBytes / sizeof(Unit));
+  if (!file->read([&] {
+        std::memcpy(static_cast<void*>(units.data()), file->view().data() + headerBytes,
+                    arrayBytes);
+      })) {
+    return std::nullopt;
   }
   TrieDepths depths(units);
   std::size_t longest = 0;
@@ -151,6 +155,11 @@ std::optional<std::size_t> longestWordBytes(const std::filesystem::path& diction
     }
   }
   return longest;
+}
+
+bool MecabEngine::piecesHold() const {
+  std::call_once(piecesChecked_, [this] { piecesHold_ = piecesHoldFor(*model); });
+  return piecesHold_;
 }
 
 std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configuration) {
@@ -174,8 +183,7 @@ std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configurati
   if (tagger == nullptr) {
     return nullptr;
   }
-  const bool piecesHold = piecesHoldFor(*model);
-  return std::make_unique<MecabEngine>(model.release(), tagger, piecesHold);
+  return std::make_unique<MecabEngine>(model.release(), tagger);
 }
 
 const MecabEngine* processMecab() {

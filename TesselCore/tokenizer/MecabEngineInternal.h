@@ -4,9 +4,9 @@
 // The model is built from the system's configuration file alone: MeCab would otherwise read the
 // file that the MECABRC variable names or a user's ~/.mecabrc, where a user dictionary or another
 // dictionary changes the tokens, and can hold words longer than the pieces of long runs reach
-// (WordLatticeInternal.h). When the model starts, the tokenizer checks what those pieces rest on:
-// MeCab's version (whose lookup and best path they follow) and the longest word of the loaded
-// dictionaries. Where either does not hold, long runs are parsed whole.
+// (WordLatticeInternal.h). Before it first cuts a group into pieces, the tokenizer checks what
+// the pieces rest on: MeCab's version (whose lookup and best path they follow) and the longest
+// word of the loaded dictionaries. Where either does not hold, long groups are parsed whole.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mecab.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -26,8 +27,7 @@ inline constexpr std::string_view systemConfiguration = "/etc/mecabrc";
 // A model with a tagger over it. Tagger::parse(Lattice*) is safe across threads as long as each
 // call has its own lattice, and every lattice must go before the model.
 struct MecabEngine {
-  MecabEngine(MeCab::Model* model, MeCab::Tagger* tagger, bool piecesHold)
-      : model(model), tagger(tagger), piecesHold(piecesHold) {}
+  MecabEngine(MeCab::Model* model, MeCab::Tagger* tagger) : model(model), tagger(tagger) {}
   ~MecabEngine() {
     delete tagger;
     delete model;
@@ -35,11 +35,18 @@ struct MecabEngine {
   MecabEngine(const MecabEngine&) = delete;
   MecabEngine& operator=(const MecabEngine&) = delete;
 
-  MeCab::Model* model = nullptr;
-  MeCab::Tagger* tagger = nullptr;
-  // True when long runs may be looked up in pieces: MeCab's version is the one the pieces follow
-  // and no word of the loaded dictionaries is longer than a piece reaches past its cut.
-  bool piecesHold = false;
+  // True when long groups may be looked up in pieces: MeCab's version is the one the pieces
+  // follow and no word of the loaded dictionaries is longer than a piece reaches past its cut.
+  // Checked on the first call, which reads each dictionary's word trie (some 11 MB for IPADIC):
+  // the tokenizer asks only when a text holds a long group.
+  bool piecesHold() const;
+
+  MeCab::Model* const model;
+  MeCab::Tagger* const tagger;
+
+private:
+  mutable std::once_flag piecesChecked_;
+  mutable bool piecesHold_ = false;
 };
 
 // A model built from the configuration file alone; null when MeCab cannot start from it or a

@@ -95,7 +95,7 @@ protected:
 TEST(MecabEngineTest, StartsFromItsConfigurationAloneAndChecksItsDictionaries) {
   const std::unique_ptr<MecabEngine> system = startMecab(systemConfiguration);
   ASSERT_NE(system, nullptr);
-  EXPECT_TRUE(system->piecesHold);
+  EXPECT_TRUE(system->piecesHold());
   const MeCab::DictionaryInfo* info = system->model->dictionary_info();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->next, nullptr);
@@ -124,7 +124,7 @@ TEST_F(UserDictionary, AWordLongerThanThePiecesReachMakesLongRunsParseWhole) {
   // Named in the configuration the model starts from, the dictionary changes the tokens.
   const std::unique_ptr<MecabEngine> withWord = startMecab(folder_ / "user-mecabrc");
   ASSERT_NE(withWord, nullptr);
-  EXPECT_FALSE(withWord->piecesHold);
+  EXPECT_FALSE(withWord->piecesHold());
   const std::string text = textWithTheLongWord();
   const auto whole = tokenizeWith(*withWord, text, true);
   ASSERT_TRUE(whole.has_value());
