@@ -364,6 +364,18 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
   return tokens.take();
 }
 
+// The tokens through the process's model; an empty text has none, whether MeCab starts or not.
+std::optional<std::vector<Token>> processTokens(std::string_view text, bool inOnePiece) {
+  if (text.empty()) {
+    return std::vector<Token>{};
+  }
+  const MecabEngine* const mecab = processMecab();
+  if (mecab == nullptr) {
+    return std::nullopt;
+  }
+  return tokenizeIn(*mecab, text, inOnePiece, Lattice::kept);
+}
+
 } // namespace
 
 bool available() {
@@ -385,13 +397,11 @@ bool isKanaText(std::string_view text) {
 }
 
 std::optional<std::vector<Token>> tokenize(std::string_view text) {
-  const MecabEngine* const mecab = processMecab();
-  return mecab != nullptr ? tokenizeIn(*mecab, text, false, Lattice::kept) : std::nullopt;
+  return processTokens(text, false);
 }
 
 std::optional<std::vector<Token>> tokenizeInOnePiece(std::string_view text) {
-  const MecabEngine* const mecab = processMecab();
-  return mecab != nullptr ? tokenizeIn(*mecab, text, true, Lattice::kept) : std::nullopt;
+  return processTokens(text, true);
 }
 
 std::optional<std::vector<Token>> tokenizeWith(const MecabEngine& engine, std::string_view text,
