@@ -88,7 +88,8 @@ std::string repeated(std::string_view pattern, std::size_t times) {
 TEST(CharacterClasses, GroupsAreCutAsMecabChainsThem) {
   constexpr std::size_t every = 128;
   // Offsets before every 128th character of a group, three bytes a character below.
-  const std::vector<std::size_t> threeByteCuts = {3 * 128, 3 * 256, 3 * 384};
+  constexpr std::size_t bytes = 3;
+  const std::vector<std::size_t> threeByteCuts = {bytes * 128, bytes * 256, bytes * 384};
   const struct {
     std::string_view name;
     std::string text;
@@ -104,7 +105,7 @@ TEST(CharacterClasses, GroupsAreCutAsMecabChainsThem) {
       {"一京", repeated("一京", 200), threeByteCuts},
       // A group begins at its first character of a class that groups: kanji before it are not
       // in it.
-      {"京 then 一京", repeated("京", 10) + repeated("一京", 150), {3 * 138, 3 * 266}},
+      {"京 then 一京", repeated("京", 10) + repeated("一京", 150), {bytes * 138, bytes * 266}},
       // Kanji alone make no group; neither does white space, which ends one.
       {"京", repeated("京", 400), {}},
       {"a and spaces",

@@ -14,7 +14,7 @@
 namespace tessel::JapaneseTokenizer {
 namespace {
 
-// The version whose dictionary lookup and best path the pieces of long runs follow.
+// The version whose dictionary lookup and best path the pieces of long groups follow.
 constexpr std::string_view piecesMecabVersion = "0.996";
 
 // MeCab 0.996's dictionary file: ten 32-bit fields (the version second, the size of the double
@@ -102,7 +102,7 @@ private:
   std::vector<std::uint32_t> path_;
 };
 
-// What the pieces of long runs rest on (WordLatticeInternal.h).
+// What the pieces of long groups rest on (WordLatticeInternal.h).
 bool piecesHoldFor(const MeCab::Model& model) {
   if (std::string_view(MeCab::Model::version()) != piecesMecabVersion) {
     return false;

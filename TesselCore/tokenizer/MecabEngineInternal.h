@@ -3,7 +3,7 @@
 //
 // The model is built from the system's configuration file alone: MeCab would otherwise read the
 // file that the MECABRC variable names or a user's ~/.mecabrc, where a user dictionary or another
-// dictionary changes the tokens, and can hold words longer than the pieces of long runs reach
+// dictionary changes the tokens, and can hold words longer than the pieces of long groups reach
 // (WordLatticeInternal.h). Before it first cuts a group into pieces, the tokenizer checks what
 // the pieces rest on: MeCab's version (whose lookup and best path they follow) and the longest
 // word of the loaded dictionaries. Where either does not hold, long groups are parsed whole.
