@@ -156,9 +156,9 @@ constexpr std::size_t cutMarginBytes = 256;
 // A window that holds a group longer than this is looked up by MeCab in pieces cut every this
 // many characters of the group, and its best path is searched over their words
 // (WordLatticeInternal.h), which are those of one parse: the tokens do not change. Nothing else is
-// cut: where letters, digits and symbols alternate, each character begins a group of its own,
-// which costs MeCab no more than ordinary text (BENCHMARKS.md), and the windows bound what it
-// costs.
+// cut: where letters, digits and symbols alternate, each character is a group of its own, which
+// costs MeCab less per character than ordinary text (BENCHMARKS.md: 196 against 343 ns at
+// 100 KB), and the windows bound what it costs.
 constexpr std::size_t longestGroupCharacters = 128;
 
 // MeCab's white space (IPADIC's SPACE class): skipped between words.
