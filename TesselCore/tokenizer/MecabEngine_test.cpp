@@ -134,16 +134,17 @@ TEST_F(UserDictionary, AWordLongerThanThePiecesReachMakesLongRunsParseWhole) {
 }
 
 // The process's model is built once per process, on first use: the case runs in a child of its
-// own, where MECABRC and HOME name configurations that add the dictionary before any use.
-void expectTheProcessModelIgnores(const fs::path& mecabrc, const fs::path& home,
-                                  const std::vector<Token>& expected) {
-  setenv("MECABRC", mecabrc.c_str(), 1);
-  setenv("HOME", home.c_str(), 1);
+// own, where MECABRC and HOME name configurations that add the dictionary before any use. The
+// child removes its own copy of the fixture's folder, as it ends without tearing down.
+void expectTheProcessModelIgnores(const fs::path& folder, const std::vector<Token>& expected) {
+  setenv("MECABRC", (folder / "user-mecabrc").c_str(), 1);
+  setenv("HOME", (folder / "home").c_str(), 1);
   // Without a configuration named, MeCab reads them: the user dictionary is loaded.
   const std::unique_ptr<MeCab::Model> plain(MeCab::createModel(""));
   const bool plainReadsThem =
       plain && plain->dictionary_info() != nullptr && plain->dictionary_info()->next != nullptr;
   const auto tokens = tokenize(textWithTheLongWord());
+  fs::remove_all(folder);
   std::exit(plainReadsThem && tokens == expected ? 0 : 1);
 }
 
@@ -154,8 +155,7 @@ TEST_F(UserDictionary, NeitherMecabrcNorTheHomeConfigurationReachesTheTokens) {
   const auto expected = tokenizeWith(*system, textWithTheLongWord(), true);
   ASSERT_TRUE(expected.has_value());
   ASSERT_FALSE(holdsTheLongWord(*expected));
-  EXPECT_EXIT(expectTheProcessModelIgnores(folder_ / "user-mecabrc", folder_ / "home", *expected),
-              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(expectTheProcessModelIgnores(folder_, *expected), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
