@@ -1,7 +1,8 @@
 // The Japanese tokenizer, called per keystroke by the word book's readings: tokens of a
 // 1,000-character text (target: at most 1 ms) and of a short typed reading. Texts of 10 KB to
 // 2 MB show whether the time per character stays flat (target: within 2x from the shortest to
-// the longest) for ordinary text and for hostile runs of one character class.
+// the longest) for ordinary text, for hostile runs of one character class and for groups that
+// chain several classes.
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +89,25 @@ void BM_TokenizeRunOfKatakana(benchmark::State& state) {
   tokenizeText(state, "ア");
 }
 
+void BM_TokenizeRunOfHiragana(benchmark::State& state) {
+  tokenizeText(state, "あ");
+}
+
+// Groups of several classes that MeCab chains a character at a time: 一 and 〇 share
+// KANJINUMERIC, 〇 and ！ SYMBOL; kanji numerals run on into kanji.
+void BM_TokenizeChainOfNumeralsAndSymbols(benchmark::State& state) {
+  tokenizeText(state, "一〇！〇");
+}
+
+void BM_TokenizeChainOfNumeralsAndKanji(benchmark::State& state) {
+  tokenizeText(state, "一京");
+}
+
+// Letters, digits and symbols in turn share no class: each character is a group of its own.
+void BM_TokenizeAlternatingClasses(benchmark::State& state) {
+  tokenizeText(state, "a1!");
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Arg(2'000'000)->Unit(
       benchmark::kMillisecond);
@@ -97,5 +117,9 @@ BENCHMARK(BM_TokenizeRunOfA)->Apply(sizes);
 BENCHMARK(BM_TokenizeSpacedRunsOfA)->Apply(sizes);
 BENCHMARK(BM_TokenizeRunOfNul)->Apply(sizes);
 BENCHMARK(BM_TokenizeRunOfKatakana)->Apply(sizes);
+BENCHMARK(BM_TokenizeRunOfHiragana)->Apply(sizes);
+BENCHMARK(BM_TokenizeChainOfNumeralsAndSymbols)->Apply(sizes);
+BENCHMARK(BM_TokenizeChainOfNumeralsAndKanji)->Apply(sizes);
+BENCHMARK(BM_TokenizeAlternatingClasses)->Apply(sizes);
 
 } // namespace

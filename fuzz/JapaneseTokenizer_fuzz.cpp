@@ -3,9 +3,9 @@
 // What its header promises: the tokens cover the text in order with only white space between
 // them; a token's byte range, read with U+FFFD for each ill-formed sequence, is its surface, and
 // its UTF-16 range holds the same; and the tokens are those of one parse (tokenizeInOnePiece),
-// long runs of one class or not, wherever the header says so: for a text of at most 4 KiB, and
-// for a longer text in which every window holds a place where a cut keeps the tokens (in the
-// sentences put between the pieces).
+// long groups (runs of one class, chains of several) or not, wherever the header says so: for a
+// text of at most 4 KiB, and for a longer text in which every window holds a place where a cut
+// keeps the tokens (in the sentences put between the pieces).
 
 #include <algorithm>
 #include <cstddef>

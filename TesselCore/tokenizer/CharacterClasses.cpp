@@ -145,4 +145,25 @@ std::uint16_t characterClassesOf(char32_t scalar) {
       UCPTRIE_FAST_GET(trie, UCPTRIE_16, static_cast<UChar32>(scalar)));
 }
 
+std::vector<std::size_t> groupCuts(std::string_view text, std::size_t groupCharacters) {
+  std::vector<std::size_t> cuts;
+  std::uint16_t previousClasses = 0;
+  std::size_t groupLength = 0; // 0 outside a group
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const std::uint16_t classes =
+        characterClassesOf(static_cast<char32_t>(detail::nextScalar(text, i)));
+    if ((previousClasses & classes) == 0) {
+      groupLength = 0;
+    } else if (groupLength > 0 && groupLength % groupCharacters == 0) {
+      cuts.push_back(start);
+    }
+    if (groupLength > 0 || (classes & groupingClasses) != 0) {
+      ++groupLength;
+    }
+    previousClasses = classes;
+  }
+  return cuts;
+}
+
 } // namespace tessel::JapaneseTokenizer

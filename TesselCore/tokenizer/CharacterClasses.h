@@ -1,11 +1,16 @@
 #pragma once
 // IPADIC's character classes (its char.def), as MeCab uses them for words its dictionary does
-// not know: from a character of a class that groups, MeCab makes one unknown word of the run of
-// characters that share a class with it, and looks for the run's end from each of its
-// characters. Kanji do not group (their unknown words are one or two characters long), and
-// white space is skipped before a word.
+// not know. From a character whose first class groups, MeCab makes one unknown word of a group:
+// the character and those after it while each shares a class with the one before it, any class,
+// so a group may mix classes (一〇！〇: 一 and 〇 share KANJINUMERIC, 〇 and ！ SYMBOL) and run on
+// into kanji (一京: 一 is KANJI too). It looks for a group's end from each character it looks up
+// there. Kanji do not group (their unknown words are one or two characters long), and white space
+// is skipped before a word.
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace tessel::JapaneseTokenizer {
 
@@ -25,7 +30,9 @@ enum CharacterClass : std::uint16_t {
   cyrillicClass = 1U << 10,
 };
 
-// The classes whose runs MeCab groups into one unknown word: all but KANJI and SPACE.
+// The classes from whose characters MeCab makes groups: all but KANJI, and SPACE, which it skips
+// before a word. A character of several classes (一 KANJINUMERIC and KANJI, 〇 SYMBOL and
+// KANJINUMERIC) is in one of them first, which groups.
 inline constexpr std::uint16_t groupingClasses = defaultClass | symbolClass | numericClass |
                                                  alphaClass | hiraganaClass | katakanaClass |
                                                  kanjiNumericClass | greekClass | cyrillicClass;
@@ -34,5 +41,11 @@ inline constexpr std::uint16_t groupingClasses = defaultClass | symbolClass | nu
 // the BMP only: a scalar above U+FFFF is DEFAULT. 0 when ICU cannot build the table (reported
 // once through the log hook).
 std::uint16_t characterClassesOf(char32_t scalar);
+
+// Where MeCab's groups in the text are cut every `groupCharacters` characters: the offsets before
+// every groupCharacters-th character of each group, counted from its first character, where the
+// group goes on there, in order. A group begins at a character of a class that groups and goes
+// on while each character shares a class with the one before it; the text is well-formed UTF-8.
+std::vector<std::size_t> groupCuts(std::string_view text, std::size_t groupCharacters);
 
 } // namespace tessel::JapaneseTokenizer

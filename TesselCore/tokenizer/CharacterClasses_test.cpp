@@ -16,7 +16,8 @@ namespace {
 
 // The classes as MeCab reads them: the dictionary's compiled char.def (char.bin) holds the
 // number of classes, their names in 32 bytes each, and for each scalar below U+FFFF four bytes
-// whose low 18 bits are the set of its classes, bit i for the i-th name.
+// whose low 18 bits are the set of its classes, bit i for the i-th name, and bit 30 whether its
+// first class groups.
 constexpr std::string_view compiledClasses = "/var/lib/mecab/dic/ipadic-utf8/char.bin";
 
 TEST(CharacterClasses, AreThoseOfTheInstalledDictionaryForEveryScalar) {
@@ -57,16 +58,65 @@ TEST(CharacterClasses, AreThoseOfTheInstalledDictionaryForEveryScalar) {
     for (std::size_t index = 0; index < bitOfIndex.size(); ++index) {
       expected |= (info >> index & 1U) != 0 ? bitOfIndex[index] : 0;
     }
-    if (characterClassesOf(scalar) != expected) {
+    constexpr unsigned groupBit = 30;
+    const bool groups = (info >> groupBit & 1U) != 0;
+    // char.def lets SPACE group as well; MeCab skips it before a word, so it begins none.
+    const std::uint16_t grouping = groupingClasses | spaceClass;
+    if (characterClassesOf(scalar) != expected ||
+        ((characterClassesOf(scalar) & grouping) != 0) != groups) {
       ++differences;
       ADD_FAILURE() << std::hex << "U+" << static_cast<std::uint32_t>(scalar) << ": "
-                    << characterClassesOf(scalar) << " against the dictionary's " << expected;
+                    << characterClassesOf(scalar) << " against the dictionary's " << expected
+                    << (groups ? ", which groups" : ", which does not group");
     }
   }
   // MeCab reads a scalar above U+FFFF as U+0000.
   for (const char32_t scalar : {U'\U0001F600', U'\U00020B9F', U'\U0010FFFF'}) {
     EXPECT_EQ(characterClassesOf(scalar), defaultClass)
         << std::hex << static_cast<std::uint32_t>(scalar);
+  }
+}
+
+std::string repeated(std::string_view pattern, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) {
+    text += pattern;
+  }
+  return text;
+}
+
+TEST(CharacterClasses, GroupsAreCutAsMecabChainsThem) {
+  constexpr std::size_t every = 128;
+  // Offsets before every 128th character of a group, three bytes a character below.
+  constexpr std::size_t bytes = 3;
+  const std::vector<std::size_t> threeByteCuts = {bytes * 128, bytes * 256, bytes * 384};
+  const struct {
+    std::string_view name;
+    std::string text;
+    std::vector<std::size_t> cuts;
+  } cases[] = {
+      // One class.
+      {"a", repeated("a", 300), {128, 256}},
+      {"ア", repeated("ア", 400), threeByteCuts},
+      // Each character shares a class with the one before it, the whole run none: 一 and 〇
+      // share KANJINUMERIC, 〇 and ！ SYMBOL.
+      {"一〇！〇", repeated("一〇！〇", 100), threeByteCuts},
+      // Kanji numerals run on into kanji, which share KANJI with 一.
+      {"一京", repeated("一京", 200), threeByteCuts},
+      // A group begins at its first character of a class that groups: kanji before it are not
+      // in it.
+      {"京 then 一京", repeated("京", 10) + repeated("一京", 150), {bytes * 138, bytes * 266}},
+      // Kanji alone make no group; neither does white space, which ends one.
+      {"京", repeated("京", 400), {}},
+      {"a and spaces",
+       repeated("a", 127) + " " + repeated("a", 127) + "\n" + repeated("a", 127),
+       {}},
+      // Letters, digits and symbols share no class: each character is a group of its own.
+      {"a1!", repeated("a1!", 200), {}},
+      {"あア", repeated("あア", 200), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(groupCuts(c.text, every), c.cuts) << c.name;
   }
 }
 

@@ -8,10 +8,10 @@
 #include "TesselCore/base/Utf16.h"
 #include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/FeatureFields.h"
+#include "TesselCore/tokenizer/JapaneseTokenizerInternal.h"
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <mecab.h>
 #include <memory>
@@ -31,50 +31,6 @@ constexpr char32_t firstDictionaryReadScalar = 0x3400;
 // A thread keeps its lattice between calls (building one costs ten times a short parse), but
 // not after a text this long, so that one long text does not pin its memory.
 constexpr std::size_t keptLatticeLimitBytes = std::size_t{64} * 1024;
-
-// The model and one tagger for the whole process. Tagger::parse(Lattice*) is safe across
-// threads as long as each call has its own lattice. Never destroyed: lattices of threads that
-// end after static destruction still refer to the model.
-struct Engine {
-  MeCab::Model* model = nullptr;
-  MeCab::Tagger* tagger = nullptr;
-};
-
-bool isUtf8Charset(const char* charset) {
-  if (charset == nullptr) {
-    return false;
-  }
-  std::string name;
-  for (const char* c = charset; *c != '\0'; ++c) {
-    if (*c != '-' && *c != '_') {
-      name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
-    }
-  }
-  return name == "utf8";
-}
-
-const Engine* start() {
-  std::unique_ptr<MeCab::Model> model(MeCab::createModel(""));
-  if (!model) {
-    return nullptr;
-  }
-  for (const MeCab::DictionaryInfo* info = model->dictionary_info(); info != nullptr;
-       info = info->next) {
-    if (!isUtf8Charset(info->charset)) {
-      return nullptr;
-    }
-  }
-  MeCab::Tagger* tagger = model->createTagger();
-  if (tagger == nullptr) {
-    return nullptr;
-  }
-  return new Engine{model.release(), tagger};
-}
-
-const Engine* engine() {
-  static const Engine* const started = start();
-  return started;
-}
 
 // The text as MeCab may see it: well-formed UTF-8, each ill-formed sequence replaced by U+FFFD
 // exactly where toUtf16 puts one, in a string of its own. MeCab reads one byte past the length
@@ -178,52 +134,36 @@ PartOfSpeech partOfSpeechOf(std::vector<std::string>& features) {
 // A window without such a cut (Latin words separated by spaces have none: an unknown Latin word
 // may be one of several nouns) is cut at its last word end that no word straddles; the words on
 // either side of such a cut may differ from those of one parse of the whole text.
+//
+// A window may not grow much past this. MeCab sizes its lists of the words that begin and end at
+// each offset to the window's length and a few more, within the 8,192 entries that its lattice
+// reserves when it is made (MIN_INPUT_BUFFER_SIZE in MeCab 0.996). After white space at the end of
+// a window its dictionary search reads on into the text beyond (a search of an empty rest falls
+// back to strlen) and files the word it finds there under the offset where that word ends, past
+// the list's length by up to the longest word; that stays inside the reserved entries only while
+// the window and the longest word together stay well within them.
 constexpr std::size_t windowBytes = std::size_t{4} * 1024;
+constexpr std::size_t latticeReservedOffsets = 8192;
+static_assert(windowBytes * 2 <= latticeReservedOffsets);
 
 // The longest stretch of a text that one word of the lattice can cover: IPADIC's longest word is
 // 78 bytes and MeCab makes unknown words of at most 24 characters. A cut keeps this much of the
 // window after it, so that the words beginning there are those of the whole text.
-constexpr std::size_t longestWordBytes = 256;
+constexpr std::size_t cutMarginBytes = 256;
 
-// MeCab groups a run of characters of one class into an unknown word and looks for the run's end
-// from each of its characters (CharacterClasses.h), so a run of n characters costs it n * n / 2
-// steps. A window that holds a run longer than this, of characters that all share a class that
-// groups, is looked up by MeCab in pieces cut every this many characters of the run, and its best
-// path is searched over their words (WordLatticeInternal.h), which are those of one parse: the
-// tokens do not change. Nothing else is cut: a stretch where letters, digits and symbols alternate
-// costs MeCab little, and the windows bound what it costs.
-constexpr std::size_t longestRunCharacters = 128;
+// MeCab makes a group of characters into one unknown word (CharacterClasses.h) and looks for the
+// group's end from each of its characters, so a group of n characters costs it n * n / 2 steps.
+// A window that holds a group longer than this is looked up by MeCab in pieces cut every this
+// many characters of the group, and its best path is searched over their words
+// (WordLatticeInternal.h), which are those of one parse: the tokens do not change. Nothing else is
+// cut: where letters, digits and symbols alternate, each character is a group of its own, which
+// costs MeCab less per character than ordinary text (BENCHMARKS.md: 196 against 343 ns at
+// 100 KB), and the windows bound what it costs.
+constexpr std::size_t longestGroupCharacters = 128;
 
 // MeCab's white space (IPADIC's SPACE class): skipped between words.
 bool isMecabSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
-}
-
-// Where the window's long runs are cut into pieces: before every longestRunCharacters-th
-// character of a run, counted from its start, when the run goes on there.
-std::vector<std::size_t> runCuts(std::string_view window) {
-  std::vector<std::size_t> cuts;
-  std::uint16_t runClasses = 0;
-  std::size_t runLength = 0;
-  for (std::size_t i = 0; i < window.size();) {
-    const std::size_t start = i;
-    const UChar32 scalar = detail::nextScalar(window, i);
-    const std::uint16_t classes =
-        isMecabSpace(window[start])
-            ? 0
-            : characterClassesOf(static_cast<char32_t>(scalar)) & groupingClasses;
-    if ((runClasses & classes) == 0) {
-      runClasses = classes;
-      runLength = 0;
-    } else {
-      runClasses &= classes;
-      if (runLength % longestRunCharacters == 0) {
-        cuts.push_back(start);
-      }
-    }
-    ++runLength;
-  }
-  return cuts;
 }
 
 // The most tokens a sentence can give: every token holds a character that is not white space.
@@ -342,7 +282,7 @@ std::size_t cutOf(const WordLattice& lattice, std::string_view window, std::size
     while (nextWord < window.size() && isMecabSpace(window[nextWord])) {
       ++nextWord;
     }
-    if (nextWord + longestWordBytes <= window.size() && joinsLikeASentenceStart(lattice, *end)) {
+    if (nextWord + cutMarginBytes <= window.size() && joinsLikeASentenceStart(lattice, *end)) {
       return *end;
     }
     fallback = fallback.value_or(*end);
@@ -361,31 +301,29 @@ std::size_t cutOf(const WordLattice& lattice, std::string_view window, std::size
   return cut;
 }
 
-enum class Cutting { none, windows };
+// Whether the lattice may be the one the thread keeps, which is of the process's model.
+enum class Lattice { kept, own };
 
-std::optional<std::vector<Token>> tokenizeIn(std::string_view text, Cutting cutting) {
+// The tokens through the engine, of one parse when `inOnePiece`, else window by window.
+std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::string_view text,
+                                             bool inOnePiece, Lattice which) {
   if (text.empty()) {
     return std::vector<Token>{};
-  }
-  const Engine* const mecab = engine();
-  if (mecab == nullptr) {
-    return std::nullopt;
   }
   // MeCab keeps a pointer to this buffer until the lattice is cleared or parses again.
   const Sentence repaired = sentenceOf(text);
   const std::string_view sentence = repaired.text;
-  const bool inOnePiece = cutting == Cutting::none;
 
   thread_local std::unique_ptr<WordLattice> keptLattice;
   std::unique_ptr<WordLattice> ownLattice;
   WordLattice* lattice = nullptr;
-  if (!inOnePiece || sentence.size() <= keptLatticeLimitBytes) {
+  if (which == Lattice::kept && (!inOnePiece || sentence.size() <= keptLatticeLimitBytes)) {
     if (!keptLattice) {
-      keptLattice = std::make_unique<WordLattice>(*mecab->model, *mecab->tagger);
+      keptLattice = std::make_unique<WordLattice>(*mecab.model, *mecab.tagger);
     }
     lattice = keptLattice.get();
   } else {
-    ownLattice = std::make_unique<WordLattice>(*mecab->model, *mecab->tagger);
+    ownLattice = std::make_unique<WordLattice>(*mecab.model, *mecab.tagger);
     lattice = ownLattice.get();
   }
 
@@ -411,21 +349,37 @@ std::optional<std::vector<Token>> tokenizeIn(std::string_view text, Cutting cutt
     // MeCab may read the byte after the window, which the sentence holds (or its NUL).
     const std::string_view window = sentence.substr(start, end - start);
     const bool last = end == sentence.size();
-    if (!lattice->parse(window, runCuts(window))) {
+    std::vector<std::size_t> cuts = groupCuts(window, longestGroupCharacters);
+    if (!cuts.empty() && !mecab.piecesHold()) {
+      cuts.clear();
+    }
+    if (!lattice->parse(window, cuts)) {
       return std::nullopt;
     }
     const std::size_t cut =
-        last ? window.size() : cutOf(*lattice, window, window.size() - longestWordBytes);
+        last ? window.size() : cutOf(*lattice, window, window.size() - cutMarginBytes);
     tokens.append(lattice->bestPath(), start, cut);
     start += cut;
   }
   return tokens.take();
 }
 
+// The tokens through the process's model; an empty text has none, whether MeCab starts or not.
+std::optional<std::vector<Token>> processTokens(std::string_view text, bool inOnePiece) {
+  if (text.empty()) {
+    return std::vector<Token>{};
+  }
+  const MecabEngine* const mecab = processMecab();
+  if (mecab == nullptr) {
+    return std::nullopt;
+  }
+  return tokenizeIn(*mecab, text, inOnePiece, Lattice::kept);
+}
+
 } // namespace
 
 bool available() {
-  return engine() != nullptr;
+  return processMecab() != nullptr;
 }
 
 bool isKana(char32_t scalar) {
@@ -443,11 +397,16 @@ bool isKanaText(std::string_view text) {
 }
 
 std::optional<std::vector<Token>> tokenize(std::string_view text) {
-  return tokenizeIn(text, Cutting::windows);
+  return processTokens(text, false);
 }
 
 std::optional<std::vector<Token>> tokenizeInOnePiece(std::string_view text) {
-  return tokenizeIn(text, Cutting::none);
+  return processTokens(text, true);
+}
+
+std::optional<std::vector<Token>> tokenizeWith(const MecabEngine& engine, std::string_view text,
+                                               bool inOnePiece) {
+  return tokenizeIn(engine, text, inOnePiece, Lattice::own);
 }
 
 } // namespace tessel::JapaneseTokenizer

@@ -10,8 +10,10 @@
 // boundaries they assume.
 //
 // One MeCab model serves the whole process; it is built on first use from the mecabrc that
-// the Debian packages install, which selects the UTF-8 dictionary. A dictionary in another
-// charset counts as a tokenizer that failed to start. Safe to call from several threads.
+// the Debian packages install (/etc/mecabrc), which selects the UTF-8 dictionary, and from it
+// alone: a file that MECABRC names and a user's ~/.mecabrc do not reach the tokens. A dictionary
+// in another charset counts as a tokenizer that failed to start. Safe to call from several
+// threads.
 
 #include <cstddef>
 #include <optional>
@@ -56,13 +58,15 @@ bool available();
 // The tokens of the text in order; absent when MeCab cannot start or fails on the text. An
 // empty text gives no tokens. The time is linear in the length of the text: a text longer than
 // 4 KiB goes to MeCab in windows, cut where the tokens stay those of one parse of the whole text
-// where such a place exists, and a run of more than 128 characters that share one class that
-// MeCab groups into unknown words (CharacterClasses.h: Latin letters, digits, symbols, hiragana,
-// katakana, …, not kanji) is looked up in pieces whose words keep the best path of one parse. A
-// text of at most 4 KiB (as read, see below) gives the tokens of one parse, with or without such
-// runs. White space between words belongs to no token. Ill-formed UTF-8 is read as U+FFFD for
-// each bad sequence (as toUtf16 reads it): such a token's surface holds U+FFFD, and its ranges
-// still point into the text as given.
+// where such a place exists, and a group of more than 128 characters that MeCab would make into one
+// unknown word (CharacterClasses.h: runs of Latin letters, digits, symbols, hiragana, katakana, …,
+// and chains of classes such as 一〇！〇 or 一京) is looked up in pieces whose words keep the best
+// path of one parse; where the model's MeCab version or the longest word of its dictionaries does
+// not allow pieces (checked once, at the first such group), such a group is parsed whole, in time
+// quadratic in its length within a window. A text of at most 4 KiB (as read, see below) gives the
+// tokens of one parse, with or without such groups. White space between words belongs to no token.
+// Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a token's
+// surface holds U+FFFD, and its ranges still point into the text as given.
 //
 // The reading of a token: when its surface is made only of kana (isKana), the surface with
 // katakana turned into hiragana; otherwise, when some scalar of it is U+3400 or above (kanji,
@@ -72,7 +76,7 @@ bool available();
 std::optional<std::vector<Token>> tokenize(std::string_view text);
 
 // The tokens of one MeCab parse of the whole text, without cutting it: what tokenize gives for
-// a text of at most 4 KiB. Quadratic in the length of a run of one class; for tests.
+// a text of at most 4 KiB. Quadratic in the length of a group (see tokenize); for tests.
 std::optional<std::vector<Token>> tokenizeInOnePiece(std::string_view text);
 
 // Kana for the name rules: hiragana U+3041..U+3096, katakana U+30A1..U+30FA and the long mark

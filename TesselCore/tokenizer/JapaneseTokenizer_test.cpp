@@ -336,8 +336,12 @@ TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassCoverTheTextAsOneParseDoes) {
   // pieces; its tokens still cover the text with its ranges, and up to 4 KiB they are those of
   // one parse.
   constexpr std::size_t runLength = 1100;
-  const std::string_view characters[] = {
-      "a", std::string_view("\0", 1), "\x01", "7", "ア", "ｱ", "。", "あ", "ワロタ", "ab7"};
+  const std::string_view characters[] = {"a",        std::string_view("\0", 1),
+                                         "\x01",     "7",
+                                         "ア",       "ｱ",
+                                         "。",       "あ",
+                                         "ワロタ",   "ab7",
+                                         "一〇！〇", "一京"};
   for (const std::string_view character : characters) {
     std::string text;
     while (text.size() < runLength * character.size()) {
@@ -426,6 +430,11 @@ TEST_F(JapaneseTokenizerTest, TextsWithLongRunsGiveTheTokensOfOneParse) {
       // The text's parse reaches the run's offsets from its start with か, a piece's parse from
       // its cut; they keep apart two characters at a time, and the pieces are parsed again.
       {"か", "こざ", 200, "a"},
+      // Groups of several classes, which MeCab chains a character at a time: 一 and 〇 share
+      // KANJINUMERIC, 〇 and ！ SYMBOL; kanji numerals run on into kanji.
+      {"東京", "一〇！〇", 100, "です"},
+      {"山田さんは", "一京", 150, "円"},
+      {"それから", "〇〇七", 130, "aa"},
   };
   for (const auto& r : repeated) {
     std::string text(r.before);
@@ -444,26 +453,6 @@ TEST_F(JapaneseTokenizerTest, TextsWithLongRunsGiveTheTokensOfOneParse) {
   }
   expectOneParse("草" + warota + "。", "ワロタ×120");
   expectOneParse("それから" + mixed + "Pro", "random then ほげ");
-}
-
-// MeCab reads its configuration from the file that MECABRC names. The model is built once per
-// process, so each case runs in a child of its own.
-void expectNoStartWith(std::string_view mecabrc) {
-  const std::string path = ::testing::TempDir() + "/tessel-mecabrc";
-  if (!mecabrc.empty()) {
-    std::ofstream(path) << mecabrc;
-  }
-  setenv("MECABRC", mecabrc.empty() ? "/nonexistent/mecabrc" : path.c_str(), 1);
-  const bool failedToStart = !available() && !tokenize("東京").has_value();
-  std::exit(failedToStart ? 0 : 1);
-}
-
-TEST(JapaneseTokenizerDeathTest, ADictionaryNotInUtf8OrNoDictionaryGivesNoTokens) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // mecab-ipadic, which mecab-ipadic-utf8 depends on, is the same dictionary in EUC-JP.
-  EXPECT_EXIT(expectNoStartWith("dicdir = /var/lib/mecab/dic/ipadic\n"),
-              ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(expectNoStartWith(""), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(JapaneseTokenizerKana, IsTheNameRulesSet) {

@@ -7,14 +7,6 @@
 namespace tessel::JapaneseTokenizer {
 namespace {
 
-// How far a piece reaches past its cut. A word that MeCab looks up before the cut is a word of
-// the dictionary (IPADIC's longest is 78 bytes), an unknown word of one or two characters, or the
-// unknown word of the rest of a run of one class, which MeCab makes only when at most 24
-// characters of the run are left; with this much text after the cut, each is what the whole text
-// gives.
-constexpr std::size_t reachBytes = 96;
-constexpr std::size_t reachCharacters = 32;
-
 // A stretch between two cuts is parsed again from an offset that none of its parses looked up, up
 // to this many times at once; past that, the last of them gives way. MeCab looks up the words at
 // the offsets its parse reaches from where it starts, and a run where words of two characters
@@ -149,11 +141,11 @@ bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t la
 }
 
 bool WordLattice::parseInPieces(std::span<const std::size_t> cuts) {
-  // The end of the piece that ends at the cut: reachBytes and reachCharacters past it.
+  // The end of the piece that ends at the cut: pieceReachBytes and pieceReachCharacters past it.
   const auto reach = [&](std::size_t cut) {
     std::size_t end = cut;
     for (std::size_t characters = 0;
-         end < text_.size() && (characters < reachCharacters || end - cut < reachBytes);
+         end < text_.size() && (characters < pieceReachCharacters || end - cut < pieceReachBytes);
          ++characters) {
       detail::nextScalar(text_, end);
     }

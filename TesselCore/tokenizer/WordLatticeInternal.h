@@ -2,15 +2,16 @@
 // MeCab's lattice of one text, as the tokenizer walks it: the words MeCab looked up at each place
 // and the best path through them.
 //
-// MeCab builds it in one parse, or in pieces for a text that holds long runs of one character
-// class: MeCab looks for the end of such a run from each of its characters, so a whole run costs
-// it the square of its length. A piece ends some way past its cut; the words that MeCab looks up
-// before the cut depend only on the text that follows them up to there, so they are the words one
-// parse of the whole text has. MeCab looks words up only where its parse reaches from where it
-// starts; where the pieces do not reach an offset that the text's parse does, the stretch is
-// parsed again from there. The best path through the words is searched here, the way MeCab
-// searches it: the same costs, the same order of candidates, the same choice among equal costs.
-// The words, and so the tokens, are those of one parse of the whole text, at any cut.
+// MeCab builds it in one parse, or in pieces for a text that holds long groups of characters
+// that MeCab makes into one unknown word (CharacterClasses.h): it looks for the end of such a
+// group from each of its characters, so a whole group costs it the square of its length. A piece
+// ends some way past its cut; the words that MeCab looks up before the cut depend only on the text
+// that follows them up to there, so they are the words one parse of the whole text has. MeCab looks
+// words up only where its parse reaches from where it starts; where the pieces do not reach an
+// offset that the text's parse does, the stretch is parsed again from there. The best path through
+// the words is searched here, the way MeCab searches it: the same costs, the same order of
+// candidates, the same choice among equal costs. The words, and so the tokens, are those of one
+// parse of the whole text, at any cut.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -23,6 +24,15 @@
 #include <vector>
 
 namespace tessel::JapaneseTokenizer {
+
+// How far a piece reaches past its cut. A word that MeCab looks up before the cut is a word of
+// the dictionary (IPADIC's longest is 78 bytes; the model's start checks the loaded
+// dictionaries, MecabEngineInternal.h), an unknown word of at most two characters (IPADIC's
+// char.def), or the unknown word of the rest of a group (CharacterClasses.h), which MeCab 0.996
+// makes only when at most 24 characters of the group are left; with this much text after the
+// cut, each is what the whole text gives.
+inline constexpr std::size_t pieceReachBytes = 96;
+inline constexpr std::size_t pieceReachCharacters = 32;
 
 // A word of the lattice: where its surface lies in the text (after any white space that MeCab
 // skipped before it), its feature fields (in the dictionary's memory, which lives as long as the

@@ -1,0 +1,65 @@
+#pragma once
+// The MeCab model that the tokenizer runs on, and what it checks when the model starts.
+//
+// The model is built from the system's configuration file alone: MeCab would otherwise read the
+// file that the MECABRC variable names or a user's ~/.mecabrc, where a user dictionary or another
+// dictionary changes the tokens, and can hold words longer than the pieces of long groups reach
+// (WordLatticeInternal.h). Before it first cuts a group into pieces, the tokenizer checks what
+// the pieces rest on: MeCab's version (whose lookup and best path they follow) and the longest
+// word of the loaded dictionaries. Where either does not hold, long groups are parsed whole.
+//
+// Internal to the tokenizer (not installed): it includes MeCab.
+
+#include <cstddef>
+#include <filesystem>
+#include <mecab.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+namespace tessel::JapaneseTokenizer {
+
+// The file MeCab reads when nothing else is named (`mecab-config --sysconfdir`); Debian's
+// packages install it selecting the UTF-8 IPADIC dictionary.
+inline constexpr std::string_view systemConfiguration = "/etc/mecabrc";
+
+// A model with a tagger over it. Tagger::parse(Lattice*) is safe across threads as long as each
+// call has its own lattice, and every lattice must go before the model.
+struct MecabEngine {
+  MecabEngine(MeCab::Model* model, MeCab::Tagger* tagger) : model(model), tagger(tagger) {}
+  ~MecabEngine() {
+    delete tagger;
+    delete model;
+  }
+  MecabEngine(const MecabEngine&) = delete;
+  MecabEngine& operator=(const MecabEngine&) = delete;
+
+  // True when long groups may be looked up in pieces: MeCab's version is the one the pieces
+  // follow and no word of the loaded dictionaries is longer than a piece reaches past its cut.
+  // Checked on the first call, which reads each dictionary's word trie (some 11 MB for IPADIC):
+  // the tokenizer asks only when a text holds a long group.
+  bool piecesHold() const;
+
+  MeCab::Model* const model;
+  MeCab::Tagger* const tagger;
+
+private:
+  mutable std::once_flag piecesChecked_;
+  mutable bool piecesHold_ = false;
+};
+
+// A model built from the configuration file alone; null when MeCab cannot start from it or a
+// dictionary it loads is not in UTF-8.
+std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configuration);
+
+// The process's model, built from systemConfiguration on first use; null when it cannot start.
+// Never destroyed: lattices of threads that end after static destruction still refer to it.
+const MecabEngine* processMecab();
+
+// The length in bytes of the longest word of a compiled MeCab dictionary (sys.dic or a user
+// dictionary, in the form of MeCab 0.996: version 102); absent when the file cannot be read or
+// is not in that form.
+std::optional<std::size_t> longestWordBytes(const std::filesystem::path& dictionary);
+
+} // namespace tessel::JapaneseTokenizer

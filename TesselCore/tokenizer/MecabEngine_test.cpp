@@ -1,0 +1,162 @@
+#include "TesselCore/tokenizer/MecabEngineInternal.h"
+
+#include "TesselCore/tokenizer/JapaneseTokenizerInternal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+// Boundaries below are those of MeCab 0.996 with IPADIC 2.7.0 (Debian's libmecab-dev and
+// mecab-ipadic-utf8). The user dictionary is built with MeCab's own indexer (mecab-utils) from
+// IPADIC's sources (mecab-ipadic).
+
+namespace tessel::JapaneseTokenizer {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view indexers[] = {"/usr/lib/x86_64-linux-gnu/mecab/mecab-dict-index",
+                                         "/usr/lib/mecab/mecab-dict-index"};
+constexpr std::string_view ipadicSources = "/usr/share/mecab/dic/ipadic";
+constexpr std::string_view systemDictionary = "/var/lib/mecab/dic/debian";
+
+// A word of 41 ア, 123 bytes: longer than a piece of a long run reaches past its cut.
+std::string longWord() {
+  std::string word;
+  for (int i = 0; i < 41; ++i) {
+    word += "ア";
+  }
+  return word;
+}
+
+// 東京の, a run of 300 ア that holds the word, です: one parse takes the word where it is cheapest.
+std::string textWithTheLongWord() {
+  std::string text = "東京の";
+  for (int i = 0; i < 300; ++i) {
+    text += "ア";
+  }
+  return text + "です";
+}
+
+bool holdsTheLongWord(const std::vector<Token>& tokens) {
+  const std::string word = longWord();
+  return std::any_of(tokens.begin(), tokens.end(),
+                     [&](const Token& token) { return token.surface == word; });
+}
+
+void writeFile(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A folder of the test's own, with a user dictionary of the long word (user.dic), a mecabrc that
+// adds it to the system dictionary (user-mecabrc), and a home whose .mecabrc does the same.
+class UserDictionary : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto indexer = std::find_if(std::begin(indexers), std::end(indexers),
+                                      [](std::string_view path) { return fs::exists(path); });
+    if (indexer == std::end(indexers) || !fs::exists(fs::path(ipadicSources) / "matrix.def")) {
+      GTEST_SKIP() << "MeCab's indexer or IPADIC's sources are not installed (mecab-utils, "
+                      "mecab-ipadic: scripts/install-deps)";
+    }
+    folder_ = fs::path(::testing::TempDir()) /
+              ("tessel-mecab-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "home");
+    const std::string word = longWord();
+    writeFile(folder_ / "user.csv",
+              word + ",1285,1285,-5000,名詞,一般,*,*,*,*," + word + "," + word + "," + word + "\n");
+    const std::string command = std::string(*indexer) + " -d " + std::string(ipadicSources) +
+                                " -u '" + (folder_ / "user.dic").string() +
+                                "' -f utf-8 -t utf-8 '" + (folder_ / "user.csv").string() +
+                                "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string rc = "dicdir = " + std::string(systemDictionary) +
+                           "\nuserdic = " + (folder_ / "user.dic").string() + "\n";
+    writeFile(folder_ / "user-mecabrc", rc);
+    writeFile(folder_ / "home" / ".mecabrc", rc);
+  }
+
+  void TearDown() override {
+    if (!folder_.empty()) {
+      fs::remove_all(folder_);
+    }
+  }
+
+  fs::path folder_;
+};
+
+TEST(MecabEngineTest, StartsFromItsConfigurationAloneAndChecksItsDictionaries) {
+  const std::unique_ptr<MecabEngine> system = startMecab(systemConfiguration);
+  ASSERT_NE(system, nullptr);
+  EXPECT_TRUE(system->piecesHold());
+  const MeCab::DictionaryInfo* info = system->model->dictionary_info();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->next, nullptr);
+  EXPECT_EQ(longestWordBytes(info->filename), std::optional<std::size_t>(78));
+
+  // mecab-ipadic, which mecab-ipadic-utf8 depends on, is the same dictionary in EUC-JP.
+  const fs::path folder =
+      fs::path(::testing::TempDir()) / ("tessel-mecab-start-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  writeFile(folder / "mecabrc", "dicdir = /var/lib/mecab/dic/ipadic\n");
+  EXPECT_EQ(startMecab(folder / "mecabrc"), nullptr);
+  EXPECT_EQ(startMecab(folder / "missing"), nullptr);
+
+  // What is not a dictionary of MeCab 0.996 has no longest word.
+  writeFile(folder / "short.dic", "not a dictionary");
+  writeFile(folder / "zeros.dic", std::string(4096, '\0'));
+  EXPECT_EQ(longestWordBytes(folder / "short.dic"), std::nullopt);
+  EXPECT_EQ(longestWordBytes(folder / "zeros.dic"), std::nullopt);
+  EXPECT_EQ(longestWordBytes(folder / "missing.dic"), std::nullopt);
+  fs::remove_all(folder);
+}
+
+TEST_F(UserDictionary, AWordLongerThanThePiecesReachMakesLongRunsParseWhole) {
+  EXPECT_EQ(longestWordBytes(folder_ / "user.dic"), std::optional<std::size_t>(longWord().size()));
+
+  // Named in the configuration the model starts from, the dictionary changes the tokens.
+  const std::unique_ptr<MecabEngine> withWord = startMecab(folder_ / "user-mecabrc");
+  ASSERT_NE(withWord, nullptr);
+  EXPECT_FALSE(withWord->piecesHold());
+  const std::string text = textWithTheLongWord();
+  const auto whole = tokenizeWith(*withWord, text, true);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_TRUE(holdsTheLongWord(*whole));
+  // The run is parsed whole, so its tokens are those of one parse; in pieces they were not.
+  EXPECT_EQ(tokenizeWith(*withWord, text, false), whole);
+}
+
+// The process's model is built once per process, on first use: the case runs in a child of its
+// own, where MECABRC and HOME name configurations that add the dictionary before any use. The
+// child removes its own copy of the fixture's folder, as it ends without tearing down.
+void expectTheProcessModelIgnores(const fs::path& folder, const std::vector<Token>& expected) {
+  setenv("MECABRC", (folder / "user-mecabrc").c_str(), 1);
+  setenv("HOME", (folder / "home").c_str(), 1);
+  // Without a configuration named, MeCab reads them: the user dictionary is loaded.
+  const std::unique_ptr<MeCab::Model> plain(MeCab::createModel(""));
+  const bool plainReadsThem =
+      plain && plain->dictionary_info() != nullptr && plain->dictionary_info()->next != nullptr;
+  const auto tokens = tokenize(textWithTheLongWord());
+  fs::remove_all(folder);
+  std::exit(plainReadsThem && tokens == expected ? 0 : 1);
+}
+
+TEST_F(UserDictionary, NeitherMecabrcNorTheHomeConfigurationReachesTheTokens) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::unique_ptr<MecabEngine> system = startMecab(systemConfiguration);
+  ASSERT_NE(system, nullptr);
+  const auto expected = tokenizeWith(*system, textWithTheLongWord(), true);
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_FALSE(holdsTheLongWord(*expected));
+  EXPECT_EXIT(expectTheProcessModelIgnores(folder_, *expected), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+} // namespace tessel::JapaneseTokenizer
