@@ -425,7 +425,9 @@ TEST_F(RelayModelTest, AnOutcomeNotComeByTheDeadlineLeavesTheTextUnanswered) {
   other->receive(textLine(2, "later"));
   const double deadline = std::chrono::duration<double>(Inserter::accessibilityDeadline).count();
   scheduler->advance(deadline - 0.1);
-  EXPECT_TRUE(phone->sent.empty());
+  // The hello is answered while the text waits; the text itself is not.
+  EXPECT_EQ(phone->sent, std::vector{stateTrue()});
+  EXPECT_TRUE(other->sent.empty());
   EXPECT_EQ(inserter->accessibilityUnderWay.size(), 1u);
 
   scheduler->advance(0.2);
