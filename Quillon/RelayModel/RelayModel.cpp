@@ -232,29 +232,35 @@ void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
   inserting_ = true;
   insertingFor_ = peer.weak_from_this();
   const QPointer<RelayModel> self(this);
-  services_.inserter->insertViaAccessibility(
-      text,
-      [self, id, text, weakPeer = peer.weak_from_this()](Inserter::AccessibilityOutcome outcome) {
-        if (!self) {
-          return;
-        }
-        switch (outcome) {
-        case Inserter::AccessibilityOutcome::inserted:
-          logText(id, text, "typed through accessibility");
-          self->finishInsert(id, weakPeer.lock(), true);
-          self->insertionOver();
-          break;
-        case Inserter::AccessibilityOutcome::unanswered:
-          // The text may still arrive: typing it too could put it in twice.
-          logText(id, text, "not typed: the application did not answer in time");
-          self->finishInsert(id, weakPeer.lock(), false);
-          self->insertionOver();
-          break;
-        case Inserter::AccessibilityOutcome::notInserted:
-          self->typeText(id, text, weakPeer);
-          break;
-        }
-      });
+  services_.inserter->insertViaAccessibility(text, [self, id, text,
+                                                    weakPeer = peer.weak_from_this()](
+                                                       Inserter::AccessibilityOutcome outcome) {
+    if (!self) {
+      return;
+    }
+    switch (outcome) {
+    case Inserter::AccessibilityOutcome::inserted:
+      logText(id, text, "typed through accessibility");
+      self->finishInsert(id, weakPeer.lock(), true);
+      self->insertionOver();
+      break;
+    case Inserter::AccessibilityOutcome::unanswered:
+      // The text may still arrive: typing it too could put it in twice.
+      logText(id, text, "not typed: the application did not answer in time");
+      self->finishInsert(id, weakPeer.lock(), false);
+      self->insertionOver();
+      break;
+    case Inserter::AccessibilityOutcome::partlyInserted:
+      // Typing it again could double what did arrive.
+      logText(id, text, "not typed again: the field took only part of it, or changed otherwise");
+      self->finishInsert(id, weakPeer.lock(), false);
+      self->insertionOver();
+      break;
+    case Inserter::AccessibilityOutcome::notInserted:
+      self->typeText(id, text, weakPeer);
+      break;
+    }
+  });
 }
 
 void RelayModel::typeText(std::int64_t id, const std::string& text,

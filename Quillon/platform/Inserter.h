@@ -15,6 +15,10 @@ public:
     // The field is as the text found it, and nothing of the text is on its way to it: the text
     // may be typed instead.
     notInserted,
+    // The field changed, but not into what the text would make of it: it took part of the text
+    // (a length limit, a filter) or something else changed with it. Typing the text as well
+    // could put part of it in twice, so it is neither typed nor counted as inserted.
+    partlyInserted,
     // The application stopped answering before the outcome was known: the text may still arrive,
     // so it must be neither typed nor counted as inserted.
     unanswered,
