@@ -255,5 +255,32 @@ TEST_F(AtspiTextInsertionTest, AnEditNotAnsweredInTimeIsUnknownAndTheApplication
   EXPECT_EQ(window->dump()["line"], "abcxyz");
 }
 
+// A GTK application answers over a direct connection of its own, and counts in characters.
+TEST_F(AtspiTextInsertionTest, InsertsIntoAGtkEntryAndTextView) {
+  window = startWindow(Toolkit::gtk);
+  const struct {
+    const char* field;
+    const char* text;
+    int start; // characters, as GTK counts
+    int end;
+    const char* inserted;
+    const char* expected;
+    int caretAfter;
+  } cases[] = {
+      {"line", "ab", 1, 1, "日本語", "a日本語b", 4},
+      {"line", "a😀bc", 1, 3, "𠮷", "a𠮷c", 2},
+      {"area", "x\ny", 2, 2, "か\u3099", "x\nか\u3099y", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.field << " \"" << c.text << "\" + \"" << c.inserted << "\"");
+    prepare(c.field, c.text, c.start, c.end);
+    EXPECT_EQ(insert(c.inserted), Outcome::inserted);
+    const auto fields = window->dump();
+    EXPECT_EQ(fields[c.field], std::string(c.expected));
+    EXPECT_EQ(fields[std::string(c.field) + "Caret"], c.caretAfter);
+  }
+}
+
 } // namespace
 } // namespace quillon
