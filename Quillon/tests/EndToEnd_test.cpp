@@ -153,5 +153,29 @@ TEST_P(SlowApplicationTest, PhonesWaitForABusyApplicationAtMostOneCallsBound) {
 INSTANTIATE_TEST_SUITE_P(Routes, SlowApplicationTest, testing::Values(Route::accessibility),
                          [](const testing::TestParamInfo<Route>&) { return "Accessibility"; });
 
+// A field that takes only part of a text (a line edit with a maximum length) has changed: the
+// phone gets no acknowledgement, and the text is not typed again, which could double the part
+// that arrived. The log says so with counts only.
+class LimitedFieldTest : public SlowApplicationTest {};
+
+TEST_P(LimitedFieldTest, ATextAFieldTookOnlyPartOfIsNeitherAcknowledgedNorTypedAgain) {
+  ASSERT_NO_FATAL_FAILURE(command("maxlength line 6", "maxlength line"));
+  phone_->sendLine(R"({"k":"text","id":1,"text":"hello"})");
+  ASSERT_TRUE(phone_->waitForOutput(ack(1))) << app_->errors().toStdString();
+  phone_->sendLine(R"({"k":"text","id":2,"text":"WXYZ"})");
+  // The answer to a hello sent after it shows that the text has been handled.
+  phone_->sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(waitFor([&] { return phone_->output().count("\"state\"") >= 2; }));
+  EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(2))));
+  EXPECT_TRUE(fieldsComeToHold("helloW", ""));
+  const QByteArray log = app_->errors();
+  EXPECT_TRUE(log.contains("text 2 (4 characters) not typed again")) << log.toStdString();
+  EXPECT_FALSE(log.contains("synthetic keys")) << log.toStdString();
+  EXPECT_FALSE(log.contains("WXYZ")) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, LimitedFieldTest, testing::Values(Route::accessibility),
+                         [](const testing::TestParamInfo<Route>&) { return "Accessibility"; });
+
 } // namespace
 } // namespace quillon

@@ -181,6 +181,13 @@ TEST_F(AtspiTextInsertionTest, AFieldThatTakesPartOfATextIsNotCountedAsHavingIt)
   prepare("line", "hWXYZl", 6, 6);
   EXPECT_EQ(insert("!"), Outcome::notInserted);
   EXPECT_EQ(window->dump()["line"], "hWXYZl");
+
+  // A GTK entry takes the part of the text that fits, in place.
+  window = startWindow(Toolkit::gtk);
+  ASSERT_EQ(window->command("maxlength line 6"), "maxlength line");
+  prepare("line", "hello", 1, 3);
+  EXPECT_EQ(insert("WXYZ"), Outcome::partlyInserted);
+  EXPECT_EQ(window->dump()["line"], "hWXYlo");
 }
 
 TEST_F(AtspiTextInsertionTest, CountsCharactersInTheToolkitsUnits) {
