@@ -101,11 +101,10 @@ surroundings(atspi::Gate& gate, const Element& element, AtspiText* text, int cha
   if (around.start < 0 || around.end < around.start || around.to < around.end) {
     return std::optional<EditSurroundings>();
   }
-  const auto before =
-      gate.ask(element, [&] { return textBetween(text, around.from, around.start); });
-  const auto after = gate.ask(element, [&] { return textBetween(text, around.end, around.to); });
+  auto before = gate.ask(element, [&] { return textBetween(text, around.from, around.start); });
+  auto after = gate.ask(element, [&] { return textBetween(text, around.end, around.to); });
   const bool readReplaced = around.end - around.start <= replacedLimit;
-  const auto replaced = gate.ask(element, [&] {
+  auto replaced = gate.ask(element, [&] {
     return readReplaced ? textBetween(text, around.start, around.end) : std::nullopt;
   });
   if (!before || !after || !replaced) {
@@ -555,20 +554,21 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
   }
   const EditSurroundings& around = **read;
   // The stretch is read where the field's length now places it.
-  return FieldWatch{[&gate, element, text = *text, around]() -> std::optional<std::string> {
-                      const auto count =
-                          gate.ask(element, [&] { return characterCountOf(text.get()); });
-                      if (!count || !*count) {
-                        return std::nullopt;
-                      }
-                      const auto [from, to] = stretchAfter(around, **count);
-                      if (to < from) {
-                        return std::nullopt;
-                      }
-                      return gate.ask(element, [&] { return textBetween(text.get(), from, to); })
-                          .value_or(std::nullopt);
-                    },
-                    around.before + std::string(typedText) + around.after};
+  return FieldWatch{
+      [&gate, element, text = *text, around]() -> std::optional<std::string> {
+        const auto count = gate.ask(element, [&] { return characterCountOf(text.get()); });
+        if (!count || !*count) {
+          return std::nullopt;
+        }
+        const std::pair<int, int> stretch = stretchAfter(around, **count);
+        if (stretch.second < stretch.first) {
+          return std::nullopt;
+        }
+        return gate
+            .ask(element, [&] { return textBetween(text.get(), stretch.first, stretch.second); })
+            .value_or(std::nullopt);
+      },
+      around.before + std::string(typedText) + around.after};
 }
 
 std::optional<int> AtspiTextInsertion::characterCount() {

@@ -32,12 +32,12 @@ TEST(AtspiInsertionVerdict, JudgesByTheStretchAroundTheEdit) {
   const EditSurroundings caret{
       .characterCount = 4, .start = 2, .end = 2, .from = 0, .before = "ab", .to = 4, .after = "cd"};
   const struct {
-    const char* name;
+    const char* name = nullptr;
     EditSurroundings around;
-    const char* inserted;
-    int count; // the field's length after the edit
-    const char* stretch;
-    EditEffect effect;
+    const char* inserted = nullptr;
+    int count = 0; // the field's length after the edit
+    const char* stretch = nullptr;
+    EditEffect effect = EditEffect::none;
   } cases[] = {
       {"the text in place of the selection", bc, "xyz", 5, "axyzd", EditEffect::asExpected},
       {"the text at the caret", caret, "xy", 6, "abxycd", EditEffect::asExpected},
