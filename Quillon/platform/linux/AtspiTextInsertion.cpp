@@ -182,6 +182,10 @@ std::string askToolkit(const Element& element) {
   return atspi::variantStringIn(reply.get()).value_or("");
 }
 
+// How many applications' toolkits are kept. Each process has a name of its own on the bus, so an
+// app that runs for weeks meets ever new ones; those met lately are the ones texts go to.
+constexpr std::size_t knownToolkitsLimit = 32;
+
 // The element's toolkit, asked once for each application that names it; absent when the
 // application did not answer.
 std::optional<std::string> toolkitOf(atspi::Gate& gate, const Element& element,
@@ -192,6 +196,9 @@ std::optional<std::string> toolkitOf(atspi::Gate& gate, const Element& element,
   }
   auto toolkit = gate.ask(element, [&] { return askToolkit(element); });
   if (toolkit && !toolkit->empty() && !application.empty()) {
+    if (known.size() >= knownToolkitsLimit) {
+      known.clear();
+    }
     known.emplace(application, *toolkit);
   }
   return toolkit;

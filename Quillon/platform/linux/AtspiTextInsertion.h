@@ -126,7 +126,7 @@ private:
   struct Edit;
 
   AtspiAccessibility& accessibility_;
-  // The toolkits of the applications met, by their names on the bus.
+  // The toolkits of the applications met lately, by their names on the bus; a few dozen at most.
   std::map<std::string, std::string> toolkits_;
   // The insertion under way, if any.
   std::unique_ptr<Edit> edit_;
