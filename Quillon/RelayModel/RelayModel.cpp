@@ -260,6 +260,12 @@ void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
       self->finishInsert(id, weakPeer.lock(), false);
       self->insertionOver();
       break;
+    case Inserter::AccessibilityOutcome::partlyInserted:
+      // Typing it again could double what did arrive.
+      logText(id, text, "not typed again: the field took only part of it, or changed otherwise");
+      self->finishInsert(id, weakPeer.lock(), false);
+      self->insertionOver();
+      break;
     case Inserter::AccessibilityOutcome::notInserted:
       self->typeText(id, text, weakPeer);
       break;

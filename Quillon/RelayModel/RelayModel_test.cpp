@@ -366,8 +366,8 @@ TEST_F(RelayModelTest, TheTypingPhonesHellosGoAheadOfItsWaitingTexts) {
 
 // The accessibility route may take its time: the text's phone waits, other phones' hellos are
 // answered, and only a text that arrived is acknowledged. One the application did not answer
-// for may still arrive, and is not typed; one that accessibility did not put in is typed only
-// while a field is still ready.
+// for may still arrive, and one the field took only part of is in part there: neither is typed; one
+// that accessibility did not put in is typed only while a field is still ready.
 TEST_F(RelayModelTest, ATextWaitsForWhatAccessibilityMadeOfIt) {
   using Outcome = Inserter::AccessibilityOutcome;
   const struct {
@@ -379,6 +379,7 @@ TEST_F(RelayModelTest, ATextWaitsForWhatAccessibilityMadeOfIt) {
   } cases[] = {
       {"inserted", Outcome::inserted, true, false, true},
       {"unanswered", Outcome::unanswered, true, false, false},
+      {"partly inserted", Outcome::partlyInserted, true, false, false},
       {"not inserted, typed", Outcome::notInserted, true, true, true},
       {"not inserted, the field gone", Outcome::notInserted, false, false, false},
   };

@@ -16,6 +16,10 @@ public:
     // The field is as the text found it, and nothing of the text is on its way to it: the text
     // may be typed instead.
     notInserted,
+    // The field changed, but not into what the text would make of it: it took part of the text
+    // (a length limit, a filter) or something else changed with it. Typing the text as well
+    // could put part of it in twice, so it is neither typed nor counted as inserted.
+    partlyInserted,
     // The application stopped answering before the outcome was known: the text may still arrive,
     // so it must be neither typed nor counted as inserted.
     unanswered,
@@ -23,7 +27,7 @@ public:
   using AccessibilityDone = std::function<void(AccessibilityOutcome)>;
   // The longest an accessibility insertion takes once insertViaAccessibility has returned: its
   // outcome comes by then, whatever the application does. The relay model waits no longer.
-  static constexpr std::chrono::milliseconds accessibilityDeadline{3000};
+  static constexpr std::chrono::milliseconds accessibilityDeadline{3500};
   // Called once a text has been typed: false when the field could be read afterwards and does
   // not hold the text as typed.
   using TypingDone = std::function<void(bool typed)>;

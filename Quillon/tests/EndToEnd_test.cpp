@@ -193,8 +193,8 @@ TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPho
   constexpr int slowForMs = 3000;
   constexpr int killAfterMs = 1000;
   // How long after the application left the phones are served again, with room for a loaded
-  // machine: the insertion's deadline is 2.75 s after its first edit.
-  constexpr int servedWithinMs = 5000;
+  // machine: the insertion's deadline is 3.05 s after its first edit.
+  constexpr int servedWithinMs = 5500;
   const struct {
     const char* name;
     const char* program;
@@ -421,6 +421,30 @@ TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTh
 
 INSTANTIATE_TEST_SUITE_P(Routes, ReportedTypingTest, testing::Values(Route::typingReported),
                          [](const testing::TestParamInfo<Route>&) { return "ReportedTyping"; });
+
+// A field that takes only part of a text (a line edit with a maximum length) has changed: the
+// phone gets no acknowledgement, and the text is not typed again, which could double the part
+// that arrived. The log says so with counts only.
+class LimitedFieldTest : public SlowApplicationTest {};
+
+TEST_P(LimitedFieldTest, ATextAFieldTookOnlyPartOfIsNeitherAcknowledgedNorTypedAgain) {
+  ASSERT_NO_FATAL_FAILURE(command("maxlength line 6", "maxlength line"));
+  phone_->sendLine(R"({"k":"text","id":1,"text":"hello"})");
+  ASSERT_TRUE(phone_->waitForOutput(ack(1))) << app_->errors().toStdString();
+  phone_->sendLine(R"({"k":"text","id":2,"text":"WXYZ"})");
+  // The log line says that the text has been handled.
+  ASSERT_TRUE(waitFor([&] {
+    return app_->errors().contains("text 2 (4 characters) not typed again");
+  })) << app_->errors().toStdString();
+  EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(2))));
+  EXPECT_TRUE(fieldsComeToHold("helloW", ""));
+  const QByteArray log = app_->errors();
+  EXPECT_FALSE(log.contains("synthetic keys")) << log.toStdString();
+  EXPECT_FALSE(log.contains("WXYZ")) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, LimitedFieldTest, testing::Values(Route::accessibility),
+                         [](const testing::TestParamInfo<Route>&) { return "Accessibility"; });
 
 } // namespace
 } // namespace quillon

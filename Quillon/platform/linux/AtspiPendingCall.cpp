@@ -22,6 +22,23 @@ template <int type> bool firstArgument(DBusMessage* reply, void* value) {
   return true;
 }
 
+// The value in the reply's single variant (a property's value) when it is of the D-Bus type.
+template <int type> bool variantArgument(DBusMessage* reply, void* value) {
+  DBusMessageIter arguments;
+  if (reply == nullptr || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+      !dbus_message_iter_init(reply, &arguments) ||
+      dbus_message_iter_get_arg_type(&arguments) != DBUS_TYPE_VARIANT) {
+    return false;
+  }
+  DBusMessageIter variant;
+  dbus_message_iter_recurse(&arguments, &variant);
+  if (dbus_message_iter_get_arg_type(&variant) != type) {
+    return false;
+  }
+  dbus_message_iter_get_basic(&variant, value);
+  return true;
+}
+
 } // namespace
 
 std::string applicationOf(AtspiAccessible* element) {
@@ -72,20 +89,19 @@ std::optional<bool> booleanIn(DBusMessage* reply) {
 }
 
 std::optional<std::string> variantStringIn(DBusMessage* reply) {
-  DBusMessageIter arguments;
-  if (reply == nullptr || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
-      !dbus_message_iter_init(reply, &arguments) ||
-      dbus_message_iter_get_arg_type(&arguments) != DBUS_TYPE_VARIANT) {
-    return std::nullopt;
-  }
-  DBusMessageIter variant;
-  dbus_message_iter_recurse(&arguments, &variant);
-  if (dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_STRING) {
-    return std::nullopt;
-  }
   const char* value = nullptr;
-  dbus_message_iter_get_basic(&variant, static_cast<void*>(&value));
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  if (!variantArgument<DBUS_TYPE_STRING>(reply, static_cast<void*>(&value)) || value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+std::optional<std::int32_t> variantIntIn(DBusMessage* reply) {
+  dbus_int32_t value = 0;
+  if (!variantArgument<DBUS_TYPE_INT32>(reply, &value)) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::optional<std::string> stringIn(DBusMessage* reply) {

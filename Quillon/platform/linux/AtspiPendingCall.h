@@ -11,6 +11,7 @@
 #include <QObject>
 #include <atspi/atspi.h>
 #include <chrono>
+#include <cstdint>
 #include <dbus/dbus.h>
 #include <functional>
 #include <memory>
@@ -45,11 +46,12 @@ Message applicationCall(AtspiAccessible* element, const char* interface, const c
 // stands in.
 void boundBlockingQueries(AtspiAccessible* element);
 
-// The single boolean or string a reply carries, or the string in its single variant (a
-// property's value); absent for an error reply or another signature.
+// The single boolean or string a reply carries, or the string or integer in its single variant
+// (a property's value); absent for an error reply or another signature.
 std::optional<bool> booleanIn(DBusMessage* reply);
 std::optional<std::string> stringIn(DBusMessage* reply);
 std::optional<std::string> variantStringIn(DBusMessage* reply);
+std::optional<std::int32_t> variantIntIn(DBusMessage* reply);
 
 class PendingCall {
 public:

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
 #include "Quillon/platform/linux/PlatformLog.h"
+#include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/relay/MacRelay.h"
 
@@ -24,14 +26,12 @@ using atspi::Error;
 using atspi::Ref;
 using Clock = std::chrono::steady_clock;
 
-// The whole text, as AT-SPI's end offset -1 asks for it.
-constexpr int endOfText = -1;
-
 // The latest an insertion ends once its first edit is sent: the edits' time, the field's
-// settling, a last read, and a moment for the loop. Every step is bounded on its own, so this
-// is reached only when one did not end as it should.
+// settling, a last read (its length, then the stretch around the edit), and a moment for the
+// loop. Every step is bounded on its own, so this is reached only when one did not end as it
+// should.
 constexpr auto insertionDeadline = AtspiTextInsertion::editTimeout +
-                                   AtspiTextInsertion::settleTime + atspi::callTimeout +
+                                   AtspiTextInsertion::settleTime + 2 * atspi::callTimeout +
                                    std::chrono::milliseconds(200);
 static_assert(insertionDeadline < Inserter::accessibilityDeadline);
 
@@ -46,9 +46,10 @@ constexpr std::string_view editRefused = "the application refused the edit";
 constexpr std::string_view outOfTime = "deleting the selection took all the time there was";
 constexpr std::string_view noChange = "the field did not change";
 
-std::optional<std::string> valueOf(AtspiText* text) {
+// The field's text from `from` to `to`, in the toolkit's offsets; absent when it cannot be read.
+std::optional<std::string> textBetween(AtspiText* text, int from, int to) {
   Error error;
-  gchar* value = atspi_text_get_text(text, 0, endOfText, error.out());
+  gchar* value = atspi_text_get_text(text, from, to, error.out());
   if (error || value == nullptr) {
     g_free(value);
     return std::nullopt;
@@ -56,16 +57,17 @@ std::optional<std::string> valueOf(AtspiText* text) {
   return atspi::takeString(value);
 }
 
-// What the field shows, each query through the gate; absent when its application did not
-// answer.
+// The field's length in its toolkit's units; absent when it cannot be read.
+std::optional<int> characterCountOf(AtspiText* text) {
+  Error error;
+  const int count = atspi_text_get_character_count(text, error.out());
+  return error || count < 0 ? std::nullopt : std::optional<int>(count);
+}
+
+// The field's length, caret and selection, each query through the gate; absent when its
+// application did not answer.
 std::optional<FieldSnapshot> snapshot(atspi::Gate& gate, const Element& element, AtspiText* text) {
-  FieldSnapshot field;
-  const auto value = gate.ask(element, [&] { return valueOf(text); });
-  const auto count = gate.ask(element, [&] {
-    Error error;
-    const int answer = atspi_text_get_character_count(text, error.out());
-    return error || answer < 0 ? std::nullopt : std::optional<int>(answer);
-  });
+  const auto count = gate.ask(element, [&] { return characterCountOf(text); });
   const auto caret = gate.ask(element, [&] {
     Error error;
     const int answer = atspi_text_get_caret_offset(text, error.out());
@@ -89,28 +91,93 @@ std::optional<FieldSnapshot> snapshot(atspi::Gate& gate, const Element& element,
     g_free(range);
     return selected;
   });
-  if (!value || !count || !caret || !selections || !selection) {
+  if (!count || !caret || !selections || !selection) {
     return std::nullopt;
   }
-  return FieldSnapshot{*value, *count, *caret, *selection};
+  return FieldSnapshot{*count, *caret, *selection};
 }
 
-// The value the field should hold after [start, end) (in `unit`) became `inserted`.
-std::optional<std::string> expectedValue(const std::optional<std::string>& before,
-                                         atspi::TextUnit unit, int start, int end,
-                                         std::string_view inserted) {
-  if (!before) {
+// The range a text put in now replaces: the selection, else the caret; absent without either.
+std::optional<std::pair<int, int>> replacedRange(const FieldSnapshot& field) {
+  if (field.selection) {
+    return field.selection;
+  }
+  if (field.caret) {
+    return std::pair{*field.caret, *field.caret};
+  }
+  return std::nullopt;
+}
+
+// What the field holds around the range, through the gate: absent when its application did not
+// answer, empty when the text cannot be read there. The range's own text is read only when
+// `replacedLimit` allows it.
+std::optional<std::optional<EditSurroundings>>
+surroundings(atspi::Gate& gate, const Element& element, AtspiText* text, int characterCount,
+             std::pair<int, int> range, int replacedLimit) {
+  EditSurroundings around;
+  around.characterCount = characterCount;
+  std::tie(around.start, around.end) = range;
+  around.from = std::max(0, around.start - EditSurroundings::contextLength);
+  around.to = std::min(characterCount, around.end + EditSurroundings::contextLength);
+  if (around.start < 0 || around.end < around.start || around.to < around.end) {
+    return std::optional<EditSurroundings>();
+  }
+  auto before = gate.ask(element, [&] { return textBetween(text, around.from, around.start); });
+  auto after = gate.ask(element, [&] { return textBetween(text, around.end, around.to); });
+  const bool readReplaced = around.end - around.start <= replacedLimit;
+  auto replaced = gate.ask(element, [&] {
+    return readReplaced ? textBetween(text, around.start, around.end) : std::nullopt;
+  });
+  if (!before || !after || !replaced) {
     return std::nullopt;
   }
-  const auto startByte = atspi::byteOffsetOf(unit, *before, static_cast<std::size_t>(start));
-  const auto endByte = atspi::byteOffsetOf(unit, *before, static_cast<std::size_t>(end));
-  if (!startByte || !endByte || *endByte < *startByte) {
-    return std::nullopt;
+  if (!*before || !*after || (readReplaced && !*replaced)) {
+    return std::optional<EditSurroundings>();
   }
-  std::string value = before->substr(0, *startByte);
-  value += inserted;
-  value += before->substr(*endByte);
-  return value;
+  around.before = std::move(**before);
+  around.after = std::move(**after);
+  around.replaced = std::move(*replaced);
+  return std::optional<EditSurroundings>(std::move(around));
+}
+
+// Whether the element is a password field, whose text reads as other characters; absent when
+// its application did not answer. An element whose role cannot be read counts as one.
+std::optional<bool> isPassword(atspi::Gate& gate, const Element& element) {
+  return gate.ask(element, [&] {
+    Error error;
+    return atspi_accessible_get_role(element.get(), error.out()) == ATSPI_ROLE_PASSWORD_TEXT ||
+           static_cast<bool>(error);
+  });
+}
+
+// Line breaks as one: a field may keep a text's line breaks in its own form.
+std::string withPlainLineBreaks(std::string_view text) {
+  static constexpr std::string_view lineSeparator = "\u2028";
+  static constexpr std::string_view paragraphSeparator = "\u2029";
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const std::string_view rest = text.substr(index);
+    if (rest.starts_with("\r\n")) {
+      ++index;
+      plain += '\n';
+    } else if (rest.front() == '\r') {
+      plain += '\n';
+    } else if (rest.starts_with(lineSeparator) || rest.starts_with(paragraphSeparator)) {
+      index += lineSeparator.size() - 1;
+      plain += '\n';
+    } else {
+      plain += rest.front();
+    }
+  }
+  return plain;
+}
+
+// Whether the field shows the text as it was put in: the same, or the same but for its form of
+// line breaks and of canonically equivalent characters.
+bool showsText(std::string_view shown, std::string_view text) {
+  return shown == text ||
+         tessel::canonicallyEqual(withPlainLineBreaks(shown), withPlainLineBreaks(text));
 }
 
 // The toolkit's name, a property of the application's root object only (Qt answers an empty name
@@ -136,6 +203,10 @@ std::string askToolkit(const Element& element, std::chrono::milliseconds timeout
   return atspi::variantStringIn(reply.get()).value_or("");
 }
 
+// How many applications' toolkits are kept. Each process has a name of its own on the bus, so an
+// app that runs for weeks meets ever new ones; those met lately are the ones texts go to.
+constexpr std::size_t knownToolkitsLimit = 32;
+
 // The element's toolkit, asked once for each application that names it; absent when the
 // application did not answer.
 std::optional<std::string> toolkitOf(atspi::Gate& gate, const Element& element,
@@ -146,6 +217,9 @@ std::optional<std::string> toolkitOf(atspi::Gate& gate, const Element& element,
   }
   auto toolkit = gate.ask(element, [&] { return askToolkit(element, gate.allowance()); });
   if (toolkit && !toolkit->empty() && !application.empty()) {
+    if (known.size() >= knownToolkitsLimit) {
+      known.clear();
+    }
     known.emplace(application, *toolkit);
   }
   return toolkit;
@@ -156,16 +230,50 @@ std::optional<std::string> toolkitOf(atspi::Gate& gate, const Element& element,
 static_assert(AtspiTextInsertion::editTimeout ==
               std::chrono::duration<double>(tessel::MacRelay::ackTimeout));
 
-bool insertionTookEffect(const FieldSnapshot& before, const FieldSnapshot& after,
-                         const std::optional<std::string>& expectedValue) {
-  if (before.value && after.value) {
-    return (expectedValue && *after.value == *expectedValue) || *after.value != *before.value;
+int replacedReadLimit(int insertedLength) {
+  return 2 * insertedLength + EditSurroundings::contextLength;
+}
+
+std::pair<int, int> stretchAfter(const EditSurroundings& around, int characterCount) {
+  return {around.from, around.to + characterCount - around.characterCount};
+}
+
+EditEffect editEffect(const EditSurroundings& around, std::string_view inserted, int characterCount,
+                      std::string_view stretch) {
+  // Whatever the field did, it did it between the stretch's two ends, or it changed more.
+  if (stretch.size() < around.before.size() + around.after.size() ||
+      !stretch.starts_with(around.before) || !stretch.ends_with(around.after)) {
+    return EditEffect::otherwise;
   }
+  const std::string_view range = stretch.substr(
+      around.before.size(), stretch.size() - around.before.size() - around.after.size());
+  if (showsText(range, inserted)) {
+    return EditEffect::asExpected;
+  }
+  if (range.empty()) {
+    return EditEffect::none;
+  }
+  // The range holds as many units as before: its old text, unless read otherwise.
+  if (around.replaced ? range == *around.replaced : characterCount == around.characterCount) {
+    return EditEffect::none;
+  }
+  return EditEffect::otherwise;
+}
+
+EditEffect editEffectByCount(const FieldSnapshot& before, const FieldSnapshot& after,
+                             int expectedCount) {
   if (!before.characterCount || !after.characterCount) {
-    return true;
+    return EditEffect::asExpected;
   }
-  return after.characterCount != before.characterCount || after.caret != before.caret ||
-         after.selection != before.selection;
+  const bool moved = after.caret != before.caret || after.selection != before.selection;
+  if (*after.characterCount == expectedCount &&
+      (expectedCount != *before.characterCount || moved)) {
+    return EditEffect::asExpected;
+  }
+  if (*after.characterCount == *before.characterCount) {
+    return EditEffect::none;
+  }
+  return EditEffect::otherwise;
 }
 
 // One insertion: the field as it was, the edits to make, and the call whose answer is awaited.
@@ -177,7 +285,10 @@ struct AtspiTextInsertion::Edit {
   Element element;
   Ref<AtspiText> text;
   FieldSnapshot before;
-  std::optional<std::string> expected;
+  // The field around the range as it was; absent where its text cannot be read, and the edit
+  // is then judged by the field's length.
+  std::optional<EditSurroundings> around;
+  int expectedCount = 0;
   int start = 0;
   int end = 0;
   std::string utf8;
@@ -239,41 +350,85 @@ struct AtspiTextInsertion::Edit {
   }
 
   // The edits are answered: the insertion counts when the field changed as it should. A toolkit
-  // may answer an edit before the field shows it, so a field that still reads as before is read
-  // again for a while before the text counts as not inserted (and is typed).
+  // may answer an edit before the field shows it, so a field that does not show the text yet is
+  // read again for a while before the text counts as not inserted (and is typed), or as partly
+  // inserted.
   void judge() {
-    if (!before.value) {
+    if (!around) {
       const auto after = snapshot(gate, element, text.get());
       if (!after) {
         done(Outcome::unanswered);
         return;
       }
-      done(insertionTookEffect(before, *after, expected) ? Outcome::inserted
-                                                         : Outcome::notInserted);
+      done(outcomeOf(editEffectByCount(before, *after, expectedCount)));
       return;
     }
     settledBy = Clock::now() + settleTime;
     readBack();
   }
 
+  // Reads the field's length, then the stretch around the edit, without waiting for either.
   void readBack() {
-    auto call = atspi::methodCall(element.get(), atspi::textInterface, "GetText");
+    auto call = atspi::methodCall(element.get(), "org.freedesktop.DBus.Properties", "Get");
     if (call) {
-      const dbus_int32_t from = 0;
-      const dbus_int32_t to = endOfText;
-      dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &from, DBUS_TYPE_INT32, &to,
-                               DBUS_TYPE_INVALID);
+      const char* interface = atspi::textInterface;
+      const char* property = "CharacterCount";
+      dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING,
+                               &property, DBUS_TYPE_INVALID);
     }
     send(std::move(call), Clock::now() + atspi::callTimeout, [this](DBusMessage* reply) {
-      const std::optional<std::string> value = atspi::stringIn(reply);
-      if (value && ((expected && *value == *expected) || *value != *before.value)) {
+      const std::optional<std::int32_t> count = atspi::variantIntIn(reply);
+      if (!count) {
+        // A field that could be read before the edits and not after is trusted, as one whose
+        // length is unknown.
         done(Outcome::inserted);
-      } else if (value && Clock::now() < settledBy) {
-        QTimer::singleShot(settleInterval, &context, [this] { readBack(); });
-      } else {
-        done(Outcome::notInserted);
+        return;
       }
+      readStretch(*count);
     });
+  }
+
+  void readStretch(int count) {
+    const auto [from, to] = stretchAfter(*around, count);
+    if (to < from) {
+      settle(EditEffect::otherwise);
+      return;
+    }
+    auto call = atspi::methodCall(element.get(), atspi::textInterface, "GetText");
+    if (call) {
+      const dbus_int32_t first = from;
+      const dbus_int32_t last = to;
+      dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &first, DBUS_TYPE_INT32, &last,
+                               DBUS_TYPE_INVALID);
+    }
+    send(std::move(call), Clock::now() + atspi::callTimeout, [this, count](DBusMessage* reply) {
+      const std::optional<std::string> stretch = atspi::stringIn(reply);
+      if (!stretch) {
+        done(Outcome::inserted);
+        return;
+      }
+      settle(editEffect(*around, utf8, count, *stretch));
+    });
+  }
+
+  void settle(EditEffect effect) {
+    if (effect != EditEffect::asExpected && Clock::now() < settledBy) {
+      QTimer::singleShot(settleInterval, &context, [this] { readBack(); });
+      return;
+    }
+    done(outcomeOf(effect));
+  }
+
+  static Outcome outcomeOf(EditEffect effect) {
+    switch (effect) {
+    case EditEffect::asExpected:
+      return Outcome::inserted;
+    case EditEffect::none:
+      return Outcome::notInserted;
+    case EditEffect::otherwise:
+      break;
+    }
+    return Outcome::partlyInserted;
   }
 
   // Sends an edit: one the toolkit carried out goes on to `next`, a refused one ends the
@@ -356,33 +511,41 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
     return;
   }
   const auto before = snapshot(gate, element, text->get());
-  if (!before) {
+  const auto password = isPassword(gate, element);
+  if (!before || !password) {
     done(Outcome::unanswered);
     return;
   }
-  int start = 0;
-  int end = 0;
-  if (before->selection) {
-    std::tie(start, end) = *before->selection;
-  } else if (before->caret) {
-    start = end = *before->caret;
-  } else {
+  const auto range = replacedRange(*before);
+  if (!range) {
     whyNot_ = noCaret;
     done(Outcome::notInserted);
     return;
   }
-
   const atspi::ToolkitUnits units = atspi::toolkitUnits(*toolkit);
+  const int insertedLength = static_cast<int>(atspi::lengthIn(units.offsets, utf8));
+  std::optional<EditSurroundings> around;
+  if (!*password && before->characterCount) {
+    const auto read = surroundings(gate, element, text->get(), *before->characterCount, *range,
+                                   replacedReadLimit(insertedLength));
+    if (!read) {
+      done(Outcome::unanswered);
+      return;
+    }
+    around = *read;
+  }
+
   edit_ = std::make_unique<Edit>(gate);
   edit_->element = element;
   edit_->text = *text;
   edit_->before = *before;
-  edit_->expected = expectedValue(before->value, units.offsets, start, end, utf8);
-  edit_->start = start;
-  edit_->end = end;
+  edit_->around = std::move(around);
+  std::tie(edit_->start, edit_->end) = *range;
+  edit_->expectedCount =
+      before->characterCount.value_or(0) - (range->second - range->first) + insertedLength;
   edit_->utf8 = utf8;
   edit_->insertLength = static_cast<int>(atspi::lengthIn(units.insertLength, utf8));
-  edit_->caretAfter = start + static_cast<int>(atspi::lengthIn(units.offsets, utf8));
+  edit_->caretAfter = range->first + insertedLength;
   edit_->deadline = Clock::now() + editTimeout;
   edit_->done = [this, done = std::move(done)](Outcome outcome) mutable {
     // The insertion is over before the caller hears of it, so that the caller may offer the next
@@ -396,7 +559,7 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
     edit_->gate.setAside(edit_->element);
     edit_->done(Outcome::unanswered);
   });
-  if (end > start) {
+  if (range->second > range->first) {
     edit_->deleteSelection();
   } else {
     edit_->insert();
@@ -421,11 +584,7 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
     return std::nullopt;
   }
   // A password field shows something other than what was typed.
-  const auto password = gate.ask(element, [&] {
-    Error error;
-    return atspi_accessible_get_role(element.get(), error.out()) == ATSPI_ROLE_PASSWORD_TEXT ||
-           static_cast<bool>(error);
-  });
+  const auto password = isPassword(gate, element);
   if (!password || *password) {
     return std::nullopt;
   }
@@ -436,29 +595,35 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
     return std::nullopt;
   }
   const auto before = snapshot(gate, element, text->get());
-  const auto toolkit = toolkitOf(gate, element, toolkits_);
-  if (!before || !toolkit) {
+  if (!before || !before->characterCount) {
     return std::nullopt;
   }
-  std::pair<int, int> replaced;
-  if (before->selection) {
-    replaced = *before->selection;
-  } else if (before->caret) {
-    replaced = {*before->caret, *before->caret};
-  } else {
+  const auto range = replacedRange(*before);
+  if (!range) {
     return std::nullopt;
   }
-  const atspi::ToolkitUnits units = atspi::toolkitUnits(*toolkit);
-  auto expected =
-      expectedValue(before->value, units.offsets, replaced.first, replaced.second, typedText);
-  if (!expected) {
+  // What typing leaves is compared as it is, so the range's own text is not needed.
+  const auto read = surroundings(gate, element, text->get(), *before->characterCount, *range, -1);
+  if (!read || !*read) {
     return std::nullopt;
   }
+  const EditSurroundings& around = **read;
+  // The stretch is read where the field's length now places it.
   return FieldWatch{
-      [&gate, element, text = *text] {
-        return gate.ask(element, [&] { return valueOf(text.get()); }).value_or(std::nullopt);
+      [&gate, element, text = *text, around]() -> std::optional<std::string> {
+        const auto count = gate.ask(element, [&] { return characterCountOf(text.get()); });
+        if (!count || !*count) {
+          return std::nullopt;
+        }
+        const std::pair<int, int> stretch = stretchAfter(around, **count);
+        if (stretch.second < stretch.first) {
+          return std::nullopt;
+        }
+        return gate
+            .ask(element, [&] { return textBetween(text.get(), stretch.first, stretch.second); })
+            .value_or(std::nullopt);
       },
-      std::move(*expected)};
+      around.before + std::string(typedText) + around.after};
 }
 
 std::optional<int> AtspiTextInsertion::characterCount() {
@@ -473,14 +638,7 @@ std::optional<int> AtspiTextInsertion::characterCount() {
   if (!text || !*text) {
     return std::nullopt;
   }
-  return gate
-      .ask(element,
-           [&]() -> std::optional<int> {
-             Error error;
-             const int count = atspi_text_get_character_count(text->get(), error.out());
-             return error || count < 0 ? std::nullopt : std::optional<int>(count);
-           })
-      .value_or(std::nullopt);
+  return gate.ask(element, [&] { return characterCountOf(text->get()); }).value_or(std::nullopt);
 }
 
 } // namespace quillon

@@ -1,9 +1,13 @@
 #pragma once
 // Text insertion through AT-SPI's EditableText: the focused field's selection (or the caret
 // when nothing is selected) is replaced by the text, in the offsets of the field's toolkit, and
-// the caret is put after it. The insertion counts only when the field visibly changed, so that
-// the caller can type the text instead; replacing a selection by text of the same length
-// counts too, because the field's value, not only its length, is compared.
+// the caret is put after it. The insertion counts only when the field then holds the text in
+// place of the selection, once: one that left the field as it was lets the caller type the text
+// instead, and one that changed it otherwise (a length limit that took part of the text, a
+// filter) is neither counted nor typed again, which could double what did arrive.
+//
+// Only the stretch of the field around the selection is read, before and after the edits, and
+// the field's length: an insertion costs the same in a long document as in an empty one.
 //
 // The field is read with blocking queries through the accessibility adapter's gate; the edits
 // are calls that nothing waits for, each sent once the one before it is answered. An application
@@ -30,18 +34,60 @@ class AtspiAccessibility;
 
 // What a text field showed at one moment; absent members could not be read.
 struct FieldSnapshot {
-  std::optional<std::string> value;
   std::optional<int> characterCount;
   std::optional<int> caret;
   std::optional<std::pair<int, int>> selection;
 };
 
-// Whether an insertion took effect. With both values read: when the field now holds the
-// expected value (the text in the right place, once), or anything other than before. Without
-// them: when the count was unknown before (trusted), is unknown after, or the count, caret or
-// selection moved.
-bool insertionTookEffect(const FieldSnapshot& before, const FieldSnapshot& after,
-                         const std::optional<std::string>& expectedValue);
+// The stretch of a field around the range [start, end) that an edit replaces, read before the
+// edit, in the toolkit's offsets: up to contextLength units on either side of the range, and
+// the field's length, which tells where that stretch is after the edit.
+struct EditSurroundings {
+  static constexpr int contextLength = 16;
+
+  int characterCount = 0;
+  int start = 0;
+  int end = 0;
+  // The stretch's first offset, and its text up to `start`.
+  int from = 0;
+  std::string before;
+  // The stretch's end, and its text from `end`.
+  int to = 0;
+  std::string after;
+  // The range's own text, read only where the range is no longer than replacedReadLimit units.
+  std::optional<std::string> replaced;
+};
+
+// The longest range whose text is read before an edit that puts in `insertedLength` units: a
+// field that rewrote the text into as many units as the range held is told from one that did
+// nothing by that text, and a rewrite (other case, other width) seldom more than doubles a text.
+int replacedReadLimit(int insertedLength);
+
+// What an edit did to the field.
+enum class EditEffect {
+  // Nothing of the text is there: the field is as it was, or only the range is gone.
+  none,
+  // The text is in place of the range, once; line breaks and canonically equivalent forms that
+  // the field made of it aside.
+  asExpected,
+  // The field changed otherwise: it took part of the text, or something else changed with it.
+  otherwise,
+};
+
+// Where the stretch is to be read after the edit, [first, second), given the field's length
+// then: as far from the field's end as before, since the edit changed only the range.
+std::pair<int, int> stretchAfter(const EditSurroundings& around, int characterCount);
+
+// What the edit did, from the field's length after it and the text read at stretchAfter.
+EditEffect editEffect(const EditSurroundings& around, std::string_view inserted, int characterCount,
+                      std::string_view stretch);
+
+// What the edit did to a field whose text cannot be read as it is (a password field shows other
+// characters), by its length: as expected when it has the length the text gives it (and, where
+// that is its old length, the caret or the selection moved), nothing where its length is as
+// before, and otherwise when it has any other. Trusted when a length is unknown.
+EditEffect editEffectByCount(const FieldSnapshot& before, const FieldSnapshot& after,
+                             int expectedCount);
 
 class AtspiTextInsertion {
 public:
@@ -64,17 +110,18 @@ public:
   // Replaces the focused field's selection with the UTF-8 text, NULs left out, and calls `done`
   // on the main loop (possibly before this returns; never after this object is destroyed):
   // notInserted when there is no editable focused field, the toolkit refused, or nothing
-  // changed; unanswered when the application did not answer in time. One insertion at a time:
-  // another one while it is under way is answered unanswered at once.
+  // changed; partlyInserted when the field changed otherwise than the text would change it;
+  // unanswered when the application did not answer in time. One insertion at a time: another one
+  // while it is under way is answered unanswered at once.
   void insertViaAccessibility(std::string_view utf8, Inserter::AccessibilityDone done);
 
   // The focused field's character count in its toolkit's units; absent without a text field.
   std::optional<int> characterCount();
 
-  // What the focused field should hold once `typedText` has been typed into it: its value with
-  // the text in place of the selection, or at the caret. Absent when its text and caret cannot
-  // be read, and for a password field, which shows something else. The watch reads through the
-  // gate and must not outlive this object.
+  // What the stretch of the focused field around its selection, or its caret, should hold once
+  // `typedText` has been typed into it: the text in place of the selection. Absent when its
+  // text and caret cannot be read, and for a password field, which shows something else. The
+  // watch reads through the gate and must not outlive this object.
   std::optional<FieldWatch> watchTyping(std::string_view typedText);
 
 private:
@@ -85,7 +132,7 @@ private:
   void logOutcome(Outcome outcome);
 
   AtspiAccessibility& accessibility_;
-  // The toolkits of the applications met, by their names on the bus.
+  // The toolkits of the applications met lately, by their names on the bus; a few dozen at most.
   std::map<std::string, std::string> toolkits_;
   // The insertion under way, if any.
   std::unique_ptr<Edit> edit_;

@@ -16,40 +16,88 @@ using harness::AtspiDesktopTest;
 using Outcome = Inserter::AccessibilityOutcome;
 using namespace std::string_view_literals;
 
-TEST(AtspiInsertionVerdict, JudgesByValueThenByCountCaretAndSelection) {
-  const FieldSnapshot abcd{"abcd", 4, 4, std::nullopt};
-  const FieldSnapshot abcdSelected{"abcd", 4, 3, std::pair{1, 3}};
-  const FieldSnapshot countOnly{std::nullopt, 4, 3, std::pair{1, 3}};
+// The stretch around "bc" selected in "abcd" (ASCII, so offsets are bytes), its text read.
+EditSurroundings aroundBc() {
+  return {.characterCount = 4,
+          .start = 1,
+          .end = 3,
+          .from = 0,
+          .before = "a",
+          .to = 4,
+          .after = "d",
+          .replaced = "bc"};
+}
+
+TEST(AtspiInsertionVerdict, JudgesByTheStretchAroundTheEdit) {
+  const EditSurroundings bc = aroundBc();
+  EditSurroundings bcUnread = bc;
+  bcUnread.replaced.reset();
+  // The caret between "ab" and "cd".
+  const EditSurroundings caret{
+      .characterCount = 4, .start = 2, .end = 2, .from = 0, .before = "ab", .to = 4, .after = "cd"};
+  const struct {
+    const char* name = nullptr;
+    EditSurroundings around;
+    const char* inserted = nullptr;
+    int count = 0; // the field's length after the edit
+    const char* stretch = nullptr;
+    EditEffect effect = EditEffect::none;
+  } cases[] = {
+      {"the text in place of the selection", bc, "xyz", 5, "axyzd", EditEffect::asExpected},
+      {"the text at the caret", caret, "xy", 6, "abxycd", EditEffect::asExpected},
+      {"replaced by the same text", bc, "bc", 4, "abcd", EditEffect::asExpected},
+      {"same length, other text", bc, "xy", 4, "axyd", EditEffect::asExpected},
+      {"line breaks in the field's form", caret, "x\ny", 7, "abx\r\nycd", EditEffect::asExpected},
+      {"composed by the field", caret, "か\u3099", 3, "abがcd", EditEffect::asExpected},
+      {"nothing happened", bc, "xy", 4, "abcd", EditEffect::none},
+      {"nothing at the caret", caret, "xy", 4, "abcd", EditEffect::none},
+      {"only the selection deleted", bc, "xy", 2, "ad", EditEffect::none},
+      {"selection kept, its text not read", bcUnread, "xy", 4, "abcd", EditEffect::none},
+      {"cut short by a length limit", bc, "WXYZ", 5, "aWXYd", EditEffect::otherwise},
+      {"rewritten to the selection's length", bc, "xy", 4, "aXYd", EditEffect::otherwise},
+      {"put in twice", caret, "xy", 8, "abxyxycd", EditEffect::otherwise},
+      {"changed beside the edit", caret, "xy", 6, "aBxycd", EditEffect::otherwise},
+      {"cleared", caret, "xy", 0, "", EditEffect::otherwise},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(editEffect(c.around, c.inserted, c.count, c.stretch), c.effect);
+  }
+}
+
+TEST(AtspiInsertionVerdict, ReadsTheStretchWhereTheFieldsLengthNowPlacesIt) {
+  // 40 units, the caret at 30: the stretch runs 16 units back and to the end.
+  const EditSurroundings around{.characterCount = 40, .start = 30, .end = 30, .from = 14, .to = 40};
+  EXPECT_EQ(stretchAfter(around, 40), std::pair(14, 40));
+  EXPECT_EQ(stretchAfter(around, 43), std::pair(14, 43));
+  EXPECT_EQ(stretchAfter(around, 20), std::pair(14, 20));
+}
+
+TEST(AtspiInsertionVerdict, JudgesAFieldWithoutReadableTextByItsLength) {
+  const FieldSnapshot selected{4, 3, std::pair{1, 3}};
+  const FieldSnapshot caret{4, 4, std::nullopt};
   const struct {
     const char* name;
     FieldSnapshot before;
     FieldSnapshot after;
-    std::optional<std::string> expected;
-    bool tookEffect;
+    int expectedCount;
+    EditEffect effect;
   } cases[] = {
-      {"text went in", abcd, {"abcdxy", 6, 6}, "abcdxy", true},
-      {"nothing changed", abcd, abcd, "abcdxy", false},
-      {"same-length replacement", abcdSelected, {"axyd", 4, 3}, "axyd", true},
-      {"replacement by the same text", abcdSelected, {"abcd", 4, 3}, "abcd", true},
-      {"selection kept, nothing replaced", abcdSelected, abcdSelected, "axyd", false},
-      {"changed otherwise than expected", abcd, {"abcdx", 5, 5}, "abcdxy", true},
-      {"no count before: trusted",
-       {std::nullopt, std::nullopt, 0},
-       {std::nullopt, std::nullopt, 0},
-       std::nullopt,
-       true},
-      {"no count after: trusted", countOnly, {std::nullopt, std::nullopt, 3}, std::nullopt, true},
-      {"count moved", countOnly, {std::nullopt, 6, 5}, std::nullopt, true},
-      {"same count, caret moved",
-       countOnly,
-       {std::nullopt, 4, 3, std::nullopt},
-       std::nullopt,
-       true},
-      {"same count, caret and selection", countOnly, countOnly, std::nullopt, false},
+      {"grew by the text", caret, {6, 6}, 6, EditEffect::asExpected},
+      {"same length, caret moved", selected, {4, 3}, 4, EditEffect::asExpected},
+      {"same length, nothing moved", selected, selected, 4, EditEffect::none},
+      {"as long as before", caret, {4, 6}, 6, EditEffect::none},
+      {"grew by less", caret, {5, 5}, 6, EditEffect::otherwise},
+      {"no length before: trusted",
+       {std::nullopt, 0},
+       {std::nullopt, 0},
+       2,
+       EditEffect::asExpected},
+      {"no length after: trusted", caret, {std::nullopt, 3}, 6, EditEffect::asExpected},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(insertionTookEffect(c.before, c.after, c.expected), c.tookEffect);
+    EXPECT_EQ(editEffectByCount(c.before, c.after, c.expectedCount), c.effect);
   }
 }
 
@@ -122,11 +170,38 @@ TEST_F(AtspiTextInsertionTest, InsertsOnceAtTheCaretOrOverTheSelection) {
       {"area", "😀\n😀", 3, 3, "𠮷😀", "😀\n𠮷😀😀", 7},
       {"area", "first\nsecond", 2, 8, "日本", "fi日本cond", 4},
       {"area", "abcd", 1, 3, "bc", "abcd", 3},
+      // Far from both ends of the field, which is read only around the edit.
+      {"area", "😀0123456789abcdefghij\nklmnopqrstuvwxyz😀", 20, 25, "日本",
+       "😀0123456789abcdefgh日本mnopqrstuvwxyz😀", 22},
+      {"line", "😀0123456789abcdefghijklmnopqrstuvwxyz😀", 21, 21, "𠮷",
+       "😀0123456789abcdefghi𠮷jklmnopqrstuvwxyz😀", 23},
       // A NUL is dropped; nothing of the target's memory comes in its place.
       {"line", "ab", 1, 1, "x\0y\0"sv, "axyb", 3},
       {"area", "", 0, 0, "\0日本\0語"sv, "日本語", 3},
   };
   expectInsertions(cases);
+}
+
+// A field that takes only part of a text has changed: the text is neither counted as inserted
+// nor typed again (that could double what did arrive).
+TEST_F(AtspiTextInsertionTest, AFieldThatTakesPartOfATextIsNotCountedAsHavingIt) {
+  // Setting the limit puts the caret at the end: the selection comes after it.
+  ASSERT_EQ(window->command("maxlength line 6"), "maxlength line");
+  prepare("line", "hello", 1, 3);
+  EXPECT_EQ(insert("WXYZ"), Outcome::partlyInserted);
+  // Qt's line edit cuts the line at its limit, whatever the edit.
+  EXPECT_EQ(window->dump()["line"], "hWXYZl");
+  // Full, it takes nothing: the field is as it was, and the text may be typed.
+  prepare("line", "hWXYZl", 6, 6);
+  EXPECT_EQ(insert("!"), Outcome::notInserted);
+  EXPECT_EQ(window->dump()["line"], "hWXYZl");
+
+  // A GTK entry takes the part of the text that fits, in place.
+  window = startWindow(Toolkit::gtk);
+  ASSERT_EQ(window->command("maxlength line 6"), "maxlength line");
+  prepare("line", "hello", 1, 3);
+  EXPECT_EQ(insert("WXYZ"), Outcome::partlyInserted);
+  EXPECT_EQ(window->dump()["line"], "hWXYlo");
 }
 
 TEST_F(AtspiTextInsertionTest, CountsCharactersInTheToolkitsUnits) {

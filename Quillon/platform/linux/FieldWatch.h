@@ -1,6 +1,7 @@
 #pragma once
-// A text field as typing into it should leave it: a way to read the field's value, and the value
-// it should come to hold.
+// A text field as typing into it should leave it: a way to read what the field holds where the
+// text goes (the stretch around the caret or the selection), and what it should come to hold
+// there.
 
 #include <functional>
 #include <optional>
@@ -9,7 +10,7 @@
 namespace quillon {
 
 struct FieldWatch {
-  // The field's value now; absent when it cannot be read.
+  // What the field holds there now; absent when it cannot be read.
   std::function<std::optional<std::string>()> read;
   std::string expected;
 };

@@ -6,6 +6,8 @@
 //   set <field> <JSON string>     replaces the field's text                 -> "set <field>"
 //   select <field> <start> <end>  selects a range (UTF-16 offsets)          -> "selected <field>"
 //   caret <field> <offset>        moves the caret, clearing any selection   -> "caret <field>"
+//   maxlength line <length>       the line edit takes no more than this many UTF-16 units, and
+//                                 cuts what an edit would put in beyond them -> "maxlength line"
 //   dump                          {"line":…,"lineCaret":…,"lineReturns":…,"area":…,"areaCaret":…,
 //                                  "focus":…}; lineReturns counts the Return keys the line edit saw
 //   busy <ms>                     answers "busy", then holds up its event loop for that long, as
@@ -283,6 +285,9 @@ private:
       answer((verb == QLatin1String("select") ? QStringLiteral("selected ")
                                               : QStringLiteral("caret ")) +
              name);
+    } else if (verb == QLatin1String("maxlength") && field == &line_) {
+      line_.setMaxLength(words.value(2).toInt());
+      answer(QStringLiteral("maxlength ") + name);
     } else {
       answer(QStringLiteral("error ") + command);
     }
