@@ -28,7 +28,7 @@ std::string ReadyWatcher::whyOf(const FocusedElement& element, bool takesText, d
   const auto& editableRoles = tessel::MacRelay::editableRoles;
   if (!element.valueSettable &&
       std::find(editableRoles.begin(), editableRoles.end(), role) == editableRoles.end()) {
-    return "the focused element is a " + role + ", which takes no text";
+    return "the focused element has the role " + role + ", which takes no text";
   }
   if (!takesText) {
     return "the focused " + role + " cannot be set through accessibility, and no keyboard types";

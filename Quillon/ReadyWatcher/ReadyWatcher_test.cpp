@@ -122,7 +122,7 @@ TEST_F(ReadyWatcherTest, LogsWhyWhenTheVerdictOrItsReasonChanges) {
       {"no role", true, FocusedElement{std::nullopt, true}, true, 5,
        "not ready: the focused element tells no role"},
       {"a button", true, FocusedElement{"AXPushButton", false}, true, 5,
-       "not ready: the focused element is a AXPushButton, which takes no text"},
+       "not ready: the focused element has the role AXPushButton, which takes no text"},
       {"no keyboard", true, FocusedElement{"AXTextField", false}, false, 5,
        "not ready: the focused AXTextField cannot be set through accessibility, and no keyboard "
        "types"},
