@@ -3,6 +3,7 @@
 #include "TesselCore/tokenizer/GuardedBytes.h"
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -102,20 +103,19 @@ private:
   std::vector<std::uint32_t> path_;
 };
 
-// What the pieces of long groups rest on (WordLatticeInternal.h).
-bool piecesHoldFor(const MeCab::Model& model) {
-  if (std::string_view(MeCab::Model::version()) != piecesMecabVersion) {
-    return false;
-  }
+// The longest word of the model's dictionaries; absent where one of them cannot be read.
+std::optional<std::size_t> longestWordOf(const MeCab::Model& model) {
+  std::size_t longest = 0;
   for (const MeCab::DictionaryInfo* info = model.dictionary_info(); info != nullptr;
        info = info->next) {
-    const std::optional<std::size_t> longest =
+    const std::optional<std::size_t> ofThis =
         info->filename != nullptr ? longestWordBytes(info->filename) : std::nullopt;
-    if (!longest || *longest > pieceReachBytes) {
-      return false;
+    if (!ofThis) {
+      return std::nullopt;
     }
+    longest = std::max(longest, *ofThis);
   }
-  return true;
+  return longest;
 }
 
 } // namespace
@@ -157,9 +157,18 @@ std::optional<std::size_t> longestWordBytes(const std::filesystem::path& diction
   return longest;
 }
 
+std::optional<std::size_t> MecabEngine::longestWord() const {
+  std::call_once(longestWordRead_, [this] { longestWord_ = longestWordOf(*model); });
+  return longestWord_;
+}
+
+// What the pieces of long groups rest on (WordLatticeInternal.h).
 bool MecabEngine::piecesHold() const {
-  std::call_once(piecesChecked_, [this] { piecesHold_ = piecesHoldFor(*model); });
-  return piecesHold_;
+  if (std::string_view(MeCab::Model::version()) != piecesMecabVersion) {
+    return false;
+  }
+  const std::optional<std::size_t> longest = longestWord();
+  return longest && *longest <= pieceReachBytes;
 }
 
 std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configuration) {
