@@ -38,7 +38,7 @@ struct MecabEngine {
   MecabEngine& operator=(const MecabEngine&) = delete;
 
   // The length in bytes of the longest word of the loaded dictionaries; absent where one of them
-  // cannot be read. Read on the first call, which reads each dictionary's word trie (some 11 MB
+  // cannot be read. Read on the first call, which walks each dictionary's word trie (some 11 MB
   // for IPADIC): the tokenizer asks only when a text is longer than a window.
   std::optional<std::size_t> longestWord() const;
 
