@@ -10,8 +10,8 @@
 
 #include "Quillon/LinuxServices/LinuxRelayServices.h"
 #include "Quillon/RelayApp/CoreLog.h"
+#include "Quillon/RelayApp/PlatformRequest.h"
 #include "Quillon/RelayApp/RelayApp.h"
-#include "Quillon/RelayApp/WindowPlatform.h"
 #include "Quillon/platform/linux/PlatformLog.h"
 #include "Quillon/platform/linux/StopSignals.h"
 #include "Quillon/platform/linux/loginitem/XdgLoginItem.h"

@@ -15,10 +15,10 @@ using tessel::MacRelay::Message;
 
 namespace {
 
-// What the log says of a text: its id and length, never its characters.
-void logText(std::int64_t id, const std::string& text, const char* outcome) {
-  qCInfo(relayLog, "text %lld (%zu characters) %s", static_cast<long long>(id),
-         tessel::graphemeCount(text), outcome);
+// What the log says of a text: its id and its length in characters, never the characters.
+void logText(std::int64_t id, std::size_t characters, const char* outcome) {
+  qCInfo(relayLog, "text %lld (%zu characters) %s", static_cast<long long>(id), characters,
+         outcome);
 }
 
 // A key's name as the log shows it: one of the six, or "unknown" for whatever else a phone sent.
@@ -219,11 +219,11 @@ void RelayModel::handle(const Message& message, Peer& peer) {
 void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
   services_.watcher->check();
   if (!ready_) {
-    logText(id, text, "not typed: no field is ready");
+    logText(id, tessel::graphemeCount(text), "not typed: no field is ready");
     return;
   }
   if (text.empty()) {
-    logText(id, text, "has nothing to type");
+    logText(id, 0, "has nothing to type");
     finishInsert(id, peer.shared_from_this(), true);
     return;
   }
@@ -233,36 +233,42 @@ void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
   insertingFor_ = peer.weak_from_this();
   const QPointer<RelayModel> self(this);
   // The outcome comes by the route's deadline; should it not, the text counts as unanswered and
-  // the phones go on. Whichever comes first decides.
+  // the phones go on. Whichever comes first decides. The text is kept once, for typing it where
+  // accessibility does not take it: the outcome's copies and the deadline's share it.
   struct Waiting {
     bool decided = false;
     std::optional<Scheduler::TaskId> deadline;
+    std::string text;
   };
   const auto waiting = std::make_shared<Waiting>();
-  const auto decide = [self, id, text, weakPeer = peer.weak_from_this(),
+  waiting->text = text;
+  const auto decide = [self, id, characters = tessel::graphemeCount(text),
+                       weakPeer = peer.weak_from_this(),
                        waiting](Inserter::AccessibilityOutcome outcome) {
     if (!self || waiting->decided) {
       return;
     }
     waiting->decided = true;
+    const std::string text = std::move(waiting->text);
     if (waiting->deadline) {
       self->services_.scheduler->cancel(*waiting->deadline);
     }
     switch (outcome) {
     case Inserter::AccessibilityOutcome::inserted:
-      logText(id, text, "typed through accessibility");
+      logText(id, characters, "typed through accessibility");
       self->finishInsert(id, weakPeer.lock(), true);
       self->insertionOver();
       break;
     case Inserter::AccessibilityOutcome::unanswered:
       // The text may still arrive: typing it too could put it in twice.
-      logText(id, text, "not typed: the application did not answer in time");
+      logText(id, characters, "not typed: the application did not answer in time");
       self->finishInsert(id, weakPeer.lock(), false);
       self->insertionOver();
       break;
     case Inserter::AccessibilityOutcome::partlyInserted:
       // Typing it again could double what did arrive.
-      logText(id, text, "not typed again: the field took only part of it, or changed otherwise");
+      logText(id, characters,
+              "not typed again: the field took only part of it, or changed otherwise");
       self->finishInsert(id, weakPeer.lock(), false);
       self->insertionOver();
       break;
@@ -284,23 +290,23 @@ void RelayModel::typeText(std::int64_t id, const std::string& text,
   // Keys go wherever the keyboard focus is: the field must still be there, and its application
   // answering.
   services_.watcher->check();
+  const std::size_t characters = tessel::graphemeCount(text);
   if (!ready_) {
-    logText(id, text, "not typed: no field is ready");
+    logText(id, characters, "not typed: no field is ready");
     insertionOver();
     return;
   }
   const QPointer<RelayModel> self(this);
-  services_.inserter->typeText(
-      text, [self, id, length = tessel::graphemeCount(text), peer](bool typed) {
-        if (!self) {
-          return;
-        }
-        qCInfo(relayLog, "text %lld (%zu characters) %s", static_cast<long long>(id), length,
-               typed ? "typed as synthetic keys"
-                     : "not typed: the synthetic keys were refused or did not arrive as sent");
-        self->finishInsert(id, peer.lock(), typed);
-        self->insertionOver();
-      });
+  services_.inserter->typeText(text, [self, id, characters, peer](bool typed) {
+    if (!self) {
+      return;
+    }
+    logText(id, characters,
+            typed ? "typed as synthetic keys"
+                  : "not typed: the synthetic keys were refused or did not arrive as sent");
+    self->finishInsert(id, peer.lock(), typed);
+    self->insertionOver();
+  });
 }
 
 void RelayModel::insertionOver() {

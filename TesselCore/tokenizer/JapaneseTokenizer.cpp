@@ -148,8 +148,16 @@ static_assert(windowBytes * 2 <= latticeReservedOffsets);
 
 // The longest stretch of a text that one word of the lattice can cover: IPADIC's longest word is
 // 78 bytes and MeCab makes unknown words of at most 24 characters. A cut keeps this much of the
-// window after it, so that the words beginning there are those of the whole text.
+// window after it, so that the words beginning there are those of the whole text. A word that
+// begins before the margin and ends past the window is in the lattice of neither window, so a
+// model whose dictionaries hold a longer word parses a long text whole.
 constexpr std::size_t cutMarginBytes = 256;
+
+// True when a text longer than a window may be cut into windows with the model.
+bool windowsHold(const MecabEngine& mecab) {
+  const std::optional<std::size_t> longest = mecab.longestWord();
+  return longest && *longest <= cutMarginBytes;
+}
 
 // MeCab makes a group of characters into one unknown word (CharacterClasses.h) and looks for the
 // group's end from each of its characters, so a group of n characters costs it n * n / 2 steps.
@@ -313,6 +321,9 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
   // MeCab keeps a pointer to this buffer until the lattice is cleared or parses again.
   const Sentence repaired = sentenceOf(text);
   const std::string_view sentence = repaired.text;
+  if (!inOnePiece && sentence.size() > windowBytes && !windowsHold(mecab)) {
+    inOnePiece = true;
+  }
 
   thread_local std::unique_ptr<WordLattice> keptLattice;
   std::unique_ptr<WordLattice> ownLattice;

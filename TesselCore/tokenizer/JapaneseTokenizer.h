@@ -58,11 +58,13 @@ bool available();
 // The tokens of the text in order; absent when MeCab cannot start or fails on the text. An
 // empty text gives no tokens. The time is linear in the length of the text: a text longer than
 // 4 KiB goes to MeCab in windows, cut where the tokens stay those of one parse of the whole text
-// where such a place exists, and a group of more than 128 characters that MeCab would make into one
-// unknown word (CharacterClasses.h: runs of Latin letters, digits, symbols, hiragana, katakana, …,
-// and chains of classes such as 一〇！〇 or 一京) is looked up in pieces whose words keep the best
-// path of one parse; where the model's MeCab version or the longest word of its dictionaries does
-// not allow pieces (checked once, at the first such group), such a group is parsed whole, in time
+// where such a place exists (where a word of the model's dictionaries is longer than the 256 bytes
+// a window keeps past its cut, checked once, at the first such text, the text is parsed whole,
+// in time linear in its length but for the groups below), and a group of more than 128 characters
+// that MeCab would make into one unknown word (CharacterClasses.h: runs of Latin letters, digits,
+// symbols, hiragana, katakana, …, and chains of classes such as 一〇！〇 or 一京) is looked up in
+// pieces whose words keep the best path of one parse; where the model's MeCab version or the
+// longest word of its dictionaries does not allow pieces, such a group is parsed whole, in time
 // quadratic in its length within a window. A text of at most 4 KiB (as read, see below) gives the
 // tokens of one parse, with or without such groups. White space between words belongs to no token.
 // Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a token's

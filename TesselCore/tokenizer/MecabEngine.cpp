@@ -3,6 +3,7 @@
 #include "TesselCore/tokenizer/GuardedBytes.h"
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -56,66 +57,92 @@ std::uint32_t fieldAt(std::string_view bytes, std::size_t offset) {
   return value;
 }
 
-// The depth in the trie of each unit that has been asked for: the bytes from the root to it.
+// The unit at `index` of a double array in a dictionary's bytes, which may be unaligned.
+Unit unitAt(const char* array, std::uint32_t index) {
+  Unit unit;
+  std::memcpy(&unit, array + std::size_t{index} * sizeof(Unit), sizeof unit);
+  return unit;
+}
+
+// The depth in the trie of each unit that has been asked for: the bytes from the root to it. The
+// storage is allocated up front, so that the array can be walked where it is mapped, inside a
+// guarded read, which may not allocate (GuardedBytes.h).
 class TrieDepths {
 public:
-  explicit TrieDepths(const std::vector<Unit>& units)
-      : units_(units), nodeOfBase_(units.size(), noUnit), depth_(units.size(), noUnit) {
-    for (std::uint32_t i = 0; i < units.size(); ++i) {
-      const std::int32_t base = units[i].base;
-      if ((i == 0 || units[i].check != 0) && base > 0 &&
-          static_cast<std::size_t>(base) < units.size()) {
-        nodeOfBase_[static_cast<std::size_t>(base)] = i;
+  explicit TrieDepths(std::uint32_t units) : nodeOfBase_(units, noUnit), depth_(units, noUnit) {
+    depth_[0] = 0;
+  }
+
+  // Notes which unit holds each base.
+  void index(const char* array) {
+    for (std::uint32_t i = 0; i < nodeOfBase_.size(); ++i) {
+      const Unit unit = unitAt(array, i);
+      if ((i == 0 || unit.check != 0) && unit.base > 0 &&
+          static_cast<std::size_t>(unit.base) < nodeOfBase_.size()) {
+        nodeOfBase_[static_cast<std::size_t>(unit.base)] = i;
       }
     }
-    depth_[0] = 0;
   }
 
   // The depth of the node whose base is `base`; absent where the array does not lead back to the
   // root from it.
-  std::optional<std::uint32_t> ofNodeWithBase(std::uint32_t base) {
+  std::optional<std::uint32_t> ofNodeWithBase(const char* array, std::uint32_t base) {
     if (base >= nodeOfBase_.size() || nodeOfBase_[base] == noUnit) {
       return std::nullopt;
     }
-    std::uint32_t unit = nodeOfBase_[base];
-    path_.clear();
-    while (depth_[unit] == noUnit) {
-      const std::uint32_t parentBase = units_[unit].check;
-      if (path_.size() == units_.size() || parentBase >= nodeOfBase_.size() ||
-          nodeOfBase_[parentBase] == noUnit) {
+    // Up to the nearest unit of known depth, counting the steps, then up the same way again to
+    // note the depth of each unit on the way. Every step is checked both times: the mapped file
+    // may change meanwhile.
+    std::uint32_t known = nodeOfBase_[base];
+    std::uint32_t steps = 0;
+    while (depth_[known] == noUnit) {
+      const std::optional<std::uint32_t> parent = parentOf(array, known);
+      if (!parent || steps == nodeOfBase_.size()) {
         return std::nullopt; // a loop, or a unit of no node
       }
-      path_.push_back(unit);
-      unit = nodeOfBase_[parentBase];
+      known = *parent;
+      ++steps;
     }
-    std::uint32_t depth = depth_[unit];
-    for (auto step = path_.rbegin(); step != path_.rend(); ++step) {
-      depth_[*step] = ++depth;
+    const std::uint32_t depth = depth_[known] + steps;
+    std::uint32_t unit = nodeOfBase_[base];
+    for (std::uint32_t step = 0; step < steps; ++step) {
+      depth_[unit] = depth - step;
+      const std::optional<std::uint32_t> parent = parentOf(array, unit);
+      if (!parent) {
+        return std::nullopt;
+      }
+      unit = *parent;
     }
     return depth;
   }
 
 private:
-  const std::vector<Unit>& units_;
+  // The unit of the node that `unit` is a child of; absent where there is none.
+  std::optional<std::uint32_t> parentOf(const char* array, std::uint32_t unit) const {
+    const std::uint32_t parentBase = unitAt(array, unit).check;
+    if (parentBase >= nodeOfBase_.size() || nodeOfBase_[parentBase] == noUnit) {
+      return std::nullopt;
+    }
+    return nodeOfBase_[parentBase];
+  }
+
   std::vector<std::uint32_t> nodeOfBase_;
   std::vector<std::uint32_t> depth_;
-  std::vector<std::uint32_t> path_;
 };
 
-// What the pieces of long groups rest on (WordLatticeInternal.h).
-bool piecesHoldFor(const MeCab::Model& model) {
-  if (std::string_view(MeCab::Model::version()) != piecesMecabVersion) {
-    return false;
-  }
+// The longest word of the model's dictionaries; absent where one of them cannot be read.
+std::optional<std::size_t> longestWordOf(const MeCab::Model& model) {
+  std::size_t longest = 0;
   for (const MeCab::DictionaryInfo* info = model.dictionary_info(); info != nullptr;
        info = info->next) {
-    const std::optional<std::size_t> longest =
+    const std::optional<std::size_t> ofThis =
         info->filename != nullptr ? longestWordBytes(info->filename) : std::nullopt;
-    if (!longest || *longest > pieceReachBytes) {
-      return false;
+    if (!ofThis) {
+      return std::nullopt;
     }
+    longest = std::max(longest, *ofThis);
   }
-  return true;
+  return longest;
 }
 
 } // namespace
@@ -136,30 +163,42 @@ std::optional<std::size_t> longestWordBytes(const std::filesystem::path& diction
       arrayBytes / sizeof(Unit) >= noUnit) {
     return std::nullopt;
   }
-  std::vector<Unit> units(arrayBytes / sizeof(Unit));
-  if (!file->read([&] {
-        std::memcpy(static_cast<void*>(units.data()), file->view().data() + headerBytes,
-                    arrayBytes);
-      })) {
+  const auto units = static_cast<std::uint32_t>(arrayBytes / sizeof(Unit));
+  if (units == 0) {
     return std::nullopt;
   }
   TrieDepths depths(units);
-  std::size_t longest = 0;
-  for (std::uint32_t i = 1; i < units.size(); ++i) {
-    if (units[i].check == i && units[i].base < 0) {
-      const std::optional<std::uint32_t> depth = depths.ofNodeWithBase(i);
-      if (!depth) {
-        return std::nullopt;
+  std::optional<std::size_t> longest = 0;
+  const bool read = file->read([&] {
+    const char* const array = file->view().data() + headerBytes;
+    depths.index(array);
+    for (std::uint32_t i = 1; i < units; ++i) {
+      const Unit unit = unitAt(array, i);
+      if (unit.check == i && unit.base < 0) {
+        const std::optional<std::uint32_t> depth = depths.ofNodeWithBase(array, i);
+        if (!depth) {
+          longest = std::nullopt;
+          return;
+        }
+        longest = std::max<std::size_t>(*longest, *depth);
       }
-      longest = std::max<std::size_t>(longest, *depth);
     }
-  }
-  return longest;
+  });
+  return read ? longest : std::nullopt;
 }
 
+std::optional<std::size_t> MecabEngine::longestWord() const {
+  std::call_once(longestWordRead_, [this] { longestWord_ = longestWordOf(*model); });
+  return longestWord_;
+}
+
+// What the pieces of long groups rest on (WordLatticeInternal.h).
 bool MecabEngine::piecesHold() const {
-  std::call_once(piecesChecked_, [this] { piecesHold_ = piecesHoldFor(*model); });
-  return piecesHold_;
+  if (std::string_view(MeCab::Model::version()) != piecesMecabVersion) {
+    return false;
+  }
+  const std::optional<std::size_t> longest = longestWord();
+  return longest && *longest <= pieceReachBytes;
 }
 
 std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configuration) {

@@ -4,9 +4,11 @@
 // The model is built from the system's configuration file alone: MeCab would otherwise read the
 // file that the MECABRC variable names or a user's ~/.mecabrc, where a user dictionary or another
 // dictionary changes the tokens, and can hold words longer than the pieces of long groups reach
-// (WordLatticeInternal.h). Before it first cuts a group into pieces, the tokenizer checks what
-// the pieces rest on: MeCab's version (whose lookup and best path they follow) and the longest
-// word of the loaded dictionaries. Where either does not hold, long groups are parsed whole.
+// (WordLatticeInternal.h). Before it first cuts a text into windows, or a group into pieces, the
+// tokenizer checks what they rest on: the longest word of the loaded dictionaries against the
+// margin a window keeps after its cut and the reach of a piece, and MeCab's version (whose
+// lookup and best path the pieces follow). Where a window's margin does not hold, the text is
+// parsed whole; where a piece's does not, long groups are.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -35,18 +37,21 @@ struct MecabEngine {
   MecabEngine(const MecabEngine&) = delete;
   MecabEngine& operator=(const MecabEngine&) = delete;
 
+  // The length in bytes of the longest word of the loaded dictionaries; absent where one of them
+  // cannot be read. Read on the first call, which walks each dictionary's word trie (some 11 MB
+  // for IPADIC): the tokenizer asks only when a text is longer than a window.
+  std::optional<std::size_t> longestWord() const;
+
   // True when long groups may be looked up in pieces: MeCab's version is the one the pieces
   // follow and no word of the loaded dictionaries is longer than a piece reaches past its cut.
-  // Checked on the first call, which reads each dictionary's word trie (some 11 MB for IPADIC):
-  // the tokenizer asks only when a text holds a long group.
   bool piecesHold() const;
 
   MeCab::Model* const model;
   MeCab::Tagger* const tagger;
 
 private:
-  mutable std::once_flag piecesChecked_;
-  mutable bool piecesHold_ = false;
+  mutable std::once_flag longestWordRead_;
+  mutable std::optional<std::size_t> longestWord_;
 };
 
 // A model built from the configuration file alone; null when MeCab cannot start from it or a

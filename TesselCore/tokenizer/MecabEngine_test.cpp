@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,20 +68,28 @@ protected:
               ("tessel-mecab-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                std::to_string(getpid()));
+    indexer_ = *indexer;
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "home");
-    const std::string word = longWord();
-    writeFile(folder_ / "user.csv",
-              word + ",1285,1285,-5000,名詞,一般,*,*,*,*," + word + "," + word + "," + word + "\n");
-    const std::string command = std::string(*indexer) + " -d " + std::string(ipadicSources) +
-                                " -u '" + (folder_ / "user.dic").string() +
-                                "' -f utf-8 -t utf-8 '" + (folder_ / "user.csv").string() +
-                                "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string rc = "dicdir = " + std::string(systemDictionary) +
-                           "\nuserdic = " + (folder_ / "user.dic").string() + "\n";
-    writeFile(folder_ / "user-mecabrc", rc);
+    const std::string rc = configurationWith("user", longWord());
     writeFile(folder_ / "home" / ".mecabrc", rc);
+  }
+
+  // Builds `name`.dic of one cheap noun, `word`, and `name`-mecabrc that adds it to the system
+  // dictionary; returns the configuration's text.
+  std::string configurationWith(const std::string& name, const std::string& word) {
+    const fs::path csv = folder_ / (name + ".csv");
+    const fs::path dictionary = folder_ / (name + ".dic");
+    writeFile(csv,
+              word + ",1285,1285,-5000,名詞,一般,*,*,*,*," + word + "," + word + "," + word + "\n");
+    const std::string command = indexer_ + " -d " + std::string(ipadicSources) + " -u '" +
+                                dictionary.string() + "' -f utf-8 -t utf-8 '" + csv.string() +
+                                "' > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string rc =
+        "dicdir = " + std::string(systemDictionary) + "\nuserdic = " + dictionary.string() + "\n";
+    writeFile(folder_ / (name + "-mecabrc"), rc);
+    return rc;
   }
 
   void TearDown() override {
@@ -90,6 +99,7 @@ protected:
   }
 
   fs::path folder_;
+  std::string indexer_;
 };
 
 TEST(MecabEngineTest, StartsFromItsConfigurationAloneAndChecksItsDictionaries) {
@@ -130,6 +140,39 @@ TEST_F(UserDictionary, AWordLongerThanThePiecesReachMakesLongRunsParseWhole) {
   ASSERT_TRUE(whole.has_value());
   EXPECT_TRUE(holdsTheLongWord(*whole));
   // The run is parsed whole, so its tokens are those of one parse; in pieces they were not.
+  EXPECT_EQ(tokenizeWith(*withWord, text, false), whole);
+}
+
+// A word of 12 sentences, 324 bytes: longer than the margin a window keeps after its cut.
+std::string phraseWord() {
+  std::string word;
+  for (int i = 0; i < 12; ++i) {
+    word += "富士山の雪は白い。";
+  }
+  return word;
+}
+
+TEST_F(UserDictionary, AWordLongerThanTheWindowsMarginMakesLongTextsParseWhole) {
+  const std::string word = phraseWord();
+  configurationWith("phrase", word);
+  const std::unique_ptr<MecabEngine> withWord = startMecab(folder_ / "phrase-mecabrc");
+  ASSERT_NE(withWord, nullptr);
+  EXPECT_EQ(withWord->longestWord(), std::optional<std::size_t>(word.size()));
+
+  // The word begins at 3,780 bytes, before the first window's margin, and ends past the window
+  // (4 KiB): in windows, the first is cut inside it.
+  std::string text;
+  for (int i = 0; i < 180; ++i) {
+    text += "私は学生です。";
+  }
+  text += word;
+  for (int i = 0; i < 20; ++i) {
+    text += "私は学生です。";
+  }
+  const auto whole = tokenizeWith(*withWord, text, true);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_TRUE(std::any_of(whole->begin(), whole->end(),
+                          [&](const Token& token) { return token.surface == word; }));
   EXPECT_EQ(tokenizeWith(*withWord, text, false), whole);
 }
 

@@ -23,6 +23,8 @@ constexpr std::size_t handledCount = StopSignals::handled.size();
 
 // The write end of the live instance's socket pair, for the handler; -1 when there is none.
 std::atomic<int> handlerEnd{-1};
+// The handler must stay async-signal-safe: a load that could take a lock is not.
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Async-signal-safe: a write of one byte, leaving errno as the interrupted code had it. A full
 // socket loses the byte, but then a signal of that kind is already waiting to be read.

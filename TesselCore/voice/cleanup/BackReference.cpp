@@ -2,18 +2,12 @@
 
 namespace tessel {
 
-namespace {
-
-constexpr std::int32_t decimalBase = 10;
-
 std::optional<std::int32_t> asciiDigit(char16_t unit) {
   if (unit < u'0' || unit > u'9') {
     return std::nullopt;
   }
   return unit - u'0';
 }
-
-} // namespace
 
 std::optional<BackReference> readBackReference(const icu::UnicodeString& pattern,
                                                std::int32_t start, std::int32_t groupsBefore) {

@@ -17,6 +17,13 @@ struct BackReference {
   std::int32_t end = 0;   // the index just past its last digit
 };
 
+// ICU's patterns write their numbers (back references, the counts of intervals) in ASCII digits
+// alone: a digit of another script is a character to match.
+inline constexpr std::int32_t decimalBase = 10;
+
+// The value of the ASCII digit `unit`; absent for any other unit.
+std::optional<std::int32_t> asciiDigit(char16_t unit);
+
 // The back reference whose backslash is at `start`, after `groupsBefore` capturing groups have
 // opened (whether or not they have closed); absent when no digit 1 to 9 follows the backslash.
 std::optional<BackReference> readBackReference(const icu::UnicodeString& pattern,

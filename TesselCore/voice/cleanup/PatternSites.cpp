@@ -24,7 +24,6 @@ constexpr std::size_t mostWords = 64;
 constexpr std::size_t mostNeeds = 2;
 // The largest count of a quantifier {n,m} that ICU compiles.
 constexpr std::int32_t largestCount = 0xFFFFFF;
-constexpr std::int32_t decimalBase = 10;
 // The flags that change nothing the reader reads: "." is read as every character, and \b, whose
 // meaning UREGEX_UWORD changes, is not read at all. Under UREGEX_MULTILINE "^" is read as a line
 // start, which tells nothing of the character before it. Any other flag (case-insensitive
@@ -333,9 +332,12 @@ private:
     const auto count = [&]() -> std::optional<std::int32_t> {
       std::int32_t value = 0;
       const std::int32_t first = at;
-      for (; at < source_.length() && source_.charAt(at) >= u'0' && source_.charAt(at) <= u'9';
-           ++at) {
-        value = value * decimalBase + (source_.charAt(at) - u'0');
+      for (; at < source_.length(); ++at) {
+        const std::optional<std::int32_t> digit = asciiDigit(source_.charAt(at));
+        if (!digit) {
+          break;
+        }
+        value = value * decimalBase + *digit;
         if (value > largestCount) {
           return std::nullopt;
         }

@@ -1,4 +1,4 @@
-#include "Quillon/RelayApp/WindowPlatform.h"
+#include "Quillon/RelayApp/PlatformRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace quillon {
 namespace {
 
-TEST(WindowPlatform, OffscreenComesAfterTheNamedDisplaysPlatformUnlessTheUserChose) {
+TEST(PlatformRequest, OffscreenComesAfterTheNamedDisplaysPlatformUnlessTheUserChose) {
   struct Case {
     const char* what;
     PlatformRequest request;
@@ -28,7 +28,7 @@ TEST(WindowPlatform, OffscreenComesAfterTheNamedDisplaysPlatformUnlessTheUserCho
   }
 }
 
-TEST(WindowPlatform, TheReasonNamesWhatDecided) {
+TEST(PlatformRequest, TheReasonNamesWhatDecided) {
   struct Case {
     PlatformRequest request;
     const char* platform;

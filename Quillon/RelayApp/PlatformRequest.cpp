@@ -1,4 +1,4 @@
-#include "Quillon/RelayApp/WindowPlatform.h"
+#include "Quillon/RelayApp/PlatformRequest.h"
 
 namespace quillon {
 namespace {
