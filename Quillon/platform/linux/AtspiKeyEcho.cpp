@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
+#include "Quillon/platform/linux/AtspiFieldSnapshot.h"
 #include "Quillon/platform/linux/AtspiGate.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
 #include "Quillon/platform/linux/FieldEcho.h"
@@ -19,48 +20,6 @@ using atspi::Error;
 using atspi::Ref;
 
 constexpr const char* insertEvent = "object:text-changed:insert";
-
-// Where typing into the field puts its first character: the start of the selection, else the
-// caret. Absent when the field does not say. One call a query, so that an application that
-// stalls holds up the loop for no more than the gate allows a query.
-std::optional<std::size_t> insertionPoint(atspi::Gate& gate, const Element& element,
-                                          AtspiText* text) {
-  const auto selections = gate.ask(element, [&] {
-    Error error;
-    const int count = atspi_text_get_n_selections(text, error.out());
-    return error ? 0 : count;
-  });
-  if (!selections) {
-    return std::nullopt;
-  }
-  if (*selections > 0) {
-    const auto selectionStart = gate.ask(element, [&]() -> std::optional<int> {
-      Error error;
-      AtspiRange* range = atspi_text_get_selection(text, 0, error.out());
-      std::optional<int> start;
-      if (!error && range != nullptr && range->start_offset != range->end_offset) {
-        start = std::max(0, std::min(range->start_offset, range->end_offset));
-      }
-      g_free(range);
-      return start;
-    });
-    if (!selectionStart) {
-      return std::nullopt;
-    }
-    if (*selectionStart) {
-      return static_cast<std::size_t>(**selectionStart);
-    }
-  }
-  const auto caret = gate.ask(element, [&] {
-    Error error;
-    const int offset = atspi_text_get_caret_offset(text, error.out());
-    return error ? -1 : offset;
-  });
-  if (!caret || *caret < 0) {
-    return std::nullopt;
-  }
-  return static_cast<std::size_t>(*caret);
-}
 
 } // namespace
 
@@ -179,12 +138,14 @@ bool AtspiKeyEcho::follow(std::string_view typed, Heard heard) {
   if (!text || !*text) {
     return false;
   }
-  const auto start = insertionPoint(gate, element, text->get());
-  if (!start) {
+  // Typing puts its first character where an insertion would go.
+  const auto field = atspi::readFieldSnapshot(gate, element, text->get());
+  const auto range = field ? replacedRange(*field) : std::nullopt;
+  if (!range) {
     return false;
   }
   state.field = element;
-  state.echo.emplace(typed, *start);
+  state.echo.emplace(typed, static_cast<std::size_t>(std::max(0, range->first)));
   state.heard = std::move(heard);
   return true;
 }
