@@ -43,7 +43,8 @@ struct AccessibleText {
   AtspiTextInsertion insertion;
 };
 
-// The echo of typed keys with the accessibility connection it listens on.
+// The echo of typed keys with the accessibility connection it listens on: made for the XTest
+// route only, which alone rebinds keycodes as fields confirm their keys.
 struct FollowedFields {
   explicit FollowedFields(std::shared_ptr<AtspiAccessibility> connection)
       : accessibility(std::move(connection)), echo(*accessibility) {}
@@ -126,7 +127,7 @@ struct ChosenKeyboard {
 // portal acknowledges keys that the compositor then drops (GNOME types only what its layout
 // holds), so its texts are checked against the seat's keymap first.
 ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings,
-                            const std::shared_ptr<KeyEcho>& echo) {
+                            const std::shared_ptr<AtspiAccessibility>& accessibility) {
   std::shared_ptr<WaylandVirtualKeyboard> virtualKeyboard;
   if (session == SessionType::wayland) {
     virtualKeyboard = std::make_shared<WaylandVirtualKeyboard>();
@@ -150,7 +151,10 @@ ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings,
     return {std::move(portal), route};
   }
   }
-  return {std::make_shared<XTestKeyboard>(std::string(), echo), TypingRoute::xtest};
+  const auto followed = std::make_shared<FollowedFields>(accessibility);
+  return {std::make_shared<XTestKeyboard>(std::string(),
+                                          std::shared_ptr<KeyEcho>(followed, &followed->echo)),
+          TypingRoute::xtest};
 }
 
 std::string environment(const char* name) {
@@ -185,9 +189,7 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
       sessionType(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"));
   ChosenIdleSource idle = makeIdleSource(session);
   auto accessibility = std::make_shared<AtspiAccessibility>();
-  const auto followed = std::make_shared<FollowedFields>(accessibility);
-  const std::shared_ptr<KeyEcho> echo(followed, &followed->echo);
-  const ChosenKeyboard typing = makeKeyboard(session, settings, echo);
+  const ChosenKeyboard typing = makeKeyboard(session, settings, accessibility);
   qCInfo(platformLog, "Session %s: idle time from %s, typing through %s%s",
          tessel::toRaw(session).data(), idle.name.c_str(), tessel::toRaw(typing.route).data(),
          typing.keyboard->isConnected() ? "" : " (out of reach: nothing is typed)");

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
+#include "Quillon/platform/linux/AtspiFieldSnapshot.h"
 #include "Quillon/platform/linux/AtspiGate.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
 #include "Quillon/platform/linux/FieldEcho.h"
@@ -20,34 +21,14 @@ using atspi::Ref;
 
 constexpr const char* insertEvent = "object:text-changed:insert";
 
-// Where typing into the field puts its first character: the start of the selection, else the
-// caret. Absent when the field does not say.
-std::optional<std::size_t> insertionPoint(AtspiText* text) {
-  Error error;
-  if (atspi_text_get_n_selections(text, error.out()) > 0 && !error) {
-    AtspiRange* range = atspi_text_get_selection(text, 0, error.out());
-    std::optional<std::size_t> start;
-    if (!error && range != nullptr && range->start_offset != range->end_offset) {
-      start =
-          static_cast<std::size_t>(std::max(0, std::min(range->start_offset, range->end_offset)));
-    }
-    g_free(range);
-    if (start) {
-      return start;
-    }
-  }
-  const int caret = atspi_text_get_caret_offset(text, error.out());
-  if (error || caret < 0) {
-    return std::nullopt;
-  }
-  return static_cast<std::size_t>(caret);
-}
-
 } // namespace
 
 struct AtspiKeyEcho::State {
   AtspiAccessibility& accessibility;
   Ref<AtspiEventListener> listener;
+  bool listening = false;
+  // Ends the listening once no text has been followed for listenLinger.
+  QTimer linger;
   // The field followed and what it was told to expect.
   Element field;
   std::optional<FieldEcho> echo;
@@ -60,30 +41,55 @@ struct AtspiKeyEcho::State {
   // The context of the reports posted to the loop: they go with this state.
   QObject context;
 
-  explicit State(AtspiAccessibility& followed) : accessibility(followed) {}
+  explicit State(AtspiAccessibility& followed) : accessibility(followed) {
+    linger.setSingleShot(true);
+    linger.setInterval(listenLinger);
+    QObject::connect(&linger, &QTimer::timeout, &context, [this] { stopListening(); });
+  }
 
   static void receive(AtspiEvent* event, void* self) {
     static_cast<State*>(self)->handle(*event);
     g_boxed_free(ATSPI_TYPE_EVENT, event);
   }
 
-  // Listens once the bus is reached; applications send the reports only to listeners they
-  // know of, so the first text after that may go unconfirmed.
+  // Listens once the bus is reached. Applications send the reports only to listeners they
+  // know of, and learn of a new one shortly after it registers: the first keys after that may
+  // go unconfirmed, and wait out the pool's intervals.
   bool listen() {
-    if (listener) {
+    linger.stop();
+    if (listening) {
       return true;
     }
     if (!accessibility.connected()) {
       return false;
     }
-    listener =
-        Ref<AtspiEventListener>::adopt(atspi_event_listener_new(&State::receive, this, nullptr));
-    Error error;
-    if (!atspi_event_listener_register(listener.get(), insertEvent, error.out()) || error) {
-      listener = {};
-      return false;
+    if (!listener) {
+      listener =
+          Ref<AtspiEventListener>::adopt(atspi_event_listener_new(&State::receive, this, nullptr));
     }
-    return true;
+    Error error;
+    listening = atspi_event_listener_register(listener.get(), insertEvent, error.out()) && !error;
+    return listening;
+  }
+
+  void stopListening() {
+    linger.stop();
+    if (!listening) {
+      return;
+    }
+    Error error;
+    atspi_event_listener_deregister(listener.get(), insertEvent, error.out());
+    listening = false;
+  }
+
+  // Forgets the text followed; nothing more of it is heard.
+  void forget() {
+    ++followed;
+    field = {};
+    echo.reset();
+    heard = nullptr;
+    handled = 0;
+    wrongKey.reset();
   }
 
   void handle(const AtspiEvent& event) {
@@ -109,20 +115,15 @@ struct AtspiKeyEcho::State {
 };
 
 AtspiKeyEcho::AtspiKeyEcho(AtspiAccessibility& accessibility)
-    : state_(std::make_unique<State>(accessibility)) {
-  state_->listen();
-}
+    : state_(std::make_unique<State>(accessibility)) {}
 
 AtspiKeyEcho::~AtspiKeyEcho() {
-  if (state_->listener) {
-    Error error;
-    atspi_event_listener_deregister(state_->listener.get(), insertEvent, error.out());
-  }
+  state_->stopListening();
 }
 
 bool AtspiKeyEcho::follow(std::string_view typed, Heard heard) {
-  stop();
   State& state = *state_;
+  state.forget();
   if (!state.listen()) {
     return false;
   }
@@ -137,24 +138,29 @@ bool AtspiKeyEcho::follow(std::string_view typed, Heard heard) {
   if (!text || !*text) {
     return false;
   }
-  const auto start = gate.ask(element, [&] { return insertionPoint(text->get()); });
-  if (!start || !*start) {
+  // Typing puts its first character where an insertion would go.
+  const auto field = atspi::readFieldSnapshot(gate, element, text->get());
+  const auto range = field ? replacedRange(*field) : std::nullopt;
+  if (!range) {
     return false;
   }
   state.field = element;
-  state.echo.emplace(typed, **start);
+  state.echo.emplace(typed, static_cast<std::size_t>(std::max(0, range->first)));
   state.heard = std::move(heard);
   return true;
 }
 
+void AtspiKeyEcho::previousBinding(std::size_t key, char32_t scalar) {
+  if (state_->echo) {
+    state_->echo->previousBinding(key, scalar);
+  }
+}
+
 void AtspiKeyEcho::stop() {
-  State& state = *state_;
-  ++state.followed;
-  state.field = {};
-  state.echo.reset();
-  state.heard = nullptr;
-  state.handled = 0;
-  state.wrongKey.reset();
+  state_->forget();
+  if (state_->listening) {
+    state_->linger.start();
+  }
 }
 
 } // namespace quillon

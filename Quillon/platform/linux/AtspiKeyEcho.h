@@ -5,8 +5,16 @@
 // about 0.2 s), some (Chromium) several keys in one report. A field on no bus, or without a
 // text to read (a terminal), reports nothing: follow() says so, and the routes fall back on
 // their intervals.
+//
+// Applications send the bus their insertions only while someone listens, and every insertion
+// on the desktop then (a terminal's output, a chat page, the user's own typing) reaches the
+// relay with its text. So it listens only while texts are typed by keys: from the first
+// follow() until no text has been followed for listenLinger, which a burst of texts does not
+// outlast. The first keys after it starts listening may go unconfirmed, as applications learn
+// of the listener only then: they only wait out the intervals.
 
 #include <QObject>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -19,6 +27,9 @@ class AtspiAccessibility;
 
 class AtspiKeyEcho final : public KeyEcho {
 public:
+  // How long it keeps listening after the last text it followed.
+  static constexpr std::chrono::seconds listenLinger{5};
+
   // Uses the focus that `accessibility` tracks and its gate; it must outlive this object.
   explicit AtspiKeyEcho(AtspiAccessibility& accessibility);
   ~AtspiKeyEcho() override;
@@ -26,6 +37,8 @@ public:
   AtspiKeyEcho& operator=(const AtspiKeyEcho&) = delete;
 
   bool follow(std::string_view typed, Heard heard) override;
+  void previousBinding(std::size_t key, char32_t scalar) override;
+  // Stops following; it listens on for listenLinger, in case another text follows.
   void stop() override;
 
 private:

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
+#include "Quillon/platform/linux/AtspiFieldSnapshot.h"
 #include "Quillon/platform/linux/AtspiGate.h"
 #include "Quillon/platform/linux/AtspiPendingCall.h"
 #include "Quillon/platform/linux/AtspiRoles.h"
@@ -21,6 +22,7 @@
 namespace quillon {
 namespace {
 
+using atspi::characterCountOf;
 using atspi::Element;
 using atspi::Error;
 using atspi::Ref;
@@ -55,57 +57,6 @@ std::optional<std::string> textBetween(AtspiText* text, int from, int to) {
     return std::nullopt;
   }
   return atspi::takeString(value);
-}
-
-// The field's length in its toolkit's units; absent when it cannot be read.
-std::optional<int> characterCountOf(AtspiText* text) {
-  Error error;
-  const int count = atspi_text_get_character_count(text, error.out());
-  return error || count < 0 ? std::nullopt : std::optional<int>(count);
-}
-
-// The field's length, caret and selection, each query through the gate; absent when its
-// application did not answer.
-std::optional<FieldSnapshot> snapshot(atspi::Gate& gate, const Element& element, AtspiText* text) {
-  const auto count = gate.ask(element, [&] { return characterCountOf(text); });
-  const auto caret = gate.ask(element, [&] {
-    Error error;
-    const int answer = atspi_text_get_caret_offset(text, error.out());
-    return error || answer < 0 ? std::nullopt : std::optional<int>(answer);
-  });
-  const auto selections = gate.ask(element, [&] {
-    Error error;
-    const int answer = atspi_text_get_n_selections(text, error.out());
-    return error ? 0 : answer;
-  });
-  const auto selection = gate.ask(element, [&]() -> std::optional<std::pair<int, int>> {
-    if (selections.value_or(0) <= 0) {
-      return std::nullopt;
-    }
-    Error error;
-    AtspiRange* range = atspi_text_get_selection(text, 0, error.out());
-    std::optional<std::pair<int, int>> selected;
-    if (!error && range != nullptr && range->start_offset != range->end_offset) {
-      selected = std::minmax(range->start_offset, range->end_offset);
-    }
-    g_free(range);
-    return selected;
-  });
-  if (!count || !caret || !selections || !selection) {
-    return std::nullopt;
-  }
-  return FieldSnapshot{*count, *caret, *selection};
-}
-
-// The range a text put in now replaces: the selection, else the caret; absent without either.
-std::optional<std::pair<int, int>> replacedRange(const FieldSnapshot& field) {
-  if (field.selection) {
-    return field.selection;
-  }
-  if (field.caret) {
-    return std::pair{*field.caret, *field.caret};
-  }
-  return std::nullopt;
 }
 
 // What the field holds around the range, through the gate: absent when its application did not
@@ -355,7 +306,7 @@ struct AtspiTextInsertion::Edit {
   // inserted.
   void judge() {
     if (!around) {
-      const auto after = snapshot(gate, element, text.get());
+      const auto after = atspi::readFieldSnapshot(gate, element, text.get());
       if (!after) {
         done(Outcome::unanswered);
         return;
@@ -510,7 +461,7 @@ void AtspiTextInsertion::insertViaAccessibility(std::string_view requested,
     done(Outcome::notInserted);
     return;
   }
-  const auto before = snapshot(gate, element, text->get());
+  const auto before = atspi::readFieldSnapshot(gate, element, text->get());
   const auto password = isPassword(gate, element);
   if (!before || !password) {
     done(Outcome::unanswered);
@@ -594,7 +545,7 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
   if (!text || !*text) {
     return std::nullopt;
   }
-  const auto before = snapshot(gate, element, text->get());
+  const auto before = atspi::readFieldSnapshot(gate, element, text->get());
   if (!before || !before->characterCount) {
     return std::nullopt;
   }

@@ -26,18 +26,12 @@
 #include <utility>
 
 #include "Quillon/platform/Inserter.h"
+#include "Quillon/platform/linux/FieldSnapshot.h"
 #include "Quillon/platform/linux/FieldWatch.h"
 
 namespace quillon {
 
 class AtspiAccessibility;
-
-// What a text field showed at one moment; absent members could not be read.
-struct FieldSnapshot {
-  std::optional<int> characterCount;
-  std::optional<int> caret;
-  std::optional<std::pair<int, int>> selection;
-};
 
 // The stretch of a field around the range [start, end) that an edit replaces, read before the
 // edit, in the toolkit's offsets: up to contextLength units on either side of the range, and

@@ -14,7 +14,8 @@ constexpr std::size_t inUtf16 = 1;
 
 } // namespace
 
-FieldEcho::FieldEcho(std::string_view typed, std::size_t start) : scalars_(tessel::scalars(typed)) {
+FieldEcho::FieldEcho(std::string_view typed, std::size_t start)
+    : scalars_(tessel::scalars(typed)), previous_(scalars_.size()) {
   std::size_t scalarOffset = start;
   std::size_t utf16Offset = start;
   for (const char32_t scalar : scalars_) {
@@ -35,6 +36,16 @@ std::optional<std::size_t> FieldEcho::keyAt(std::size_t offset, std::size_t coun
   return static_cast<std::size_t>(place - offsets.begin());
 }
 
+void FieldEcho::previousBinding(std::size_t key, char32_t scalar) {
+  if (key < previous_.size()) {
+    previous_[key] = scalar;
+  }
+}
+
+bool FieldEcho::isKey(std::size_t key, char32_t shown) const {
+  return shown == scalars_[key] || shown == previous_[key];
+}
+
 void FieldEcho::inserted(std::size_t offset, std::string_view text) {
   const std::vector<char32_t> shown = tessel::scalars(text);
   if (shown.empty()) {
@@ -43,18 +54,17 @@ void FieldEcho::inserted(std::size_t offset, std::string_view text) {
   const std::optional<std::size_t> places[] = {keyAt(offset, inScalars), keyAt(offset, inUtf16)};
   std::optional<std::size_t> first;
   for (const auto& place : places) {
-    if (place && scalars_[*place] == shown.front()) {
+    if (place && isKey(*place, shown.front())) {
       first = place;
       break;
     }
   }
   if (!first) {
-    // Another character in the place of the next key is that key, mistyped; anywhere else it
-    // is someone else's.
+    // Another character in the place of the next key: possibly that key mistyped, possibly
+    // someone else's; anywhere else it is someone else's.
     for (const auto& place : places) {
       if (place == handled_) {
         noteWrong(handled_);
-        ++handled_;
         return;
       }
     }
@@ -66,9 +76,10 @@ void FieldEcho::inserted(std::size_t offset, std::string_view text) {
       break;
     }
     if (scalar != scalars_[key]) {
-      // Handled all the same: the client read the key with another binding.
-      noteWrong(key++);
-      break;
+      noteWrong(key);
+      if (!isKey(key, scalar)) {
+        break;
+      }
     }
     ++key;
   }

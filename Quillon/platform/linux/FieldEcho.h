@@ -15,8 +15,13 @@ namespace quillon {
 // A reported insertion confirms the keys whose characters it holds at their places; a toolkit
 // may report several keys in one insertion, so keys are matched by offset and content, never
 // by counting reports. An insertion elsewhere (before the text, past it, inside a key's
-// character, or another character anywhere but in the place of the next key) is someone else's
-// and is ignored.
+// character) is someone else's and is ignored.
+//
+// Another character in a key's place confirms nothing: it may be someone else's (a browser's
+// address bar completes what was typed at the caret), and a keycode rebound while its press is
+// unread would type the new character. It is noted as a possibly wrong key for the log, and the
+// key waits for a later key's confirmation. Only the character the key's keycode carried before
+// its binding (previousBinding) is that key, read with the old keymap: handled, and wrong.
 //
 // Offsets count scalars, as AT-SPI says, or UTF-16 units, as Qt's bridge does; they differ only
 // after a scalar outside the Basic Multilingual Plane, and an insertion is placed by whichever
@@ -25,13 +30,16 @@ class FieldEcho {
 public:
   FieldEcho(std::string_view typed, std::size_t start);
 
+  // The key's keycode carried `scalar` before it was bound to the key's character.
+  void previousBinding(std::size_t key, char32_t scalar);
   // An insertion the field reported: `text` (UTF-8) at `offset`.
   void inserted(std::size_t offset, std::string_view text);
 
   // One past the last key that reached the field: the field has handled every key before it (a
   // client handles its keys in order). 0 before any.
   std::size_t handled() const { return handled_; }
-  // The first key whose place the field filled with another character; absent while none.
+  // The first key whose place the field filled with another character (see above: possibly
+  // someone else's); absent while none.
   std::optional<std::size_t> wrongKey() const { return wrongKey_; }
   std::size_t size() const { return scalars_.size(); }
 
@@ -40,7 +48,13 @@ private:
   std::optional<std::size_t> keyAt(std::size_t offset, std::size_t count) const;
   void noteWrong(std::size_t key);
 
+  // Whether the field shows the scalar in the key's place: its own character, or its keycode's
+  // previous one.
+  bool isKey(std::size_t key, char32_t shown) const;
+
   std::vector<char32_t> scalars_;
+  // What each key's keycode carried before, where known.
+  std::vector<std::optional<char32_t>> previous_;
   // Each key's offset, and the end's, counted in scalars and in UTF-16 units.
   std::array<std::vector<std::size_t>, 2> offsets_;
   std::size_t handled_ = 0;

@@ -22,15 +22,53 @@ TEST(FieldEcho, ConfirmsKeysByPlaceAndContentHoweverTheReportsAreCut) {
       {"someone else's insertion before the text", {{0, "x"}, {4, "日"}}, 0, std::nullopt},
       {"past the text", {{11, "x"}}, 0, std::nullopt},
       {"a report longer than the text stops at its end", {{9, "あいう"}}, 6, std::nullopt},
-      {"a key that came out as another character", {{5, "日本"}, {7, "本"}}, 3, 2},
+      {"another character in the next key's place confirms nothing",
+       {{5, "日本"}, {7, "本"}},
+       2,
+       2},
       {"another character further on is someone else's", {{5, "日"}, {8, "x"}}, 1, std::nullopt},
-      {"a wrong key inside a merged report", {{5, "日x語"}}, 2, 1},
+      {"another character ends what a merged report confirms", {{5, "日x語"}}, 1, 1},
       {"an empty report", {{5, ""}}, 0, std::nullopt},
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.what);
     FieldEcho echo("日本語😀あい", 5);
     EXPECT_EQ(echo.size(), 6u);
+    for (const auto& [offset, text] : testCase.reports) {
+      echo.inserted(offset, text);
+    }
+    EXPECT_EQ(echo.handled(), testCase.handled);
+    EXPECT_EQ(echo.wrongKey(), testCase.wrongKey);
+  }
+}
+
+TEST(FieldEcho, AKeyShownAsAnotherCharacterIsHandledOnlyWhenItIsItsKeycodesPreviousOne) {
+  // "github" typed at 0; each case says which key's keycode carried 'x' before.
+  const struct {
+    const char* what;
+    std::optional<std::size_t> keyAfterX;
+    std::vector<std::pair<std::size_t, std::string>> reports;
+    std::size_t handled;
+    std::optional<std::size_t> wrongKey;
+  } cases[] = {
+      // A browser's address bar completes "g" at the caret before the next key arrives.
+      {"a completion at the caret", std::nullopt, {{0, "g"}, {1, "mail.com"}}, 1, 1},
+      {"the key's own character after a completion",
+       std::nullopt,
+       {{0, "g"}, {1, "mail.com"}, {1, "i"}},
+       2,
+       1},
+      {"the keycode's previous character", 1, {{0, "g"}, {1, "x"}}, 2, 1},
+      {"the previous character inside a merged report", 2, {{0, "gixh"}}, 4, 2},
+      {"another character inside a merged report", std::nullopt, {{0, "gixh"}}, 2, 2},
+      {"another key's previous character", 3, {{0, "gi"}, {2, "x"}}, 2, 2},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    FieldEcho echo("github", 0);
+    if (testCase.keyAfterX) {
+      echo.previousBinding(*testCase.keyAfterX, U'x');
+    }
     for (const auto& [offset, text] : testCase.reports) {
       echo.inserted(offset, text);
     }

@@ -1,7 +1,7 @@
 #pragma once
-// What the focused field reports of the characters typed into it: how the typing routes that
-// bind characters to keycodes (XTestKeyboard, WaylandVirtualKeyboard) learn that a client has
-// handled a key, so that its keycode may carry another character at once (KeycodePool).
+// What the focused field reports of the characters typed into it: how the typing route that
+// binds characters to keycodes on the X server (XTestKeyboard) learns that a client has handled a
+// key, so that its keycode may carry another character at once (KeycodePool).
 
 #include <cstddef>
 #include <functional>
@@ -12,8 +12,8 @@ namespace quillon {
 
 class KeyEcho {
 public:
-  // Keys [0, handled) have reached the field; `wrongKey`, when present, came out as another
-  // character. Called on the main loop, never from inside follow().
+  // Keys [0, handled) have reached the field; `wrongKey`, when present, may have come out as
+  // another character (FieldEcho says when). Called on the main loop, never from inside follow().
   using Heard = std::function<void(std::size_t handled, std::optional<std::size_t> wrongKey)>;
 
   virtual ~KeyEcho() = default;
@@ -23,6 +23,10 @@ public:
   // it followed before. False when the field cannot be followed (none, or it has no text to
   // read); nothing is heard then.
   virtual bool follow(std::string_view typed, Heard heard) = 0;
+  // Key `key` of the text followed goes on a keycode that carried `scalar` before: that
+  // character in the key's place is the key, read by a client that has not fetched the new
+  // binding yet. Told before the key is pressed.
+  virtual void previousBinding(std::size_t key, char32_t scalar) = 0;
   // Stops following; nothing more is heard.
   virtual void stop() = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The spare keycodes that keysym typing binds keysyms to, and when each may be pressed or bound
 // anew. Pure: the drivers (XTestKeyboard, WaylandVirtualKeyboard) ask it what to bind and
-// press, and tell it what they did and what the focused field showed of it.
+// press, and tell it what they did; XTestKeyboard also tells it which presses the focused field
+// showed (KeyEcho), where the virtual keyboard's presses wait out the intervals.
 
 #include <chrono>
 #include <cstdint>

@@ -21,6 +21,7 @@ constexpr char32_t lastPrintableAscii = 0x7E;
 constexpr char32_t firstPrintableLatin1 = 0xA0; // no-break space; U+007F..U+009F are controls
 constexpr char32_t lastLatin1 = 0xFF;
 constexpr unsigned long unicodeKeysymBase = 0x01000000;
+constexpr char32_t lastScalar = 0x10FFFF;
 
 // The relay's key names and the keysyms they press; "delete" deletes backward.
 constexpr std::array<std::pair<std::string_view, unsigned long>, 6> namedKeysyms = {{
@@ -49,6 +50,17 @@ unsigned long keysymFor(char32_t scalar) {
     return unicodeKeysymBase + scalar;
   }
   return NoSymbol;
+}
+
+std::optional<char32_t> insertedBy(unsigned long keysym) {
+  if ((keysym >= firstPrintableAscii && keysym <= lastPrintableAscii) ||
+      (keysym >= firstPrintableLatin1 && keysym <= lastLatin1)) {
+    return static_cast<char32_t>(keysym);
+  }
+  if (keysym > unicodeKeysymBase + lastLatin1 && keysym <= unicodeKeysymBase + lastScalar) {
+    return static_cast<char32_t>(keysym - unicodeKeysymBase);
+  }
+  return std::nullopt;
 }
 
 std::vector<unsigned long> keysymsFor(std::string_view utf8) {

@@ -24,6 +24,10 @@ std::vector<unsigned long> keysymsFor(std::string_view utf8);
 // absent when typing it presses Return or Tab, which do what the field makes of them.
 std::optional<std::string> insertedByTyping(std::string_view utf8);
 
+// The scalar that a keysym of keysymFor puts into a field; absent for Return, Tab and any keysym
+// keysymFor does not give.
+std::optional<char32_t> insertedBy(unsigned long keysym);
+
 // The keysym that the key name presses ("delete" is BackSpace, which deletes backward); absent
 // for a name that is not one of the six.
 std::optional<unsigned long> keysymForKeyName(std::string_view name);

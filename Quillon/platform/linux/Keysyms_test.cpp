@@ -45,6 +45,17 @@ TEST(Keysyms, MapCharactersToTheKeysymsThatTypeThem) {
   for (const auto& testCase : cases) {
     SCOPED_TRACE(static_cast<unsigned>(testCase.scalar));
     EXPECT_EQ(Keysyms::keysymFor(testCase.scalar), testCase.keysym);
+    if (testCase.keysym != NoSymbol && testCase.keysym != XK_Return && testCase.keysym != XK_Tab) {
+      EXPECT_EQ(Keysyms::insertedBy(testCase.keysym), testCase.scalar);
+    } else {
+      EXPECT_EQ(Keysyms::insertedBy(testCase.keysym), std::nullopt);
+    }
+  }
+  // Keysyms that keysymFor never gives type no scalar the field could show.
+  for (const unsigned long other :
+       {0x01000041ul, 0x01110000ul, static_cast<unsigned long>(XK_KP_Enter)}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(Keysyms::insertedBy(other), std::nullopt);
   }
 }
 

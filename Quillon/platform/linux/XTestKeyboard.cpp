@@ -137,8 +137,10 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   // starts, dropped once the keycodes have their own keysyms back.
   std::unique_ptr<Keymap> keymap;
   std::unique_ptr<KeycodePool> pool;
-  // What each bound keycode carries on its two levels (NoSymbol for nothing).
+  // What each bound keycode carries on its two levels (NoSymbol for nothing), and what each slot
+  // carried before its binding: a client that has not fetched the binding types that.
   std::map<int, std::array<KeySym, 2>> levels;
+  std::map<int, KeySym> previousOfSlot;
   // The keycode of Shift, which reaches a spare keycode's second level.
   std::optional<KeyCode> shiftKeycode;
   // What the focused field reports of the keys; null where nothing reports.
@@ -146,7 +148,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   // The presses of the text being typed, by key, while its field reports them.
   std::vector<KeycodePool::PressId> pressesOfText;
   std::size_t keysOfText = 0;
-  // Said once a text: a key came out as another character.
+  // Said once a text: the field showed another character in a key's place.
   bool toldWrongKey = false;
   // Catches the errors of a step's requests.
   std::optional<ErrorTrap> trap;
@@ -192,7 +194,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     std::set<int> keycodes;
     for (const auto& [slot, keysym] : keysymOfSlot) {
       const int keycode = keycodeOfSlot(slot);
-      levels[keycode][slot < shiftedSlot ? 0 : 1] = keysym;
+      previousOfSlot[slot] = std::exchange(levels[keycode][slot < shiftedSlot ? 0 : 1], keysym);
       keycodes.insert(keycode);
     }
     for (const int keycode : keycodes) {
@@ -227,6 +229,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     pool.reset();
     keymap.reset();
     levels.clear();
+    previousOfSlot.clear();
     if (echo) {
       echo->stop();
     }
@@ -308,8 +311,9 @@ struct XTestKeyboard::State final : TypingQueue::Route {
 
   void heard(std::size_t handled, std::optional<std::size_t> wrongKey) {
     if (wrongKey && !std::exchange(toldWrongKey, true)) {
-      qCWarning(platformLog, "A typed key reached the field as another character than it was "
-                             "bound to");
+      qCWarning(platformLog,
+                "The field showed another character in the place of a typed key: "
+                "the key read with an old binding, or an insertion of the field's own");
     }
     if (pool && handled > 0 && handled <= pressesOfText.size()) {
       pool->confirmed(pressesOfText[handled - 1]);
@@ -336,9 +340,15 @@ struct XTestKeyboard::State final : TypingQueue::Route {
       return TypingQueue::Next::waitUntil(*step.holdUntil);
     }
     if (const auto keycode = pool->keycodeFor(keysym, Clock::now())) {
+      const bool ofText = pressesOfText.size() == keysOfText - ahead.size();
+      if (ofText && echo) {
+        if (const auto previous = Keysyms::insertedBy(previousOfSlot[*keycode])) {
+          echo->previousBinding(pressesOfText.size(), *previous);
+        }
+      }
       tapSlot(*keycode);
       const KeycodePool::PressId press = pool->pressed(*keycode, now);
-      if (pressesOfText.size() == keysOfText - ahead.size()) {
+      if (ofText) {
         pressesOfText.push_back(press);
       }
       return TypingQueue::Next::sent();

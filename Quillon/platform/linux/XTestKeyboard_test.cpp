@@ -306,6 +306,7 @@ public:
     told_ = 0;
     return true;
   }
+  void previousBinding(std::size_t /*key*/, char32_t /*scalar*/) override {}
   void stop() override { heard_ = nullptr; }
 
 private:

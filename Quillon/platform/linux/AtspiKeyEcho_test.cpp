@@ -1,0 +1,129 @@
+#include "Quillon/platform/linux/AtspiKeyEcho.h"
+
+#include <atspi/atspi.h>
+#include <dbus/dbus.h>
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+#include "Quillon/platform/linux/XTestKeyboard.h"
+#include "Quillon/testing/fixtures/AtspiTestFixture.h"
+
+namespace quillon {
+namespace {
+
+using harness::AtspiDesktopTest;
+
+// Whether the accessibility registry lists this process as listening for text changes (in the
+// bus's spelling), which makes every application on the desktop send it theirs.
+std::optional<bool> listensForInsertions() {
+  DBusConnection* bus = atspi_get_a11y_bus();
+  if (bus == nullptr) {
+    return std::nullopt;
+  }
+  const std::string self = dbus_bus_get_unique_name(bus);
+  DBusMessage* question =
+      dbus_message_new_method_call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                   "org.a11y.atspi.Registry", "GetRegisteredEvents");
+  constexpr int answerTimeoutMs = 5000;
+  DBusMessage* answer =
+      dbus_connection_send_with_reply_and_block(bus, question, answerTimeoutMs, nullptr);
+  dbus_message_unref(question);
+  if (answer == nullptr) {
+    return std::nullopt;
+  }
+  bool listens = false;
+  DBusMessageIter reply;
+  DBusMessageIter listeners;
+  if (dbus_message_iter_init(answer, &reply) &&
+      dbus_message_iter_get_arg_type(&reply) == DBUS_TYPE_ARRAY) {
+    dbus_message_iter_recurse(&reply, &listeners);
+    while (dbus_message_iter_get_arg_type(&listeners) == DBUS_TYPE_STRUCT) {
+      DBusMessageIter listener;
+      dbus_message_iter_recurse(&listeners, &listener);
+      const char* name = nullptr;
+      const char* event = nullptr;
+      dbus_message_iter_get_basic(&listener, &name);
+      dbus_message_iter_next(&listener);
+      dbus_message_iter_get_basic(&listener, &event);
+      listens = listens || (name == self && std::string(event).starts_with("Object:TextChanged"));
+      dbus_message_iter_next(&listeners);
+    }
+  }
+  dbus_message_unref(answer);
+  return listens;
+}
+
+// The echo as the keyboard uses it, with what it reported last.
+class HeardEcho final : public KeyEcho {
+public:
+  explicit HeardEcho(AtspiKeyEcho& echo) : echo_(echo) {}
+
+  bool follow(std::string_view typed, Heard heard) override {
+    handled = 0;
+    return echo_.follow(typed, [this, heard = std::move(heard)](
+                                   std::size_t keys, std::optional<std::size_t> wrongKey) {
+      handled = keys;
+      heard(keys, wrongKey);
+    });
+  }
+  void previousBinding(std::size_t key, char32_t scalar) override {
+    echo_.previousBinding(key, scalar);
+  }
+  void stop() override { echo_.stop(); }
+
+  std::size_t handled = 0;
+
+private:
+  AtspiKeyEcho& echo_;
+};
+
+class AtspiKeyEchoTest : public AtspiDesktopTest {};
+
+TEST_F(AtspiKeyEchoTest, ListensOnlyWhileTextsAreTypedAndHearsTheFieldsInsertions) {
+  AtspiKeyEcho echo(*accessibility);
+  const auto heard = std::make_shared<HeardEcho>(echo);
+  XTestKeyboard keyboard(harness::DesktopSession::shared().display(), heard);
+  ASSERT_TRUE(keyboard.isConnected());
+  EXPECT_EQ(listensForInsertions(), false) << "an idle relay hears the desktop's typing";
+
+  // Each text goes where typing puts it: at the caret, or in place of the selection.
+  const struct {
+    const char* what;
+    const char* placement;
+    const char* answer;
+    const char* expected;
+  } cases[] = {{"at the caret", "caret line 1", "caret line", "w日本語xyz"},
+               {"in place of a selection", "select line 1 3", "selected line", "w日本語z"}};
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    ASSERT_EQ(window->command(R"(set line "wxyz")"), "set line");
+    focus("line", "AXTextField");
+    ASSERT_EQ(window->command(testCase.placement), testCase.answer);
+    std::optional<bool> typed;
+    keyboard.typeText("日本語", [&typed](bool asTyped) { typed = asTyped; });
+    ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); }));
+    EXPECT_EQ(typed, true);
+    EXPECT_EQ(listensForInsertions(), true);
+    EXPECT_TRUE(fake::waitFor([&] { return heard->handled == 3; }))
+        << heard->handled << " keys heard";
+    EXPECT_EQ(window->dump()["line"], testCase.expected);
+  }
+  ASSERT_TRUE(fake::waitFor([&] { return !keyboard.isTyping(); }));
+
+  // It listens on for a while after the last text, in case more come, then stops.
+  EXPECT_EQ(listensForInsertions(), true);
+  QElapsedTimer sinceStop;
+  sinceStop.start();
+  constexpr int marginMs = 3000;
+  const int lingerMs =
+      static_cast<int>(std::chrono::milliseconds(AtspiKeyEcho::listenLinger).count());
+  EXPECT_TRUE(fake::waitFor([] { return listensForInsertions() == false; }, lingerMs + marginMs));
+  std::printf("stopped listening %lld ms after the last text\n",
+              static_cast<long long>(sinceStop.elapsed()));
+}
+
+} // namespace
+} // namespace quillon
