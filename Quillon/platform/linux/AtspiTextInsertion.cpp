@@ -626,6 +626,29 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
       around.before + std::string(typedText) + around.after};
 }
 
+std::optional<FieldPlace> AtspiTextInsertion::focusedPlace() {
+  const Element element = accessibility_.focusedAtspiElement();
+  if (!element) {
+    return std::nullopt;
+  }
+  atspi::Gate& gate = accessibility_.gate();
+  const auto text = gate.ask(element, [&] {
+    return Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
+  });
+  if (!text || !*text) {
+    return std::nullopt;
+  }
+  const auto now = snapshot(gate, element, text->get());
+  if (!now || !now->characterCount) {
+    return std::nullopt;
+  }
+  const auto range = replacedRange(*now);
+  if (!range) {
+    return std::nullopt;
+  }
+  return FieldPlace{*now->characterCount, range->first, range->second};
+}
+
 std::optional<int> AtspiTextInsertion::characterCount() {
   const Element element = accessibility_.focusedAtspiElement();
   if (!element) {

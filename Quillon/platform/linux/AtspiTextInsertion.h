@@ -124,6 +124,10 @@ public:
   // watch reads through the gate and must not outlive this object.
   std::optional<FieldWatch> watchTyping(std::string_view typedText);
 
+  // The focused field's length and its selection, else its caret; absent without a text field
+  // whose caret can be read.
+  std::optional<FieldPlace> focusedPlace();
+
 private:
   struct Edit;
 
