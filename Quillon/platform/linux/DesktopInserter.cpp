@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -78,9 +79,18 @@ void DesktopInserter::startTyping(std::string text, TypingDone done) {
       });
 }
 
+namespace {
+
+bool showsText(const FieldWatch& watch, const std::optional<std::string>& seen) {
+  return seen &&
+         std::find(watch.expected.begin(), watch.expected.end(), *seen) != watch.expected.end();
+}
+
+} // namespace
+
 void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
   std::optional<std::string> seen = watch.read();
-  if (seen == watch.expected) {
+  if (showsText(watch, seen)) {
     done(true);
     return;
   }
@@ -92,7 +102,7 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
                    [timer, watch = std::move(watch), done = std::move(done), seen = std::move(seen),
                     deadline = Clock::now() + watchTimeout]() mutable {
                      std::optional<std::string> now = watch.read();
-                     const bool arrived = now == watch.expected;
+                     const bool arrived = showsText(watch, now);
                      if (!arrived && now != seen) {
                        seen = std::move(now);
                        deadline = Clock::now() + watchTimeout;

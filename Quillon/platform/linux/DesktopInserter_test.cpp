@@ -60,7 +60,7 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
     std::string watchedFor;
     DesktopInserter inserter({}, keyboard, [&](std::string_view typedText) {
       watchedFor = typedText;
-      return std::optional(FieldWatch{[&field] { return field.read(); }, "ab"});
+      return std::optional(FieldWatch{[&field] { return field.read(); }, {"ab"}});
     });
     std::optional<bool> typed;
     inserter.typeText("a\0b"sv, [&typed](bool asTyped) { typed = asTyped; });
@@ -90,7 +90,7 @@ TEST(DesktopInserterTyping, LooksForATextWithReturnOrTabAsAMultiLineFieldShowsIt
     DesktopInserter inserter({}, keyboard, [&](std::string_view typedText) {
       watchedFor = typedText;
       return std::optional(
-          FieldWatch{[&c] { return std::optional(c.shown); }, std::string(typedText)});
+          FieldWatch{[&c] { return std::optional(c.shown); }, {std::string(typedText)}});
     });
     std::optional<bool> typed;
     inserter.typeText("first line\r\nsecond line\n\nfourth tab\tend",
@@ -134,7 +134,7 @@ TEST(DesktopInserterTyping, ATextAfterANamedKeyIsLookedForOnceTheFieldHasHandled
           const std::string before = watchedAt == afterReturn ? "ab\n" : "ab";
           const std::string shown = c.handledAfterReads ? "ab\ncd" : "abcd";
           return std::optional(FieldWatch{[shown] { return std::optional(shown); },
-                                          before + std::string(typedText)});
+                                          {before + std::string(typedText)}});
         },
         [&]() -> std::optional<FieldPlace> {
           const FieldPlace now = place();
@@ -168,7 +168,7 @@ TEST(DesktopInserterTyping, ATextTheKeyboardCouldNotTypeIsNotTypedWhateverTheFie
     bool watched = false;
     DesktopInserter inserter({}, keyboard, [&](std::string_view) {
       watched = true;
-      return std::optional(FieldWatch{[] { return std::optional<std::string>("ab"); }, "ab"});
+      return std::optional(FieldWatch{[] { return std::optional<std::string>("ab"); }, {"ab"}});
     });
     std::optional<bool> typed;
     inserter.typeText("ab", [&typed](bool asTyped) { typed = asTyped; });
@@ -183,7 +183,7 @@ TEST(DesktopInserterTyping, AWatchUnderWayEndsSilentlyWithTheInserter) {
   bool called = false;
   {
     DesktopInserter inserter({}, keyboard, [](std::string_view) {
-      return std::optional(FieldWatch{[] { return std::optional<std::string>(""); }, "x"});
+      return std::optional(FieldWatch{[] { return std::optional<std::string>(""); }, {"x"}});
     });
     inserter.typeText("x", [&called](bool) { called = true; });
     fake::waitFor([] { return false; }, 100);

@@ -6,13 +6,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
 struct FieldWatch {
   // What the field holds there now; absent when it cannot be read.
   std::function<std::optional<std::string>()> read;
-  std::string expected;
+  // Each form the stretch may take once the text is in; the first is the text as typed in
+  // place.
+  std::vector<std::string> expected;
 };
 
 // The focused field's length and the range a text put in now would replace (the selection, else
