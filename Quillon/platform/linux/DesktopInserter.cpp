@@ -27,7 +27,7 @@ void DesktopInserter::insertViaAccessibility(std::string_view text, Accessibilit
 
 void DesktopInserter::typeText(std::string_view text, TypingDone done) {
   afterKey([this, text = std::string(text), done = std::move(done)]() mutable {
-    startTyping(std::move(text), std::move(done));
+    startTyping(text, std::move(done));
   });
 }
 
@@ -56,7 +56,7 @@ void DesktopInserter::afterKey(std::function<void()> then) {
   timer->start(keyPollInterval);
 }
 
-void DesktopInserter::startTyping(std::string text, TypingDone done) {
+void DesktopInserter::startTyping(const std::string& text, TypingDone done) {
   // A text with a Return or a Tab too is looked for as it would show in a multi-line field:
   // where the field makes something else of those keys, the text did not arrive as sent.
   std::optional<FieldWatch> watch;

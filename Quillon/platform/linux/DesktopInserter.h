@@ -54,7 +54,7 @@ private:
   // before then, the text would be looked for, and its insertions followed, where it no longer
   // goes (before a line break the key put in).
   void afterKey(std::function<void()> then);
-  void startTyping(std::string text, TypingDone done);
+  void startTyping(const std::string& text, TypingDone done);
   void awaitField(FieldWatch watch, TypingDone done);
 
   AccessibilityInsertion viaAccessibility_;

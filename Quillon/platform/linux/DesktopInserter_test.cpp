@@ -111,7 +111,7 @@ TEST(DesktopInserterTyping, ATextAfterANamedKeyIsLookedForOnceTheFieldHasHandled
   constexpr FieldPlace beforeReturn{2, 2, 2};
   constexpr FieldPlace afterReturn{3, 3, 3};
   const struct {
-    const char* name;
+    const char* name = nullptr;
     std::optional<std::size_t> handledAfterReads; // absent: the key changes nothing there
     FieldPlace watchedAt;
   } cases[] = {

@@ -359,15 +359,16 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     return TypingQueue::Next::waitUntil(step.retryAt.value_or(now + TypingQueue::runInterval));
   }
 
-  // Return and Tab in a text go on the keyboard's own keycodes, as the named keys do: a client
-  // may drop them on a keycode it knows no physical key of (Chromium does, and types the
-  // characters around them).
-  static bool isOwnKey(KeySym keysym) { return keysym == XK_Return || keysym == XK_Tab; }
+  // A text's Return goes on the keyboard's own keycode, as the named keys do: a client may drop
+  // it on a keycode it knows no physical key of (Chromium does, and types the characters around
+  // it). Tab stays on a spare keycode: Chromium drops it there too, but on its own key it would
+  // move the focus out of a text area, and the rest of the text with it.
+  static bool isOwnKey(KeySym keysym) { return keysym == XK_Return; }
 
   TypingQueue::Next sendOwnKey(KeySym keysym, std::size_t keysAhead) {
     const std::optional<KeyCode> keycode = ownKeycodeFor(keysym);
     if (!keycode) {
-      qCWarning(platformLog, "The keymap has no key of its own for a Return or Tab in a text");
+      qCWarning(platformLog, "The keymap has no Return key of its own for a line break in a text");
       return TypingQueue::Next::failText();
     }
     tap(*keycode);

@@ -378,14 +378,13 @@ TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   XTestKeyboard keyboard(desktop_.display());
   KeyRecorder recorder(desktop_.display());
   ASSERT_TRUE(recorder.focused());
-  // The keyboard's own Return and Tab, which a client such as Chromium needs: it drops them on a
+  // The keyboard's own Return, which a client such as Chromium needs: it drops Return on a
   // keycode it knows no physical key of.
   const std::unique_ptr<Display, decltype(&XCloseDisplay)> reader(
       XOpenDisplay(desktop_.display().c_str()), &XCloseDisplay);
   ASSERT_NE(reader, nullptr);
   const std::map<KeySym, unsigned> ownKeycode = {
-      {XK_Return, XKeysymToKeycode(reader.get(), XK_Return)},
-      {XK_Tab, XKeysymToKeycode(reader.get(), XK_Tab)}};
+      {XK_Return, XKeysymToKeycode(reader.get(), XK_Return)}};
 
   typeAndWait(keyboard, "a\nb\tc\r\nd");
   typeAndWait(keyboard, "."); // the last key: a Return too many would show before it
