@@ -63,7 +63,8 @@ std::unique_ptr<Inserter> makeInserter(std::shared_ptr<AtspiAccessibility> acces
         text->insertion.insertViaAccessibility(inserted, std::move(done));
       },
       std::move(keyboard),
-      [text](std::string_view typedText) { return text->insertion.watchTyping(typedText); });
+      [text](std::string_view typedText) { return text->insertion.watchTyping(typedText); },
+      [text] { return text->insertion.focusedPlace(); });
 }
 
 // An idle source that answers, with its name for the log.

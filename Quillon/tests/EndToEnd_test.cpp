@@ -419,6 +419,20 @@ TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTh
   EXPECT_EQ(app_->errors().count("typed as synthetic keys"), 2) << app_->errors().toStdString();
 }
 
+// A single-line field makes no line break of Return (the line edit takes it as an entry), so a
+// text with one did not arrive as sent: it is not acknowledged, and the next text is.
+TEST_P(ReportedTypingTest, ATextWhoseLineBreakTheFieldDropsIsNotAcknowledged) {
+  ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+  phone_->sendLine(R"({"k":"text","id":1,"text":"g\nh"})");
+  ASSERT_TRUE(app_->waitForError(QRegularExpression("text 1 .* not typed: the synthetic keys")))
+      << app_->errors().toStdString();
+  EXPECT_TRUE(fieldsComeToHold("gh", ""));
+  phone_->sendLine(R"({"k":"text","id":2,"text":"i"})");
+  ASSERT_TRUE(phone_->waitForOutput(ack(2))) << app_->errors().toStdString();
+  EXPECT_TRUE(fieldsComeToHold("ghi", ""));
+  EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(1))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, ReportedTypingTest, testing::Values(Route::typingReported),
                          [](const testing::TestParamInfo<Route>&) { return "ReportedTyping"; });
 

@@ -189,6 +189,27 @@ std::pair<int, int> stretchAfter(const EditSurroundings& around, int characterCo
   return {around.from, around.to + characterCount - around.characterCount};
 }
 
+std::vector<std::string> typedForms(const EditSurroundings& around, std::string_view typed) {
+  std::vector<std::string> forms = {around.before + std::string(typed) + around.after};
+  if (around.to != around.characterCount) {
+    return forms;
+  }
+  // The text the stretch holds with an empty last line's line feed taken out.
+  std::string after = around.after;
+  const std::string shown = around.before + around.after;
+  if (shown.ends_with("\n\n") && after.ends_with('\n')) {
+    after.pop_back();
+  }
+  std::string text = around.before + std::string(typed) + after;
+  if (text.ends_with('\n')) {
+    text += '\n';
+  }
+  if (text != forms.front()) {
+    forms.push_back(std::move(text));
+  }
+  return forms;
+}
+
 EditEffect editEffect(const EditSurroundings& around, std::string_view inserted, int characterCount,
                       std::string_view stretch) {
   // Whatever the field did, it did it between the stretch's two ends, or it changed more.
@@ -574,7 +595,30 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
             .ask(element, [&] { return textBetween(text.get(), stretch.first, stretch.second); })
             .value_or(std::nullopt);
       },
-      around.before + std::string(typedText) + around.after};
+      typedForms(around, typedText)};
+}
+
+std::optional<FieldPlace> AtspiTextInsertion::focusedPlace() {
+  const Element element = accessibility_.focusedAtspiElement();
+  if (!element) {
+    return std::nullopt;
+  }
+  atspi::Gate& gate = accessibility_.gate();
+  const auto text = gate.ask(element, [&] {
+    return Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
+  });
+  if (!text || !*text) {
+    return std::nullopt;
+  }
+  const auto now = snapshot(gate, element, text->get());
+  if (!now || !now->characterCount) {
+    return std::nullopt;
+  }
+  const auto range = replacedRange(*now);
+  if (!range) {
+    return std::nullopt;
+  }
+  return FieldPlace{*now->characterCount, range->first, range->second};
 }
 
 std::optional<int> AtspiTextInsertion::characterCount() {

@@ -72,6 +72,13 @@ enum class EditEffect {
 // then: as far from the field's end as before, since the edit changed only the range.
 std::pair<int, int> stretchAfter(const EditSurroundings& around, int characterCount);
 
+// The forms the stretch read at stretchAfter may take once `typed` (UTF-8) was typed in place of
+// the range: the text in place, and, where the stretch reaches the field's end, that stretch as
+// Chromium shows a text area's: a text that ends with a line break shows one line feed more at
+// its end (the empty last line), which the next character typed there takes away. Read before
+// typing ("ab" then Return shows "ab\n\n", the caret at 3), that line feed is left out.
+std::vector<std::string> typedForms(const EditSurroundings& around, std::string_view typed);
+
 // What the edit did, from the field's length after it and the text read at stretchAfter.
 EditEffect editEffect(const EditSurroundings& around, std::string_view inserted, int characterCount,
                       std::string_view stretch);
@@ -117,6 +124,10 @@ public:
   // text and caret cannot be read, and for a password field, which shows something else. The
   // watch reads through the gate and must not outlive this object.
   std::optional<FieldWatch> watchTyping(std::string_view typedText);
+
+  // The focused field's length and its selection, else its caret; absent without a text field
+  // whose caret can be read.
+  std::optional<FieldPlace> focusedPlace();
 
 private:
   struct Edit;

@@ -73,6 +73,43 @@ TEST(AtspiInsertionVerdict, ReadsTheStretchWhereTheFieldsLengthNowPlacesIt) {
   EXPECT_EQ(stretchAfter(around, 20), std::pair(14, 20));
 }
 
+TEST(AtspiTypingWatch, LooksForTheTextAlsoAsChromiumsTextAreaShowsItsLastLine) {
+  // Chromium's text area shows its value with one line feed more when the value ends with a
+  // line break: "ab" then Return reads "ab\n\n", 4 characters, the caret at 3; "cd" typed there
+  // reads "ab\ncd".
+  const EditSurroundings afterReturn{.characterCount = 4,
+                                     .start = 3,
+                                     .end = 3,
+                                     .from = 0,
+                                     .before = "ab\n",
+                                     .to = 4,
+                                     .after = "\n"};
+  const EditSurroundings empty{};
+  const EditSurroundings beforeMore{.characterCount = 40,
+                                    .start = 2,
+                                    .end = 2,
+                                    .from = 0,
+                                    .before = "ab",
+                                    .to = 18,
+                                    .after = "\n\nxxxxxxxxxxxxxx"};
+  const struct {
+    const char* name;
+    EditSurroundings around;
+    std::string_view typed;
+    std::vector<std::string> forms;
+  } cases[] = {
+      {"after a line break at the end", afterReturn, "cd", {"ab\ncd\n", "ab\ncd"}},
+      {"a line break after one at the end", afterReturn, "\n", {"ab\n\n\n"}},
+      {"a text that ends with a line break", empty, "x\n", {"x\n", "x\n\n"}},
+      {"a text without one", empty, "g\nh", {"g\nh"}},
+      {"short of the field's end", beforeMore, "cd\n", {"abcd\n\n\nxxxxxxxxxxxxxx"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(typedForms(c.around, c.typed), c.forms);
+  }
+}
+
 TEST(AtspiInsertionVerdict, JudgesAFieldWithoutReadableTextByItsLength) {
   const FieldSnapshot selected{4, 3, std::pair{1, 3}};
   const FieldSnapshot caret{4, 4, std::nullopt};
@@ -214,7 +251,7 @@ TEST_F(AtspiTextInsertionTest, WatchesTheFieldForWhatIsTypedIntoIt) {
   prepare("line", "ab😀", 1, 1);
   auto watch = insertion->watchTyping("XY");
   ASSERT_TRUE(watch.has_value());
-  EXPECT_EQ(watch->expected, "aXYb😀");
+  EXPECT_EQ(watch->expected, std::vector<std::string>{"aXYb😀"});
   EXPECT_EQ(watch->read(), "ab😀");
   ASSERT_EQ(window->command("set line \"aXYb😀\""), "set line");
   EXPECT_EQ(watch->read(), "aXYb😀");
@@ -223,7 +260,7 @@ TEST_F(AtspiTextInsertionTest, WatchesTheFieldForWhatIsTypedIntoIt) {
   prepare("area", "a😀cd", 1, 3);
   watch = insertion->watchTyping("Z");
   ASSERT_TRUE(watch.has_value());
-  EXPECT_EQ(watch->expected, "aZcd");
+  EXPECT_EQ(watch->expected, std::vector<std::string>{"aZcd"});
 
   focus("button", "AXPushButton");
   EXPECT_FALSE(insertion->watchTyping("x").has_value());

@@ -2,6 +2,9 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <string>
 #include <utility>
 
 #include "Quillon/platform/linux/Keysyms.h"
@@ -9,9 +12,10 @@
 namespace quillon {
 
 DesktopInserter::DesktopInserter(AccessibilityInsertion viaAccessibility,
-                                 std::shared_ptr<SyntheticKeyboard> keyboard, WatchField watchField)
+                                 std::shared_ptr<SyntheticKeyboard> keyboard, WatchField watchField,
+                                 ReadPlace readPlace)
     : viaAccessibility_(std::move(viaAccessibility)), keyboard_(std::move(keyboard)),
-      watchField_(std::move(watchField)) {}
+      watchField_(std::move(watchField)), readPlace_(std::move(readPlace)) {}
 
 void DesktopInserter::insertViaAccessibility(std::string_view text, AccessibilityDone done) {
   if (viaAccessibility_) {
@@ -22,11 +26,42 @@ void DesktopInserter::insertViaAccessibility(std::string_view text, Accessibilit
 }
 
 void DesktopInserter::typeText(std::string_view text, TypingDone done) {
-  // Only a text that typing merely inserts can be looked for in the field: a Return or a Tab
-  // does what the field makes of it.
+  afterKey([this, text = std::string(text), done = std::move(done)]() mutable {
+    startTyping(text, std::move(done));
+  });
+}
+
+void DesktopInserter::afterKey(std::function<void()> then) {
+  if (!beforeKey_) {
+    then();
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const std::optional<FieldPlace> before = std::exchange(beforeKey_, std::nullopt);
+  const Clock::time_point deadline = keyPressedAt_ + keyTimeout;
+  if (readPlace_() != before || Clock::now() >= deadline) {
+    then();
+    return;
+  }
+  auto* timer = new QTimer(&watches_);
+  QObject::connect(timer, &QTimer::timeout, timer,
+                   [this, timer, before, deadline, then = std::move(then)] {
+                     if (readPlace_() == before && Clock::now() < deadline) {
+                       return;
+                     }
+                     timer->stop();
+                     timer->deleteLater();
+                     then();
+                   });
+  timer->start(keyPollInterval);
+}
+
+void DesktopInserter::startTyping(const std::string& text, TypingDone done) {
+  // A text with a Return or a Tab too is looked for as it would show in a multi-line field:
+  // where the field makes something else of those keys, the text did not arrive as sent.
   std::optional<FieldWatch> watch;
-  if (const auto inserted = Keysyms::insertedByTyping(text); inserted && watchField_) {
-    watch = watchField_(*inserted);
+  if (watchField_) {
+    watch = watchField_(Keysyms::shownByTyping(text));
   }
   const QPointer<QObject> alive(&watches_);
   keyboard_->typeText(
@@ -44,9 +79,18 @@ void DesktopInserter::typeText(std::string_view text, TypingDone done) {
       });
 }
 
+namespace {
+
+bool showsText(const FieldWatch& watch, const std::optional<std::string>& seen) {
+  return seen &&
+         std::find(watch.expected.begin(), watch.expected.end(), *seen) != watch.expected.end();
+}
+
+} // namespace
+
 void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
   std::optional<std::string> seen = watch.read();
-  if (seen == watch.expected) {
+  if (showsText(watch, seen)) {
     done(true);
     return;
   }
@@ -58,7 +102,7 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
                    [timer, watch = std::move(watch), done = std::move(done), seen = std::move(seen),
                     deadline = Clock::now() + watchTimeout]() mutable {
                      std::optional<std::string> now = watch.read();
-                     const bool arrived = now == watch.expected;
+                     const bool arrived = showsText(watch, now);
                      if (!arrived && now != seen) {
                        seen = std::move(now);
                        deadline = Clock::now() + watchTimeout;
@@ -74,7 +118,15 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
 }
 
 bool DesktopInserter::pressKey(std::string_view name) {
-  return keyboard_->pressKey(name);
+  // Of keys in a row, the place before the last one is compared with; read while the field has
+  // not yet handled the key before it, it tells only that the field has handled one of them.
+  const std::optional<FieldPlace> before = readPlace_ ? readPlace_() : std::nullopt;
+  if (!keyboard_->pressKey(name)) {
+    return false;
+  }
+  beforeKey_ = before;
+  keyPressedAt_ = std::chrono::steady_clock::now();
+  return true;
 }
 
 } // namespace quillon

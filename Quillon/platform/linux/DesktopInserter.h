@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's Inserter: the accessibility route as a given function, typing and named keys
 // through the desktop's synthetic keyboard. Where the focused field can be read, a typed text
-// counts as typed only once the field shows it in place.
+// counts as typed only once the field shows it in place, and a text after a named key is typed
+// once the field has handled the key.
 
 #include <QObject>
 #include <chrono>
@@ -24,28 +25,45 @@ public:
   // Reads the focused field before the given text is typed into it; absent when the field
   // cannot be read.
   using WatchField = std::function<std::optional<FieldWatch>(std::string_view typedText)>;
+  // Where the focused field's caret is; absent when it cannot be read.
+  using ReadPlace = std::function<std::optional<FieldPlace>()>;
 
   // How often the field is read after the last key, and how long it may stay unchanged before
   // the text counts as not arrived.
   static constexpr std::chrono::milliseconds watchInterval{50};
   static constexpr std::chrono::milliseconds watchTimeout{2000};
+  // A text typed after a named key is read for and typed once the field has handled the key
+  // (its length or caret moved), read this often, or once this long has passed: a key that does
+  // nothing there (Left at the start) changes nothing.
+  static constexpr std::chrono::milliseconds keyPollInterval{10};
+  static constexpr std::chrono::milliseconds keyTimeout{500};
 
   // An empty `viaAccessibility` answers every accessibility insertion notInserted, so text is
-  // typed; an empty `watchField` trusts every typing. The keyboard is never null; the functions
-  // keep alive what they reach.
+  // typed; an empty `watchField` trusts every typing; an empty `readPlace` types a text at once
+  // after a key. The keyboard is never null; the functions keep alive what they reach.
   DesktopInserter(AccessibilityInsertion viaAccessibility,
-                  std::shared_ptr<SyntheticKeyboard> keyboard, WatchField watchField = {});
+                  std::shared_ptr<SyntheticKeyboard> keyboard, WatchField watchField = {},
+                  ReadPlace readPlace = {});
 
   void insertViaAccessibility(std::string_view text, AccessibilityDone done) override;
   void typeText(std::string_view text, TypingDone done) override;
   bool pressKey(std::string_view name) override;
 
 private:
+  // A field reads its caret when it handles a key, which comes after the key was sent: read
+  // before then, the text would be looked for, and its insertions followed, where it no longer
+  // goes (before a line break the key put in).
+  void afterKey(std::function<void()> then);
+  void startTyping(const std::string& text, TypingDone done);
   void awaitField(FieldWatch watch, TypingDone done);
 
   AccessibilityInsertion viaAccessibility_;
   std::shared_ptr<SyntheticKeyboard> keyboard_;
   WatchField watchField_;
+  ReadPlace readPlace_;
+  // The field's place before the last named key, while it may not have handled that key yet.
+  std::optional<FieldPlace> beforeKey_;
+  std::chrono::steady_clock::time_point keyPressedAt_;
   // Owns the timers of the watches under way, so that none outlives this inserter.
   QObject watches_;
 };

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -59,7 +60,7 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
     std::string watchedFor;
     DesktopInserter inserter({}, keyboard, [&](std::string_view typedText) {
       watchedFor = typedText;
-      return std::optional(FieldWatch{[&field] { return field.read(); }, "ab"});
+      return std::optional(FieldWatch{[&field] { return field.read(); }, {"ab"}});
     });
     std::optional<bool> typed;
     inserter.typeText("a\0b"sv, [&typed](bool asTyped) { typed = asTyped; });
@@ -71,19 +72,87 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
   }
 }
 
-TEST(DesktopInserterTyping, TrustsATextThatPressesReturnOrTab) {
+TEST(DesktopInserterTyping, LooksForATextWithReturnOrTabAsAMultiLineFieldShowsIt) {
   fake::ensureCoreApplication();
   const auto keyboard = std::make_shared<ScriptedKeyboard>(true);
-  bool watched = false;
-  DesktopInserter inserter({}, keyboard, [&](std::string_view) {
-    watched = true;
-    return std::optional<FieldWatch>();
-  });
-  std::optional<bool> typed;
-  inserter.typeText("a\nb", [&typed](bool asTyped) { typed = asTyped; });
-  EXPECT_TRUE(fake::waitFor([&] { return typed.has_value(); }));
-  EXPECT_EQ(typed, true);
-  EXPECT_FALSE(watched);
+  // A browser's text area that dropped the line breaks and the tab, and one that took them.
+  const struct {
+    const char* name;
+    std::string shown;
+    bool typed;
+  } cases[] = {
+      {"line breaks and tab lost", "first linesecond linefourth tabend", false},
+      {"line breaks and tab in place", "first line\nsecond line\n\nfourth tab\tend", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string watchedFor;
+    DesktopInserter inserter({}, keyboard, [&](std::string_view typedText) {
+      watchedFor = typedText;
+      return std::optional(
+          FieldWatch{[&c] { return std::optional(c.shown); }, {std::string(typedText)}});
+    });
+    std::optional<bool> typed;
+    inserter.typeText("first line\r\nsecond line\n\nfourth tab\tend",
+                      [&typed](bool asTyped) { typed = asTyped; });
+    EXPECT_TRUE(fake::waitFor([&] { return typed.has_value(); },
+                              static_cast<int>(2 * DesktopInserter::watchTimeout.count())));
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(watchedFor, "first line\nsecond line\n\nfourth tab\tend");
+  }
+}
+
+TEST(DesktopInserterTyping, ATextAfterANamedKeyIsLookedForOnceTheFieldHasHandledTheKey) {
+  fake::ensureCoreApplication();
+  const auto keyboard = std::make_shared<ScriptedKeyboard>(true);
+  // "ab" with the caret at its end; Return, handled late as by a browser, puts a line break in
+  // and the caret after it. Read before then, the text "cd" would be looked for after "ab", where
+  // "ab\ncd" never shows it.
+  constexpr FieldPlace beforeReturn{2, 2, 2};
+  constexpr FieldPlace afterReturn{3, 3, 3};
+  const struct {
+    const char* name = nullptr;
+    std::optional<std::size_t> handledAfterReads; // absent: the key changes nothing there
+    FieldPlace watchedAt;
+  } cases[] = {
+      {"handled at once", 1, afterReturn},
+      {"handled after a while", 6, afterReturn},
+      {"a key that changes nothing", std::nullopt, beforeReturn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t reads = 0;
+    const auto place = [&]() -> FieldPlace {
+      return c.handledAfterReads && reads >= *c.handledAfterReads ? afterReturn : beforeReturn;
+    };
+    std::optional<FieldPlace> watchedAt;
+    DesktopInserter inserter(
+        {}, keyboard,
+        [&](std::string_view typedText) {
+          // The stretch before the caret as read now; the field once the keys are in.
+          watchedAt = place();
+          const std::string before = watchedAt == afterReturn ? "ab\n" : "ab";
+          const std::string shown = c.handledAfterReads ? "ab\ncd" : "abcd";
+          return std::optional(FieldWatch{[shown] { return std::optional(shown); },
+                                          {before + std::string(typedText)}});
+        },
+        [&]() -> std::optional<FieldPlace> {
+          const FieldPlace now = place();
+          ++reads;
+          return now;
+        });
+    ASSERT_TRUE(inserter.pressKey("return"));
+    const auto pressedAt = std::chrono::steady_clock::now();
+    std::optional<bool> typed;
+    inserter.typeText("cd", [&typed](bool asTyped) { typed = asTyped; });
+    EXPECT_TRUE(fake::waitFor([&] { return typed.has_value(); },
+                              static_cast<int>(2 * DesktopInserter::watchTimeout.count())));
+    EXPECT_EQ(watchedAt, c.watchedAt);
+    EXPECT_EQ(typed, true);
+    if (!c.handledAfterReads) {
+      EXPECT_GE(std::chrono::steady_clock::now() - pressedAt, DesktopInserter::keyTimeout);
+    }
+  }
 }
 
 TEST(DesktopInserterTyping, ATextTheKeyboardCouldNotTypeIsNotTypedWhateverTheField) {
@@ -99,7 +168,7 @@ TEST(DesktopInserterTyping, ATextTheKeyboardCouldNotTypeIsNotTypedWhateverTheFie
     bool watched = false;
     DesktopInserter inserter({}, keyboard, [&](std::string_view) {
       watched = true;
-      return std::optional(FieldWatch{[] { return std::optional<std::string>("ab"); }, "ab"});
+      return std::optional(FieldWatch{[] { return std::optional<std::string>("ab"); }, {"ab"}});
     });
     std::optional<bool> typed;
     inserter.typeText("ab", [&typed](bool asTyped) { typed = asTyped; });
@@ -114,7 +183,7 @@ TEST(DesktopInserterTyping, AWatchUnderWayEndsSilentlyWithTheInserter) {
   bool called = false;
   {
     DesktopInserter inserter({}, keyboard, [](std::string_view) {
-      return std::optional(FieldWatch{[] { return std::optional<std::string>(""); }, "x"});
+      return std::optional(FieldWatch{[] { return std::optional<std::string>(""); }, {"x"}});
     });
     inserter.typeText("x", [&called](bool) { called = true; });
     fake::waitFor([] { return false; }, 100);

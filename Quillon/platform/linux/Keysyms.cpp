@@ -93,6 +93,21 @@ std::optional<std::string> insertedByTyping(std::string_view utf8) {
   return inserted;
 }
 
+std::string shownByTyping(std::string_view utf8) {
+  std::string shown;
+  for (const unsigned long keysym : keysymsFor(utf8)) {
+    if (keysym == XK_Return) {
+      shown += '\n';
+    } else if (keysym == XK_Tab) {
+      shown += '\t';
+    } else {
+      shown += tessel::fromScalar(
+          static_cast<char32_t>(keysym >= unicodeKeysymBase ? keysym - unicodeKeysymBase : keysym));
+    }
+  }
+  return shown;
+}
+
 std::optional<unsigned long> keysymForKeyName(std::string_view name) {
   const auto key = std::find_if(namedKeysyms.begin(), namedKeysyms.end(),
                                 [name](const auto& entry) { return entry.first == name; });

@@ -28,6 +28,12 @@ std::optional<std::string> insertedByTyping(std::string_view utf8);
 // keysymFor does not give.
 std::optional<char32_t> insertedBy(unsigned long keysym);
 
+// What a multi-line field shows once the UTF-8 text was typed into it: its scalars that have a
+// keysym, each line break (a carriage return, a line feed, or the pair) as a line feed. A field
+// that makes something else of Return or Tab (a single-line field, a browser's text area, which
+// moves the focus on Tab) shows something else, so the text is not found there.
+std::string shownByTyping(std::string_view utf8);
+
 // The keysym that the key name presses ("delete" is BackSpace, which deletes backward); absent
 // for a name that is not one of the six.
 std::optional<unsigned long> keysymForKeyName(std::string_view name);

@@ -20,6 +20,13 @@ TEST(KeysymsText, IsWhatTypingInsertsUnlessItPressesReturnOrTab) {
   EXPECT_EQ(Keysyms::insertedByTyping(""), "");
 }
 
+TEST(KeysymsText, ShowsInAMultiLineFieldWithEachLineBreakAsALineFeed) {
+  EXPECT_EQ(Keysyms::shownByTyping("first line\nsecond line\n\nfourth tab\tend"),
+            "first line\nsecond line\n\nfourth tab\tend");
+  EXPECT_EQ(Keysyms::shownByTyping("a\r\nb\rc\n\rd"), "a\nb\nc\n\nd");
+  EXPECT_EQ(Keysyms::shownByTyping("\xC3\xA9\0\x1B😀"sv), "\xC3\xA9😀");
+}
+
 TEST(Keysyms, MapCharactersToTheKeysymsThatTypeThem) {
   const struct {
     char32_t scalar;

@@ -126,6 +126,9 @@ using Clock = KeycodePool::Clock;
 // few spare keycodes carry at once.
 constexpr int shiftedSlot = 256;
 
+// What a press on one of the keyboard's own keycodes is counted as in the pool.
+constexpr int noSpareKeycode = -1;
+
 int keycodeOfSlot(int slot) {
   return slot % shiftedSlot;
 }
@@ -329,6 +332,12 @@ struct XTestKeyboard::State final : TypingQueue::Route {
       return TypingQueue::Next::failAll();
     }
     const KeySym keysym = ahead.front();
+    if (isOwnKey(keysym)) {
+      return sendOwnKey(keysym, ahead.size());
+    }
+    // The spare keycodes carry the keys up to the next one that goes on the keyboard's own.
+    const auto ownKey = std::find_if(ahead.begin(), ahead.end(), isOwnKey);
+    ahead = ahead.first(static_cast<std::size_t>(ownKey - ahead.begin()));
     const KeycodePool::Step step = pool->step(ahead, now);
     if (!step.bind.empty()) {
       bind(step.bind);
@@ -358,6 +367,27 @@ struct XTestKeyboard::State final : TypingQueue::Route {
       return TypingQueue::Next::waitUntil(*settled);
     }
     return TypingQueue::Next::waitUntil(step.retryAt.value_or(now + TypingQueue::runInterval));
+  }
+
+  // A text's Return goes on the keyboard's own keycode, as the named keys do: a client may drop
+  // it on a keycode it knows no physical key of (Chromium does, and types the characters around
+  // it). Tab stays on a spare keycode: Chromium drops it there too, but on its own key it would
+  // move the focus out of a text area, and the rest of the text with it.
+  static bool isOwnKey(KeySym keysym) { return keysym == XK_Return; }
+
+  TypingQueue::Next sendOwnKey(KeySym keysym, std::size_t keysAhead) {
+    const std::optional<KeyCode> keycode = ownKeycodeFor(keysym);
+    if (!keycode) {
+      qCWarning(platformLog, "The keymap has no Return key of its own for a line break in a text");
+      return TypingQueue::Next::failText();
+    }
+    tap(*keycode);
+    // Counted among the presses, in order, though it holds no spare keycode.
+    const KeycodePool::PressId press = pool->pressed(noSpareKeycode, Clock::now());
+    if (pressesOfText.size() == keysOfText - keysAhead) {
+      pressesOfText.push_back(press);
+    }
+    return TypingQueue::Next::sent();
   }
 
   // With nothing left to type, gives the keycodes back once their safe interval is over.

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -378,6 +379,13 @@ TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   XTestKeyboard keyboard(desktop_.display());
   KeyRecorder recorder(desktop_.display());
   ASSERT_TRUE(recorder.focused());
+  // The keyboard's own Return, which a client such as Chromium needs: it drops Return on a
+  // keycode it knows no physical key of.
+  const std::unique_ptr<Display, decltype(&XCloseDisplay)> reader(
+      XOpenDisplay(desktop_.display().c_str()), &XCloseDisplay);
+  ASSERT_NE(reader, nullptr);
+  const std::map<KeySym, unsigned> ownKeycode = {
+      {XK_Return, XKeysymToKeycode(reader.get(), XK_Return)}};
 
   typeAndWait(keyboard, "a\nb\tc\r\nd");
   typeAndWait(keyboard, "."); // the last key: a Return too many would show before it
@@ -391,6 +399,9 @@ TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   ASSERT_EQ(keys.size(), std::size(expected)) << "keysyms: " << recorded;
   for (std::size_t index = 0; index < keys.size(); ++index) {
     EXPECT_EQ(keys[index].keysym, expected[index]) << "key " << index;
+    if (const auto own = ownKeycode.find(expected[index]); own != ownKeycode.end()) {
+      EXPECT_EQ(keys[index].keycode, own->second) << "key " << index;
+    }
   }
 }
 
@@ -486,8 +497,8 @@ TEST_F(XTestKeyboardTest, ANamedKeyIsNotReboundUnderAClientThatHasNotReadItYet) 
   const auto before = keymapOf(display);
   constexpr auto interval = XTestKeyboard::keycodeReuseInterval;
 
-  // A line break binds Return to the first spare keycode, below the keyboard's own Return. Half
-  // a safe interval later, Return is pressed as a named key, and the text's keycodes come free
+  // A line break goes on the keyboard's own Return, never on a spare keycode. Half a safe
+  // interval later, Return is pressed as a named key, and the text's keycodes come free
   // in the other half: they are given back once typing is over, or rebound for the next text
   // (more new characters than spare keycodes). The window reads nothing for most of the
   // interval after the press, as a busy application.
@@ -503,8 +514,8 @@ TEST_F(XTestKeyboardTest, ANamedKeyIsNotReboundUnderAClientThatHasNotReadItYet) 
     SCOPED_TRACE(testCase.what);
     typeAndWait(keyboard, "\n");
     ASSERT_EQ(recorder.keys(++recorded).size(), recorded);
-    ASSERT_EQ(keycodesCarrying(display, XK_Return).size(), 2U)
-        << "the keyboard's own Return and the spare keycode the text bound";
+    ASSERT_EQ(keycodesCarrying(display, XK_Return).size(), 1U)
+        << "only the keyboard's own Return, which a text's line break goes on too";
     runLoopUntil(std::chrono::steady_clock::now() + interval / 2);
 
     recorder.hold(true);
