@@ -610,7 +610,7 @@ std::optional<FieldPlace> AtspiTextInsertion::focusedPlace() {
   if (!text || !*text) {
     return std::nullopt;
   }
-  const auto now = snapshot(gate, element, text->get());
+  const auto now = atspi::readFieldSnapshot(gate, element, text->get());
   if (!now || !now->characterCount) {
     return std::nullopt;
   }
