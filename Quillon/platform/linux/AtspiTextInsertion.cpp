@@ -176,6 +176,32 @@ std::optional<std::string> toolkitOf(atspi::Gate& gate, const Element& element,
   return toolkit;
 }
 
+// Where the field's text stands: its text interface, its length, and the range that typing or an
+// insertion replaces (the selection, else the caret). Absent when any of it cannot be read.
+struct TextPlace {
+  Ref<AtspiText> text;
+  int characterCount = 0;
+  std::pair<int, int> range;
+};
+
+std::optional<TextPlace> textPlaceOf(atspi::Gate& gate, const Element& element) {
+  const auto text = gate.ask(element, [&] {
+    return Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
+  });
+  if (!text || !*text) {
+    return std::nullopt;
+  }
+  const auto now = atspi::readFieldSnapshot(gate, element, text->get());
+  if (!now || !now->characterCount) {
+    return std::nullopt;
+  }
+  const auto range = replacedRange(*now);
+  if (!range) {
+    return std::nullopt;
+  }
+  return TextPlace{*text, *now->characterCount, *range};
+}
+
 } // namespace
 
 static_assert(AtspiTextInsertion::editTimeout ==
@@ -560,29 +586,20 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
   if (!password || *password) {
     return std::nullopt;
   }
-  const auto text = gate.ask(element, [&] {
-    return Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
-  });
-  if (!text || !*text) {
-    return std::nullopt;
-  }
-  const auto before = atspi::readFieldSnapshot(gate, element, text->get());
-  if (!before || !before->characterCount) {
-    return std::nullopt;
-  }
-  const auto range = replacedRange(*before);
-  if (!range) {
+  const auto place = textPlaceOf(gate, element);
+  if (!place) {
     return std::nullopt;
   }
   // What typing leaves is compared as it is, so the range's own text is not needed.
-  const auto read = surroundings(gate, element, text->get(), *before->characterCount, *range, -1);
+  const auto read =
+      surroundings(gate, element, place->text.get(), place->characterCount, place->range, -1);
   if (!read || !*read) {
     return std::nullopt;
   }
   const EditSurroundings& around = **read;
   // The stretch is read where the field's length now places it.
   return FieldWatch{
-      [&gate, element, text = *text, around]() -> std::optional<std::string> {
+      [&gate, element, text = place->text, around]() -> std::optional<std::string> {
         const auto count = gate.ask(element, [&] { return characterCountOf(text.get()); });
         if (!count || !*count) {
           return std::nullopt;
@@ -603,22 +620,11 @@ std::optional<FieldPlace> AtspiTextInsertion::focusedPlace() {
   if (!element) {
     return std::nullopt;
   }
-  atspi::Gate& gate = accessibility_.gate();
-  const auto text = gate.ask(element, [&] {
-    return Ref<AtspiText>::adopt(atspi_accessible_get_text_iface(element.get()));
-  });
-  if (!text || !*text) {
+  const auto place = textPlaceOf(accessibility_.gate(), element);
+  if (!place) {
     return std::nullopt;
   }
-  const auto now = atspi::readFieldSnapshot(gate, element, text->get());
-  if (!now || !now->characterCount) {
-    return std::nullopt;
-  }
-  const auto range = replacedRange(*now);
-  if (!range) {
-    return std::nullopt;
-  }
-  return FieldPlace{*now->characterCount, range->first, range->second};
+  return FieldPlace{place->characterCount, place->range.first, place->range.second};
 }
 
 std::optional<int> AtspiTextInsertion::characterCount() {
