@@ -260,15 +260,12 @@ void RelayModel::insert(std::int64_t id, const std::string& text, Peer& peer) {
       self->insertionOver();
       break;
     case Inserter::AccessibilityOutcome::unanswered:
-      // The text may still arrive: typing it too could put it in twice.
-      logText(id, characters, "not typed: the application did not answer in time");
-      self->finishInsert(id, weakPeer.lock(), false);
-      self->insertionOver();
-      break;
     case Inserter::AccessibilityOutcome::partlyInserted:
-      // Typing it again could double what did arrive.
+      // The text may still arrive, or part of it did: typing it too could double it.
       logText(id, characters,
-              "not typed again: the field took only part of it, or changed otherwise");
+              outcome == Inserter::AccessibilityOutcome::unanswered
+                  ? "not typed: the application did not answer in time"
+                  : "not typed again: the field took only part of it, or changed otherwise");
       self->finishInsert(id, weakPeer.lock(), false);
       self->insertionOver();
       break;
