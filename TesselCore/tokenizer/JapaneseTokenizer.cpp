@@ -98,24 +98,56 @@ ScalarSummary summarise(std::string_view surface) {
   return summary;
 }
 
+// The fields of a word's features that a token keeps: the part of speech and the reading, "*"
+// where the features have none.
+struct KeptFields {
+  std::string_view partOfSpeech[4] = {noValue, noValue, noValue, noValue};
+  std::string_view reading = noValue;
+};
+
+// Views into the features where no field is quoted (all of IPADIC's), else into `unquoted`, which
+// then holds the fields as featureFields reads them: the features of every word are read, and
+// copying each field costs as much as MeCab's parse.
+KeptFields keptFieldsOf(std::string_view feature, std::vector<std::string>& unquoted) {
+  static constexpr char separator = ',';
+  static constexpr char quote = '"';
+  KeptFields kept;
+  const auto keep = [&](std::size_t index, std::string_view field) {
+    if (index < std::size(kept.partOfSpeech)) {
+      kept.partOfSpeech[index] = field;
+    } else if (index == readingField) {
+      kept.reading = field;
+    }
+  };
+  if (feature.find(quote) != std::string_view::npos) {
+    unquoted = featureFields(feature);
+    for (std::size_t i = 0; i < unquoted.size(); ++i) {
+      keep(i, unquoted[i]);
+    }
+    return kept;
+  }
+  for (std::size_t index = 0, start = 0; index <= readingField; ++index) {
+    const std::size_t end = std::min(feature.find(separator, start), feature.size());
+    keep(index, feature.substr(start, end - start));
+    if (end == feature.size()) {
+      break;
+    }
+    start = end + 1;
+  }
+  return kept;
+}
+
 // Both folds are hiraganaScalars made into a string (a direct scalar map that leaves ー and
 // ヷ..ヺ alone); on the well-formed sentence katakanaToHiragana gives it without a scalar array.
-std::string readingOf(std::string_view surface, const std::vector<std::string>& features) {
+std::string readingOf(std::string_view surface, std::string_view readingField) {
   const ScalarSummary summary = summarise(surface);
   if (summary.allKana) {
     return katakanaToHiragana(surface);
   }
-  if (!summary.hasDictionaryReadScalar || features.size() <= readingField ||
-      features[readingField] == noValue) {
+  if (!summary.hasDictionaryReadScalar || readingField == noValue) {
     return {};
   }
-  return katakanaToHiragana(features[readingField]);
-}
-
-PartOfSpeech partOfSpeechOf(std::vector<std::string>& features) {
-  features.resize(std::max<std::size_t>(features.size(), 4), std::string(noValue));
-  return {std::move(features[0]), std::move(features[1]), std::move(features[2]),
-          std::move(features[3])};
+  return katakanaToHiragana(readingField);
 }
 
 // Long texts go to MeCab in windows, so that its lattice stays small.
@@ -228,20 +260,22 @@ private:
     cursor_ = end;
     cursorUtf16_ = utf16End;
 
-    std::vector<std::string> features =
-        featureFields(word.feature != nullptr ? std::string_view(word.feature) : "");
+    const KeptFields kept =
+        keptFieldsOf(word.feature != nullptr ? std::string_view(word.feature) : "", unquoted_);
     Token& token = tokens_.emplace_back();
     token.surface = surface;
-    token.reading = readingOf(surface, features);
+    token.reading = readingOf(surface, kept.reading);
     token.bytes = {repaired_.original(start), repaired_.original(end) - repaired_.original(start)};
     token.utf16 = {utf16Start, utf16End - utf16Start};
-    token.partOfSpeech = partOfSpeechOf(features);
+    token.partOfSpeech = {std::string(kept.partOfSpeech[0]), std::string(kept.partOfSpeech[1]),
+                          std::string(kept.partOfSpeech[2]), std::string(kept.partOfSpeech[3])};
   }
 
   const Sentence& repaired_;
   std::vector<Token> tokens_;
-  std::size_t cursor_ = 0;      // offset in the sentence up to which UTF-16 units are counted
-  std::size_t cursorUtf16_ = 0; // UTF-16 units before `cursor_`
+  std::vector<std::string> unquoted_; // the fields of the last word with quoted ones
+  std::size_t cursor_ = 0;            // offset in the sentence up to which UTF-16 units are counted
+  std::size_t cursorUtf16_ = 0;       // UTF-16 units before `cursor_`
 };
 
 // True when joining any word that ends at `offset` to any word that begins there costs what
