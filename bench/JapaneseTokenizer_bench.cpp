@@ -2,16 +2,22 @@
 // 1,000-character text (target: at most 1 ms) and of a short typed reading. Texts of 10 KB to
 // 2 MB show whether the time per character stays flat (target: within 2x from the shortest to
 // the longest) for ordinary text, for hostile runs of one character class and for groups that
-// chain several classes.
+// chain several classes. Texts of 64 KiB side by side, each against everyday prose and the prose
+// against one plain MeCab parse (target: any text within 2x the prose per byte; the prose within
+// 1.1x one parse).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <functional>
+#include <mecab.h>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TesselCore/base/Graphemes.h"
+#include "TesselCore/base/Scalars.h"
 #include "TesselCore/tokenizer/JapaneseTokenizer.h"
 
 namespace {
@@ -121,5 +127,139 @@ BENCHMARK(BM_TokenizeRunOfHiragana)->Apply(sizes);
 BENCHMARK(BM_TokenizeChainOfNumeralsAndSymbols)->Apply(sizes);
 BENCHMARK(BM_TokenizeChainOfNumeralsAndKanji)->Apply(sizes);
 BENCHMARK(BM_TokenizeAlternatingClasses)->Apply(sizes);
+
+// Texts of 64 KiB compared per byte in one run.
+constexpr std::size_t sideBySideBytes = std::size_t{64} * 1024;
+
+// Six sentences of everyday Japanese, as a message or a diary has them.
+constexpr std::string_view everydayProse =
+    "今日は朝から雨が降っていたので、駅まで傘をさして歩きました。"
+    "電車の中で友達からメッセージが届いて、週末に映画を見に行くことになった。"
+    "昼ご飯はコンビニのおにぎりとお茶で済ませた。"
+    "午後の会議では来月の予定について話し合いました。"
+    "帰りにスーパーで野菜と牛乳を買って、夕飯はカレーを作った。"
+    "明日は早く起きなければならないので、もう寝ようと思う。";
+
+// Characters drawn from `alphabet` (one string per character) until the text holds `bytes`,
+// the same for every run.
+std::string drawn(const std::vector<std::string>& alphabet, std::size_t bytes) {
+  std::uint32_t state = 0x9E3779B9;
+  std::string text;
+  while (text.size() < bytes) {
+    state = state * 1664525 + 1013904223;
+    text += alphabet[(state >> 8) % alphabet.size()];
+  }
+  return text;
+}
+
+std::vector<std::string> scalarsIn(std::u32string_view scalars) {
+  std::vector<std::string> out;
+  for (const char32_t scalar : scalars) {
+    out.push_back(tessel::fromScalar(scalar));
+  }
+  return out;
+}
+
+std::vector<std::string> range(char32_t first, char32_t last) {
+  std::u32string scalars;
+  for (char32_t c = first; c <= last; ++c) {
+    scalars += c;
+  }
+  return scalarsIn(scalars);
+}
+
+void tokenizeSideBySide(benchmark::State& state, const std::string& text) {
+  std::size_t tokens = 0;
+  for (auto _ : state) {
+    tokens = tessel::JapaneseTokenizer::tokenize(text)->size();
+  }
+  state.counters["tokens"] = static_cast<double>(tokens);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+std::string sideBySideProse() {
+  return repeated(everydayProse,
+                  sideBySideBytes * tessel::graphemeCount(everydayProse) / everydayProse.size());
+}
+
+void BM_SideBySideProse(benchmark::State& state) {
+  tokenizeSideBySide(state, sideBySideProse());
+}
+
+void BM_SideBySideRunOfA(benchmark::State& state) {
+  tokenizeSideBySide(state, std::string(sideBySideBytes, 'a'));
+}
+
+std::vector<std::string> asciiLetters() {
+  std::vector<std::string> letters = range(U'a', U'z');
+  const std::vector<std::string> upper = range(U'A', U'Z');
+  letters.insert(letters.end(), upper.begin(), upper.end());
+  return letters;
+}
+
+void BM_SideBySideRandomLetters(benchmark::State& state) {
+  tokenizeSideBySide(state, drawn(asciiLetters(), sideBySideBytes));
+}
+
+// Groups of 129 random letters, each followed by a space.
+void BM_SideBySideLetterGroups(benchmark::State& state) {
+  constexpr std::size_t groupLetters = 129;
+  const std::string letters = drawn(asciiLetters(), sideBySideBytes);
+  std::string text;
+  for (std::size_t i = 0; text.size() < sideBySideBytes; i += groupLetters) {
+    text.append(letters, i % (letters.size() - groupLetters), groupLetters).append(" ");
+  }
+  tokenizeSideBySide(state, text);
+}
+
+void BM_SideBySideKatakana(benchmark::State& state) {
+  tokenizeSideBySide(state, drawn(range(U'ァ', U'ヶ'), sideBySideBytes));
+}
+
+// ASCII symbols and the CJK ones.
+void BM_SideBySideSymbols(benchmark::State& state) {
+  std::vector<std::string> symbols = scalarsIn(U"!\"#$%&'()*+,-./:;<=>?@[]^_`{|}~");
+  const std::vector<std::string> cjk = range(U'、', U'〗');
+  symbols.insert(symbols.end(), cjk.begin(), cjk.end());
+  tokenizeSideBySide(state, drawn(symbols, sideBySideBytes));
+}
+
+void BM_SideBySideDigits(benchmark::State& state) {
+  tokenizeSideBySide(state, drawn(range(U'0', U'9'), sideBySideBytes));
+}
+
+// One plain MeCab parse of the prose, each word's surface and features copied out: the floor.
+void BM_SideBySideProseOnePlainParse(benchmark::State& state) {
+  const std::string text = sideBySideProse();
+  const std::unique_ptr<MeCab::Model> model(MeCab::createModel("-r /etc/mecabrc"));
+  const std::unique_ptr<MeCab::Tagger> tagger(model->createTagger());
+  const std::unique_ptr<MeCab::Lattice> lattice(model->createLattice());
+  struct Word {
+    std::string surface;
+    std::string features;
+  };
+  std::vector<Word> words;
+  for (auto _ : state) {
+    lattice->set_sentence(text.c_str(), text.size());
+    tagger->parse(lattice.get());
+    words.clear();
+    for (const MeCab::Node* node = lattice->bos_node()->next;
+         node != nullptr && node->stat != MECAB_EOS_NODE; node = node->next) {
+      words.push_back({std::string(node->surface, node->length), node->feature});
+    }
+    benchmark::DoNotOptimize(words.data());
+  }
+  state.counters["tokens"] = static_cast<double>(words.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+BENCHMARK(BM_SideBySideProse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySideProseOnePlainParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySideRunOfA)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySideRandomLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySideLetterGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySideKatakana)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySideSymbols)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySideDigits)->Unit(benchmark::kMillisecond);
 
 } // namespace

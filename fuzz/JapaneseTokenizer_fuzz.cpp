@@ -3,9 +3,9 @@
 // What its header promises: the tokens cover the text in order with only white space between
 // them; a token's byte range, read with U+FFFD for each ill-formed sequence, is its surface, and
 // its UTF-16 range holds the same; and the tokens are those of one parse (tokenizeInOnePiece),
-// long groups (runs of one class, chains of several) or not, wherever the header says so: for a
-// text of at most 4 KiB, and for a longer text in which every window holds a place where a cut
-// keeps the tokens (in the sentences put between the pieces).
+// long groups (runs of one class, chains of several) or not, as the header says for every text
+// that it does not cut on purpose (inputs stay far below the longest window), with or without
+// places in its windows where a cut keeps the tokens (the sentences put between the pieces).
 
 #include <algorithm>
 #include <cstddef>
@@ -23,8 +23,6 @@ namespace {
 
 using namespace tessel;
 using JapaneseTokenizer::Token;
-
-constexpr std::size_t windowBytes = 4096;
 
 // Sentences that hold places where a cut keeps the tokens of one parse. The line breaks around
 // them end every word, so what stands next to them changes no word inside. Pieces of the input
@@ -76,25 +74,21 @@ void checkCovers(std::string_view text, const std::vector<Token>& tokens) {
   check(utf16End == units.size());
 }
 
-// Tokenizes the text, checks the cover, and compares the tokens with those of one parse where
-// the header says they are the same; `windowsCanKeep` when every window holds a place that keeps
-// them.
-void checkText(std::string_view text, bool windowsCanKeep) {
+// Tokenizes the text, checks the cover, and compares the tokens with those of one parse.
+void checkText(std::string_view text) {
   const auto tokens = JapaneseTokenizer::tokenize(text);
   check(tokens.has_value());
   checkCovers(text, *tokens);
-  if (asRead(text).size() <= windowBytes || windowsCanKeep) {
-    const auto whole = JapaneseTokenizer::tokenizeInOnePiece(text);
-    check(whole.has_value());
-    check(*tokens == *whole);
-  }
+  const auto whole = JapaneseTokenizer::tokenizeInOnePiece(text);
+  check(whole.has_value());
+  check(*tokens == *whole);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  checkText(text, false);
+  checkText(text);
 
   // The text as read, in pieces of at most pieceBytes cut before a character, between sentences.
   const std::string read = asRead(text);
@@ -107,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spaced.append(read, start, end - start).append(sentences);
     start = end;
   }
-  checkText(spaced, true);
+  checkText(spaced);
   return 0;
 }

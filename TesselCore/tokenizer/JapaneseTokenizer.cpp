@@ -29,8 +29,9 @@ constexpr std::string_view noValue = "*";
 constexpr char32_t firstDictionaryReadScalar = 0x3400;
 
 // A thread keeps its lattice between calls (building one costs ten times a short parse), but
-// not after a text this long, so that one long text does not pin its memory.
-constexpr std::size_t keptLatticeLimitBytes = std::size_t{64} * 1024;
+// not for a text this long, whose windows may grow as long (see windowBytes), so that one long
+// text does not pin its memory.
+constexpr std::size_t keptLatticeLimitBytes = std::size_t{128} * 1024;
 
 // The text as MeCab may see it: well-formed UTF-8, each ill-formed sequence replaced by U+FFFD
 // exactly where toUtf16 puts one, in a string of its own. MeCab reads one byte past the length
@@ -97,24 +98,56 @@ ScalarSummary summarise(std::string_view surface) {
   return summary;
 }
 
+// The fields of a word's features that a token keeps: the part of speech and the reading, "*"
+// where the features have none.
+struct KeptFields {
+  std::string_view partOfSpeech[4] = {noValue, noValue, noValue, noValue};
+  std::string_view reading = noValue;
+};
+
+// Views into the features where no field is quoted (all of IPADIC's), else into `unquoted`, which
+// then holds the fields as featureFields reads them: the features of every word are read, and
+// copying each field costs as much as MeCab's parse.
+KeptFields keptFieldsOf(std::string_view feature, std::vector<std::string>& unquoted) {
+  static constexpr char separator = ',';
+  static constexpr char quote = '"';
+  KeptFields kept;
+  const auto keep = [&](std::size_t index, std::string_view field) {
+    if (index < std::size(kept.partOfSpeech)) {
+      kept.partOfSpeech[index] = field;
+    } else if (index == readingField) {
+      kept.reading = field;
+    }
+  };
+  if (feature.find(quote) != std::string_view::npos) {
+    unquoted = featureFields(feature);
+    for (std::size_t i = 0; i < unquoted.size(); ++i) {
+      keep(i, unquoted[i]);
+    }
+    return kept;
+  }
+  for (std::size_t index = 0, start = 0; index <= readingField; ++index) {
+    const std::size_t end = std::min(feature.find(separator, start), feature.size());
+    keep(index, feature.substr(start, end - start));
+    if (end == feature.size()) {
+      break;
+    }
+    start = end + 1;
+  }
+  return kept;
+}
+
 // Both folds are hiraganaScalars made into a string (a direct scalar map that leaves ー and
 // ヷ..ヺ alone); on the well-formed sentence katakanaToHiragana gives it without a scalar array.
-std::string readingOf(std::string_view surface, const std::vector<std::string>& features) {
+std::string readingOf(std::string_view surface, std::string_view readingField) {
   const ScalarSummary summary = summarise(surface);
   if (summary.allKana) {
     return katakanaToHiragana(surface);
   }
-  if (!summary.hasDictionaryReadScalar || features.size() <= readingField ||
-      features[readingField] == noValue) {
+  if (!summary.hasDictionaryReadScalar || readingField == noValue) {
     return {};
   }
-  return katakanaToHiragana(features[readingField]);
-}
-
-PartOfSpeech partOfSpeechOf(std::vector<std::string>& features) {
-  features.resize(std::max<std::size_t>(features.size(), 4), std::string(noValue));
-  return {std::move(features[0]), std::move(features[1]), std::move(features[2]),
-          std::move(features[3])};
+  return katakanaToHiragana(readingField);
 }
 
 // Long texts go to MeCab in windows, so that its lattice stays small.
@@ -132,19 +165,30 @@ PartOfSpeech partOfSpeechOf(std::vector<std::string>& features) {
 // side, and the next window starts there.
 //
 // A window without such a cut (Latin words separated by spaces have none: an unknown Latin word
-// may be one of several nouns) is cut at its last word end that no word straddles; the words on
-// either side of such a cut may differ from those of one parse of the whole text.
+// may be one of several nouns; nor has a long group, below) is parsed again four times as long (so
+// that the windows parsed in vain cost at most a third of the last), up to longestWindowBytes,
+// and a window that would end inside a group reaches a window past the group's end at once.
+// Only a window of longestWindowBytes without such a cut is cut at its last word end that no word
+// straddles; the words on either side of that cut may differ from those of one parse of the whole
+// text.
 //
-// A window may not grow much past this. MeCab sizes its lists of the words that begin and end at
-// each offset to the window's length and a few more, within the 8,192 entries that its lattice
-// reserves when it is made (MIN_INPUT_BUFFER_SIZE in MeCab 0.996). After white space at the end of
-// a window its dictionary search reads on into the text beyond (a search of an empty rest falls
-// back to strlen) and files the word it finds there under the offset where that word ends, past
-// the list's length by up to the longest word; that stays inside the reserved entries only while
-// the window and the longest word together stay well within them.
+// A window longer than windowBytes goes to MeCab as a copy that ends in a NUL. MeCab sizes its
+// lists of the words that begin and end at each offset to the window's length and a few more,
+// within the 8,192 entries that its lattice reserves when it is made (MIN_INPUT_BUFFER_SIZE in
+// MeCab 0.996). After white space at the end of a window its dictionary search reads on into the
+// text beyond (a search of an empty rest falls back to strlen) and files the word it finds there
+// under the offset where that word ends, past the list's length by up to the longest word; in a
+// window of windowBytes that stays inside the reserved entries, and in a copy it finds nothing.
 constexpr std::size_t windowBytes = std::size_t{4} * 1024;
 constexpr std::size_t latticeReservedOffsets = 8192;
 static_assert(windowBytes * 2 <= latticeReservedOffsets);
+
+// The longest window: a stretch this long without a cut that keeps the tokens is cut where they may
+// change. MeCab's lattice of a window of ordinary text takes some 270 bytes a byte, and its best
+// path fails once its cost passes 2^31 (MeCab's "too long sentence."), which a run of one Latin
+// letter reaches at some 170,000 characters (BENCHMARKS.md).
+constexpr std::size_t longestWindowBytes = std::size_t{256} * 1024;
+constexpr std::size_t windowGrowth = 4;
 
 // The longest stretch of a text that one word of the lattice can cover: IPADIC's longest word is
 // 78 bytes and MeCab makes unknown words of at most 24 characters. A cut keeps this much of the
@@ -218,20 +262,22 @@ private:
     cursor_ = end;
     cursorUtf16_ = utf16End;
 
-    std::vector<std::string> features =
-        featureFields(word.feature != nullptr ? std::string_view(word.feature) : "");
+    const KeptFields kept =
+        keptFieldsOf(word.feature != nullptr ? std::string_view(word.feature) : "", unquoted_);
     Token& token = tokens_.emplace_back();
     token.surface = surface;
-    token.reading = readingOf(surface, features);
+    token.reading = readingOf(surface, kept.reading);
     token.bytes = {repaired_.original(start), repaired_.original(end) - repaired_.original(start)};
     token.utf16 = {utf16Start, utf16End - utf16Start};
-    token.partOfSpeech = partOfSpeechOf(features);
+    token.partOfSpeech = {std::string(kept.partOfSpeech[0]), std::string(kept.partOfSpeech[1]),
+                          std::string(kept.partOfSpeech[2]), std::string(kept.partOfSpeech[3])};
   }
 
   const Sentence& repaired_;
   std::vector<Token> tokens_;
-  std::size_t cursor_ = 0;      // offset in the sentence up to which UTF-16 units are counted
-  std::size_t cursorUtf16_ = 0; // UTF-16 units before `cursor_`
+  std::vector<std::string> unquoted_; // the fields of the last word with quoted ones
+  std::size_t cursor_ = 0;            // offset in the sentence up to which UTF-16 units are counted
+  std::size_t cursorUtf16_ = 0;       // UTF-16 units before `cursor_`
 };
 
 // True when joining any word that ends at `offset` to any word that begins there costs what
@@ -260,8 +306,9 @@ bool joinsLikeASentenceStart(const WordLattice& lattice, std::size_t offset) {
 }
 
 // Where the window is cut: an offset in it, after at least one word, at most `limit`; see
-// windowBytes.
-std::size_t cutOf(const WordLattice& lattice, std::string_view window, std::size_t limit) {
+// windowBytes. Absent where no cut keeps the tokens of one parse and `mustCut` is false.
+std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view window,
+                                 std::size_t limit, bool mustCut) {
   // straddled[i] > 0 when some word of the lattice begins before offset i and ends after it.
   std::vector<int> straddled(window.size() + 2, 0);
   for (std::size_t position = 0; position <= window.size(); ++position) {
@@ -295,6 +342,9 @@ std::size_t cutOf(const WordLattice& lattice, std::string_view window, std::size
     }
     fallback = fallback.value_or(*end);
   }
+  if (!mustCut) {
+    return std::nullopt;
+  }
   if (fallback) {
     return *fallback;
   }
@@ -307,6 +357,44 @@ std::size_t cutOf(const WordLattice& lattice, std::string_view window, std::size
     --cut;
   }
   return cut;
+}
+
+// The offset of the character start at or before `offset` of the well-formed sentence.
+std::size_t characterStartAtOrBefore(std::string_view sentence, std::size_t offset) {
+  while (offset < sentence.size() && isUtf8Continuation(sentence[offset])) {
+    --offset;
+  }
+  return offset;
+}
+
+// The end of the group that goes on across `offset` (CharacterClasses.h), or `offset` where no
+// group does: a window that ends inside a long group has no cut that keeps the tokens in it.
+std::size_t endOfGroupAcross(std::string_view sentence, std::size_t offset) {
+  if (offset == 0 || offset >= sentence.size()) {
+    return offset;
+  }
+  std::size_t before = offset - 1;
+  while (before > 0 && isUtf8Continuation(sentence[before])) {
+    --before;
+  }
+  std::size_t i = before;
+  std::uint16_t previous =
+      characterClassesOf(static_cast<char32_t>(detail::nextScalar(sentence, i)));
+  if ((previous & groupingClasses) == 0) {
+    return offset;
+  }
+  std::size_t end = offset;
+  while (end < sentence.size()) {
+    std::size_t next = end;
+    const std::uint16_t classes =
+        characterClassesOf(static_cast<char32_t>(detail::nextScalar(sentence, next)));
+    if ((classes & previous) == 0) {
+      break;
+    }
+    previous = classes;
+    end = next;
+  }
+  return end;
 }
 
 // Whether the lattice may be the one the thread keeps, which is of the process's model.
@@ -328,7 +416,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
   thread_local std::unique_ptr<WordLattice> keptLattice;
   std::unique_ptr<WordLattice> ownLattice;
   WordLattice* lattice = nullptr;
-  if (which == Lattice::kept && (!inOnePiece || sentence.size() <= keptLatticeLimitBytes)) {
+  if (which == Lattice::kept && sentence.size() <= keptLatticeLimitBytes) {
     if (!keptLattice) {
       keptLattice = std::make_unique<WordLattice>(*mecab.model, *mecab.tagger);
     }
@@ -352,25 +440,50 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
     tokens.append(lattice->bestPath(), 0, sentence.size());
     return tokens.take();
   }
+  std::string copy; // of a window longer than windowBytes, see there
   for (std::size_t start = 0; start < sentence.size();) {
-    std::size_t end = std::min(sentence.size(), start + windowBytes);
-    while (end < sentence.size() && isUtf8Continuation(sentence[end])) {
-      --end; // the sentence is well-formed: a window ends before a character
+    // A window that would end inside a group reaches past the group's end at once.
+    std::size_t length = windowBytes;
+    const std::size_t groupEnd =
+        endOfGroupAcross(sentence, characterStartAtOrBefore(sentence, start + windowBytes));
+    if (groupEnd > start + windowBytes) {
+      length = std::min(longestWindowBytes, groupEnd - start + windowBytes);
     }
-    // MeCab may read the byte after the window, which the sentence holds (or its NUL).
-    const std::string_view window = sentence.substr(start, end - start);
-    const bool last = end == sentence.size();
-    std::vector<std::size_t> cuts = groupCuts(window, longestGroupCharacters);
-    if (!cuts.empty() && !mecab.piecesHold()) {
-      cuts.clear();
+    bool mustCut = false;
+    while (true) {
+      const std::size_t end =
+          characterStartAtOrBefore(sentence, std::min(sentence.size(), start + length));
+      const bool last = end == sentence.size();
+      std::string_view window = sentence.substr(start, end - start);
+      if (!last && window.size() > windowBytes) {
+        copy.assign(window);
+        window = copy;
+      }
+      // MeCab may read the byte after the window, which the sentence holds (or its NUL).
+      std::vector<std::size_t> cuts = groupCuts(window, longestGroupCharacters);
+      if (!cuts.empty() && !mecab.piecesHold()) {
+        cuts.clear();
+      }
+      if (!lattice->parse(window, cuts)) {
+        if (length == windowBytes) {
+          return std::nullopt;
+        }
+        // The best path of a long window can cost more than MeCab allows: the half before.
+        length = std::max(windowBytes, length / 2);
+        mustCut = true;
+        continue;
+      }
+      const std::optional<std::size_t> cut =
+          last ? window.size()
+               : cutOf(*lattice, window, window.size() - cutMarginBytes,
+                       mustCut || length >= longestWindowBytes);
+      if (cut) {
+        tokens.append(lattice->bestPath(), start, *cut);
+        start += *cut;
+        break;
+      }
+      length = std::min(longestWindowBytes, length * windowGrowth);
     }
-    if (!lattice->parse(window, cuts)) {
-      return std::nullopt;
-    }
-    const std::size_t cut =
-        last ? window.size() : cutOf(*lattice, window, window.size() - cutMarginBytes);
-    tokens.append(lattice->bestPath(), start, cut);
-    start += cut;
   }
   return tokens.take();
 }

@@ -56,17 +56,22 @@ struct Token {
 bool available();
 
 // The tokens of the text in order; absent when MeCab cannot start or fails on the text. An
-// empty text gives no tokens. The time is linear in the length of the text: a text longer than
-// 4 KiB goes to MeCab in windows, cut where the tokens stay those of one parse of the whole text
-// where such a place exists (where a word of the model's dictionaries is longer than the 256 bytes
-// a window keeps past its cut, checked once, at the first such text, the text is parsed whole,
-// in time linear in its length but for the groups below), and a group of more than 128 characters
-// that MeCab would make into one unknown word (CharacterClasses.h: runs of Latin letters, digits,
-// symbols, hiragana, katakana, …, and chains of classes such as 一〇！〇 or 一京) is looked up in
-// pieces whose words keep the best path of one parse; where the model's MeCab version or the
-// longest word of its dictionaries does not allow pieces, such a group is parsed whole, in time
-// quadratic in its length within a window. A text of at most 4 KiB (as read, see below) gives the
-// tokens of one parse, with or without such groups. White space between words belongs to no token.
+// empty text gives no tokens. The tokens are those of one parse of the whole text (as read, see
+// below), but in texts cut on purpose: those with a stretch of more than 256 KiB in which no
+// place keeps the tokens of one parse (a run of one class of characters, CharacterClasses.h, or
+// Latin words separated by spaces, over 256 KiB long), and those where the cost of the best path
+// passes MeCab's bound within less than that (a run of one Latin letter passes it at some 170,000
+// characters; one parse of such a whole text fails); there the words next to each cut may
+// differ. The time is linear in the length of the text: a text longer than 4 KiB goes to MeCab in
+// windows, each cut where the tokens stay those of one parse; a window without such a place grows,
+// up to 256 KiB. Where a word of the model's dictionaries is longer than the 256 bytes a window
+// keeps past its cut (checked once, at the first text over 4 KiB), the text is parsed whole, in
+// time linear in its length but for the groups below. A group of more than 128 characters that
+// MeCab would make into one unknown word (runs of Latin letters, digits, symbols, hiragana,
+// katakana, …, and chains of classes such as 一〇！〇 or 一京) is looked up in pieces whose words
+// keep the best path of one parse; where the model's MeCab version or the longest word of its
+// dictionaries does not allow pieces, such a group is parsed whole, in time quadratic in its
+// length within a window. White space between words belongs to no token.
 // Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a token's
 // surface holds U+FFFD, and its ranges still point into the text as given.
 //
@@ -77,8 +82,9 @@ bool available();
 // digits, punctuation) empty.
 std::optional<std::vector<Token>> tokenize(std::string_view text);
 
-// The tokens of one MeCab parse of the whole text, without cutting it: what tokenize gives for
-// a text of at most 4 KiB. Quadratic in the length of a group (see tokenize); for tests.
+// The tokens of one MeCab parse of the whole text, without cutting it: what tokenize gives but
+// for the texts it cuts on purpose; absent where MeCab's bound on the cost fails it. Quadratic in
+// the length of a group (see tokenize); for tests.
 std::optional<std::vector<Token>> tokenizeInOnePiece(std::string_view text);
 
 // Kana for the name rules: hiragana U+3041..U+3096, katakana U+30A1..U+30FA and the long mark

@@ -333,8 +333,7 @@ void expectOneParse(std::string_view text, std::string_view name) {
 
 TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassCoverTheTextAsOneParseDoes) {
   // MeCab looks for the end of such a run from each of its characters, so the run goes to it in
-  // pieces; its tokens still cover the text with its ranges, and up to 4 KiB they are those of
-  // one parse.
+  // pieces; its tokens cover the text with its ranges, and they are those of one parse.
   constexpr std::size_t runLength = 1100;
   const std::string_view characters[] = {"a",        std::string_view("\0", 1),
                                          "\x01",     "7",
@@ -357,9 +356,43 @@ TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassCoverTheTextAsOneParseDoes) {
       nextByte += token.bytes.length;
     }
     EXPECT_EQ(nextByte, text.size()) << character;
-    if (text.size() <= std::size_t{4} * 1024) {
-      expectOneParse(text, character);
+    expectOneParse(text, character);
+  }
+}
+
+TEST_F(JapaneseTokenizerTest, LongTextsWithoutACutThatKeepsTheTokensGiveTheTokensOfOneParse) {
+  // Over 4 KiB, where no place in a window keeps the tokens: a window cut at its last word end
+  // gave 名詞,固有名詞 for an `a` near the cut where one parse gives 名詞,一般, and パ for パヤ.
+  std::uint32_t state = 0x2545F491;
+  const auto next = [&](std::uint32_t below) {
+    state = state * 1664525 + 1013904223;
+    return (state >> 8) % below;
+  };
+  const auto drawn = [&](std::size_t count, const std::function<std::string()>& character) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += character();
     }
+    return text;
+  };
+  const auto letter = [&] { return fromScalar(U'a' + next(26)); };
+  const auto word = [&] { return drawn(1 + next(9), letter) + " "; };
+  const struct {
+    std::string_view name;
+    std::string text;
+  } cases[] = {
+      {"a ×4,097", std::string(4097, 'a')},
+      {"ÀĀｹ ×700", drawn(700, [] { return std::string("ÀĀｹ"); })},
+      {"random katakana ×1,366", drawn(1366, [&] { return fromScalar(U'ァ' + next(90)); })},
+      // Each word may be one of several nouns: no place keeps the tokens in 4 or 8 KiB.
+      {"Latin words and spaces, 20 KB", drawn(3600, word)},
+      {"groups of 129 letters and a space", drawn(70, [&] { return drawn(129, letter) + " "; })},
+      {"a run of 12,000 `a` between sentences",
+       prose(3000) + std::string(12000, 'a') + prose(3000)},
+      {"random digits ×9,000", drawn(9000, [&] { return fromScalar(U'0' + next(10)); })},
+  };
+  for (const auto& c : cases) {
+    expectOneParse(c.text, c.name);
   }
 }
 
