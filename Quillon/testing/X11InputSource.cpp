@@ -3,6 +3,7 @@
 #include <cstring>
 
 // Xlib defines None, Status, KeyPress… as macros: after every C++ header.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
@@ -75,6 +76,24 @@ void InputSource::user(Kind kind) {
   }
   }
   XSync(display, False);
+}
+
+bool InputSource::userKey(unsigned long keysym, bool down) {
+  Display* display = devices_->display;
+  const KeyCode keycode = XKeysymToKeycode(display, keysym);
+  if (keycode == 0 || devices_->keyboard == nullptr) {
+    return false;
+  }
+  XTestFakeDeviceKeyEvent(display, devices_->keyboard, keycode, down ? True : False, nullptr, 0,
+                          CurrentTime);
+  XSync(display, False);
+  return true;
+}
+
+InputSource::Modifiers InputSource::modifiers() const {
+  XkbStateRec state{};
+  XkbGetState(devices_->display, XkbUseCoreKbd, &state);
+  return {state.base_mods, state.locked_mods};
 }
 
 void InputSource::xtest(Kind kind) {

@@ -24,6 +24,17 @@ public:
   // Input as the relay makes it.
   void xtest(Kind kind);
 
+  // The user presses or releases the key of the keyboard's keymap that carries the keysym
+  // (Shift_L, Caps_Lock…); false when the keymap has none.
+  bool userKey(unsigned long keysym, bool down);
+  // The modifiers held down, and those locked, as the X server's keyboard state has them.
+  struct Modifiers {
+    unsigned held = 0;
+    unsigned locked = 0;
+    bool operator==(const Modifiers&) const = default;
+  };
+  Modifiers modifiers() const;
+
 private:
   // Every movement goes somewhere new, so that none is dropped as no movement at all.
   int nextPosition() { return position_ += 7; }

@@ -11,6 +11,7 @@
 
 #include "Quillon/platform/linux/AtspiSupport.h"
 #include "Quillon/testing/DesktopSession.h"
+#include "Quillon/testing/X11InputSource.h"
 #include "Quillon/testing/fixtures/RelayEndToEnd.h"
 #include "TesselCore/base/Scalars.h"
 
@@ -417,6 +418,61 @@ TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTh
     EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
   }
   EXPECT_EQ(app_->errors().count("typed as synthetic keys"), 2) << app_->errors().toStdString();
+}
+
+// The user holds Shift down or has Caps Lock on while texts are typed: each arrives as sent,
+// Latin letters of either case and kana with more distinct characters than the spare keycodes
+// carry at once, and the user's keyboard is as the user left it.
+TEST_P(ReportedTypingTest, TextsArriveAsSentWhateverTheUserHoldsDownOrLocks) {
+  harness::InputSource user(DesktopSession::shared().display());
+  ASSERT_TRUE(user.hasUserDevices());
+  constexpr unsigned long shiftKey = 0xFFE1;    // Shift_L
+  constexpr unsigned long capsLockKey = 0xFFE5; // Caps_Lock
+  constexpr std::size_t kanaLength = 70;
+  constexpr std::size_t distinctKana = 50;
+  constexpr char32_t firstKana = 0x3042;
+  std::vector<char32_t> kana;
+  for (std::size_t index = 0; index < kanaLength; ++index) {
+    kana.push_back(firstKana + (index < distinctKana ? index : (index * stride) % distinctKana));
+  }
+  const std::string texts[] = {"Hello, World! ~quillon_42 [x] {Y}", tessel::fromScalars(kana)};
+  const struct {
+    const char* what;
+    bool shiftHeld;
+    bool capsLockOn;
+  } states[] = {{"nothing held or locked", false, false},
+                {"Shift held", true, false},
+                {"Caps Lock on", false, true},
+                {"Shift held and Caps Lock on", true, true}};
+  int id = 0;
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.what);
+    if (state.capsLockOn) {
+      ASSERT_TRUE(user.userKey(capsLockKey, true) && user.userKey(capsLockKey, false));
+    }
+    if (state.shiftHeld) {
+      ASSERT_TRUE(user.userKey(shiftKey, true));
+    }
+    const harness::InputSource::Modifiers before = user.modifiers();
+    ASSERT_EQ(before.held != 0, state.shiftHeld);
+    ASSERT_EQ(before.locked != 0, state.capsLockOn);
+    for (const std::string& text : texts) {
+      ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+      ++id;
+      phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + text + "\"}");
+      ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+      EXPECT_TRUE(fieldsComeToHold(text, "")) << text;
+      EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
+      EXPECT_EQ(user.modifiers(), before);
+    }
+    if (state.shiftHeld) {
+      user.userKey(shiftKey, false);
+    }
+    if (state.capsLockOn) {
+      user.userKey(capsLockKey, true);
+      user.userKey(capsLockKey, false);
+    }
+  }
 }
 
 // A single-line field makes no line break of Return (the line edit takes it as an entry), so a

@@ -32,6 +32,7 @@
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/X11InputSource.h"
 #include "Quillon/testing/fixtures/TypingChecks.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
@@ -264,6 +265,50 @@ TEST_F(XTestKeyboardTest, TypesTextExactlyAndInOrder) {
     typeAndWait(keyboard, testCase.text);
     expected += testCase.text;
     EXPECT_EQ(recorder.text(keyCount(expected)), expected);
+  }
+}
+
+// The user holds Shift down or has Caps Lock on, on the keyboard's own device: a client reads
+// every character as typed, capitals and small letters on both levels of a spare keycode, and
+// the user's modifiers are as they were afterwards.
+TEST_F(XTestKeyboardTest, TypesExactlyWhateverTheUserHoldsDownOrLocks) {
+  XTestKeyboard keyboard(desktop_.display());
+  ASSERT_TRUE(keyboard.isConnected());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+  harness::InputSource user(desktop_.display());
+  ASSERT_TRUE(user.hasUserDevices());
+  // More distinct characters than the spare keycodes' first levels: some go on Shift's level.
+  const std::string text = "Hello, World! ~quillon_42 [x] {Y} aAbBcC";
+  const struct {
+    const char* what;
+    bool shiftHeld;
+    bool capsLockOn;
+  } states[] = {{"Caps Lock on", false, true},
+                {"Shift held", true, false},
+                {"Shift held and Caps Lock on", true, true},
+                {"nothing held or locked", false, false}};
+  std::string expected;
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.what);
+    if (state.capsLockOn) {
+      ASSERT_TRUE(user.userKey(XK_Caps_Lock, true) && user.userKey(XK_Caps_Lock, false));
+    }
+    if (state.shiftHeld) {
+      ASSERT_TRUE(user.userKey(XK_Shift_L, true));
+    }
+    const harness::InputSource::Modifiers before = user.modifiers();
+    typeAndWait(keyboard, text);
+    expected += text;
+    EXPECT_EQ(recorder.text(keyCount(expected)), expected);
+    EXPECT_EQ(user.modifiers(), before);
+    if (state.shiftHeld) {
+      user.userKey(XK_Shift_L, false);
+    }
+    if (state.capsLockOn) {
+      user.userKey(XK_Caps_Lock, true);
+      user.userKey(XK_Caps_Lock, false);
+    }
   }
 }
 
