@@ -483,7 +483,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
                 "the key read with an old binding, or an insertion of the field's own");
     }
     if (pool && handled > 0 && handled <= pressesOfText.size()) {
-      pool->confirmed(pressesOfText[handled - 1]);
+      pool->confirmed(pressesOfText[handled - 1], Clock::now());
       queue.wake();
     }
   }
