@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -393,6 +394,17 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     }
   }
 
+  // Gives the keycodes back once the clients have handled their last presses, as idle() does,
+  // waiting here for at most the interval that makes an unconfirmed press safe: nothing else
+  // will run on this keyboard's behalf once it is gone.
+  void restoreWhenSafe() {
+    if (pool && !pool->boundKeycodes().empty()) {
+      const Clock::time_point now = Clock::now();
+      std::this_thread::sleep_until(std::min(pool->restoreAt(), now + keycodeReuseInterval));
+    }
+    restore();
+  }
+
   // Reads the keymap afresh when typing starts: a layout switch replaces it, and a keycode that
   // was spare before may carry a key by now. False when there is nothing to type with.
   bool startTyping() {
@@ -601,7 +613,7 @@ XTestKeyboard::XTestKeyboard(const std::string& displayName, std::shared_ptr<Key
 XTestKeyboard::~XTestKeyboard() {
   state_->queue.drop();
   if (state_->display != nullptr) {
-    state_->restore();
+    state_->restoreWhenSafe();
     XCloseDisplay(state_->display);
   }
 }

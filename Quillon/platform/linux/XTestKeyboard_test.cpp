@@ -484,6 +484,34 @@ TEST_F(XTestKeyboardTest, LeavesTheKeymapAsItFoundIt) {
   XCloseDisplay(display);
 }
 
+// A keyboard destroyed right after typing gives the keycodes back only once a client that reads
+// the presses late has had the safe interval to read them, and it does give them back.
+TEST_F(XTestKeyboardTest, ADestroyedKeyboardLeavesItsLastKeysToAClientThatReadsThemLate) {
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+  Display* display = XOpenDisplay(desktop_.display().c_str());
+  ASSERT_NE(display, nullptr);
+  const auto before = keymapOf(display);
+  // Well within the interval after which an unshown press counts as read.
+  constexpr auto readsLateBy = XTestKeyboard::keycodeReuseInterval / 4;
+  const std::string text = "read late: 日本語";
+  std::thread lateReader;
+  {
+    XTestKeyboard keyboard(desktop_.display());
+    ASSERT_TRUE(keyboard.isConnected());
+    recorder.hold(true);
+    typeAndWait(keyboard, text);
+    lateReader = std::thread([&] {
+      std::this_thread::sleep_for(readsLateBy);
+      recorder.hold(false);
+    });
+  }
+  lateReader.join();
+  EXPECT_EQ(recorder.text(keyCount(text)), text);
+  EXPECT_EQ(keymapOf(display), before);
+  XCloseDisplay(display);
+}
+
 TEST_F(XTestKeyboardTest, PressesTheSixNamedKeysAndNothingElse) {
   XTestKeyboard keyboard(desktop_.display());
   KeyRecorder recorder(desktop_.display());
