@@ -475,6 +475,47 @@ TEST_P(ReportedTypingTest, TextsArriveAsSentWhateverTheUserHoldsDownOrLocks) {
   }
 }
 
+// A line edit that completes inline, as a browser's address bar does: a text that is the start of
+// its suggestion stands before the caret, the rest selected after it, and one that is not stands
+// alone; each is typed exactly and acknowledged once. The texts have more distinct characters
+// than the spare keycodes carry at once, so keycodes are rebound while the field completes.
+TEST_P(ReportedTypingTest, TextsAreTypedExactlyIntoAFieldThatCompletesInline) {
+  constexpr std::size_t suggestionLength = 60;
+  constexpr std::size_t typedLength = 45;
+  constexpr std::size_t deviationAt = 20;
+  constexpr char32_t firstKana = 0x3042;
+  std::vector<char32_t> suggestion;
+  for (std::size_t index = 0; index < suggestionLength; ++index) {
+    suggestion.push_back(firstKana + index);
+  }
+  std::vector<char32_t> deviating(suggestion.begin(), suggestion.begin() + typedLength);
+  deviating[deviationAt] = U'x';
+  const std::vector<char32_t> start(suggestion.begin(), suggestion.begin() + typedLength);
+  const struct {
+    const char* what;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"the start of the suggestion", tessel::fromScalars(start), tessel::fromScalars(suggestion)},
+      {"not its start", tessel::fromScalars(deviating), tessel::fromScalars(deviating)},
+  };
+  ASSERT_NO_FATAL_FAILURE(command(
+      "complete line \"" + QByteArray::fromStdString(tessel::fromScalars(suggestion)) + "\"",
+      "complete line"));
+  int id = 0;
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+    ++id;
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + testCase.text +
+                     "\"}");
+    ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+    EXPECT_TRUE(fieldsComeToHold(testCase.shown, ""));
+    EXPECT_EQ(fields()["lineCaret"].toInt(), static_cast<int>(typedLength));
+    EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
+  }
+}
+
 // A single-line field makes no line break of Return (the line edit takes it as an entry), so a
 // text with one did not arrive as sent: it is not acknowledged, and the next text is.
 TEST_P(ReportedTypingTest, ATextWhoseLineBreakTheFieldDropsIsNotAcknowledged) {
