@@ -173,8 +173,7 @@ void pressModifierKey(Display* display, KeyCode keycode) {
 // The user's modifiers, set aside while a step's keys go and put back after it, so that the
 // keys read as typed and the keyboard is as the user left it: the modifier keys the user holds
 // are released and pressed again, the modifiers latched or locked are unlatched or unlocked and
-// latched or locked again. Caps Lock stays on where the keys' type consumes it, and so does
-// Num Lock, which changes only the keypad.
+// latched or locked again. Num Lock stays on: it changes only the keypad.
 class UserModifiers {
 public:
   // The modifiers that would change what the keys type.
@@ -270,8 +269,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   // The keycode of Shift, which reaches a spare keycode's second level.
   std::optional<KeyCode> shiftKeycode;
   // The keymap's type that gives a spare keycode its two levels under Caps Lock as without it
-  // (KeyTypeLevels); absent where it has none, and Lock is then set aside as the other
-  // modifiers are.
+  // (KeyTypeLevels), for the clients that follow XKB; absent where the keymap has none.
   std::optional<std::size_t> levelTypeIndex;
   std::optional<KeyType> levelType;
   UserModifiers userModifiers;
@@ -342,7 +340,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   // Binds the slots' keysyms, all in one request. Where the keymap has a type that consumes
   // Caps Lock on two levels, every bound keycode gets it, a level that carries nothing the other
   // level's keysym; else a keycode whose second level carries nothing has one level, one that
-  // carries two has Shift's two levels, and Lock is set aside while the keys go. Rewriting a
+  // carries two has Shift's two levels. Rewriting a
   // keycode keeps the keysym of its other level, so a press on that level reads the same under
   // the old and the new keymap.
   void bind(const std::map<int, KeySym>& keysymOfSlot) {
@@ -436,10 +434,10 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     if (levelTypeIndex) {
       levelType = keyTypesOf(read->working()).at(*levelTypeIndex);
     }
-    // The modifiers that change what a spare keycode types: all but Num Lock's, and Caps Lock
-    // where the bound keys' type consumes it.
+    // The modifiers that change what a spare keycode types: all but Num Lock's. Caps Lock too,
+    // whatever the type: Chromium capitalises Latin letters under it by a rule of its own.
     const unsigned numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
-    userModifiers.setInterfering(coreModifiers & ~numLock & (levelType ? ~LockMask : ~0U));
+    userModifiers.setInterfering(coreModifiers & ~numLock);
     keymap = std::move(read);
     pool = std::make_unique<KeycodePool>(levelSlots, mappingSettleTime, keycodeReuseInterval);
     return true;
