@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace quillon::harness {
 namespace {
@@ -94,6 +95,30 @@ InputSource::Modifiers InputSource::modifiers() const {
   XkbStateRec state{};
   XkbGetState(devices_->display, XkbUseCoreKbd, &state);
   return {state.base_mods, state.locked_mods};
+}
+
+const std::array<InputSource::KeyboardState, 4> InputSource::keyboardStates = {{
+    {"nothing held or locked", false, false},
+    {"Shift held", true, false},
+    {"Caps Lock on", false, true},
+    {"Shift held and Caps Lock on", true, true},
+}};
+
+bool InputSource::enter(const KeyboardState& state) {
+  if (state.capsLockOn && !(userKey(XK_Caps_Lock, true) && userKey(XK_Caps_Lock, false))) {
+    return false;
+  }
+  return !state.shiftHeld || userKey(XK_Shift_L, true);
+}
+
+void InputSource::leave(const KeyboardState& state) {
+  if (state.shiftHeld) {
+    userKey(XK_Shift_L, false);
+  }
+  if (state.capsLockOn) {
+    userKey(XK_Caps_Lock, true);
+    userKey(XK_Caps_Lock, false);
+  }
 }
 
 void InputSource::xtest(Kind kind) {

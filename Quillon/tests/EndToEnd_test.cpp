@@ -426,8 +426,6 @@ TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTh
 TEST_P(ReportedTypingTest, TextsArriveAsSentWhateverTheUserHoldsDownOrLocks) {
   harness::InputSource user(DesktopSession::shared().display());
   ASSERT_TRUE(user.hasUserDevices());
-  constexpr unsigned long shiftKey = 0xFFE1;    // Shift_L
-  constexpr unsigned long capsLockKey = 0xFFE5; // Caps_Lock
   constexpr std::size_t kanaLength = 70;
   constexpr std::size_t distinctKana = 50;
   constexpr char32_t firstKana = 0x3042;
@@ -436,23 +434,10 @@ TEST_P(ReportedTypingTest, TextsArriveAsSentWhateverTheUserHoldsDownOrLocks) {
     kana.push_back(firstKana + (index < distinctKana ? index : (index * stride) % distinctKana));
   }
   const std::string texts[] = {"Hello, World! ~quillon_42 [x] {Y}", tessel::fromScalars(kana)};
-  const struct {
-    const char* what;
-    bool shiftHeld;
-    bool capsLockOn;
-  } states[] = {{"nothing held or locked", false, false},
-                {"Shift held", true, false},
-                {"Caps Lock on", false, true},
-                {"Shift held and Caps Lock on", true, true}};
   int id = 0;
-  for (const auto& state : states) {
+  for (const auto& state : harness::InputSource::keyboardStates) {
     SCOPED_TRACE(state.what);
-    if (state.capsLockOn) {
-      ASSERT_TRUE(user.userKey(capsLockKey, true) && user.userKey(capsLockKey, false));
-    }
-    if (state.shiftHeld) {
-      ASSERT_TRUE(user.userKey(shiftKey, true));
-    }
+    ASSERT_TRUE(user.enter(state));
     const harness::InputSource::Modifiers before = user.modifiers();
     ASSERT_EQ(before.held != 0, state.shiftHeld);
     ASSERT_EQ(before.locked != 0, state.capsLockOn);
@@ -465,13 +450,7 @@ TEST_P(ReportedTypingTest, TextsArriveAsSentWhateverTheUserHoldsDownOrLocks) {
       EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
       EXPECT_EQ(user.modifiers(), before);
     }
-    if (state.shiftHeld) {
-      user.userKey(shiftKey, false);
-    }
-    if (state.capsLockOn) {
-      user.userKey(capsLockKey, true);
-      user.userKey(capsLockKey, false);
-    }
+    user.leave(state);
   }
 }
 

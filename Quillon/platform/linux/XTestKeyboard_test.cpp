@@ -280,35 +280,16 @@ TEST_F(XTestKeyboardTest, TypesExactlyWhateverTheUserHoldsDownOrLocks) {
   ASSERT_TRUE(user.hasUserDevices());
   // More distinct characters than the spare keycodes' first levels: some go on Shift's level.
   const std::string text = "Hello, World! ~quillon_42 [x] {Y} aAbBcC";
-  const struct {
-    const char* what;
-    bool shiftHeld;
-    bool capsLockOn;
-  } states[] = {{"Caps Lock on", false, true},
-                {"Shift held", true, false},
-                {"Shift held and Caps Lock on", true, true},
-                {"nothing held or locked", false, false}};
   std::string expected;
-  for (const auto& state : states) {
+  for (const auto& state : harness::InputSource::keyboardStates) {
     SCOPED_TRACE(state.what);
-    if (state.capsLockOn) {
-      ASSERT_TRUE(user.userKey(XK_Caps_Lock, true) && user.userKey(XK_Caps_Lock, false));
-    }
-    if (state.shiftHeld) {
-      ASSERT_TRUE(user.userKey(XK_Shift_L, true));
-    }
+    ASSERT_TRUE(user.enter(state));
     const harness::InputSource::Modifiers before = user.modifiers();
     typeAndWait(keyboard, text);
     expected += text;
     EXPECT_EQ(recorder.text(keyCount(expected)), expected);
     EXPECT_EQ(user.modifiers(), before);
-    if (state.shiftHeld) {
-      user.userKey(XK_Shift_L, false);
-    }
-    if (state.capsLockOn) {
-      user.userKey(XK_Caps_Lock, true);
-      user.userKey(XK_Caps_Lock, false);
-    }
+    user.leave(state);
   }
 }
 
