@@ -3,9 +3,11 @@
 #include <cstring>
 
 // Xlib defines None, Status, KeyPress… as macros: after every C++ header.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace quillon::harness {
 namespace {
@@ -75,6 +77,48 @@ void InputSource::user(Kind kind) {
   }
   }
   XSync(display, False);
+}
+
+bool InputSource::userKey(unsigned long keysym, bool down) {
+  Display* display = devices_->display;
+  const KeyCode keycode = XKeysymToKeycode(display, keysym);
+  if (keycode == 0 || devices_->keyboard == nullptr) {
+    return false;
+  }
+  XTestFakeDeviceKeyEvent(display, devices_->keyboard, keycode, down ? True : False, nullptr, 0,
+                          CurrentTime);
+  XSync(display, False);
+  return true;
+}
+
+InputSource::Modifiers InputSource::modifiers() const {
+  XkbStateRec state{};
+  XkbGetState(devices_->display, XkbUseCoreKbd, &state);
+  return {state.base_mods, state.locked_mods};
+}
+
+const std::array<InputSource::KeyboardState, 4> InputSource::keyboardStates = {{
+    {"nothing held or locked", false, false},
+    {"Shift held", true, false},
+    {"Caps Lock on", false, true},
+    {"Shift held and Caps Lock on", true, true},
+}};
+
+bool InputSource::enter(const KeyboardState& state) {
+  if (state.capsLockOn && !(userKey(XK_Caps_Lock, true) && userKey(XK_Caps_Lock, false))) {
+    return false;
+  }
+  return !state.shiftHeld || userKey(XK_Shift_L, true);
+}
+
+void InputSource::leave(const KeyboardState& state) {
+  if (state.shiftHeld) {
+    userKey(XK_Shift_L, false);
+  }
+  if (state.capsLockOn) {
+    userKey(XK_Caps_Lock, true);
+    userKey(XK_Caps_Lock, false);
+  }
 }
 
 void InputSource::xtest(Kind kind) {

@@ -4,6 +4,7 @@
 // the user's real keyboard and mouse: their events carry those devices, not an XTEST one, as
 // their source.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,30 @@ public:
   void user(Kind kind);
   // Input as the relay makes it.
   void xtest(Kind kind);
+
+  // The user presses or releases the key of the keyboard's keymap that carries the keysym
+  // (Shift_L, Caps_Lock…); false when the keymap has none.
+  bool userKey(unsigned long keysym, bool down);
+  // The modifiers held down, and those locked, as the X server's keyboard state has them.
+  struct Modifiers {
+    unsigned held = 0;
+    unsigned locked = 0;
+    bool operator==(const Modifiers&) const = default;
+  };
+  Modifiers modifiers() const;
+
+  // What the user does with the keyboard's modifiers while something is typed.
+  struct KeyboardState {
+    const char* what;
+    bool shiftHeld;
+    bool capsLockOn;
+  };
+  // Neither, Shift held, Caps Lock on, both.
+  static const std::array<KeyboardState, 4> keyboardStates;
+  // The user puts the keyboard in the state (false when the keymap lacks Shift or Caps Lock),
+  // and then back.
+  bool enter(const KeyboardState& state);
+  void leave(const KeyboardState& state);
 
 private:
   // Every movement goes somewhere new, so that none is dropped as no movement at all.

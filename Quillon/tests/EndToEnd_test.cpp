@@ -11,6 +11,7 @@
 
 #include "Quillon/platform/linux/AtspiSupport.h"
 #include "Quillon/testing/DesktopSession.h"
+#include "Quillon/testing/X11InputSource.h"
 #include "Quillon/testing/fixtures/RelayEndToEnd.h"
 #include "TesselCore/base/Scalars.h"
 
@@ -417,6 +418,81 @@ TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTh
     EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
   }
   EXPECT_EQ(app_->errors().count("typed as synthetic keys"), 2) << app_->errors().toStdString();
+}
+
+// The user holds Shift down or has Caps Lock on while texts are typed: each arrives as sent,
+// Latin letters of either case and kana with more distinct characters than the spare keycodes
+// carry at once, and the user's keyboard is as the user left it.
+TEST_P(ReportedTypingTest, TextsArriveAsSentWhateverTheUserHoldsDownOrLocks) {
+  harness::InputSource user(DesktopSession::shared().display());
+  ASSERT_TRUE(user.hasUserDevices());
+  constexpr std::size_t kanaLength = 70;
+  constexpr std::size_t distinctKana = 50;
+  constexpr char32_t firstKana = 0x3042;
+  std::vector<char32_t> kana;
+  for (std::size_t index = 0; index < kanaLength; ++index) {
+    kana.push_back(firstKana + (index < distinctKana ? index : (index * stride) % distinctKana));
+  }
+  const std::string texts[] = {"Hello, World! ~quillon_42 [x] {Y}", tessel::fromScalars(kana)};
+  int id = 0;
+  for (const auto& state : harness::InputSource::keyboardStates) {
+    SCOPED_TRACE(state.what);
+    ASSERT_TRUE(user.enter(state));
+    const harness::InputSource::Modifiers before = user.modifiers();
+    ASSERT_EQ(before.held != 0, state.shiftHeld);
+    ASSERT_EQ(before.locked != 0, state.capsLockOn);
+    for (const std::string& text : texts) {
+      ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+      ++id;
+      phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + text + "\"}");
+      ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+      EXPECT_TRUE(fieldsComeToHold(text, "")) << text;
+      EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
+      EXPECT_EQ(user.modifiers(), before);
+    }
+    user.leave(state);
+  }
+}
+
+// A line edit that completes inline, as a browser's address bar does: a text that is the start of
+// its suggestion stands before the caret, the rest selected after it, and one that is not stands
+// alone; each is typed exactly and acknowledged once. The texts have more distinct characters
+// than the spare keycodes carry at once, so keycodes are rebound while the field completes.
+TEST_P(ReportedTypingTest, TextsAreTypedExactlyIntoAFieldThatCompletesInline) {
+  constexpr std::size_t suggestionLength = 60;
+  constexpr std::size_t typedLength = 45;
+  constexpr std::size_t deviationAt = 20;
+  constexpr char32_t firstKana = 0x3042;
+  std::vector<char32_t> suggestion;
+  for (std::size_t index = 0; index < suggestionLength; ++index) {
+    suggestion.push_back(firstKana + index);
+  }
+  std::vector<char32_t> deviating(suggestion.begin(), suggestion.begin() + typedLength);
+  deviating[deviationAt] = U'x';
+  const std::vector<char32_t> start(suggestion.begin(), suggestion.begin() + typedLength);
+  const struct {
+    const char* what;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"the start of the suggestion", tessel::fromScalars(start), tessel::fromScalars(suggestion)},
+      {"not its start", tessel::fromScalars(deviating), tessel::fromScalars(deviating)},
+  };
+  ASSERT_NO_FATAL_FAILURE(command(
+      "complete line \"" + QByteArray::fromStdString(tessel::fromScalars(suggestion)) + "\"",
+      "complete line"));
+  int id = 0;
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+    ++id;
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + testCase.text +
+                     "\"}");
+    ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+    EXPECT_TRUE(fieldsComeToHold(testCase.shown, ""));
+    EXPECT_EQ(fields()["lineCaret"].toInt(), static_cast<int>(typedLength));
+    EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
+  }
 }
 
 // A single-line field makes no line break of Return (the line edit takes it as an entry), so a

@@ -215,6 +215,16 @@ std::pair<int, int> stretchAfter(const EditSurroundings& around, int characterCo
   return {around.from, around.to + characterCount - around.characterCount};
 }
 
+std::pair<int, int> stretchBeforeCompletion(const EditSurroundings& around, int characterCount,
+                                            std::optional<std::pair<int, int>> selection) {
+  const std::pair<int, int> stretch = stretchAfter(around, characterCount);
+  if (around.end != around.characterCount || !selection || selection->second != characterCount ||
+      selection->first <= around.start || selection->first >= stretch.second) {
+    return stretch;
+  }
+  return {stretch.first, selection->first};
+}
+
 std::vector<std::string> typedForms(const EditSurroundings& around, std::string_view typed) {
   std::vector<std::string> forms = {around.before + std::string(typed) + around.after};
   if (around.to != around.characterCount) {
@@ -597,22 +607,38 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
     return std::nullopt;
   }
   const EditSurroundings& around = **read;
-  // The stretch is read where the field's length now places it.
+  std::vector<std::string> forms = typedForms(around, typedText);
+  // The stretch is read where the field's length now places it; where it does not hold the text,
+  // once more without a completion the field selected after it.
   return FieldWatch{
-      [&gate, element, text = place->text, around]() -> std::optional<std::string> {
+      [&gate, element, text = place->text, around, forms]() -> std::optional<std::string> {
         const auto count = gate.ask(element, [&] { return characterCountOf(text.get()); });
         if (!count || !*count) {
           return std::nullopt;
         }
+        const auto readStretch = [&](std::pair<int, int> stretch) -> std::optional<std::string> {
+          if (stretch.second < stretch.first) {
+            return std::nullopt;
+          }
+          return gate
+              .ask(element, [&] { return textBetween(text.get(), stretch.first, stretch.second); })
+              .value_or(std::nullopt);
+        };
         const std::pair<int, int> stretch = stretchAfter(around, **count);
-        if (stretch.second < stretch.first) {
-          return std::nullopt;
+        std::optional<std::string> shown = readStretch(stretch);
+        if (!shown || std::find(forms.begin(), forms.end(), *shown) != forms.end() ||
+            around.end != around.characterCount) {
+          return shown;
         }
-        return gate
-            .ask(element, [&] { return textBetween(text.get(), stretch.first, stretch.second); })
-            .value_or(std::nullopt);
+        const auto field = atspi::readFieldSnapshot(gate, element, text.get());
+        if (!field || !field->characterCount) {
+          return shown;
+        }
+        const std::pair<int, int> typed =
+            stretchBeforeCompletion(around, *field->characterCount, field->selection);
+        return typed == stretchAfter(around, *field->characterCount) ? shown : readStretch(typed);
       },
-      typedForms(around, typedText)};
+      std::move(forms)};
 }
 
 std::optional<FieldPlace> AtspiTextInsertion::focusedPlace() {

@@ -72,6 +72,14 @@ enum class EditEffect {
 // then: as far from the field's end as before, since the edit changed only the range.
 std::pair<int, int> stretchAfter(const EditSurroundings& around, int characterCount);
 
+// The stretch to read after typing where the field completes inline: a field that fills in the
+// rest of a suggestion after the typed characters and selects it, up to the field's end, shows
+// the typed text up to the selection's start. So where the range went up to the field's end and
+// the selection (in the field's length `characterCount`) runs from inside the stretch to the
+// end, the stretch ends where the selection starts; else it is stretchAfter's.
+std::pair<int, int> stretchBeforeCompletion(const EditSurroundings& around, int characterCount,
+                                            std::optional<std::pair<int, int>> selection);
+
 // The forms the stretch read at stretchAfter may take once `typed` (UTF-8) was typed in place of
 // the range: the text in place, and, where the stretch reaches the field's end, that stretch as
 // Chromium shows a text area's: a text that ends with a line break shows one line feed more at

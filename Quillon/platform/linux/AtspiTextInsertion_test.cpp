@@ -73,6 +73,35 @@ TEST(AtspiInsertionVerdict, ReadsTheStretchWhereTheFieldsLengthNowPlacesIt) {
   EXPECT_EQ(stretchAfter(around, 20), std::pair(14, 20));
 }
 
+TEST(AtspiTypingWatch, LooksForTheTypedTextBeforeACompletionTheFieldSelected) {
+  // "git" typed at the end of "ab" (the caret at 2): the field fills in "hub.com" and selects it.
+  const EditSurroundings atEnd{.characterCount = 2, .start = 2, .end = 2, .from = 0, .to = 2};
+  // The same, with "yz" after the caret.
+  const EditSurroundings inside{.characterCount = 4, .start = 2, .end = 2, .from = 0, .to = 4};
+  using Range = std::optional<std::pair<int, int>>;
+  const struct {
+    const char* what;
+    EditSurroundings around;
+    int count;
+    Range selection;
+    std::pair<int, int> stretch;
+  } cases[] = {
+      {"the completion cut off", atEnd, 12, Range({5, 12}), {0, 5}},
+      {"no selection", atEnd, 12, std::nullopt, {0, 12}},
+      {"a selection short of the end is the field's own business",
+       atEnd,
+       12,
+       Range({5, 9}),
+       {0, 12}},
+      {"a selection over the typed text", atEnd, 12, Range({2, 12}), {0, 12}},
+      {"typed short of the field's end", inside, 14, Range({7, 14}), {0, 14}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(stretchBeforeCompletion(c.around, c.count, c.selection), c.stretch);
+  }
+}
+
 TEST(AtspiTypingWatch, LooksForTheTextAlsoAsChromiumsTextAreaShowsItsLastLine) {
   // Chromium's text area shows its value with one line feed more when the value ends with a
   // line break: "ab" then Return reads "ab\n\n", 4 characters, the caret at 3; "cd" typed there

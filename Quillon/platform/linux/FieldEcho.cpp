@@ -70,15 +70,18 @@ void FieldEcho::inserted(std::size_t offset, std::string_view text) {
     }
     return;
   }
+  // Keys put in only the text's characters: an insertion that holds another one, or runs past
+  // the text's end, is not theirs alone. It may be the field's own completion at the caret,
+  // which stands where keys the client has yet to read will go, so it confirms none of them.
   std::size_t key = *first;
   for (const char32_t scalar : shown) {
     if (key == scalars_.size()) {
-      break;
+      return;
     }
     if (scalar != scalars_[key]) {
       noteWrong(key);
       if (!isKey(key, scalar)) {
-        break;
+        return;
       }
     }
     ++key;

@@ -21,7 +21,10 @@ namespace quillon {
 // address bar completes what was typed at the caret), and a keycode rebound while its press is
 // unread would type the new character. It is noted as a possibly wrong key for the log, and the
 // key waits for a later key's confirmation. Only the character the key's keycode carried before
-// its binding (previousBinding) is that key, read with the old keymap: handled, and wrong.
+// its binding (previousBinding) is that key, read with the old keymap: handled, and wrong. An
+// insertion that holds any other character, or runs past the text's end, is not the keys' alone
+// (a field's inline completion fills in the rest of a suggestion after the first key): it
+// confirms none of the keys it covers.
 //
 // Offsets count scalars, as AT-SPI says, or UTF-16 units, as Qt's bridge does; they differ only
 // after a scalar outside the Basic Multilingual Plane, and an insertion is placed by whichever

@@ -21,13 +21,16 @@ TEST(FieldEcho, ConfirmsKeysByPlaceAndContentHoweverTheReportsAreCut) {
       {"offsets in UTF-16 units past the emoji", {{5, "日本語😀"}, {10, "あい"}}, 6, std::nullopt},
       {"someone else's insertion before the text", {{0, "x"}, {4, "日"}}, 0, std::nullopt},
       {"past the text", {{11, "x"}}, 0, std::nullopt},
-      {"a report longer than the text stops at its end", {{9, "あいう"}}, 6, std::nullopt},
+      {"a report that runs past the text's end is not the keys' alone",
+       {{9, "あいう"}},
+       0,
+       std::nullopt},
       {"another character in the next key's place confirms nothing",
        {{5, "日本"}, {7, "本"}},
        2,
        2},
       {"another character further on is someone else's", {{5, "日"}, {8, "x"}}, 1, std::nullopt},
-      {"another character ends what a merged report confirms", {{5, "日x語"}}, 1, 1},
+      {"a merged report with another character confirms none of it", {{5, "日x語"}}, 0, 1},
       {"an empty report", {{5, ""}}, 0, std::nullopt},
   };
   for (const auto& testCase : cases) {
@@ -60,7 +63,18 @@ TEST(FieldEcho, AKeyShownAsAnotherCharacterIsHandledOnlyWhenItIsItsKeycodesPrevi
        1},
       {"the keycode's previous character", 1, {{0, "g"}, {1, "x"}}, 2, 1},
       {"the previous character inside a merged report", 2, {{0, "gixh"}}, 4, 2},
-      {"another character inside a merged report", std::nullopt, {{0, "gixh"}}, 2, 2},
+      {"another character inside a merged report", std::nullopt, {{0, "gixh"}}, 0, 2},
+      // The field fills in the rest of a suggestion that the text is the start of.
+      {"a completion that goes on past the text",
+       std::nullopt,
+       {{0, "g"}, {1, "ithub.com"}},
+       1,
+       std::nullopt},
+      {"the keys' own reports after such a completion",
+       std::nullopt,
+       {{0, "g"}, {1, "ithub.com"}, {1, "ith"}},
+       4,
+       std::nullopt},
       {"another key's previous character", 3, {{0, "gi"}, {2, "x"}}, 2, 2},
   };
   for (const auto& testCase : cases) {

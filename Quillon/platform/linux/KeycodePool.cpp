@@ -41,9 +41,10 @@ bool KeycodePool::settled(const Slot& slot) const {
 }
 
 Clock::time_point KeycodePool::settledAt(const Slot& slot) const {
-  // Keys pressed since the binding, not confirmed yet: the first of them will tell.
+  // Keys pressed since the binding, not confirmed yet: the first of them will tell, unless the
+  // field stops confirming.
   if (confirming_ && pressCount_ > slot.pressesBeforeBinding) {
-    return slot.boundAt + reuse_;
+    return std::max(slot.boundAt, progressAt_) + reuse_;
   }
   return slot.boundAt + settle_;
 }
@@ -52,8 +53,16 @@ Clock::time_point KeycodePool::freeAt(const Slot& slot) const {
   if (!slot.pressedAt) {
     return Clock::time_point::min();
   }
-  return lastPressConfirmed(slot) ? slot.heldUntil
-                                  : std::max(slot.heldUntil, *slot.pressedAt + reuse_);
+  if (lastPressConfirmed(slot)) {
+    return slot.heldUntil;
+  }
+  // A field that goes on confirming earlier keys is still working through those ahead of this
+  // one, however far behind it is: only once it has confirmed nothing for `reuse` does the
+  // press count as handled.
+  const bool confirmable = confirming_ && slot.lastPress && *slot.lastPress >= periodStart_;
+  const Clock::time_point since =
+      confirmable ? std::max(*slot.pressedAt, progressAt_) : *slot.pressedAt;
+  return std::max(slot.heldUntil, since + reuse_);
 }
 
 std::optional<int> KeycodePool::keycodeFor(KeySym keysym, Clock::time_point now) const {
@@ -178,9 +187,10 @@ KeycodePool::PressId KeycodePool::pressed(int keycode, Clock::time_point now) {
   return press;
 }
 
-void KeycodePool::confirmed(PressId press) {
-  if (confirming_ && press >= periodStart_ && press < pressCount_) {
-    confirmedEnd_ = std::max(confirmedEnd_, press + 1);
+void KeycodePool::confirmed(PressId press, Clock::time_point now) {
+  if (confirming_ && press >= periodStart_ && press < pressCount_ && press + 1 > confirmedEnd_) {
+    confirmedEnd_ = press + 1;
+    progressAt_ = now;
   }
 }
 

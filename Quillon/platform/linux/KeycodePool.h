@@ -84,8 +84,10 @@ public:
 
   void bound(const std::map<int, KeySym>& bindings, Clock::time_point now);
   PressId pressed(int keycode, Clock::time_point now);
-  // The field showed the character of this press (and so handled the presses before it).
-  void confirmed(PressId press);
+  // The field showed the character of this press (and so handled the presses before it), at
+  // `now`. While it goes on showing presses, those after them wait for it however late they
+  // are; `reuse` counts from its last confirmation.
+  void confirmed(PressId press, Clock::time_point now);
 
   // The keycodes that carry a binding; when they may be given back their own keysyms.
   std::vector<int> boundKeycodes() const;
@@ -122,6 +124,8 @@ private:
   // latest press confirmed since then.
   PressId periodStart_ = 0;
   PressId confirmedEnd_ = 0;
+  // When the field last confirmed a press it had not confirmed before.
+  Clock::time_point progressAt_{};
 };
 
 } // namespace quillon

@@ -85,7 +85,7 @@ TEST(KeycodePool, AConfirmedPressFreesItsKeycodeAndSettlesTheBindingsBeforeIt) {
   // long interval when it shows nothing.
   EXPECT_EQ(pool.keycodeFor(b, at(60ms)), std::nullopt);
   EXPECT_EQ(pool.settledAt(b), at(1000ms));
-  pool.confirmed(pressOfA);
+  pool.confirmed(pressOfA, at(60ms));
   ASSERT_EQ(pool.keycodeFor(b, at(60ms)), 11);
   const KeycodePool::PressId pressOfB = pool.pressed(11, at(60ms));
 
@@ -94,7 +94,7 @@ TEST(KeycodePool, AConfirmedPressFreesItsKeycodeAndSettlesTheBindingsBeforeIt) {
   EXPECT_EQ(plan.bind, (Plan{{10, c}}));
   pool.bound(plan.bind, at(70ms));
   EXPECT_EQ(pool.plan(Keys{c, d}, at(80ms)).retryAt, at(1060ms));
-  pool.confirmed(pressOfB);
+  pool.confirmed(pressOfB, at(80ms));
   EXPECT_EQ(pool.plan(Keys{c, d}, at(80ms)).bind, (Plan{{11, d}}));
 
   // A text that the field does not confirm: its presses hold their keycodes for the long
@@ -104,9 +104,35 @@ TEST(KeycodePool, AConfirmedPressFreesItsKeycodeAndSettlesTheBindingsBeforeIt) {
   pool.pressed(10, at(200ms));
   EXPECT_EQ(pool.plan(Keys{d, b}, at(300ms)).retryAt, at(1200ms));
   pool.expectConfirmations(true);
-  pool.confirmed(pool.pressed(11, at(300ms)));
+  pool.confirmed(pool.pressed(11, at(300ms)), at(300ms));
   EXPECT_EQ(pool.plan(Keys{d, b}, at(400ms)).retryAt, at(1200ms));
   EXPECT_EQ(pool.restoreAt(), at(1200ms));
+}
+
+TEST(KeycodePool, AFieldFarBehindTheKeysHoldsThemAsLongAsItGoesOnShowingThem) {
+  using namespace std::chrono_literals;
+  using Keys = std::vector<unsigned long>;
+  const KeycodePool::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  KeycodePool pool({1, 2}, 50ms, 1000ms);
+  pool.expectConfirmations(true);
+  pool.bound({{1, 'a'}, {2, 'b'}}, at(0ms));
+  const KeycodePool::PressId pressOfA = pool.pressed(1, at(50ms));
+  pool.pressed(2, at(60ms));
+  // The field, stalled, shows "a" 1.5 s after its press: "b" is still ahead of it, and its
+  // keycode is held until the field has shown nothing for the interval.
+  pool.confirmed(pressOfA, at(1500ms));
+  const KeycodePool::Plan plan = pool.plan(Keys{'a', 'c'}, at(1600ms));
+  EXPECT_TRUE(plan.bind.empty());
+  EXPECT_EQ(plan.retryAt, at(2500ms));
+  EXPECT_EQ(pool.restoreAt(), at(2500ms));
+  // A binding made meanwhile waits for the field as long, when a key was pressed after it.
+  pool.bound({{1, 'c'}}, at(1600ms));
+  pool.pressed(2, at(1700ms));
+  // A key shown before, shown again, is no news of the field.
+  pool.confirmed(pressOfA, at(2400ms));
+  EXPECT_EQ(pool.keycodeFor('c', at(2599ms)), std::nullopt);
+  EXPECT_EQ(pool.settledAt('c'), at(2600ms));
 }
 
 TEST(KeycodePool, BindsInBatchesBeforeTheLastKeysAheadOfThemArePressed) {
@@ -137,12 +163,12 @@ TEST(KeycodePool, BindsInBatchesBeforeTheLastKeysAheadOfThemArePressed) {
   EXPECT_TRUE(step.bind.empty());
   EXPECT_EQ(step.holdUntil, at(1060ms));
   // One keycode free is less than a batch, and "j" and "k" want keycodes too: still held.
-  pool.confirmed(presses[0]);
+  pool.confirmed(presses[0], at(80ms));
   step = pool.step(ahead(7), at(80ms));
   EXPECT_TRUE(step.bind.empty());
   EXPECT_NE(step.holdUntil, std::nullopt);
   // Two make a batch: bound, and "h" goes, after the binding, which it then vouches for.
-  pool.confirmed(presses[1]);
+  pool.confirmed(presses[1], at(90ms));
   step = pool.step(ahead(7), at(90ms));
   EXPECT_EQ(step.bind, (Plan{{1, 'i'}, {2, 'j'}}));
   EXPECT_EQ(step.holdUntil, std::nullopt);

@@ -16,10 +16,12 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "Quillon/platform/linux/KeyEcho.h"
+#include "Quillon/platform/linux/KeyTypeLevels.h"
 #include "Quillon/platform/linux/KeycodePool.h"
 #include "Quillon/platform/linux/Keysyms.h"
 #include "Quillon/platform/linux/PlatformLog.h"
@@ -133,6 +135,126 @@ int keycodeOfSlot(int slot) {
   return slot % shiftedSlot;
 }
 
+int levelOfSlot(int slot) {
+  return slot < shiftedSlot ? 0 : 1;
+}
+
+// The eight core modifiers, one bit each.
+constexpr unsigned coreModifiers = 0xFF;
+constexpr int coreModifierCount = 8;
+// XQueryKeymap's bitmap of the keys down.
+constexpr int keymapBytes = 32;
+constexpr int bitsPerByte = 8;
+
+// The key types of the keymap, as KeyTypeLevels reads them.
+std::vector<KeyType> keyTypesOf(XkbDescPtr keymap) {
+  std::vector<KeyType> types;
+  for (int index = 0; index < keymap->map->num_types; ++index) {
+    const XkbKeyTypeRec& type = keymap->map->types[index];
+    KeyType read{type.mods.mask, type.num_levels, {}};
+    for (int entry = 0; entry < type.map_count; ++entry) {
+      const XkbKTMapEntryRec& mapEntry = type.map[entry];
+      read.map.push_back({mapEntry.active != 0, mapEntry.mods.mask, mapEntry.level,
+                          type.preserve != nullptr ? type.preserve[entry].mask : 0U});
+    }
+    types.push_back(std::move(read));
+  }
+  return types;
+}
+
+// Presses a modifier key through XTest. The server drops the press of a modifier key that XTest's
+// own device still counts as down, which it does after pressing a key the user holds on another
+// device and the user let go of since: releasing it first makes the press count.
+void pressModifierKey(Display* display, KeyCode keycode) {
+  XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+  XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+}
+
+// The user's modifiers, set aside while a step's keys go and put back after it, so that the
+// keys read as typed and the keyboard is as the user left it: the modifier keys the user holds
+// are released and pressed again, the modifiers latched or locked are unlatched or unlocked and
+// latched or locked again. Num Lock stays on: it changes only the keypad.
+class UserModifiers {
+public:
+  // The modifiers that would change what the keys type.
+  void setInterfering(unsigned modifiers) { interfering_ = modifiers; }
+
+  // Sets the user's modifiers aside, once a step; whether Lock stays on for the keys.
+  bool setAside(Display* display) {
+    if (setAside_) {
+      return lockOn_;
+    }
+    setAside_ = true;
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+      return lockOn_ = false;
+    }
+    if (const unsigned held = state.base_mods & interfering_; held != 0) {
+      releaseKeysOf(display, held);
+    }
+    unlocked_ = state.locked_mods & interfering_;
+    if (unlocked_ != 0) {
+      XkbLockModifiers(display, XkbUseCoreKbd, unlocked_, 0);
+    }
+    unlatched_ = state.latched_mods & interfering_;
+    if (unlatched_ != 0) {
+      XkbLatchModifiers(display, XkbUseCoreKbd, unlatched_, 0);
+    }
+    lockOn_ = (state.mods & ~interfering_ & LockMask) != 0;
+    return lockOn_;
+  }
+
+  // Puts back what setAside() took away.
+  void putBack(Display* display) {
+    for (const KeyCode keycode : released_) {
+      pressModifierKey(display, keycode);
+    }
+    if (unlatched_ != 0) {
+      XkbLatchModifiers(display, XkbUseCoreKbd, unlatched_, unlatched_);
+    }
+    if (unlocked_ != 0) {
+      XkbLockModifiers(display, XkbUseCoreKbd, unlocked_, unlocked_);
+    }
+    released_.clear();
+    unlocked_ = unlatched_ = 0;
+    setAside_ = false;
+  }
+
+private:
+  // Releases the keys down that carry the modifiers.
+  void releaseKeysOf(Display* display, unsigned modifiers) {
+    std::array<char, keymapBytes> down{};
+    XQueryKeymap(display, down.data());
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (map == nullptr) {
+      return;
+    }
+    for (int modifier = 0; modifier < coreModifierCount; ++modifier) {
+      if ((modifiers & (1U << static_cast<unsigned>(modifier))) == 0) {
+        continue;
+      }
+      for (int index = 0; index < map->max_keypermod; ++index) {
+        const KeyCode keycode = map->modifiermap[modifier * map->max_keypermod + index];
+        const bool isDown =
+            keycode != 0 && (static_cast<unsigned char>(down[keycode / bitsPerByte]) &
+                             (1U << (keycode % bitsPerByte))) != 0;
+        if (isDown && std::find(released_.begin(), released_.end(), keycode) == released_.end()) {
+          XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+          released_.push_back(keycode);
+        }
+      }
+    }
+    XFreeModifiermap(map);
+  }
+
+  unsigned interfering_ = coreModifiers;
+  bool setAside_ = false;
+  bool lockOn_ = false;
+  std::vector<KeyCode> released_;
+  unsigned unlocked_ = 0;
+  unsigned unlatched_ = 0;
+};
+
 struct XTestKeyboard::State final : TypingQueue::Route {
   Display* display = nullptr;
   bool hasXTest = false;
@@ -146,6 +268,11 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   std::map<int, KeySym> previousOfSlot;
   // The keycode of Shift, which reaches a spare keycode's second level.
   std::optional<KeyCode> shiftKeycode;
+  // The keymap's type that gives a spare keycode its two levels under Caps Lock as without it
+  // (KeyTypeLevels), for the clients that follow XKB; absent where the keymap has none.
+  std::optional<std::size_t> levelTypeIndex;
+  std::optional<KeyType> levelType;
+  UserModifiers userModifiers;
   // What the focused field reports of the keys; null where nothing reports.
   std::shared_ptr<KeyEcho> echo;
   // The presses of the text being typed, by key, while its field reports them.
@@ -176,34 +303,61 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     XTestFakeKeyEvent(display, keycode, False, CurrentTime);
   }
 
-  // Presses a slot's keycode, with Shift held for its second level.
+  // Presses a slot's keycode, with Shift held where its level needs it: for the second level,
+  // or under Caps Lock for the first.
   void tapSlot(int slot) {
     const auto keycode = static_cast<KeyCode>(keycodeOfSlot(slot));
-    if (slot < shiftedSlot || !shiftKeycode) {
+    const bool lockOn = userModifiers.setAside(display);
+    bool withShift = levelOfSlot(slot) == 1;
+    if (levelType) {
+      withShift = shiftReaching(*levelType, levelOfSlot(slot), lockOn).value_or(withShift);
+    }
+    if (!withShift || !shiftKeycode) {
       tap(keycode);
       return;
     }
-    XTestFakeKeyEvent(display, *shiftKeycode, True, CurrentTime);
+    pressModifierKey(display, *shiftKeycode);
     tap(keycode);
     XTestFakeKeyEvent(display, *shiftKeycode, False, CurrentTime);
   }
 
-  // Binds the slots' keysyms, all in one request. A keycode whose second level carries nothing
-  // has one level, which neither Shift nor Caps Lock changes; one that carries two has Shift's
-  // two levels, which Caps Lock does not change either. Rewriting a keycode keeps the keysym of
-  // its other level, so a press on that level reads the same under either keymap.
+  // What a press on a keycode's level reads: a level that carries nothing reads the other one
+  // (a one-level key ignores Shift; the two levels of the lock-proof type carry the same keysym
+  // then), except the first level of a key bound on its second only without that type.
+  KeySym shownOn(int keycode, int level) const {
+    const auto found = levels.find(keycode);
+    if (found == levels.end()) {
+      return NoSymbol;
+    }
+    const std::array<KeySym, 2>& keysymsOfKey = found->second;
+    const auto index = static_cast<std::size_t>(level);
+    if (keysymsOfKey.at(index) != NoSymbol || (level == 0 && !levelType)) {
+      return keysymsOfKey.at(index);
+    }
+    return keysymsOfKey.at(1 - index);
+  }
+
+  // Binds the slots' keysyms, all in one request. Where the keymap has a type that consumes
+  // Caps Lock on two levels, every bound keycode gets it, a level that carries nothing the other
+  // level's keysym; else a keycode whose second level carries nothing has one level, one that
+  // carries two has Shift's two levels. Rewriting a
+  // keycode keeps the keysym of its other level, so a press on that level reads the same under
+  // the old and the new keymap.
   void bind(const std::map<int, KeySym>& keysymOfSlot) {
     XkbDescPtr working = keymap->working();
     std::set<int> keycodes;
     for (const auto& [slot, keysym] : keysymOfSlot) {
       const int keycode = keycodeOfSlot(slot);
-      previousOfSlot[slot] = std::exchange(levels[keycode][slot < shiftedSlot ? 0 : 1], keysym);
+      previousOfSlot[slot] = shownOn(keycode, levelOfSlot(slot));
+      levels[keycode][static_cast<std::size_t>(levelOfSlot(slot))] = keysym;
       keycodes.insert(keycode);
     }
     for (const int keycode : keycodes) {
-      const std::array<KeySym, 2>& keysymsOfKey = levels[keycode];
-      const int width = keysymsOfKey[1] == NoSymbol ? 1 : 2;
-      int types[XkbNumKbdGroups] = {width == 1 ? XkbOneLevelIndex : XkbTwoLevelIndex};
+      const std::array<KeySym, 2> keysymsOfKey = {shownOn(keycode, 0), shownOn(keycode, 1)};
+      const int width = !levelType && levels[keycode][1] == NoSymbol ? 1 : 2;
+      int types[XkbNumKbdGroups] = {levelTypeIndex ? static_cast<int>(*levelTypeIndex)
+                                    : width == 1   ? XkbOneLevelIndex
+                                                   : XkbTwoLevelIndex};
       XkbChangeTypesOfKey(working, keycode, 1, XkbGroup1Mask, types, nullptr);
       if (KeySym* keysyms = XkbResizeKeySyms(working, keycode, width); keysyms != nullptr) {
         std::copy_n(keysymsOfKey.begin(), width, keysyms);
@@ -238,6 +392,17 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     }
   }
 
+  // Gives the keycodes back once the clients have handled their last presses, as idle() does,
+  // waiting here for at most the interval that makes an unconfirmed press safe: nothing else
+  // will run on this keyboard's behalf once it is gone.
+  void restoreWhenSafe() {
+    if (pool && !pool->boundKeycodes().empty()) {
+      const Clock::time_point now = Clock::now();
+      std::this_thread::sleep_until(std::min(pool->restoreAt(), now + keycodeReuseInterval));
+    }
+    restore();
+  }
+
   // Reads the keymap afresh when typing starts: a layout switch replaces it, and a keycode that
   // was spare before may carry a key by now. False when there is nothing to type with.
   bool startTyping() {
@@ -264,6 +429,15 @@ struct XTestKeyboard::State final : TypingQueue::Route {
         levelSlots.push_back(keycode + shiftedSlot);
       }
     }
+    levelTypeIndex = lockProofTwoLevelType(keyTypesOf(read->working()));
+    levelType.reset();
+    if (levelTypeIndex) {
+      levelType = keyTypesOf(read->working()).at(*levelTypeIndex);
+    }
+    // The modifiers that change what a spare keycode types: all but Num Lock's. Caps Lock too,
+    // whatever the type: Chromium capitalises Latin letters under it by a rule of its own.
+    const unsigned numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
+    userModifiers.setInterfering(coreModifiers & ~numLock);
     keymap = std::move(read);
     pool = std::make_unique<KeycodePool>(levelSlots, mappingSettleTime, keycodeReuseInterval);
     return true;
@@ -319,7 +493,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
                 "the key read with an old binding, or an insertion of the field's own");
     }
     if (pool && handled > 0 && handled <= pressesOfText.size()) {
-      pool->confirmed(pressesOfText[handled - 1]);
+      pool->confirmed(pressesOfText[handled - 1], Clock::now());
       queue.wake();
     }
   }
@@ -381,6 +555,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
       qCWarning(platformLog, "The keymap has no Return key of its own for a line break in a text");
       return TypingQueue::Next::failText();
     }
+    userModifiers.setAside(display);
     tap(*keycode);
     // Counted among the presses, in order, though it holds no spare keycode.
     const KeycodePool::PressId press = pool->pressed(noSpareKeycode, Clock::now());
@@ -406,6 +581,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
 
   bool stepEnds(std::size_t) override {
     if (display != nullptr) {
+      userModifiers.putBack(display);
       XFlush(display);
     }
     trap.reset();
@@ -435,7 +611,7 @@ XTestKeyboard::XTestKeyboard(const std::string& displayName, std::shared_ptr<Key
 XTestKeyboard::~XTestKeyboard() {
   state_->queue.drop();
   if (state_->display != nullptr) {
-    state_->restore();
+    state_->restoreWhenSafe();
     XCloseDisplay(state_->display);
   }
 }

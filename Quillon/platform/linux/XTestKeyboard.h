@@ -48,7 +48,8 @@ public:
   explicit XTestKeyboard(const std::string& displayName = {},
                          std::shared_ptr<KeyEcho> echo = nullptr);
   // Drops what is still to be typed, without calling its `done`, and gives the spare keycodes
-  // back their keysyms.
+  // back their keysyms once that is safe: at once where the field has shown their last presses,
+  // else once keycodeReuseInterval has passed since them (it blocks for that long at most).
   ~XTestKeyboard() override;
   XTestKeyboard(const XTestKeyboard&) = delete;
   XTestKeyboard& operator=(const XTestKeyboard&) = delete;

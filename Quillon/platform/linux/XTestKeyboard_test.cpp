@@ -32,6 +32,7 @@
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/Fakes.h"
 #include "Quillon/testing/TlsClients.h"
+#include "Quillon/testing/X11InputSource.h"
 #include "Quillon/testing/fixtures/TypingChecks.h"
 #include "TesselCore/base/Scalars.h"
 #include "TesselCore/base/Utf16.h"
@@ -267,6 +268,31 @@ TEST_F(XTestKeyboardTest, TypesTextExactlyAndInOrder) {
   }
 }
 
+// The user holds Shift down or has Caps Lock on, on the keyboard's own device: a client reads
+// every character as typed, capitals and small letters on both levels of a spare keycode, and
+// the user's modifiers are as they were afterwards.
+TEST_F(XTestKeyboardTest, TypesExactlyWhateverTheUserHoldsDownOrLocks) {
+  XTestKeyboard keyboard(desktop_.display());
+  ASSERT_TRUE(keyboard.isConnected());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+  harness::InputSource user(desktop_.display());
+  ASSERT_TRUE(user.hasUserDevices());
+  // More distinct characters than the spare keycodes' first levels: some go on Shift's level.
+  const std::string text = "Hello, World! ~quillon_42 [x] {Y} aAbBcC";
+  std::string expected;
+  for (const auto& state : harness::InputSource::keyboardStates) {
+    SCOPED_TRACE(state.what);
+    ASSERT_TRUE(user.enter(state));
+    const harness::InputSource::Modifiers before = user.modifiers();
+    typeAndWait(keyboard, text);
+    expected += text;
+    EXPECT_EQ(recorder.text(keyCount(expected)), expected);
+    EXPECT_EQ(user.modifiers(), before);
+    user.leave(state);
+  }
+}
+
 TEST_F(XTestKeyboardTest, TypingLeavesTheEventLoopFree) {
   XTestKeyboard keyboard(desktop_.display());
   KeyRecorder recorder(desktop_.display());
@@ -436,6 +462,34 @@ TEST_F(XTestKeyboardTest, LeavesTheKeymapAsItFoundIt) {
 
   // Given back a safe interval after the last key.
   EXPECT_TRUE(fake::waitFor([&] { return keymapOf(display) == before; }, windowTimeoutMs));
+  XCloseDisplay(display);
+}
+
+// A keyboard destroyed right after typing gives the keycodes back only once a client that reads
+// the presses late has had the safe interval to read them, and it does give them back.
+TEST_F(XTestKeyboardTest, ADestroyedKeyboardLeavesItsLastKeysToAClientThatReadsThemLate) {
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+  Display* display = XOpenDisplay(desktop_.display().c_str());
+  ASSERT_NE(display, nullptr);
+  const auto before = keymapOf(display);
+  // Well within the interval after which an unshown press counts as read.
+  constexpr auto readsLateBy = XTestKeyboard::keycodeReuseInterval / 4;
+  const std::string text = "read late: 日本語";
+  std::thread lateReader;
+  {
+    XTestKeyboard keyboard(desktop_.display());
+    ASSERT_TRUE(keyboard.isConnected());
+    recorder.hold(true);
+    typeAndWait(keyboard, text);
+    lateReader = std::thread([&] {
+      std::this_thread::sleep_for(readsLateBy);
+      recorder.hold(false);
+    });
+  }
+  lateReader.join();
+  EXPECT_EQ(recorder.text(keyCount(text)), text);
+  EXPECT_EQ(keymapOf(display), before);
   XCloseDisplay(display);
 }
 

@@ -8,6 +8,11 @@
 //   caret <field> <offset>        moves the caret, clearing any selection   -> "caret <field>"
 //   maxlength line <length>       the line edit takes no more than this many UTF-16 units, and
 //                                 cuts what an edit would put in beyond them -> "maxlength line"
+//   complete line <JSON string>   the line edit completes inline, as a browser's address bar
+//                                 does: once a typed character leaves its text a start of the
+//                                 suggestion, the caret at its end, it puts in the rest of the
+//                                 suggestion after the caret and selects it (an empty string
+//                                 ends it)                                  -> "complete line"
 //   dump                          {"line":…,"lineCaret":…,"lineReturns":…,"area":…,"areaCaret":…,
 //                                  "focus":…}; lineReturns counts the Return keys the line edit saw
 //   busy <ms>                     answers "busy", then holds up its event loop for that long, as
@@ -179,6 +184,7 @@ public:
     layout->addWidget(&button_);
     connect(&line_, &QLineEdit::returnPressed, this, [this] { ++lineReturns_; });
     connect(&line_, &QLineEdit::textChanged, this, [this] { holdUp(editDelay_); });
+    connect(&line_, &QLineEdit::textEdited, this, [this](const QString& text) { complete(text); });
     connect(&area_, &QPlainTextEdit::textChanged, this, [this] { holdUp(editDelay_); });
     connect(&lag_, &QTimer::timeout, this, [this] { holdUp(lagFor_); });
   }
@@ -285,12 +291,30 @@ private:
       answer((verb == QLatin1String("select") ? QStringLiteral("selected ")
                                               : QStringLiteral("caret ")) +
              name);
+    } else if (verb == QLatin1String("complete") && field == &line_) {
+      const qsizetype textStart = command.indexOf(QLatin1Char(' '), verb.size() + 1) + 1;
+      suggestion_ =
+          QJsonDocument::fromJson("[" + command.mid(textStart).toUtf8() + "]")[0].toString();
+      answer(QStringLiteral("complete ") + name);
     } else if (verb == QLatin1String("maxlength") && field == &line_) {
       line_.setMaxLength(words.value(2).toInt());
       answer(QStringLiteral("maxlength ") + name);
     } else {
       answer(QStringLiteral("error ") + command);
     }
+  }
+
+  // Puts in and selects the rest of the suggestion after a typed text that is a start of it.
+  void complete(const QString& typed) {
+    if (completing_ || typed.isEmpty() || typed.size() >= suggestion_.size() ||
+        !suggestion_.startsWith(typed) || line_.cursorPosition() != typed.size()) {
+      return;
+    }
+    completing_ = true;
+    const QString rest = suggestion_.mid(typed.size());
+    line_.insert(rest);
+    line_.setSelection(static_cast<int>(suggestion_.size()), -static_cast<int>(rest.size()));
+    completing_ = false;
   }
 
   void dump() {
@@ -316,6 +340,8 @@ private:
   QPlainTextEdit area_;
   QPushButton button_;
   int lineReturns_ = 0;
+  QString suggestion_;
+  bool completing_ = false;
   std::chrono::milliseconds editDelay_{0};
   QTimer lag_;
   std::chrono::milliseconds lagFor_{0};
