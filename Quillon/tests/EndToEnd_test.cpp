@@ -412,7 +412,9 @@ TEST_P(OrderTest, KeysAndTextsReachTheFieldInTheOrderSent) {
     windows.emplace_back("GTK", gtk.get());
   }
   int id = 0;
-  for (const auto& [windowName, window] : windows) {
+  for (const auto& entry : windows) {
+    const char* windowName = entry.first;
+    Child* window = entry.second;
     const auto run = [window](const QByteArray& line, const QByteArray& answer) {
       window->clearOutput();
       window->send(line);
