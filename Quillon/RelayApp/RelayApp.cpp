@@ -51,10 +51,14 @@ void RelayApp::finishLaunching() {
       options_.panelMode ? *options_.panelMode : StatusDot::panelModeForDesktop();
   dot_ = std::make_unique<StatusDot>(
       *relay_, relay_->scheduler(),
-      PanelServices{relay_->accessibilityTrust(), options_.loginItem, options_.quit}, mode);
+      PanelServices{relay_->accessibilityTrust(), options_.loginItem, [this] { stop(); }}, mode);
   if (!isOnboarded(settings_)) {
     showOnboarding();
   }
+}
+
+void RelayApp::stop() {
+  relay_->finishThen(options_.quit);
 }
 
 void RelayApp::showOnboarding() {

@@ -51,6 +51,9 @@ public:
 
   // Start-up has finished: the status dot, then onboarding unless it is done.
   void finishLaunching();
+  // Ends the app (the panel's quit button, a stop signal) once the text under way is over and
+  // acknowledged; no other text or key is begun meanwhile.
+  void stop();
   // Shows the onboarding window in front, making it only when there is none; a new one goes
   // beside a panel window.
   void showOnboarding();

@@ -60,9 +60,17 @@ int main(int argc, char** argv) {
          qUtf8Printable(QGuiApplication::platformName()),
          quillon::platformReason(platformRequest, QGuiApplication::platformName().toStdString())
              .c_str());
-  // A stop signal ends the event loop as the panel's quit button does, without asking any window
-  // (QCoreApplication::quit would let a window that only hides refuse).
-  stopSignals.deliverTo([](int) { QCoreApplication::exit(0); });
+  // A stop signal ends the app as the panel's quit button does, once the text under way is
+  // over, then the event loop without asking any window (QCoreApplication::quit would let a
+  // window that only hides refuse).
+  quillon::RelayApp* relayApp = nullptr;
+  stopSignals.deliverTo([&relayApp](int) {
+    if (relayApp != nullptr) {
+      relayApp->stop();
+    } else {
+      QCoreApplication::exit(0);
+    }
+  });
   // There is no main window: closing the onboarding or panel window leaves the app running.
   QApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setOrganizationName(QStringLiteral("Lumbrett"));
@@ -75,6 +83,7 @@ int main(int argc, char** argv) {
   auto desktop = quillon::makeLinuxRelayServices(settings);
   options.canType = desktop.canType;
   quillon::RelayApp app(std::move(desktop.services), settings, std::move(options));
+  relayApp = &app;
   // The tray icon and the first-run window come once the event loop runs.
   QTimer::singleShot(0, &app, [&app] { app.finishLaunching(); });
   QApplication::exec();

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QtGlobal>
 #include <algorithm>
+#include <utility>
 
 #include "Quillon/RelayModel/RelayLog.h"
 #include "TesselCore/base/Graphemes.h"
@@ -80,6 +81,9 @@ RelayModel::~RelayModel() {
   }
   if (drainTask_) {
     services_.scheduler->cancel(*drainTask_);
+  }
+  if (stopTask_) {
+    services_.scheduler->cancel(*stopTask_);
   }
   services_.watcher->onChange = nullptr;
 }
@@ -309,7 +313,40 @@ void RelayModel::typeText(std::int64_t id, const std::string& text,
 void RelayModel::insertionOver() {
   inserting_ = false;
   insertingFor_.reset();
+  if (whenFinished_) {
+    finished();
+    return;
+  }
   drain();
+}
+
+void RelayModel::finishThen(std::function<void()> then) {
+  if (whenFinished_) {
+    return;
+  }
+  whenFinished_ = std::move(then);
+  if (!inserting_) {
+    finished();
+    return;
+  }
+  const QPointer<RelayModel> self(this);
+  stopTask_ = services_.scheduler->schedule(stopWaitLimit, [self] {
+    if (self) {
+      self->stopTask_.reset();
+      qCWarning(relayLog, "the text under way was not over in time; the app ends all the same");
+      self->finished();
+    }
+  });
+}
+
+void RelayModel::finished() {
+  if (stopTask_) {
+    services_.scheduler->cancel(*stopTask_);
+    stopTask_.reset();
+  }
+  if (auto then = std::exchange(whenFinished_, [] {})) {
+    then();
+  }
 }
 
 void RelayModel::finishInsert(std::int64_t id, const std::shared_ptr<Peer>& peer, bool inserted) {
@@ -371,6 +408,13 @@ void RelayModel::queueTurns(const std::shared_ptr<Peer>& peer) {
 }
 
 bool RelayModel::canCarryOut(const Peer& peer) const {
+  const bool putsIn = std::holds_alternative<Message::Text>(peer.next().value) ||
+                      std::holds_alternative<Message::Typed>(peer.next().value) ||
+                      std::holds_alternative<Message::Key>(peer.next().value);
+  // An app that is about to end begins nothing more.
+  if (whenFinished_) {
+    return !putsIn;
+  }
   if (!inserting_) {
     return true;
   }
@@ -378,9 +422,7 @@ bool RelayModel::canCarryOut(const Peer& peer) const {
     return false;
   }
   // While a text is put in, another text or key would land in the middle of it.
-  return !std::holds_alternative<Message::Text>(peer.next().value) &&
-         !std::holds_alternative<Message::Typed>(peer.next().value) &&
-         !std::holds_alternative<Message::Key>(peer.next().value);
+  return !putsIn;
 }
 
 void RelayModel::drain() {

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +91,14 @@ public:
   // The watcher's verdict: on a change, stored and sent to every phone.
   void setReady(bool verdict);
 
+  // The app is about to end: no further text or key is begun, and `then` is called once the text
+  // under way, if any, is in, typed or given up and its phone answered, at the latest after
+  // stopWaitLimit; at once when none is under way.
+  void finishThen(std::function<void()> then);
+  // The longest a stop waits for the text under way: the accessibility route's deadline, and
+  // time for a typed text's check.
+  static constexpr double stopWaitLimit = 6.0;
+
   // True while a listener is running (for tests and diagnostics).
   bool isListening() const { return listener_ != nullptr; }
 
@@ -117,6 +126,8 @@ private:
   void typeText(std::int64_t id, const std::string& text, const std::weak_ptr<Peer>& peer);
   // The text under way is in, typed or given up: the waiting messages go on.
   void insertionOver();
+  // The app may end: calls what finishThen was given, once.
+  void finished();
   // The end of an insertion: activity for the watcher, the stamp, and the acknowledgement when
   // the phone is still there and the text went in.
   void finishInsert(std::int64_t id, const std::shared_ptr<Peer>& peer, bool inserted);
@@ -152,6 +163,9 @@ private:
   // While a text is put in, that phone's queue, and every text and key, wait.
   bool inserting_ = false;
   std::weak_ptr<Peer> insertingFor_;
+  // Set once the app is to end: called when the text under way is over.
+  std::function<void()> whenFinished_;
+  std::optional<Scheduler::TaskId> stopTask_;
 };
 
 // Calls `onValue` with the property's current value now and with every later value, in the

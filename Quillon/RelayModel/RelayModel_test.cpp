@@ -448,6 +448,68 @@ TEST_F(RelayModelTest, AnOutcomeNotComeByTheDeadlineLeavesTheTextUnanswered) {
   EXPECT_EQ(capture.lines("quillon.relay").size(), texts.size() + 1);
 }
 
+// The app is asked to end: the text under way is finished and acknowledged first, whatever its
+// route, and nothing that waits behind it is begun; with nothing under way it ends at once, and
+// an insertion that never ends holds it up only for a while.
+TEST_F(RelayModelTest, AStopFinishesTheTextUnderWayAndBeginsNoOther) {
+  const struct {
+    const char* name;
+    bool typing;    // else through accessibility
+    bool neverEnds; // the insertion never reports
+  } cases[] = {
+      {"through accessibility", false, false},
+      {"typed", true, false},
+      {"an insertion that never ends", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes = FakeRelayServices();
+    model = std::make_unique<RelayModel>(fakes.take());
+    becomeReady(true);
+    inserter->holdAccessibility = true;
+    inserter->holdTyping = true;
+    if (c.typing) {
+      inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
+    }
+    FakeConnection* phone = connectPhone();
+    FakeConnection* other = connectPhone();
+    phone->receive(textLine(1, "under way") + textLine(2, "waiting") +
+                   R"({"k":"key","id":3,"text":"return"})"
+                   "\n");
+    other->receive(textLine(4, "other"));
+    if (c.typing) {
+      ASSERT_TRUE(inserter->finishAccessibility());
+    }
+    int ends = 0;
+    model->finishThen([&] { ++ends; });
+    EXPECT_EQ(ends, 0);
+    if (c.neverEnds) {
+      scheduler->advance(RelayModel::stopWaitLimit - 0.1);
+      EXPECT_EQ(ends, 0);
+      scheduler->advance(0.2);
+    } else if (c.typing) {
+      ASSERT_TRUE(inserter->finishTyping());
+    } else {
+      ASSERT_TRUE(inserter->finishAccessibility());
+    }
+    while (scheduler->runDueTasks()) {
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(phone->sent, c.neverEnds ? std::vector<std::string>{} : std::vector{ack(1)});
+    EXPECT_TRUE(other->sent.empty());
+    EXPECT_TRUE(inserter->pressed.empty());
+    EXPECT_EQ(inserter->accessibilityUnderWay.size() + inserter->insertedViaAccessibility.size(),
+              c.typing ? 0u : 1u);
+    EXPECT_EQ(inserter->typed.size(), c.typing ? 1u : 0u);
+  }
+  // With nothing under way, at once.
+  fakes = FakeRelayServices();
+  model = std::make_unique<RelayModel>(fakes.take());
+  int ends = 0;
+  model->finishThen([&] { ++ends; });
+  EXPECT_EQ(ends, 1);
+}
+
 TEST_F(RelayModelTest, ReadinessIsCheckedWhenAMessageLeavesTheQueue) {
   becomeReady(true);
   inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;

@@ -27,7 +27,7 @@ public:
   using AccessibilityDone = std::function<void(AccessibilityOutcome)>;
   // The longest an accessibility insertion takes once insertViaAccessibility has returned: its
   // outcome comes by then, whatever the application does. The relay model waits no longer.
-  static constexpr std::chrono::milliseconds accessibilityDeadline{3500};
+  static constexpr std::chrono::milliseconds accessibilityDeadline{4000};
   // Called once a text has been typed: false when the field could be read afterwards and does
   // not hold the text as typed.
   using TypingDone = std::function<void(bool typed)>;

@@ -3,10 +3,14 @@
 // X server's own mouse, which XTest's devices do not stand in for.
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "Quillon/platform/linux/AtspiSupport.h"
@@ -314,7 +318,194 @@ TEST_P(SlowApplicationTest, PhonesWaitForAGtkApplicationThatKeepsLaggingAtMostOn
   EXPECT_LT(waits.back(), longestWait) << app_->errors().toStdString();
 }
 
+// The app is stopped (SIGTERM) while an application is slow to take a text: that text is
+// finished and acknowledged before the app ends, with status 0, and the text sent after it is
+// not begun.
+TEST_P(SlowApplicationTest, AStopDuringAnInsertionFinishesAndAcknowledgesItFirst) {
+  constexpr int stopAfterMs = 100;
+  ASSERT_NO_FATAL_FAILURE(command("slow " + QByteArray::number(slowEditMs), "slow"));
+  const std::string text(200, 'q');
+  phone_->sendLine(R"({"k":"text","id":1,"text":")" + text + R"("})");
+  phone_->sendLine(R"({"k":"text","id":2,"text":"never"})");
+  waitFor([] { return false; }, stopAfterMs);
+  app_->terminate();
+  ASSERT_TRUE(app_->waitForExit()) << app_->errors().toStdString();
+  EXPECT_EQ(app_->exitCode(), 0) << app_->errors().toStdString();
+  EXPECT_TRUE(phone_->waitForOutput(ack(1))) << app_->errors().toStdString();
+  EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(2))));
+  ASSERT_NO_FATAL_FAILURE(command("slow 0", "slow"));
+  EXPECT_TRUE(fieldsComeToHold(text, ""));
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, SlowApplicationTest, testing::Values(Route::accessibility),
+                         [](const testing::TestParamInfo<Route>&) { return "Accessibility"; });
+
+// A phone's texts and named keys reach the field in the order it sent them, whether each waits
+// for the answer to the one before or all come at once, and on either route: a key goes through
+// the display server, a text through accessibility, and the text must not overtake a key the
+// field has not handled yet.
+class OrderTest : public SlowApplicationTest {
+protected:
+  // A step of a sequence: a text, or a key written as "<name>".
+  static std::string line(int id, const std::string& step) {
+    if (step.starts_with('<')) {
+      return R"({"k":"key","id":)" + std::to_string(id) + R"(,"text":")" +
+             step.substr(1, step.size() - 2) + R"("})";
+    }
+    return R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + step + R"("})";
+  }
+
+  // Lines and their Returns, as a phone sends a text of several lines.
+  static std::vector<std::string> lines(int count) {
+    std::vector<std::string> steps;
+    for (int index = 0; index < count; ++index) {
+      steps.push_back("line" + std::to_string(index) + " 日本語テキスト😀 abc");
+      steps.emplace_back("<return>");
+    }
+    return steps;
+  }
+  static std::string linesShown(int count) {
+    std::string shown;
+    for (int index = 0; index < count; ++index) {
+      shown += "line" + std::to_string(index) + " 日本語テキスト😀 abc\n";
+    }
+    return shown;
+  }
+};
+
+TEST_P(OrderTest, KeysAndTextsReachTheFieldInTheOrderSent) {
+  constexpr int pairs = 10;
+  constexpr int stallMs = 40;
+  const struct {
+    const char* name;
+    std::vector<std::string> steps;
+    std::string shown;
+  } cases[] = {
+      {"a line break between texts", {"first", "<return>", "second"}, "first\nsecond"},
+      {"moves between texts", {"ab", "<left>", "X", "<right>", "Y"}, "aXbY"},
+      {"keys in a row",
+       {"abc", "<delete>", "<delete>", "Z", "<return>", "<return>", "end"},
+       "aZ\n\nend"},
+      {"a move across a line break",
+       {"日本語😀", "<return>", "x", "<left>", "<left>", "y"},
+       "日本語😀y\nx"},
+      {"lines", lines(pairs), linesShown(pairs)},
+  };
+  const struct {
+    const char* name;
+    bool atOnce;
+    bool stalling; // the window stalls for stallMs in every twice as long
+  } modes[] = {
+      {"one at a time", false, false},
+      {"all at once", true, false},
+      {"all at once, the window stalling", true, true},
+  };
+  // The Qt window, then, where fields take text through accessibility, the GTK one: it answers
+  // over a connection of its own, and handles keys and calls in another order.
+  std::unique_ptr<Child> gtk;
+  std::vector<std::pair<const char*, Child*>> windows = {{"Qt", window_.get()}};
+  if (GetParam() == Route::accessibility) {
+    const auto falseBefore = phone_->output().count(stateFalse);
+    ASSERT_NO_FATAL_FAILURE(command("focus button", "focused button"));
+    ASSERT_TRUE(waitFor([&] { return phone_->output().count(stateFalse) > falseBefore; }));
+    gtk = std::make_unique<Child>(desktop().launch(QUILLON_GTK_FIELDS_WINDOW));
+    ASSERT_TRUE(gtk->waitForOutput("ready\n", Child::startTimeoutMs));
+    windows.emplace_back("GTK", gtk.get());
+  }
+  int id = 0;
+  for (const auto& entry : windows) {
+    const char* windowName = entry.first;
+    Child* window = entry.second;
+    const auto run = [window](const QByteArray& line, const QByteArray& answer) {
+      window->clearOutput();
+      window->send(line);
+      return window->waitForOutput(answer + "\n");
+    };
+    const auto area = [window] {
+      window->clearOutput();
+      window->send("dump");
+      window->waitForOutput("}\n");
+      const QByteArray dump = window->output().trimmed();
+      return QJsonDocument::fromJson(dump.mid(dump.lastIndexOf('\n') + 1))
+          .object()["area"]
+          .toString()
+          .toStdString();
+    };
+    const bool isQt = window == window_.get();
+    for (const auto& mode : modes) {
+      const QByteArray stall = mode.stalling ? QByteArray::number(stallMs) : "0";
+      const QByteArray period = QByteArray::number(2 * stallMs);
+      ASSERT_TRUE(
+          run(isQt ? "lag " + stall + " " + period : "lag " + stall + " " + stall + " " + period,
+              "lag"));
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(windowName) + ", " + c.name + ", " + mode.name);
+        ASSERT_TRUE(run("set area \"\"", "set area"));
+        ASSERT_TRUE(run("focus area", "focused area"));
+        const int first = id + 1;
+        for (const std::string& step : c.steps) {
+          phone_->sendLine(line(++id, step));
+          if (!mode.atOnce) {
+            ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+          }
+        }
+        ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+        std::string shown;
+        EXPECT_TRUE(waitFor([&] { return (shown = area()) == c.shown; })) << shown;
+        for (int sent = first; sent <= id; ++sent) {
+          EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(sent))), 1) << sent;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, OrderTest, testing::Values(Route::accessibility, Route::typing),
+                         [](const testing::TestParamInfo<Route>& info) {
+                           return info.param == Route::accessibility ? "Accessibility"
+                                                                     : "XTestTyping";
+                         });
+
+// A password field whose application answers an insertion at once and shows it a little later:
+// its length is read again for as long as a readable field's text, so each text arrives once,
+// through accessibility, and is acknowledged.
+class LatePasswordTest : public SlowApplicationTest {};
+
+TEST_P(LatePasswordTest, APasswordFieldThatShowsInsertionsLateGetsEachTextOnce) {
+  const auto count = [&](const char* line) { return phone_->output().count(line); };
+  const auto falseBefore = count(stateFalse);
+  ASSERT_NO_FATAL_FAILURE(command("focus button", "focused button"));
+  ASSERT_TRUE(waitFor([&] { return count(stateFalse) > falseBefore; }));
+  const auto trueBefore = count(stateTrue);
+  Child late(desktop().launch(QUILLON_FIELDS_WINDOW, {"--late-password"}));
+  ASSERT_TRUE(late.waitForOutput("ready\n", Child::startTimeoutMs)) << late.errors().toStdString();
+  ASSERT_TRUE(waitFor([&] { return count(stateTrue) > trueBefore; }))
+      << app_->errors().toStdString();
+
+  const std::vector<std::string> texts = {"pa55Word", "x!", "日本😀", "pa55Word"};
+  std::string shown;
+  int id = 0;
+  for (const std::string& text : texts) {
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(++id) + R"(,"text":")" + text +
+                     R"("})");
+    ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
+    shown += text;
+  }
+  QJsonObject last;
+  EXPECT_TRUE(waitFor([&] {
+    late.clearOutput();
+    late.send("dump");
+    if (!late.waitForOutput("}\n")) {
+      return false;
+    }
+    last = QJsonDocument::fromJson(late.output().trimmed()).object();
+    return last["line"].toString().toStdString() == shown;
+  })) << last["line"].toString().toStdString();
+  EXPECT_EQ(app_->errors().count("typed through accessibility"), 4) << app_->errors().toStdString();
+  EXPECT_FALSE(app_->errors().contains("synthetic keys")) << app_->errors().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, LatePasswordTest, testing::Values(Route::accessibility),
                          [](const testing::TestParamInfo<Route>&) { return "Accessibility"; });
 
 // An application started after the app, whose window became active without the app hearing of it
@@ -507,6 +698,47 @@ TEST_P(ReportedTypingTest, ATextWhoseLineBreakTheFieldDropsIsNotAcknowledged) {
   ASSERT_TRUE(phone_->waitForOutput(ack(2))) << app_->errors().toStdString();
   EXPECT_TRUE(fieldsComeToHold("ghi", ""));
   EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(1))));
+}
+
+// Texts typed into a field that stalls half the time, all sent at once: whatever the app says of
+// each, an acknowledged text is in the field once, and one not acknowledged is not there at all
+// (typing it again would double it).
+TEST_P(ReportedTypingTest, UnderLagATextIsEitherAcknowledgedAndThereOnceOrAbsent) {
+  constexpr int texts = 12;
+  constexpr int handledWithinMs = 60'000;
+  ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+  ASSERT_NO_FATAL_FAILURE(command(
+      "lag " + QByteArray::number(stallMs) + " " + QByteArray::number(stallPeriodMs), "lag"));
+  const auto textOf = [](int id) { return "<" + std::to_string(id) + ">日本語😀"; };
+  for (int id = 1; id <= texts; ++id) {
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + textOf(id) +
+                     R"("})");
+  }
+  const QRegularExpression handled("text \\d+ \\(");
+  ASSERT_TRUE(waitFor([&] { return QString::fromUtf8(app_->errors()).count(handled) == texts; },
+                      handledWithinMs))
+      << app_->errors().toStdString();
+  ASSERT_NO_FATAL_FAILURE(command("lag 0 0", "lag"));
+  waitFor([] { return false; }, stallPeriodMs);
+  const std::string shown = fields()["line"].toString().toStdString();
+  int acknowledged = 0;
+  for (int id = 1; id <= texts; ++id) {
+    SCOPED_TRACE(id);
+    const bool acked = phone_->output().contains(QByteArray::fromStdString(ack(id)));
+    acknowledged += acked ? 1 : 0;
+    const std::string marker = "<" + std::to_string(id) + ">";
+    std::size_t times = 0;
+    for (auto at = shown.find(marker); at != std::string::npos; at = shown.find(marker, at + 1)) {
+      ++times;
+    }
+    if (acked) {
+      EXPECT_EQ(times, 1u) << shown;
+      EXPECT_NE(shown.find(textOf(id)), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(times, 0u) << shown;
+    }
+  }
+  std::printf("texts typed under lag: %d of %d acknowledged\n", acknowledged, texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ReportedTypingTest, testing::Values(Route::typingReported),

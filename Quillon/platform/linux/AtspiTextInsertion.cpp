@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
@@ -14,6 +15,7 @@
 #include "Quillon/platform/linux/AtspiPendingCall.h"
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
+#include "Quillon/platform/linux/DesktopInserter.h"
 #include "Quillon/platform/linux/PlatformLog.h"
 #include "TesselCore/base/Canonical.h"
 #include "TesselCore/base/Scalars.h"
@@ -35,7 +37,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto insertionDeadline = AtspiTextInsertion::editTimeout +
                                    AtspiTextInsertion::settleTime + 2 * atspi::callTimeout +
                                    std::chrono::milliseconds(200);
-static_assert(insertionDeadline < Inserter::accessibilityDeadline);
+// The desktop's inserter may first wait for the field to handle a key pressed before the text.
+static_assert(DesktopInserter::keyTimeout + insertionDeadline < Inserter::accessibilityDeadline);
 
 // Why a text did not go in, as the log says it.
 constexpr std::string_view noFocusedElement = "no focused element was found";
@@ -202,6 +205,35 @@ std::optional<TextPlace> textPlaceOf(atspi::Gate& gate, const Element& element) 
   return TextPlace{*text, *now->characterCount, *range};
 }
 
+// A field that hides its text is watched by its length: what it holds stands as this line.
+std::string lengthShown(int characterCount) {
+  return "(" + std::to_string(characterCount) + " characters)";
+}
+
+// The watch of a field that shows something other than what was typed, as many characters of
+// it (a password field): the text counts as typed where the field's length is what it gives.
+std::optional<FieldWatch> watchLength(atspi::Gate& gate, const Element& element,
+                                      const TextPlace& place, std::string_view typedText,
+                                      std::map<std::string, std::string>& toolkits) {
+  const auto toolkit = toolkitOf(gate, element, toolkits);
+  if (!toolkit) {
+    return std::nullopt;
+  }
+  const auto typedLength =
+      static_cast<int>(atspi::lengthIn(atspi::toolkitUnits(*toolkit).offsets, typedText));
+  const int expected =
+      place.characterCount - (place.range.second - place.range.first) + typedLength;
+  return FieldWatch{[&gate, element, text = place.text]() -> std::optional<std::string> {
+                      const auto count =
+                          gate.ask(element, [&] { return characterCountOf(text.get()); });
+                      if (!count || !*count) {
+                        return std::nullopt;
+                      }
+                      return lengthShown(**count);
+                    },
+                    {lengthShown(expected)}};
+}
+
 } // namespace
 
 static_assert(AtspiTextInsertion::editTimeout ==
@@ -362,17 +394,28 @@ struct AtspiTextInsertion::Edit {
   // read again for a while before the text counts as not inserted (and is typed), or as partly
   // inserted.
   void judge() {
-    if (!around) {
-      const auto after = atspi::readFieldSnapshot(gate, element, text.get());
-      if (!after) {
-        done(Outcome::unanswered);
-        return;
-      }
-      done(outcomeOf(editEffectByCount(before, *after, expectedCount)));
+    settledBy = Clock::now() + settleTime;
+    if (around) {
+      readBack();
+    } else {
+      readCount();
+    }
+  }
+
+  // A field whose text cannot be read is judged by its length, caret and selection, given the
+  // same time to settle: one that shows the text late must not have it typed as well.
+  void readCount() {
+    const auto after = atspi::readFieldSnapshot(gate, element, text.get());
+    if (!after) {
+      done(Outcome::unanswered);
       return;
     }
-    settledBy = Clock::now() + settleTime;
-    readBack();
+    const EditEffect effect = editEffectByCount(before, *after, expectedCount);
+    if (effect != EditEffect::asExpected && Clock::now() < settledBy) {
+      QTimer::singleShot(settleInterval, &context, [this] { readCount(); });
+      return;
+    }
+    done(outcomeOf(effect));
   }
 
   // Reads the field's length, then the stretch around the edit, without waiting for either.
@@ -591,14 +634,16 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
   if (!element) {
     return std::nullopt;
   }
-  // A password field shows something other than what was typed.
   const auto password = isPassword(gate, element);
-  if (!password || *password) {
+  if (!password) {
     return std::nullopt;
   }
   const auto place = textPlaceOf(gate, element);
   if (!place) {
     return std::nullopt;
+  }
+  if (*password) {
+    return watchLength(gate, element, *place, typedText, toolkits_);
   }
   // What typing leaves is compared as it is, so the range's own text is not needed.
   const auto read =

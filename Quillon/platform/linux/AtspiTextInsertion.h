@@ -128,9 +128,10 @@ public:
   std::optional<int> characterCount();
 
   // What the stretch of the focused field around its selection, or its caret, should hold once
-  // `typedText` has been typed into it: the text in place of the selection. Absent when its
-  // text and caret cannot be read, and for a password field, which shows something else. The
-  // watch reads through the gate and must not outlive this object.
+  // `typedText` has been typed into it: the text in place of the selection; for a password
+  // field, which shows something else, its length. Absent when its length and caret cannot be
+  // read, and for a field that shows its text, when that cannot be read. The watch reads through
+  // the gate and must not outlive this object.
   std::optional<FieldWatch> watchTyping(std::string_view typedText);
 
   // The focused field's length and its selection, else its caret; absent without a text field

@@ -295,6 +295,26 @@ TEST_F(AtspiTextInsertionTest, WatchesTheFieldForWhatIsTypedIntoIt) {
   EXPECT_FALSE(insertion->watchTyping("x").has_value());
 }
 
+// A password field shows other characters than it holds: a text typed into it is looked for by
+// the field's length. Its insertions show late, and still count once.
+TEST_F(AtspiTextInsertionTest, WatchesAPasswordFieldByItsLength) {
+  window = startWindow(Toolkit::qt, {QStringLiteral("--late-password")});
+  focus("line", "AXTextField");
+  ASSERT_EQ(window->command("set line \"ab\""), "set line");
+  ASSERT_EQ(window->command("caret line 1"), "caret line");
+  auto watch = insertion->watchTyping("X😀");
+  ASSERT_TRUE(watch.has_value());
+  ASSERT_EQ(watch->expected.size(), 1u);
+  EXPECT_NE(watch->read(), watch->expected.front());
+  ASSERT_EQ(window->command("set line \"aX😀b\""), "set line");
+  EXPECT_EQ(watch->read(), watch->expected.front());
+  ASSERT_EQ(window->command("set line \"aX😀bc\""), "set line");
+  EXPECT_NE(watch->read(), watch->expected.front());
+
+  EXPECT_EQ(insert("pa55"), Outcome::inserted);
+  EXPECT_TRUE(fake::waitFor([&] { return window->dump()["line"] == "aX😀bcpa55"; }));
+}
+
 TEST_F(AtspiTextInsertionTest, RefusesAnElementThatTakesNoText) {
   prepare("line", "kept", 4, 4);
   focus("button", "AXPushButton");

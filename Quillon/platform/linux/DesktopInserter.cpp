@@ -18,11 +18,15 @@ DesktopInserter::DesktopInserter(AccessibilityInsertion viaAccessibility,
       watchField_(std::move(watchField)), readPlace_(std::move(readPlace)) {}
 
 void DesktopInserter::insertViaAccessibility(std::string_view text, AccessibilityDone done) {
-  if (viaAccessibility_) {
-    viaAccessibility_(text, std::move(done));
-  } else {
+  if (!viaAccessibility_) {
     done(AccessibilityOutcome::notInserted);
+    return;
   }
+  // A key goes to the field through the display server and an insertion straight to its
+  // application: the text would overtake a key that the field has not handled yet.
+  afterKey([this, text = std::string(text), done = std::move(done)]() mutable {
+    viaAccessibility_(text, std::move(done));
+  });
 }
 
 void DesktopInserter::typeText(std::string_view text, TypingDone done) {
@@ -36,23 +40,30 @@ void DesktopInserter::afterKey(std::function<void()> then) {
     then();
     return;
   }
+  // The field has handled the key once its place has moved and then stayed put for one read:
+  // a client handles the keys it has been sent together, so a place that still moves may not
+  // have taken the last of them yet. A field that cannot be read for a while tells nothing.
   using Clock = std::chrono::steady_clock;
-  const std::optional<FieldPlace> before = std::exchange(beforeKey_, std::nullopt);
+  const FieldPlace before = *std::exchange(beforeKey_, std::nullopt);
   const Clock::time_point deadline = keyPressedAt_ + keyTimeout;
-  if (readPlace_() != before || Clock::now() >= deadline) {
+  if (Clock::now() >= deadline) {
     then();
     return;
   }
   auto* timer = new QTimer(&watches_);
-  QObject::connect(timer, &QTimer::timeout, timer,
-                   [this, timer, before, deadline, then = std::move(then)] {
-                     if (readPlace_() == before && Clock::now() < deadline) {
-                       return;
-                     }
-                     timer->stop();
-                     timer->deleteLater();
-                     then();
-                   });
+  QObject::connect(
+      timer, &QTimer::timeout, timer,
+      [this, timer, before, deadline, last = readPlace_(), then = std::move(then)]() mutable {
+        std::optional<FieldPlace> now = readPlace_();
+        const bool handled = now && now != before && now == last;
+        last = std::move(now);
+        if (!handled && Clock::now() < deadline) {
+          return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        then();
+      });
   timer->start(keyPollInterval);
 }
 
@@ -95,18 +106,21 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
     return;
   }
   // The field may lag behind the keys: it is read until it holds the text, or until it has not
-  // changed for the time-out.
+  // changed for the time-out. A field that cannot be read for a while (its application stalls
+  // and is set aside) has not been seen unchanged either; that is waited out up to the limit.
   using Clock = std::chrono::steady_clock;
+  const Clock::time_point limit = Clock::now() + watchLimit;
   auto* timer = new QTimer(&watches_);
   QObject::connect(timer, &QTimer::timeout, timer,
                    [timer, watch = std::move(watch), done = std::move(done), seen = std::move(seen),
-                    deadline = Clock::now() + watchTimeout]() mutable {
+                    limit, deadline = Clock::now() + watchTimeout]() mutable {
                      std::optional<std::string> now = watch.read();
                      const bool arrived = showsText(watch, now);
-                     if (!arrived && now != seen) {
+                     if (!arrived && !now) {
+                       deadline = std::max(deadline, std::min(limit, Clock::now() + watchTimeout));
+                     } else if (!arrived && now != seen) {
                        seen = std::move(now);
                        deadline = Clock::now() + watchTimeout;
-                       return;
                      }
                      if (arrived || Clock::now() >= deadline) {
                        timer->stop();
@@ -119,7 +133,8 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
 
 bool DesktopInserter::pressKey(std::string_view name) {
   // Of keys in a row, the place before the last one is compared with; read while the field has
-  // not yet handled the key before it, it tells only that the field has handled one of them.
+  // not yet handled the key before it, it moves with that one first, and the text waits for the
+  // place to stay put.
   const std::optional<FieldPlace> before = readPlace_ ? readPlace_() : std::nullopt;
   if (!keyboard_->pressKey(name)) {
     return false;

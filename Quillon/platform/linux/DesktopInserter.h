@@ -1,8 +1,8 @@
 #pragma once
 // The desktop's Inserter: the accessibility route as a given function, typing and named keys
 // through the desktop's synthetic keyboard. Where the focused field can be read, a typed text
-// counts as typed only once the field shows it in place, and a text after a named key is typed
-// once the field has handled the key.
+// counts as typed only once the field shows it in place, and a text after a named key is put in,
+// by either route, once the field has handled the key.
 
 #include <QObject>
 #include <chrono>
@@ -32,9 +32,11 @@ public:
   // the text counts as not arrived.
   static constexpr std::chrono::milliseconds watchInterval{50};
   static constexpr std::chrono::milliseconds watchTimeout{2000};
-  // A text typed after a named key is read for and typed once the field has handled the key
-  // (its length or caret moved), read this often, or once this long has passed: a key that does
-  // nothing there (Left at the start) changes nothing.
+  // While the field cannot be read, it is waited for up to this long after the keys were sent.
+  static constexpr std::chrono::milliseconds watchLimit{6000};
+  // A text after a named key is read for and put in once the field has handled the key (its
+  // length or caret moved, and stayed for one read), read this often, or once this long has
+  // passed: a key that does nothing there (Left at the start) changes nothing.
   static constexpr std::chrono::milliseconds keyPollInterval{10};
   static constexpr std::chrono::milliseconds keyTimeout{500};
 
@@ -51,8 +53,8 @@ public:
 
 private:
   // A field reads its caret when it handles a key, which comes after the key was sent: read
-  // before then, the text would be looked for, and its insertions followed, where it no longer
-  // goes (before a line break the key put in).
+  // before then, the text would be put in, looked for, and its insertions followed, where it no
+  // longer goes (before a line break the key put in).
   void afterKey(std::function<void()> then);
   void startTyping(const std::string& text, TypingDone done);
   void awaitField(FieldWatch watch, TypingDone done);

@@ -53,6 +53,19 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
       {"there at once", {"ab"}, true},
       {"there after a while", {"", "a", "a", "ab"}, true},
       {"something else, for the time-out", {"", "ax"}, false},
+      // Its application stalled and was set aside: not a field seen unchanged.
+      {"unreadable for longer than the time-out, then there",
+       {"",           std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        "ab"},
+       true},
+      {"unreadable from the end of the keys on", {std::nullopt}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,7 +79,7 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
     inserter.typeText("a\0b"sv, [&typed](bool asTyped) { typed = asTyped; });
     EXPECT_FALSE(typed.has_value()); // never from inside the call
     EXPECT_TRUE(fake::waitFor([&] { return typed.has_value(); },
-                              static_cast<int>(2 * DesktopInserter::watchTimeout.count())));
+                              static_cast<int>(2 * DesktopInserter::watchLimit.count())));
     EXPECT_EQ(typed, c.typed);
     EXPECT_EQ(watchedFor, "ab"); // what typing puts in: the NUL has no key
   }
@@ -102,55 +115,83 @@ TEST(DesktopInserterTyping, LooksForATextWithReturnOrTabAsAMultiLineFieldShowsIt
   }
 }
 
-TEST(DesktopInserterTyping, ATextAfterANamedKeyIsLookedForOnceTheFieldHasHandledTheKey) {
+TEST(DesktopInserterTyping, ATextAfterNamedKeysGoesInOnceTheFieldHasHandledThem) {
   fake::ensureCoreApplication();
   const auto keyboard = std::make_shared<ScriptedKeyboard>(true);
-  // "ab" with the caret at its end; Return, handled late as by a browser, puts a line break in
-  // and the caret after it. Read before then, the text "cd" would be looked for after "ab", where
-  // "ab\ncd" never shows it.
+  // "ab" with the caret at its end; each Return, handled late as by a browser, puts a line break
+  // in and the caret after it. Put in or read before then, the text "cd" would land, or be looked
+  // for, before the line break.
   constexpr FieldPlace beforeReturn{2, 2, 2};
-  constexpr FieldPlace afterReturn{3, 3, 3};
+  constexpr FieldPlace afterOne{3, 3, 3};
+  constexpr FieldPlace afterTwo{4, 4, 4};
+  // The field's place at each read, the last one for good.
   const struct {
     const char* name = nullptr;
-    std::optional<std::size_t> handledAfterReads; // absent: the key changes nothing there
-    FieldPlace watchedAt;
+    int returns = 1;
+    std::vector<FieldPlace> places;
+    FieldPlace putInAt;
   } cases[] = {
-      {"handled at once", 1, afterReturn},
-      {"handled after a while", 6, afterReturn},
-      {"a key that changes nothing", std::nullopt, beforeReturn},
+      {"handled at once", 1, {beforeReturn, afterOne}, afterOne},
+      {"handled after a while", 1, {beforeReturn, beforeReturn, beforeReturn, afterOne}, afterOne},
+      {"a key that changes nothing", 1, {beforeReturn}, beforeReturn},
+      // The second key's place is read while the field has handled neither.
+      {"two keys handled one read apart",
+       2,
+       {beforeReturn, beforeReturn, beforeReturn, afterOne, afterTwo},
+       afterTwo},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::size_t reads = 0;
-    const auto place = [&]() -> FieldPlace {
-      return c.handledAfterReads && reads >= *c.handledAfterReads ? afterReturn : beforeReturn;
-    };
-    std::optional<FieldPlace> watchedAt;
-    DesktopInserter inserter(
-        {}, keyboard,
-        [&](std::string_view typedText) {
-          // The stretch before the caret as read now; the field once the keys are in.
-          watchedAt = place();
-          const std::string before = watchedAt == afterReturn ? "ab\n" : "ab";
-          const std::string shown = c.handledAfterReads ? "ab\ncd" : "abcd";
-          return std::optional(FieldWatch{[shown] { return std::optional(shown); },
-                                          {before + std::string(typedText)}});
-        },
-        [&]() -> std::optional<FieldPlace> {
-          const FieldPlace now = place();
-          ++reads;
-          return now;
+  for (const bool viaAccessibility : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (viaAccessibility ? ", through accessibility" : ", typed"));
+      std::size_t reads = 0;
+      const auto place = [&] { return c.places[std::min(reads, c.places.size() - 1)]; };
+      std::optional<FieldPlace> putInAt;
+      const auto insertion = [&](std::string_view, Inserter::AccessibilityDone done) {
+        putInAt = place();
+        done(Inserter::AccessibilityOutcome::inserted);
+      };
+      DesktopInserter inserter(
+          viaAccessibility ? DesktopInserter::AccessibilityInsertion(insertion) : nullptr, keyboard,
+          [&](std::string_view typedText) {
+            // The stretch before the caret as read now; the field once the keys are in.
+            putInAt = place();
+            const std::string before = putInAt == beforeReturn ? "ab"
+                                       : putInAt == afterOne   ? "ab\n"
+                                                               : "ab\n\n";
+            const std::string shown = c.putInAt == beforeReturn ? "abcd"
+                                      : c.putInAt == afterOne   ? "ab\ncd"
+                                                                : "ab\n\ncd";
+            return std::optional(FieldWatch{[shown] { return std::optional(shown); },
+                                            {before + std::string(typedText)}});
+          },
+          [&]() -> std::optional<FieldPlace> {
+            const FieldPlace now = place();
+            ++reads;
+            return now;
+          });
+      for (int key = 0; key < c.returns; ++key) {
+        ASSERT_TRUE(inserter.pressKey("return"));
+      }
+      const auto pressedAt = std::chrono::steady_clock::now();
+      bool over = false;
+      if (viaAccessibility) {
+        inserter.insertViaAccessibility("cd", [&](Inserter::AccessibilityOutcome outcome) {
+          EXPECT_EQ(outcome, Inserter::AccessibilityOutcome::inserted);
+          over = true;
         });
-    ASSERT_TRUE(inserter.pressKey("return"));
-    const auto pressedAt = std::chrono::steady_clock::now();
-    std::optional<bool> typed;
-    inserter.typeText("cd", [&typed](bool asTyped) { typed = asTyped; });
-    EXPECT_TRUE(fake::waitFor([&] { return typed.has_value(); },
-                              static_cast<int>(2 * DesktopInserter::watchTimeout.count())));
-    EXPECT_EQ(watchedAt, c.watchedAt);
-    EXPECT_EQ(typed, true);
-    if (!c.handledAfterReads) {
-      EXPECT_GE(std::chrono::steady_clock::now() - pressedAt, DesktopInserter::keyTimeout);
+      } else {
+        inserter.typeText("cd", [&](bool typed) {
+          EXPECT_TRUE(typed);
+          over = true;
+        });
+      }
+      EXPECT_TRUE(fake::waitFor([&] { return over; },
+                                static_cast<int>(2 * DesktopInserter::watchTimeout.count())));
+      EXPECT_EQ(putInAt, c.putInAt);
+      if (c.putInAt == beforeReturn) {
+        EXPECT_GE(std::chrono::steady_clock::now() - pressedAt, DesktopInserter::keyTimeout);
+      }
     }
   }
 }

@@ -11,7 +11,8 @@
 namespace quillon {
 
 struct FieldWatch {
-  // What the field holds there now; absent when it cannot be read.
+  // What the field holds there now; absent when it cannot be read. A field that hides its text
+  // (a password field) gives a stand-in that tells only its length.
   std::function<std::optional<std::string>()> read;
   // Each form the stretch may take once the text is in; the first is the text as typed in
   // place.

@@ -90,6 +90,9 @@ public:
       return;
     }
     socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // Out at once, not on the loop's next turn: an answer sent just before the app ends is not
+    // lost with the loop.
+    socket->flush();
   }
 
   void pauseReading() override { shared_->paused = true; }

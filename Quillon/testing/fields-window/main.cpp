@@ -31,6 +31,9 @@
 // --read-only-text the line edit shows its text and reports its insertions, as a browser's field
 // does, but offers no editable text: it too can only be typed.
 //
+// With --late-password the line edit is a password field whose insertions through
+// accessibility are answered at once and show 30 to 150 ms later.
+//
 // With --unheard-activation accessibility tools are never told that the window became active or
 // inactive, as with an application whose window was active before its accessible objects
 // existed: only the focus it takes says that it is in front.
@@ -50,6 +53,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -87,7 +91,7 @@ public:
 
 // The line edit as --read-only-text shows it: the text interface (its text, caret and
 // selection, and the insertions the line edit reports), no editable text interface.
-class ReadOnlyTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
   explicit ReadOnlyTextAccessible(QLineEdit* line)
       : QAccessibleWidget(line, QAccessible::EditableText), line_(line) {}
@@ -134,9 +138,66 @@ public:
     return {};
   }
 
-private:
+protected:
   QLineEdit* line_;
 };
+
+// The line edit as --late-password shows it: a password field whose edits through accessibility
+// are answered at once, and whose insertions show only a while later, as in an application that
+// applies them on a later turn of its loop.
+class LatePasswordAccessible final : public ReadOnlyTextAccessible,
+                                     public QAccessibleEditableTextInterface {
+public:
+  // The delays after which insertions show, taken in turn.
+  static constexpr std::array<int, 3> insertionDelaysMs = {30, 90, 150};
+
+  explicit LatePasswordAccessible(QLineEdit* line) : ReadOnlyTextAccessible(line) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = ReadOnlyTextAccessible::state();
+    state.passwordEdit = true;
+    return state;
+  }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Value ? line_->displayText() : QAccessibleWidget::text(kind);
+  }
+  QString text(int startOffset, int endOffset) const override {
+    return line_->displayText().mid(startOffset, endOffset - startOffset);
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::EditableTextInterface) {
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return ReadOnlyTextAccessible::interface_cast(type);
+  }
+  void setCursorPosition(int position) override { line_->setCursorPosition(position); }
+
+  void deleteText(int startOffset, int endOffset) override {
+    line_->setText(line_->text().remove(startOffset, endOffset - startOffset));
+    line_->setCursorPosition(startOffset);
+  }
+  void insertText(int offset, const QString& text) override {
+    const int delay = insertionDelaysMs.at(insertions_++ % insertionDelaysMs.size());
+    QTimer::singleShot(delay, line_, [line = line_, offset, text] {
+      line->setText(line->text().insert(offset, text));
+      line->setCursorPosition(offset + static_cast<int>(text.size()));
+    });
+  }
+  void replaceText(int startOffset, int endOffset, const QString& text) override {
+    deleteText(startOffset, endOffset);
+    insertText(startOffset, text);
+  }
+
+private:
+  std::size_t insertions_ = 0;
+};
+
+QAccessibleInterface* latePassword(const QString& className, QObject* object) {
+  if (className == QLatin1String("QLineEdit")) {
+    return new LatePasswordAccessible(static_cast<QLineEdit*>(object));
+  }
+  return nullptr;
+}
 
 QAccessibleInterface* readOnlyText(const QString& className, QObject* object) {
   if (className == QLatin1String("QLineEdit")) {
@@ -217,6 +278,9 @@ public:
       answer(QStringLiteral("error ") + command);
     }
   }
+
+  // The line edit shows its characters as a password field's.
+  void hideLineText() { line_.setEchoMode(QLineEdit::Password); }
 
   // Announces readiness once the window has the focus: tests start only then.
   void announceWhenActive() {
@@ -360,9 +424,17 @@ int main(int argc, char** argv) {
   if (QCoreApplication::arguments().contains(QStringLiteral("--read-only-text"))) {
     QAccessible::installFactory(readOnlyText);
   }
+  const bool latePasswordField =
+      QCoreApplication::arguments().contains(QStringLiteral("--late-password"));
+  if (latePasswordField) {
+    QAccessible::installFactory(latePassword);
+  }
   QAccessible::setActive(true);
 
   FieldsWindow window;
+  if (latePasswordField) {
+    window.hideLineText();
+  }
   window.show();
   window.announceWhenActive();
 
