@@ -266,13 +266,14 @@ TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPho
 
 // Applications that answer every call late hold up the loop for one bound at most in all, and
 // a phone's hello, sent every tenth of a second beside another phone's texts, waits no longer: a
-// GTK application whose loop keeps stalling answers mostly within the bound, and a Qt one that
-// holds each call just under the time a slow answer takes answers every query of a text late.
+// GTK application whose loop keeps stalling answers mostly within the bound, and a Qt or GTK one
+// that holds each call just under the time a slow answer takes answers every query of a text
+// late.
 // Three things made the hello wait longer: libatspi's wait on a direct connection started again
 // whenever a message came, queries that each came just under the bound added up, and so did
 // answers each too quick to count as slow.
 TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCallsBound) {
-  constexpr auto lagging = std::chrono::seconds(5);
+  constexpr auto lagging = std::chrono::seconds(4);
   constexpr auto helloEvery = std::chrono::milliseconds(100);
   const struct {
     const char* what;
@@ -282,6 +283,8 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
   } cases[] = {
       {"a Qt application that answers every call just under a slow answer's time", nullptr,
        "hold-calls 60 99", "hold-calls 0 0"},
+      {"a GTK application that answers every call just under a slow answer's time",
+       QUILLON_GTK_FIELDS_WINDOW, "hold-calls 60 99", "hold-calls 0 0"},
       {"a GTK application that keeps lagging", QUILLON_GTK_FIELDS_WINDOW, "lag 150 270 5", "lag 0"},
   };
   fake::OpenSslClient second(port_, fake::PskOffer{key_});
