@@ -329,6 +329,7 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
         textAnswered = states(*phone_) + 1;
       }
     };
+    const int firstText = id + 1;
     const auto until = std::chrono::steady_clock::now() + lagging;
     while (std::chrono::steady_clock::now() < until) {
       const auto answers = states(second);
@@ -350,10 +351,11 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
     std::sort(waits.begin(), waits.end());
     std::sort(acknowledged.begin(), acknowledged.end());
     const auto percentile90 = waits[waits.size() * 9 / 10];
-    std::printf("hellos beside %s: %zu, 90th percentile %lld ms, longest %lld ms; texts "
-                "acknowledged %zu, median after %lld ms\n",
+    std::printf("hellos beside %s: %zu, 90th percentile %lld ms, longest %lld ms; texts sent "
+                "%d, acknowledged %zu, median after %lld ms\n",
                 c.what, waits.size(), static_cast<long long>(percentile90.count()),
-                static_cast<long long>(waits.back().count()), acknowledged.size(),
+                static_cast<long long>(waits.back().count()), id - firstText + 1,
+                acknowledged.size(),
                 static_cast<long long>(
                     acknowledged.empty() ? -1 : acknowledged[acknowledged.size() / 2].count()));
     EXPECT_LT(waits.back(), longestWait) << app_->errors().toStdString();
