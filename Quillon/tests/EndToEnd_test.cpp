@@ -300,6 +300,8 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
   int id = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // The user is at the computer: the field would not be ready otherwise.
+    ASSERT_TRUE(desktop().userActs());
     std::unique_ptr<Child> launched;
     if (c.program != nullptr) {
       launched = std::make_unique<Child>(desktop().launch(c.program));
