@@ -55,8 +55,14 @@ namespace {
 constexpr guint readyPollMs = 20;
 
 // How long each call from accessibility tools is held ("hold-calls").
-std::uniform_int_distribution<int> callHold{0, 0};
-std::mt19937 callHoldRandom{std::random_device()()};
+struct CallHold {
+  std::uniform_int_distribution<int> times{0, 0};
+  std::mt19937 random{std::random_device()()};
+};
+CallHold& callHold() {
+  static CallHold hold;
+  return hold;
+}
 
 void answer(const std::string& line) {
   std::fputs(line.c_str(), stdout);
@@ -118,7 +124,7 @@ public:
       int longest = 0;
       words >> longest;
       const int shortest = std::max(std::atoi(name.c_str()), 0);
-      callHold = std::uniform_int_distribution<int>(shortest, std::max(longest, shortest));
+      callHold().times = std::uniform_int_distribution<int>(shortest, std::max(longest, shortest));
       answer("hold-calls");
     } else if (verb == "leave-after-edit") {
       leaveAfterEdit_ = true;
@@ -308,12 +314,12 @@ gboolean readCommands(GIOChannel* input, GIOCondition, gpointer window) {
 extern "C" DBusDispatchStatus dbus_connection_dispatch(DBusConnection* connection) {
   using Dispatch = DBusDispatchStatus (*)(DBusConnection*);
   static const auto dispatch = reinterpret_cast<Dispatch>(dlsym(RTLD_NEXT, __func__));
-  if (callHold.max() > 0) {
+  if (CallHold& hold = callHold(); hold.times.max() > 0) {
     if (DBusMessage* next = dbus_connection_borrow_message(connection)) {
       const bool call = dbus_message_get_type(next) == DBUS_MESSAGE_TYPE_METHOD_CALL;
       dbus_connection_return_message(connection, next);
       if (call) {
-        holdUp(std::chrono::milliseconds(callHold(callHoldRandom)));
+        holdUp(std::chrono::milliseconds(hold.times(hold.random)));
       }
     }
   }
