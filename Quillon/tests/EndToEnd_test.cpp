@@ -275,6 +275,10 @@ TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPho
 TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCallsBound) {
   constexpr auto lagging = std::chrono::seconds(4);
   constexpr auto helloEvery = std::chrono::milliseconds(100);
+  // One bound, with room for a machine running far more than it has cores (up to 0.56 s seen
+  // with five times as many runnable processes as cores; 1.1 to 2.7 s while answers under 0.1 s
+  // went uncounted).
+  constexpr auto longestLateWait = atspi::callTimeout + std::chrono::milliseconds(500);
   const struct {
     const char* what;
     const char* program; // null: the fields window that has the focus already
@@ -360,7 +364,7 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
                 acknowledged.size(),
                 static_cast<long long>(
                     acknowledged.empty() ? -1 : acknowledged[acknowledged.size() / 2].count()));
-    EXPECT_LT(waits.back(), longestWait) << app_->errors().toStdString();
+    EXPECT_LT(waits.back(), longestLateWait) << app_->errors().toStdString();
   }
 }
 
