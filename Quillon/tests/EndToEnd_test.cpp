@@ -275,9 +275,10 @@ TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPho
 TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCallsBound) {
   constexpr auto lagging = std::chrono::seconds(4);
   constexpr auto helloEvery = std::chrono::milliseconds(100);
-  // One bound, with room for a machine running far more than it has cores (up to 0.56 s seen
-  // with five times as many runnable processes as cores; 1.1 to 2.7 s while answers under 0.1 s
-  // went uncounted).
+  // One bound, with room for a machine running far more than it has cores: with five times as
+  // many runnable processes as cores, up to 0.56 s seen beside the windows that hold every call,
+  // and once 0.85 s beside the lagging GTK window (0.66 s before answers under 0.1 s counted);
+  // 1.1 to 2.7 s beside the windows that hold every call while those answers went uncounted.
   constexpr auto longestLateWait = atspi::callTimeout + std::chrono::milliseconds(500);
   const struct {
     const char* what;
