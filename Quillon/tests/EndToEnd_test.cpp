@@ -282,15 +282,15 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
   constexpr auto longestLateWait = atspi::callTimeout + std::chrono::milliseconds(500);
   const struct {
     const char* what;
-    const char* program; // null: the fields window that has the focus already
+    const char* program; // null: the fields window of every test
     QByteArray setUp;
     QByteArray end;
   } cases[] = {
+      {"a GTK application that keeps lagging", QUILLON_GTK_FIELDS_WINDOW, "lag 150 270 5", "lag 0"},
       {"a Qt application that answers every call just under a slow answer's time", nullptr,
        "hold-calls 60 99", "hold-calls 0 0"},
       {"a GTK application that answers every call just under a slow answer's time",
        QUILLON_GTK_FIELDS_WINDOW, "hold-calls 60 99", "hold-calls 0 0"},
-      {"a GTK application that keeps lagging", QUILLON_GTK_FIELDS_WINDOW, "lag 150 270 5", "lag 0"},
   };
   fake::OpenSslClient second(port_, fake::PskOffer{key_});
   second.sendLine(R"({"k":"hello","v":1})");
@@ -313,6 +313,12 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
       ASSERT_TRUE(launched->waitForOutput("ready\n", Child::startTimeoutMs));
     }
     Child& window = launched ? *launched : *window_;
+    if (!launched) {
+      // The window that was launched before took the focus from it.
+      window.clearOutput();
+      window.send("focus line");
+      ASSERT_TRUE(window.waitForOutput("focused line\n"));
+    }
     window.clearOutput();
     window.send(c.setUp);
     ASSERT_TRUE(window.waitForOutput(c.setUp.split(' ').front() + "\n"));
