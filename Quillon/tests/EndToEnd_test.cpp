@@ -277,9 +277,10 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
   constexpr auto helloEvery = std::chrono::milliseconds(100);
   // One bound, with room for a machine running far more than it has cores: with five times as
   // many runnable processes as cores, up to 0.56 s seen beside the windows that hold every call,
-  // and once 0.85 s beside the lagging GTK window (0.66 s before answers under 0.1 s counted);
-  // 1.1 to 2.7 s beside the windows that hold every call while those answers went uncounted.
-  constexpr auto longestLateWait = atspi::callTimeout + std::chrono::milliseconds(500);
+  // and up to 0.97 s beside the lagging GTK window (0.66 s before answers under 0.1 s counted).
+  // While those answers went uncounted, the windows that hold every call kept the longest hello
+  // waiting 1.15 to 2.7 s.
+  constexpr auto longestLateWait = atspi::callTimeout + std::chrono::milliseconds(700);
   const struct {
     const char* what;
     const char* program; // null: the fields window of every test
