@@ -269,53 +269,116 @@ TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPho
   }
 }
 
-// A GTK application whose loop keeps stalling answers each call late, mostly within the bound:
-// its slow answers together hold up the loop for one bound at most, and a phone's hello waits
-// no longer. Two things made it wait up to twice the bound: libatspi's wait on a direct
-// connection started again whenever a message came, and queries that each came just under the
-// bound added up.
-TEST_P(SlowApplicationTest, PhonesWaitForAGtkApplicationThatKeepsLaggingAtMostOneCallsBound) {
-  constexpr auto lagging = std::chrono::seconds(8);
-  Child lagger(desktop().launch(QUILLON_GTK_FIELDS_WINDOW));
-  ASSERT_TRUE(lagger.waitForOutput("ready\n", Child::startTimeoutMs));
+// Applications that answer every call late hold up the loop for one bound at most in all, and
+// a phone's hello, sent every tenth of a second beside another phone's texts, waits no longer: a
+// GTK application whose loop keeps stalling answers mostly within the bound, and a Qt or GTK one
+// that holds each call just under the time a slow answer takes answers every query of a text
+// late.
+// Three things made the hello wait longer: libatspi's wait on a direct connection started again
+// whenever a message came, queries that each came just under the bound added up, and so did
+// answers each too quick to count as slow.
+TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCallsBound) {
+  constexpr auto lagging = std::chrono::seconds(4);
+  constexpr auto helloEvery = std::chrono::milliseconds(100);
+  // One bound, with room for a machine running far more than it has cores: with five times as
+  // many runnable processes as cores, up to 0.56 s seen beside the windows that hold every call,
+  // and up to 0.97 s beside the lagging GTK window (0.66 s before answers under 0.1 s counted).
+  // While those answers went uncounted, the windows that hold every call kept the longest hello
+  // waiting 1.15 to 2.7 s.
+  constexpr auto longestLateWait = atspi::callTimeout + std::chrono::milliseconds(700);
+  const struct {
+    const char* what;
+    const char* program; // null: the fields window of every test
+    QByteArray setUp;
+    QByteArray end;
+  } cases[] = {
+      {"a GTK application that keeps lagging", QUILLON_GTK_FIELDS_WINDOW, "lag 150 270 5", "lag 0"},
+      {"a Qt application that answers every call just under a slow answer's time", nullptr,
+       "hold-calls 60 99", "hold-calls 0 0"},
+      {"a GTK application that answers every call just under a slow answer's time",
+       QUILLON_GTK_FIELDS_WINDOW, "hold-calls 60 99", "hold-calls 0 0"},
+  };
   fake::OpenSslClient second(port_, fake::PskOffer{key_});
   second.sendLine(R"({"k":"hello","v":1})");
   ASSERT_TRUE(second.waitForOutput(stateTrue));
-  lagger.send("lag 150 270 5");
-  ASSERT_TRUE(lagger.waitForOutput("lag\n"));
-
-  std::vector<std::chrono::milliseconds> waits;
   const auto states = [](const fake::OpenSslClient& client) {
     return client.output().count("\"state\"");
   };
+  const auto sinceMs = [](std::chrono::steady_clock::time_point then) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 then);
+  };
   int id = 0;
-  auto textAnswered = states(*phone_);
-  const auto until = std::chrono::steady_clock::now() + lagging;
-  while (std::chrono::steady_clock::now() < until) {
-    // The first phone sends its next text once the one before has been carried out (the hello
-    // after it is answered then).
-    if (states(*phone_) >= textAnswered) {
-      phone_->sendLine(R"({"k":"text","id":)" + std::to_string(++id) + R"(,"text":"ab"})");
-      phone_->sendLine(R"({"k":"hello","v":1})");
-      textAnswered = states(*phone_) + 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The user is at the computer: the field would not be ready otherwise.
+    ASSERT_TRUE(desktop().userActs());
+    std::unique_ptr<Child> launched;
+    if (c.program != nullptr) {
+      launched = std::make_unique<Child>(desktop().launch(c.program));
+      ASSERT_TRUE(launched->waitForOutput("ready\n", Child::startTimeoutMs));
     }
-    const auto answers = states(second);
-    const auto sent = std::chrono::steady_clock::now();
-    second.sendLine(R"({"k":"hello","v":1})");
-    ASSERT_TRUE(waitFor([&] { return states(second) > answers; }));
-    waits.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - sent));
+    Child& window = launched ? *launched : *window_;
+    if (!launched) {
+      // The window that was launched before took the focus from it.
+      window.clearOutput();
+      window.send("focus line");
+      ASSERT_TRUE(window.waitForOutput("focused line\n"));
+    }
+    window.clearOutput();
+    window.send(c.setUp);
+    ASSERT_TRUE(window.waitForOutput(c.setUp.split(' ').front() + "\n"));
+
+    std::vector<std::chrono::milliseconds> waits;
+    std::vector<std::chrono::milliseconds> acknowledged;
+    auto textAnswered = states(*phone_);
+    auto textSent = std::chrono::steady_clock::now();
+    auto acks = phone_->output().count("\"ack\"");
+    // The first phone sends its next text once the one before has been carried out (the hello
+    // after it is answered then), acknowledged or not.
+    const auto followTexts = [&] {
+      if (phone_->output().count("\"ack\"") > acks) {
+        acks = phone_->output().count("\"ack\"");
+        acknowledged.push_back(sinceMs(textSent));
+      }
+      if (states(*phone_) >= textAnswered) {
+        textSent = std::chrono::steady_clock::now();
+        phone_->sendLine(R"({"k":"text","id":)" + std::to_string(++id) + R"(,"text":"ab"})");
+        phone_->sendLine(R"({"k":"hello","v":1})");
+        textAnswered = states(*phone_) + 1;
+      }
+    };
+    const int firstText = id + 1;
+    const auto until = std::chrono::steady_clock::now() + lagging;
+    while (std::chrono::steady_clock::now() < until) {
+      const auto answers = states(second);
+      const auto sent = std::chrono::steady_clock::now();
+      second.sendLine(R"({"k":"hello","v":1})");
+      ASSERT_TRUE(waitFor([&] {
+        followTexts();
+        return states(second) > answers;
+      }));
+      waits.push_back(sinceMs(sent));
+      waitFor([&] {
+        followTexts();
+        return sinceMs(sent) >= helloEvery;
+      });
+    }
+    window.clearOutput();
+    window.send(c.end);
+    ASSERT_TRUE(window.waitForOutput(c.end.split(' ').front() + "\n"));
+    std::sort(waits.begin(), waits.end());
+    std::sort(acknowledged.begin(), acknowledged.end());
+    const auto percentile90 = waits[waits.size() * 9 / 10];
+    std::printf("hellos beside %s: %zu, 90th percentile %lld ms, longest %lld ms; texts sent "
+                "%d, acknowledged %zu, median after %lld ms\n",
+                c.what, waits.size(), static_cast<long long>(percentile90.count()),
+                static_cast<long long>(waits.back().count()), id - firstText + 1,
+                acknowledged.size(),
+                static_cast<long long>(
+                    acknowledged.empty() ? -1 : acknowledged[acknowledged.size() / 2].count()));
+    EXPECT_LT(waits.back(), longestLateWait) << app_->errors().toStdString();
   }
-  lagger.send("lag 0");
-  std::sort(waits.begin(), waits.end());
-  const auto over = std::count_if(waits.begin(), waits.end(),
-                                  [](auto wait) { return wait >= atspi::callTimeout; });
-  std::printf("hellos beside a lagging GTK application: %zu, median %lld ms, longest %lld ms, "
-              "%td at the bound or over; texts sent %d, acknowledged %lld\n",
-              waits.size(), static_cast<long long>(waits[waits.size() / 2].count()),
-              static_cast<long long>(waits.back().count()), over, id,
-              static_cast<long long>(phone_->output().count("\"ack\"")));
-  EXPECT_LT(waits.back(), longestWait) << app_->errors().toStdString();
 }
 
 // The app is stopped (SIGTERM) while an application is slow to take a text: that text is

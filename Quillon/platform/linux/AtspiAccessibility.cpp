@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <array>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "Quillon/platform/linux/AtspiGate.h"
+#include "Quillon/platform/linux/AtspiPendingCall.h"
 #include "Quillon/platform/linux/AtspiRoles.h"
 #include "Quillon/platform/linux/AtspiSupport.h"
 
@@ -26,21 +28,12 @@ constexpr std::string_view activateEvent = "window:activate";
 constexpr std::string_view deactivateEvent = "window:deactivate";
 constexpr std::array<std::string_view, 3> trackedEvents = {focusEvent, activateEvent,
                                                            deactivateEvent};
+// The most applications whose processes are kept; past it the lookups start afresh, most of
+// those applications having left by then.
+constexpr std::size_t processesKept = 256;
 
 bool contains(const Ref<AtspiStateSet>& states, AtspiStateType state) {
   return states && atspi_state_set_contains(states.get(), state);
-}
-
-std::optional<Accessibility::ProcessId> processOf(const Element& element) {
-  if (!element) {
-    return std::nullopt;
-  }
-  Error error;
-  const guint process = atspi_accessible_get_process_id(element.get(), error.out());
-  if (error || process == 0) {
-    return std::nullopt;
-  }
-  return static_cast<Accessibility::ProcessId>(process);
 }
 
 Element childAt(const Element& parent, int index) {
@@ -126,6 +119,9 @@ struct AtspiAccessibility::State {
   // it is never asked.
   const ProcessId ownProcess = static_cast<ProcessId>(getpid());
   atspi::Gate gate;
+  // The processes of the applications met, by their unique names on the bus, which the bus never
+  // gives to another connection.
+  std::map<std::string, ProcessId> processes;
   // The context of the notices posted to the loop: they go with this state.
   QObject context;
 
@@ -189,7 +185,8 @@ struct AtspiAccessibility::State {
   }
 
   // libatspi hands events over after any query that read them meanwhile: what changes is noted
-  // at once, and the observers are told on a later turn of the loop, never inside a query.
+  // at once, and the observers are told on a later turn of the loop, never inside a query. So is
+  // the process of an application met for the first time looked up, which is a query too.
   void handle(const AtspiEvent& event) {
     const std::string_view type = event.type != nullptr ? event.type : "";
     Element source = Element::share(event.source);
@@ -197,15 +194,18 @@ struct AtspiAccessibility::State {
       return;
     }
     gate.heardFrom(source);
-    // The bus daemon tells the process, not the application.
-    const auto process = processOf(source);
+    const auto known = knownProcessOf(source);
     if (type == focusEvent) {
       const bool gained = event.detail1 != 0;
       if (gained) {
         focus = source;
-        focusProcess = process;
+        focusProcess = known;
       }
-      post([this, process, gained] {
+      post([this, source, gained] {
+        const auto process = processOf(source);
+        if (gained && focus == source) {
+          focusProcess = process;
+        }
         // An application whose window became active before its accessible objects existed (gedit
         // started after this app) never says so: the focus it takes is the first sign that it is
         // in front.
@@ -217,8 +217,12 @@ struct AtspiAccessibility::State {
       });
     } else if (type == activateEvent) {
       activeWindow = source;
-      activeWindowProcess = process;
-      post([this, process] {
+      activeWindowProcess = known;
+      post([this, source] {
+        const auto process = processOf(source);
+        if (activeWindow == source) {
+          activeWindowProcess = process;
+        }
         activated(process);
         focusChangedIn(process);
       });
@@ -227,8 +231,40 @@ struct AtspiAccessibility::State {
         activeWindow = {};
         activeWindowProcess.reset();
       }
-      post([this, process] { focusChangedIn(process); });
+      post([this, source] { focusChangedIn(processOf(source)); });
     }
+  }
+
+  // The process of the element's application when it has been looked up before.
+  std::optional<ProcessId> knownProcessOf(const Element& element) const {
+    const auto found = processes.find(atspi::applicationOf(element.get()));
+    return found != processes.end() ? std::optional(found->second) : std::nullopt;
+  }
+
+  // The process of the element's application, which the bus's daemon tells, not the
+  // application. The lookup goes through the gate, its wait counted as the application's: absent
+  // when the application is gone or set aside, or the daemon did not tell in time (which sets
+  // the application aside too).
+  std::optional<ProcessId> processOf(const Element& element) {
+    if (const auto known = knownProcessOf(element)) {
+      return known;
+    }
+    const std::string application = atspi::applicationOf(element.get());
+    if (application.empty()) {
+      return std::nullopt;
+    }
+    const auto told = gate.ask(element, [&] {
+      return atspi::processOnBus(atspi_get_a11y_bus(), application, gate.allowance());
+    });
+    if (!told || !*told) {
+      return std::nullopt;
+    }
+    const auto process = static_cast<ProcessId>(**told);
+    if (processes.size() >= processesKept) {
+      processes.clear();
+    }
+    processes.emplace(application, process);
+    return process;
   }
 
   template <class Notice> void post(Notice notice) {
@@ -265,6 +301,9 @@ struct AtspiAccessibility::State {
   // The window that is active now: the tracked one when it still is, else the active top-level
   // window of any application on the desktop that can be asked.
   Element findActiveWindow() {
+    if (activeWindow && !activeWindowProcess) {
+      activeWindowProcess = processOf(activeWindow);
+    }
     if (activeWindow && askable(activeWindow, activeWindowProcess) &&
         isLiveWith(activeWindow, ATSPI_STATE_ACTIVE)) {
       return activeWindow;
@@ -283,7 +322,7 @@ struct AtspiAccessibility::State {
       const Element application = childAt(desktop, app);
       const auto process = processOf(application);
       if (!askable(application, process)) {
-        unansweringPassedOver += process && *process != ownProcess ? 1 : 0;
+        unansweringPassedOver += application && !gate.askable(application) ? 1 : 0;
         continue;
       }
       const int windows =
@@ -341,6 +380,9 @@ struct AtspiAccessibility::State {
     if (!connect()) {
       whyNoFocus = "the accessibility bus does not answer";
       return {};
+    }
+    if (focus && !focusProcess) {
+      focusProcess = processOf(focus);
     }
     if (focus && askable(focus, focusProcess) && isLiveWith(focus, ATSPI_STATE_FOCUSED)) {
       return focus;

@@ -226,7 +226,7 @@ TEST_F(AtspiDesktopTest, AnApplicationThatLagsHoldsUpTheLoopOnlyNowAndThen) {
               static_cast<long long>(
                   std::chrono::duration_cast<std::chrono::milliseconds>(blocked).count()),
               looks, static_cast<long long>(lagging.count()));
-  // The first bound, then one for each time it seems steady again, its slow answers within any
+  // The first bound, then one for each time it seems steady again, its answers within any
   // second at most one bound in all; 0.4 to 0.8 s seen. Each look also costs a few milliseconds
   // of its own, more on a loaded machine (8 ms a look seen with the tests running six at a
   // time); asked whenever it answered, the application held up the loop 4.5 s.

@@ -22,17 +22,19 @@ std::optional<Gate::Allowance> Gate::startQuery(const Element& element) {
   }
   Allowance allowance{applicationOf(element), callTimeout};
   const auto now = Clock::now();
-  for (auto entry = slowAnswers_.begin(); entry != slowAnswers_.end();) {
+  for (auto entry = lateAnswers_.begin(); entry != lateAnswers_.end();) {
     auto& answers = entry->second;
     while (!answers.empty() && now - answers.front().at >= queryWindow) {
       answers.pop_front();
     }
-    entry = answers.empty() ? slowAnswers_.erase(entry) : std::next(entry);
+    entry = answers.empty() ? lateAnswers_.erase(entry) : std::next(entry);
   }
-  if (const auto found = slowAnswers_.find(allowance.application); found != slowAnswers_.end()) {
-    for (const SlowAnswer& answer : found->second) {
-      allowance.time -= std::chrono::ceil<std::chrono::milliseconds>(answer.took);
+  if (const auto found = lateAnswers_.find(allowance.application); found != lateAnswers_.end()) {
+    Clock::duration late{0};
+    for (const LateAnswer& answer : found->second) {
+      late += answer.late;
     }
+    allowance.time -= std::chrono::ceil<std::chrono::milliseconds>(late);
   }
   if (allowance.time.count() <= 0) {
     setAside(element);
@@ -48,8 +50,8 @@ bool Gate::finishQuery(const Element& element, const Allowance& allowance, Clock
   // Calls outside the gate (to the registry and the bus) keep the whole bound.
   atspi_set_timeout(static_cast<int>(callTimeout.count()), 0);
   allowance_ = callTimeout;
-  if (took >= promptAnswer && !allowance.application.empty()) {
-    slowAnswers_[allowance.application].push_back({Clock::now(), took});
+  if (took > quickAnswer && !allowance.application.empty()) {
+    lateAnswers_[allowance.application].push_back({Clock::now(), took - quickAnswer});
   }
   if (took >= allowance.time) {
     setAside(element);
@@ -136,7 +138,7 @@ void Gate::replied(const std::string& application, DBusMessage* reply) {
 void Gate::answered(const std::string& application) {
   setAside_.erase(application);
   // Its answers before are no measure of how it answers now.
-  slowAnswers_.erase(application);
+  lateAnswers_.erase(application);
   const auto now = Clock::now();
   std::erase_if(recoveries_, [now](const auto& recovery) {
     return now - recovery.second.answeredAt >= relapseWindow;

@@ -1,11 +1,16 @@
 #pragma once
 // The queries to applications on the accessibility bus, and the applications that are not asked
 // for now. A query blocks the main loop, phones and all, until its application answers or its
-// allowance passes. Each application's slow answers (promptAnswer or longer) may hold up the
-// loop for callTimeout in all within any queryWindow: a query is allowed what is left, so that a
-// phone waits that long at most for an application that stops answering or answers every query
-// slowly, however many queries a message makes. An application whose query runs out of its
-// allowance is set aside: it is asked nothing until it answers again.
+// allowance passes. Each application's answers may hold up the loop for callTimeout in all within
+// any queryWindow, each counting what it took beyond quickAnswer: a query is allowed what is left,
+// so that a phone waits that long at most for an application that stops answering or answers
+// every query late, however late and however many queries a message makes. An application whose
+// query runs out of its allowance is set aside: it is asked nothing until it answers again.
+//
+// quickAnswer is what an application with a free loop may take: such an application answers in a
+// millisecond or less, a few at most on a loaded machine, and a text makes about twenty queries,
+// some dozens a second when texts come back to back; counted in full, those would add up to the
+// bound within a second.
 //
 // Whether it does is found out by checks that nothing waits for (PendingCall), the first sent as
 // the application is set aside; it counts as answering again once a check comes back promptly.
@@ -37,10 +42,12 @@ class Gate {
 public:
   using Clock = std::chrono::steady_clock;
 
-  // An answer within this time is prompt: the application's loop was free.
+  // The part of each answer that counts against nothing.
+  static constexpr std::chrono::milliseconds quickAnswer{5};
+  // A check answered within this time finds the application's loop free.
   static constexpr std::chrono::milliseconds promptAnswer{100};
-  // The stretch within which an application's slow answers may hold up the loop for callTimeout
-  // in all.
+  // The stretch within which an application's answers may hold up the loop for callTimeout in
+  // all.
   static constexpr std::chrono::seconds queryWindow{1};
   // How long the first check of an application that was set aside may go unanswered before
   // another is sent, and the longest any check is waited for.
@@ -114,10 +121,10 @@ private:
     Clock::time_point answeredAt;
     std::chrono::milliseconds steadyTime{0};
   };
-  // A slow answer: when it came, and how long it took.
-  struct SlowAnswer {
+  // An answer that counts: when it came, and how long it took beyond quickAnswer.
+  struct LateAnswer {
     Clock::time_point at;
-    Clock::duration took;
+    Clock::duration late;
   };
 
   // What the query of the element may take; absent when its application is not to be asked.
@@ -132,8 +139,8 @@ private:
   // Applications set aside, by their names on the bus.
   std::map<std::string, SetAside> setAside_;
   std::map<std::string, Recovery> recoveries_;
-  // The slow answers within the last queryWindow, by application.
-  std::map<std::string, std::deque<SlowAnswer>> slowAnswers_;
+  // The answers that count within the last queryWindow, by application.
+  std::map<std::string, std::deque<LateAnswer>> lateAnswers_;
   std::chrono::milliseconds allowance_ = callTimeout;
   // The context of the steady stretches' checks and of the notices posted to the main loop.
   QObject context_;

@@ -98,6 +98,39 @@ bool accessibilityBusAnswers(int timeoutMs) {
   return accessibilityBus.get() != nullptr;
 }
 
+std::optional<std::uint32_t> processOnBus(DBusConnection* bus, const std::string& uniqueName,
+                                          std::chrono::milliseconds timeout) {
+  if (bus == nullptr || uniqueName.empty() || timeout.count() <= 0) {
+    return std::nullopt;
+  }
+  DBusMessage* call = dbus_message_new_method_call(
+      DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID");
+  const char* name = uniqueName.c_str();
+  if (call == nullptr ||
+      !dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
+    if (call != nullptr) {
+      dbus_message_unref(call);
+    }
+    return std::nullopt;
+  }
+  DBusError error;
+  dbus_error_init(&error);
+  DBusMessage* reply = dbus_connection_send_with_reply_and_block(
+      bus, call, static_cast<int>(timeout.count()), &error);
+  dbus_message_unref(call);
+  dbus_uint32_t process = 0;
+  const bool told = reply != nullptr && dbus_message_get_args(reply, &error, DBUS_TYPE_UINT32,
+                                                              &process, DBUS_TYPE_INVALID);
+  if (reply != nullptr) {
+    dbus_message_unref(reply);
+  }
+  dbus_error_free(&error);
+  if (!told || process == 0) {
+    return std::nullopt;
+  }
+  return process;
+}
+
 bool ensureLibatspi() {
   static bool ready = false;
   if (ready) {

@@ -4,16 +4,19 @@
 
 #include <atspi/atspi.h>
 #include <chrono>
+#include <cstdint>
+#include <dbus/dbus.h>
 #include <glib-object.h>
+#include <optional>
 #include <string>
 
 namespace quillon::atspi {
 
 // The longest the calls to one application on the accessibility bus may block: one call, or its
-// slow calls together within Gate::queryWindow. libatspi's own bound is 0.8 s, and up to 15 s for
-// an application it has only just met; an application that has not answered by this bound
-// counts as one that cannot be asked (Gate). libatspi caches nothing unless told to, so every
-// query asks the application; one query may make two calls (see Gate::ask).
+// calls together within Gate::queryWindow, each beyond Gate::quickAnswer. libatspi's own bound is
+// 0.8 s, and up to 15 s for an application it has only just met; an application that has not
+// answered by this bound counts as one that cannot be asked (Gate). libatspi caches nothing unless
+// told to, so every query asks the application; one query may make two calls (see Gate::ask).
 inline constexpr std::chrono::milliseconds callTimeout{300};
 
 // An owned GObject reference (AtspiAccessible, AtspiText, AtspiStateSet, …); copies add a
@@ -87,6 +90,13 @@ std::string takeString(gchar* text);
 // or else from org.a11y.Bus GetAddress on the session bus (DBUS_SESSION_BUS_ADDRESS), and a
 // connection to that address. Blocks for at most `timeoutMs` per call.
 bool accessibilityBusAnswers(int timeoutMs);
+
+// The process of the connection with this unique name on the bus, as the bus's daemon tells it;
+// absent when the daemon does not know the name or has not answered within `timeout`. Blocks
+// for `timeout` at most, where libatspi's own lookup (atspi_accessible_get_process_id) waits
+// libdbus's default time-out of 25 s.
+std::optional<std::uint32_t> processOnBus(DBusConnection* bus, const std::string& uniqueName,
+                                          std::chrono::milliseconds timeout);
 
 // Initialises libatspi once per process, after accessibilityBusAnswers(), with every call
 // bounded by callTimeout. False when it could not reach the bus; a later call tries again. libatspi

@@ -23,6 +23,11 @@
 //   lag <ms> <period ms>          from now on holds up its loop for <ms> in each period (0 ends
 //                                 it), as an application that stalls while it is typed into
 //                                 -> "lag"
+//   hold-calls <shortest ms> <longest ms>
+//                                 from now on holds each call from accessibility tools for a time
+//                                 drawn between the two before carrying it out, as an application
+//                                 that answers every query late does ("hold-calls 0 0" ends it)
+//                                 -> "hold-calls"
 //   quit
 // It prints "ready" once the window is shown, active, and the line edit has the focus.
 //
@@ -41,6 +46,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusVirtualObject>
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,9 +59,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -225,10 +233,18 @@ public:
         (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
       return true;
     }
+    // Qt's accessibility bridge carries out each call from the bus on this thread, as an event
+    // to the bridge's object.
+    if (callHold.max() > 0 && event->type() == QEvent::MetaCall &&
+        qobject_cast<QDBusVirtualObject*>(receiver) != nullptr) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(callHold(random)));
+    }
     return QApplication::notify(receiver, event);
   }
 
   bool activationUnheard = false;
+  std::uniform_int_distribution<int> callHold{0, 0};
+  std::mt19937 random{std::random_device()()};
 };
 
 class FieldsWindow final : public QWidget {
@@ -270,6 +286,11 @@ public:
         lag_.stop();
       }
       answer(QStringLiteral("lag"));
+    } else if (verb == QLatin1String("hold-calls")) {
+      const int shortest = std::max(words.value(1).toInt(), 0);
+      static_cast<FieldsApplication*>(qApp)->callHold =
+          std::uniform_int_distribution<int>(shortest, std::max(words.value(2).toInt(), shortest));
+      answer(QStringLiteral("hold-calls"));
     } else if (verb == QLatin1String("quit")) {
       QApplication::quit();
     } else if (QWidget* field = widget(words.value(1))) {

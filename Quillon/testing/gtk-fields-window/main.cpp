@@ -22,15 +22,23 @@
 //                                 from now on holds up its loop every <every> ms for a time
 //                                 drawn between the two, as an application that lags does; "lag 0"
 //                                 ends it -> "lag"
+//   hold-calls <shortest ms> <longest ms>
+//                                 from now on holds each call from accessibility tools for a time
+//                                 drawn between the two before carrying it out, as an application
+//                                 that answers every query late does ("hold-calls 0 0" ends it)
+//                                 -> "hold-calls"
 //   leave-after-edit              ends the process (an ordinary exit, status 0) right after the
 //                                 next change of a field's text, before the edit is answered
 //                                 -> "leave-after-edit"
 //   quit
 // It prints "ready" once the window is shown, active, and the entry has the focus.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dbus/dbus.h>
+#include <dlfcn.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
@@ -45,6 +53,16 @@ namespace {
 
 // How often the window looks whether it has become active after being shown.
 constexpr guint readyPollMs = 20;
+
+// How long each call from accessibility tools is held ("hold-calls").
+struct CallHold {
+  std::uniform_int_distribution<int> times{0, 0};
+  std::mt19937 random{std::random_device()()};
+};
+CallHold& callHold() {
+  static CallHold hold;
+  return hold;
+}
 
 void answer(const std::string& line) {
   std::fputs(line.c_str(), stdout);
@@ -102,6 +120,12 @@ public:
       words >> longest >> every;
       lag(std::atoi(name.c_str()), longest, every);
       answer("lag");
+    } else if (verb == "hold-calls") {
+      int longest = 0;
+      words >> longest;
+      const int shortest = std::max(std::atoi(name.c_str()), 0);
+      callHold().times = std::uniform_int_distribution<int>(shortest, std::max(longest, shortest));
+      answer("hold-calls");
     } else if (verb == "leave-after-edit") {
       leaveAfterEdit_ = true;
       answer("leave-after-edit");
@@ -283,6 +307,24 @@ gboolean readCommands(GIOChannel* input, GIOCondition, gpointer window) {
 }
 
 } // namespace
+
+// The accessibility bridge reads its calls, on its direct connections and on the bus, from the
+// window's loop, one message at each dispatch: this program's dispatch stands in for libdbus's,
+// which the bridge's library calls, and holds each call before handing it on.
+extern "C" DBusDispatchStatus dbus_connection_dispatch(DBusConnection* connection) {
+  using Dispatch = DBusDispatchStatus (*)(DBusConnection*);
+  static const auto dispatch = reinterpret_cast<Dispatch>(dlsym(RTLD_NEXT, __func__));
+  if (CallHold& hold = callHold(); hold.times.max() > 0) {
+    if (DBusMessage* next = dbus_connection_borrow_message(connection)) {
+      const bool call = dbus_message_get_type(next) == DBUS_MESSAGE_TYPE_METHOD_CALL;
+      dbus_connection_return_message(connection, next);
+      if (call) {
+        holdUp(std::chrono::milliseconds(hold.times(hold.random)));
+      }
+    }
+  }
+  return dispatch(connection);
+}
 
 // GTK and fontconfig keep what they load until the process ends, which the leak checker of a
 // sanitised build reports, and then ends the process with a failure of its own.
