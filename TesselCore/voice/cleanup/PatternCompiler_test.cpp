@@ -123,6 +123,8 @@ TEST(PatternCompiler, SearchLimitedBySitesGivesTheMatchesOfTheSearchEverywhere) 
       // A try that ICU also makes overflows after a match: no match at all.
       {u"b(\\1*?)*?c", 0, u"bcxbbc", ""},
       {u"c|b(a*?)*?x", 0, u"cxbb", ""},
+      // A try at 1, which the sites read off the pattern would skip, overflows; at 4 a match.
+      {u"(?<=-)(?:a*?)*?x.", 0, u"-ab-xx", ""},
       // Line starts: find() tries after a line break, after CR LF as one.
       {u"^a", UREGEX_MULTILINE, u"a\r\na\na\u2028a", "[0,1)[3,4)[5,6)[7,8)"},
       {u"^a|b", UREGEX_MULTILINE, u"ba\nab", "[0,1)[3,4)[4,5)"},
