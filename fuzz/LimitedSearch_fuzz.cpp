@@ -180,8 +180,10 @@ private:
 // millisecond). ICU's backtracking takes exponential time on some patterns; there a search of
 // every place says nothing in time, and the limited search, which makes some of its tries, no
 // more. On the others a limited search that never returns ends the run by libFuzzer's timeout.
+// The limit leaves room for a try that fills ICU's stack (some hundreds of units), whose engine
+// error the limited search must meet too.
 bool searchEverywhereEnds(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
-  constexpr std::int32_t timeLimit = 100;
+  constexpr std::int32_t timeLimit = 1000;
   UErrorCode status = U_ZERO_ERROR;
   const std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
   if (U_FAILURE(status)) {
