@@ -312,7 +312,9 @@ std::vector<PatternMatch> findAt(const MatchSites& sites, const icu::UnicodeStri
       cursor = static_cast<std::int32_t>(matchers.nextPlace());
       continue;
     } else if (U_SUCCESS(status)) {
-      break; // find() tries no later place: too near the end, or past the text's start
+      // This pattern tries no later place (too near the end for its shortest match); the pattern
+      // of another word alternation's unit may.
+      cursor = nextCharacter(text, place);
     }
     if (U_FAILURE(status)) {
       return {};
