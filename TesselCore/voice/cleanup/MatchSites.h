@@ -19,9 +19,9 @@ namespace tessel {
 // with `lead`) and then goes on as it will; when `behind` is not empty, the character before a
 // match is one of `behind` (its look-behind asks so), or, with `orTextStart`, the match begins the
 // text; and a text with no character of one of the `needs` sets has no match. The searches of
-// `PatternCompiler.h` then find exactly the matches that a search of every place finds. (ICU's own
-// search tests a character class at each place, or runs the whole pattern there when it begins with
-// a look-behind.)
+// `PatternCompiler.h` then find exactly the matches that a search of every place finds (how, and
+// the bound that engine errors set, is said there). (ICU's own search tests a character class at
+// each place, or runs the whole pattern there when it begins with a look-behind.)
 struct MatchSites {
   icu::UnicodeSet starts;
   std::vector<icu::UnicodeString> words;

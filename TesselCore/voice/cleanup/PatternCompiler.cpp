@@ -93,6 +93,23 @@ bool beginsWithWord(const MatchSites& sites, const icu::UnicodeString& text, std
   });
 }
 
+// The end of the run of lead characters from a place: the same for every place of the run, so
+// that a search reads each run once however many of its places it asks about.
+class LeadRun {
+public:
+  template <typename Scan> std::int32_t endFrom(std::int32_t place, const Scan& scan) {
+    if (place < from_ || place > end_) {
+      from_ = place;
+      end_ = scan();
+    }
+    return end_;
+  }
+
+private:
+  std::int32_t from_ = -1;
+  std::int32_t end_ = -1;
+};
+
 // The tests of a search limited by sites, by the sites' own sets.
 class SetTests {
 public:
@@ -108,7 +125,8 @@ public:
     if (sites_.lead.isEmpty()) {
       return true;
     }
-    const std::int32_t anchorAt = sites_.lead.span(text_, place, USET_SPAN_CONTAINED);
+    const std::int32_t anchorAt =
+        run_.endFrom(place, [&] { return sites_.lead.span(text_, place, USET_SPAN_CONTAINED); });
     return anchorAt < text_.length() && sites_.anchor.contains(text_.char32At(anchorAt));
   }
   // Whether the character before `place` is one the sites allow there.
@@ -122,6 +140,7 @@ public:
 private:
   const MatchSites& sites_;
   const icu::UnicodeString& text_;
+  mutable LeadRun run_; // a cache of what the text holds
 };
 
 // The same tests, by the classes that a site table gave the characters of a scanned text.
@@ -145,10 +164,13 @@ public:
     if (bits_.lead == 0) {
       return true;
     }
-    std::int32_t anchorAt = place;
-    while (anchorAt < length_ && holds(anchorAt, SiteTable::inLead)) {
-      ++anchorAt;
-    }
+    const std::int32_t anchorAt = run_.endFrom(place, [&] {
+      std::int32_t end = place;
+      while (end < length_ && holds(end, SiteTable::inLead)) {
+        ++end;
+      }
+      return end;
+    });
     return anchorAt < length_ && holds(anchorAt, SiteTable::inAnchor);
   }
   bool followsBehind(std::int32_t place) const {
@@ -168,10 +190,23 @@ private:
   const std::uint8_t* classes_;
   const std::uint8_t* flags_;
   std::int32_t length_;
+  mutable LeadRun run_; // a cache of what the text holds
 };
 
+// What find() called back with: the place it was about to move on to.
+struct NextPlace {
+  mutable std::int64_t at = -1;
+};
+
+// find()'s progress callback: stops the search before it moves on from a place, noting where it
+// would have gone on.
+UBool stopBeforeNextPlace(const void* context, std::int64_t next) {
+  static_cast<const NextPlace*>(context)->at = next;
+  return false;
+}
+
 // The matchers of one search, made on first use: a pattern's, or one for each first unit of a
-// word alternation.
+// word alternation. Each stops its find() before the search moves on from the place it began at.
 class Matchers {
 public:
   Matchers(const icu::RegexPattern& pattern, const icu::UnicodeString& text)
@@ -200,16 +235,27 @@ public:
     auto& matcher = made_[slot].second;
     if (matcher == nullptr) {
       matcher = matcherFor(*pattern, text_);
-      failed = matcher == nullptr;
+      UErrorCode status = U_ZERO_ERROR;
+      if (matcher != nullptr) {
+        matcher->setFindProgressCallback(stopBeforeNextPlace, &next_, status);
+      }
+      failed = matcher == nullptr || U_FAILURE(status);
+      if (failed) {
+        matcher.reset();
+      }
     }
     return matcher.get();
   }
+
+  // Where the last find() of these matchers would have gone on, once stopped.
+  std::int64_t nextPlace() const { return next_.at; }
 
 private:
   const icu::RegexPattern* pattern_ = nullptr;
   const WordAlternation* words_ = nullptr;
   const icu::UnicodeString& text_;
   std::vector<std::pair<char16_t, std::unique_ptr<icu::RegexMatcher>>> made_;
+  NextPlace next_;
 };
 
 PatternMatch currentMatch(const icu::RegexMatcher& matcher, UErrorCode& status) {
@@ -224,7 +270,12 @@ PatternMatch currentMatch(const icu::RegexMatcher& matcher, UErrorCode& status) 
   return match;
 }
 
-// Every match at the places that the sites allow, found as find() would find them.
+// Every match at the places that the sites allow, found as find() finds them. At each such place
+// find() runs from there and is stopped before it moves on to a later place, so it makes there
+// the tries, and only the tries, that a search of every place makes: none where ICU's own start
+// set or the pattern's shortest match rules the place out, and the same try, with the same
+// outcome, everywhere else. An engine error in a try is thus the error the search of every place
+// meets at the same place, and the search has no matches, as that one has none.
 template <typename Tests>
 std::vector<PatternMatch> findAt(const MatchSites& sites, const icu::UnicodeString& text,
                                  const Tests& tests, Matchers& matchers) {
@@ -232,7 +283,6 @@ std::vector<PatternMatch> findAt(const MatchSites& sites, const icu::UnicodeStri
   if (!tests.mayMatch()) {
     return matches;
   }
-  UErrorCode status = U_ZERO_ERROR;
   const std::int32_t length = text.length();
   std::int32_t cursor = 0;
   while (cursor < length) {
@@ -248,13 +298,22 @@ std::vector<PatternMatch> findAt(const MatchSites& sites, const icu::UnicodeStri
     if (failed) {
       return {};
     }
-    // lookingAt(place) is the attempt that find() makes at that place, over the whole text.
-    if (matcher != nullptr && matcher->lookingAt(place, status) && U_SUCCESS(status)) {
+    if (matcher == nullptr) {
+      cursor = nextCharacter(text, place);
+      continue;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    if (matcher->find(place, status) && U_SUCCESS(status)) {
       matches.push_back(currentMatch(*matcher, status));
-      // The sites promise a non-empty match; move on by a character should one be empty, as
-      // find() does.
-      cursor = matches.back().end() > place ? matches.back().end() : nextCharacter(text, place);
-    } else {
+      // After an empty match find() moves on by a character.
+      const PatternMatch& match = matches.back();
+      cursor = match.end() > match.start() ? match.end() : nextCharacter(text, match.start());
+    } else if (status == U_REGEX_STOPPED_BY_CALLER) {
+      cursor = static_cast<std::int32_t>(matchers.nextPlace());
+      continue;
+    } else if (U_SUCCESS(status)) {
+      // This pattern tries no later place (too near the end for its shortest match); the pattern
+      // of another word alternation's unit may.
       cursor = nextCharacter(text, place);
     }
     if (U_FAILURE(status)) {

@@ -8,6 +8,21 @@
 // search or a replacement (stack or time limit) leaves the text unchanged. A search may be
 // limited to the sites of its pattern's matches (`MatchSites.h`), on a text sorted by the site
 // table of its rule set (`ScannedText.h`).
+//
+// A limited search gives the matches of ICU's own search of every place (RegexMatcher::find()
+// over the same text, with the same limits: the matchers here have ICU's 8 MB backtracking stack
+// and no time limit). At each place the sites allow it runs find() from that place and stops it,
+// by find()'s progress callback, before it moves on to a later place. So at the places it visits
+// it makes exactly the tries that a search of every place makes there: none where ICU's start
+// set or the pattern's shortest match rules the place out (a try there could match where find()
+// finds nothing, or fail with an engine error, or run for minutes), and the same try, with the
+// same outcome, everywhere else. An engine error in one of its tries is therefore one that the
+// search of every place meets too, and both give nothing. It spends on ICU no more than that
+// search does, and on the sites one pass over the text. What it cannot see is a try at a place
+// the sites skip that would fail with an engine error: the site reader gives no sites where ICU
+// can save backtracking states without reading a character (`PatternSites.h`), so such a try
+// fails only when it saves hundreds of thousands of states over the characters it reads (a try of
+// (a|b)*c over a run of a's overflows from 100,000 to 200,000 characters).
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,10 @@
 #include "TesselCore/voice/cleanup/PatternCompiler.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+
+#include "TesselCore/voice/cleanup/PatternSites.h"
+#include "TesselCore/voice/cleanup/SiteTable.h"
 
 namespace tessel {
 namespace {
@@ -84,6 +88,67 @@ std::vector<std::pair<std::int32_t, std::int32_t>> spans(const std::vector<Patte
     found.emplace_back(match.start(), match.end());
   }
   return found;
+}
+
+std::string spansText(const std::vector<PatternMatch>& matches) {
+  std::string out;
+  for (const auto& [start, end] : spans(matches)) {
+    out += "[" + std::to_string(start) + "," + std::to_string(end) + ")";
+  }
+  return out;
+}
+
+// The search limited to sites gives the matches of ICU's own search of every place, also where
+// that search never tries a place the sites allow (too near the end for the shortest match, or
+// ruled out by ICU's start set) and a try there would fail with an engine error, never return,
+// or match; and where a try that ICU also makes fails with an engine error, neither search gives
+// a match. Each case runs with the sites read off the pattern, if it has any, and with sites that
+// allow every place, by the sets and by a site table's classes.
+TEST(PatternCompiler, SearchLimitedBySitesGivesTheMatchesOfTheSearchEverywhere) {
+  const struct {
+    const char16_t* pattern;
+    std::uint32_t flags;
+    const char16_t* text;
+    const char* matches;
+  } cases[] = {
+      // A try at 4 would overflow ICU's stack; find() does not try there, too near the end.
+      {u"b(a*?)*?...", 0, u"bxyzb", "[0,4)"},
+      // A try at 0 would overflow, or run for minutes; ICU's start set rules 0 out.
+      {u"(\\1*?)*?b", 0, u"xb", "[1,2)"},
+      {u"(a*?|)*?\\1*?b", 0, u"xb", "[1,2)"},
+      // A match that a try at the place finds and find() never looks for.
+      {u"(?<=(a))\\1b", 0, u"aab", ""},
+      {u"(?=(ab))\\1-", 0, u"xab-", ""},
+      {u"(?<=(ab))\\1-", 0, u"abab-x", ""},
+      // A try that ICU also makes overflows after a match: no match at all.
+      {u"b(\\1*?)*?c", 0, u"bcxbbc", ""},
+      {u"c|b(a*?)*?x", 0, u"cxbb", ""},
+      // A try at 1, which the sites read off the pattern would skip, overflows; at 4 a match.
+      {u"(?<=-)(?:a*?)*?x.", 0, u"-ab-xx", ""},
+      // Line starts: find() tries after a line break, after CR LF as one.
+      {u"^a", UREGEX_MULTILINE, u"a\r\na\na\u2028a", "[0,1)[3,4)[5,6)[7,8)"},
+      {u"^a|b", UREGEX_MULTILINE, u"ba\nab", "[0,1)[3,4)[4,5)"},
+      // Surrogate pairs: find() moves on by whole characters.
+      {u"\\x{1F600}|(?<=\\x{1F600})x", 0, u"😀x😀x", "[0,2)[2,3)[3,5)[5,6)"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = toUtf8(icu::UnicodeString(c.pattern));
+    const auto compiled = compilePattern(c.pattern, c.flags);
+    ASSERT_NE(compiled.pattern, nullptr) << name << ": " << compiled.error;
+    const icu::UnicodeString text(c.text);
+    EXPECT_EQ(spansText(findAll(*compiled.pattern, text)), c.matches) << name;
+    std::vector<std::shared_ptr<const MatchSites>> allSites{
+        matchSites({.starts = icu::UnicodeSet(0, UCHAR_MAX_VALUE)})};
+    if (auto read = sitesOf(*compiled.pattern)) {
+      allSites.push_back(std::move(read));
+    }
+    for (const auto& sites : allSites) {
+      EXPECT_EQ(spansText(findAll(*compiled.pattern, text, *sites)), c.matches) << name;
+      const SiteTable table({sites}, "Test");
+      EXPECT_EQ(spansText(findAll(*compiled.pattern, ScannedText(table, text), *sites)), c.matches)
+          << name;
+    }
+  }
 }
 
 // A scanned text reads the bits that a site table gave its characters instead of the sets: it

@@ -31,6 +31,13 @@ constexpr std::int32_t largestCount = 0xFFFFFF;
 constexpr std::uint32_t readFlags = UREGEX_DOTALL | UREGEX_UNIX_LINES | UREGEX_UWORD |
                                     UREGEX_ERROR_ON_UNKNOWN_ESCAPES | UREGEX_MULTILINE;
 
+// The counts of a quantifier.
+constexpr std::int32_t unbounded = -1;
+struct Interval {
+  std::int32_t least = 0;
+  std::int32_t most = unbounded;
+};
+
 // What holds for every match of a piece of a pattern.
 struct Facts {
   bool nullable = false;              // it can match the empty text
@@ -295,24 +302,32 @@ private:
 
   // An atom and its quantifiers. Inside \Q…\E a quantifier's character is quoted; after one, a
   // quantifier applies to the last quoted character alone, as to the last of plain literals.
+  //
+  // A piece that can match the empty text, repeated more than once, has no sites: ICU's loops
+  // can go round such a piece without reading a character, saving a backtracking state each time
+  // (b(a*?)*?. fills ICU's stack at the text's end), so a try at a place that no match begins at
+  // can fail with an engine error that a search of every place meets and a limited one does not.
   Facts quantified() {
     Facts atom = this->atom();
     while (known_ && more() && !quoting_) {
-      std::int32_t least = -1;
-      if (take(u"*") || take(u"?")) {
-        least = 0;
+      Interval interval;
+      if (take(u"*")) {
+        interval = {0, unbounded};
+      } else if (take(u"?")) {
+        interval = {0, 1};
       } else if (take(u"+")) {
-        least = 1;
+        interval = {1, unbounded};
       } else if (peek() == u'{') {
-        const std::optional<std::int32_t> count = intervalLeast();
-        if (!count) {
+        const std::optional<Interval> counts = this->interval();
+        if (!counts) {
           return unknown();
         }
-        least = *count;
+        interval = *counts;
       } else {
         break;
       }
-      if (atom.zeroWidth) {
+      const std::int32_t least = interval.least;
+      if (atom.zeroWidth || (atom.nullable && (interval.most == unbounded || interval.most > 1))) {
         return unknown();
       }
       atom = repeatedFacts(std::move(atom), least);
@@ -324,10 +339,10 @@ private:
     return atom;
   }
 
-  // The least count of the interval {n}, {n,} or {n,m} at the reader's place, which it moves
-  // past; absent when it is not one as ICU reads it (ASCII digits, no spaces) or a count is past
-  // what ICU compiles.
-  std::optional<std::int32_t> intervalLeast() {
+  // The counts of the interval {n}, {n,} or {n,m} at the reader's place, which it moves past;
+  // absent when it is not one as ICU reads it (ASCII digits, no spaces) or a count is past what
+  // ICU compiles.
+  std::optional<Interval> interval() {
     std::int32_t at = at_ + 1;
     const auto count = [&]() -> std::optional<std::int32_t> {
       std::int32_t value = 0;
@@ -348,17 +363,23 @@ private:
     if (!least) {
       return std::nullopt;
     }
+    std::int32_t most = *least;
     if (at < source_.length() && source_.charAt(at) == u',') {
       ++at;
-      if (at < source_.length() && source_.charAt(at) != u'}' && !count()) {
-        return std::nullopt;
+      most = unbounded;
+      if (at < source_.length() && source_.charAt(at) != u'}') {
+        const std::optional<std::int32_t> upper = count();
+        if (!upper) {
+          return std::nullopt;
+        }
+        most = *upper;
       }
     }
     if (at >= source_.length() || source_.charAt(at) != u'}') {
       return std::nullopt;
     }
     at_ = at + 1;
-    return least;
+    return Interval{*least, most};
   }
 
   Facts atom() {

@@ -22,10 +22,12 @@
 // The flags the pattern is compiled with are part of what it reads: UREGEX_MULTILINE makes "^" a
 // line start, and the flags that change what the characters match (UREGEX_CASE_INSENSITIVE,
 // UREGEX_COMMENTS, UREGEX_LITERAL, …) leave the pattern without sites.
-// A pattern that can match the empty text, or holds a construct the reader does not know or a
-// set it is not sure of (a back reference before the first character, inline flags, named
-// groups, \b, an octal escape, a property only ICU's regular expressions name…), has no sites:
-// searched everywhere.
+// A pattern that can match the empty text, repeats a piece that can match the empty text (ICU's
+// loops can go round it without reading a character, saving a backtracking state each time, so
+// that a try at a place no match begins at can fill ICU's stack), or holds a construct the reader
+// does not know or a set it is not sure of (a back reference before the first character, inline
+// flags, named groups, \b, an octal escape, a property only ICU's regular expressions name…),
+// has no sites: searched everywhere.
 
 #include <cstdint>
 #include <memory>

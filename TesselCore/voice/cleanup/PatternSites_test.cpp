@@ -66,6 +66,8 @@ TEST(PatternSites, NoSitesForAnEmptyMatchOrWhatTheReaderDoesNotKnow) {
   for (const char16_t* pattern :
        {u"a*", u"a|", u"(?=a)", u"(?i)abc", u"\\bx", u"(?<name>a)b", u"(a", u"a)", u"[a", u"\\",
         u"\\1a*",
+        // A piece that can match the empty text, repeated: ICU can go round it without reading.
+        u"(?:a*?)*?b", u"(a?){2}b", u"(?:a|)+b", u"(?:x?){1,}b", u"b(?:(?=a)|c)*",
         // Sets that ICU compiles but the reader is not sure of: an octal escape, properties that
         // only ICU's regular expressions name, and an unknown letter escape.
         u"[\\0101]b", u"[\\p{javaLowerCase}]b", u"[\\p{InHiragana}]b", u"[\\q]b", u"\\0101b",
