@@ -13,6 +13,7 @@
 #include "Quillon/RelayApp/PlatformRequest.h"
 #include "Quillon/RelayApp/RelayApp.h"
 #include "Quillon/platform/linux/PlatformLog.h"
+#include "Quillon/platform/linux/StandardDescriptors.h"
 #include "Quillon/platform/linux/StopSignals.h"
 #include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
 
@@ -29,9 +30,12 @@ bool namesPlatform(int argc, char** argv) {
 }
 
 // The first of the program's own code (its constructors of the highest priority run before every
-// other initialiser, and the libraries are loaded by then): a stop signal from here on waits
-// for main's StopSignals instead of ending the program with the default action.
-[[gnu::constructor(101)]] void holdBackStopSignals() {
+// other initialiser, and the libraries are loaded by then). Descriptors 0 to 2 that the program
+// was started without get /dev/null before anything opens a file or socket of its own; and a
+// stop signal from here on waits for main's StopSignals instead of ending the program with the
+// default action.
+[[gnu::constructor(101)]] void startSafely() {
+  quillon::fillClosedStandardDescriptors();
   quillon::StopSignals::holdBack();
 }
 
@@ -40,7 +44,7 @@ bool namesPlatform(int argc, char** argv) {
 int main(int argc, char** argv) {
   // First of all: a stop signal while the app starts then waits for the event loop, instead of
   // killing the app halfway (a service manager or a session that ends may stop it at once).
-  // What came since holdBackStopSignals is handled here.
+  // What came since startSafely is handled here.
   quillon::StopSignals stopSignals;
   const std::string qtPlatform = qgetenv("QT_QPA_PLATFORM").toStdString();
   const std::string display = qgetenv("DISPLAY").toStdString();
