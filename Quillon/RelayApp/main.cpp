@@ -6,18 +6,25 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Quillon/LinuxServices/LinuxRelayServices.h"
 #include "Quillon/RelayApp/CoreLog.h"
 #include "Quillon/RelayApp/PlatformRequest.h"
 #include "Quillon/RelayApp/RelayApp.h"
+#include "Quillon/platform/linux/KeyFile.h"
+#include "Quillon/platform/linux/KeyFolderLock.h"
 #include "Quillon/platform/linux/PlatformLog.h"
 #include "Quillon/platform/linux/StandardDescriptors.h"
 #include "Quillon/platform/linux/StopSignals.h"
 #include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
 
 namespace {
+
+// The exit status of an app that ends because another one runs for the same home.
+constexpr int alreadyRunningStatus = 3;
 
 // True when the command line names a platform plug-in.
 bool namesPlatform(int argc, char** argv) {
@@ -39,6 +46,30 @@ bool namesPlatform(int argc, char** argv) {
   quillon::StopSignals::holdBack();
 }
 
+// Takes the home's key folder for this app, before the key is read or made; false when another
+// app holds it.
+bool holdKeyFolder(std::optional<quillon::KeyFolderLock>& lock) {
+  const std::filesystem::path folder = quillon::KeyFile::defaultPath().parent_path();
+  lock = quillon::KeyFolderLock::take(folder);
+  switch (lock->outcome()) {
+  case quillon::KeyFolderLock::Outcome::heldElsewhere:
+    qCCritical(quillon::platformLog,
+               "Quillon already runs for this home (it holds %s): this one ends, so that one "
+               "app serves the key",
+               folder.c_str());
+    return false;
+  case quillon::KeyFolderLock::Outcome::failed:
+    qCWarning(quillon::platformLog,
+              "The key folder %s could not be locked (%s): a second app for this home would not "
+              "be noticed",
+              folder.c_str(), std::strerror(lock->error()));
+    return true;
+  case quillon::KeyFolderLock::Outcome::held:
+    break;
+  }
+  return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +77,10 @@ int main(int argc, char** argv) {
   // killing the app halfway (a service manager or a session that ends may stop it at once).
   // What came since startSafely is handled here.
   quillon::StopSignals stopSignals;
+  std::optional<quillon::KeyFolderLock> keyFolderLock;
+  if (!holdKeyFolder(keyFolderLock)) {
+    return alreadyRunningStatus;
+  }
   const std::string qtPlatform = qgetenv("QT_QPA_PLATFORM").toStdString();
   const std::string display = qgetenv("DISPLAY").toStdString();
   const std::string waylandDisplay = qgetenv("WAYLAND_DISPLAY").toStdString();
