@@ -20,6 +20,7 @@
 #include "Quillon/platform/linux/StandardDescriptors.h"
 #include "Quillon/platform/linux/StopSignals.h"
 #include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
+#include "TesselCore/base/AtomicFile.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ bool namesPlatform(int argc, char** argv) {
 }
 
 // Takes the home's key folder for this app, before the key is read or made; false when another
-// app holds it.
+// app holds it. Temporary files that a key write left behind when its app ended halfway go: no
+// write is under way now that this app holds the folder.
 bool holdKeyFolder(std::optional<quillon::KeyFolderLock>& lock) {
   const std::filesystem::path folder = quillon::KeyFile::defaultPath().parent_path();
   lock = quillon::KeyFolderLock::take(folder);
@@ -66,6 +68,10 @@ bool holdKeyFolder(std::optional<quillon::KeyFolderLock>& lock) {
     return true;
   case quillon::KeyFolderLock::Outcome::held:
     break;
+  }
+  if (const int removed = tessel::removeLeftoverTemporaries(folder); removed > 0) {
+    qCInfo(quillon::platformLog, "Removed %d temporary file(s) that an ended key write left in %s",
+           removed, folder.c_str());
   }
   return true;
 }
