@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTimer>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "Quillon/platform/linux/KeyFile.h"
 #include "Quillon/platform/linux/KeyFolderLock.h"
 #include "Quillon/platform/linux/PlatformLog.h"
+#include "Quillon/platform/linux/QueuedLogWriter.h"
 #include "Quillon/platform/linux/StandardDescriptors.h"
 #include "Quillon/platform/linux/StopSignals.h"
 #include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
@@ -26,6 +28,9 @@ namespace {
 
 // The exit status of an app that ends because another one runs for the same home.
 constexpr int alreadyRunningStatus = 3;
+// How long the app's last log lines may hold up its end: a reader that reads has them by then,
+// and one that does not must not keep the app from ending.
+constexpr std::chrono::milliseconds finalLogFlush{250};
 
 // True when the command line names a platform plug-in.
 bool namesPlatform(int argc, char** argv) {
@@ -83,8 +88,11 @@ int main(int argc, char** argv) {
   // killing the app halfway (a service manager or a session that ends may stop it at once).
   // What came since startSafely is handled here.
   quillon::StopSignals stopSignals;
+  // The log never holds the app up.
+  quillon::installQueuedStandardErrorLog();
   std::optional<quillon::KeyFolderLock> keyFolderLock;
   if (!holdKeyFolder(keyFolderLock)) {
+    quillon::flushQueuedStandardErrorLog(finalLogFlush);
     return alreadyRunningStatus;
   }
   const std::string qtPlatform = qgetenv("QT_QPA_PLATFORM").toStdString();
@@ -123,5 +131,6 @@ int main(int argc, char** argv) {
   // The tray icon and the first-run window come once the event loop runs.
   QTimer::singleShot(0, &app, [&app] { app.finishLaunching(); });
   QApplication::exec();
+  quillon::flushQueuedStandardErrorLog(finalLogFlush);
   return 0;
 }
