@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "Quillon/RelayApp/CoreLog.h"
 #include "Quillon/RelayApp/PlatformRequest.h"
 #include "Quillon/RelayApp/RelayApp.h"
+#include "Quillon/platform/linux/DisplayProbe.h"
 #include "Quillon/platform/linux/KeyFile.h"
 #include "Quillon/platform/linux/KeyFolderLock.h"
 #include "Quillon/platform/linux/PlatformLog.h"
@@ -26,8 +29,10 @@
 
 namespace {
 
-// The exit status of an app that ends because another one runs for the same home.
+// The exit statuses of an app that ends because another one runs for the same home, and because
+// the platform for its windows did not start.
 constexpr int alreadyRunningStatus = 3;
+constexpr int noWindowsStatus = 4;
 // How long the app's last log lines may hold up its end: a reader that reads has them by then,
 // and one that does not must not keep the app from ending.
 constexpr std::chrono::milliseconds finalLogFlush{250};
@@ -88,13 +93,6 @@ int main(int argc, char** argv) {
   // killing the app halfway (a service manager or a session that ends may stop it at once).
   // What came since startSafely is handled here.
   quillon::StopSignals stopSignals;
-  // The log never holds the app up.
-  quillon::installQueuedStandardErrorLog();
-  std::optional<quillon::KeyFolderLock> keyFolderLock;
-  if (!holdKeyFolder(keyFolderLock)) {
-    quillon::flushQueuedStandardErrorLog(finalLogFlush);
-    return alreadyRunningStatus;
-  }
   const std::string qtPlatform = qgetenv("QT_QPA_PLATFORM").toStdString();
   const std::string display = qgetenv("DISPLAY").toStdString();
   const std::string waylandDisplay = qgetenv("WAYLAND_DISPLAY").toStdString();
@@ -103,11 +101,33 @@ int main(int argc, char** argv) {
       .platformArgument = namesPlatform(argc, argv),
       .display = display,
       .waylandDisplay = waylandDisplay,
+      .displayAnswers = [&display] { return quillon::x11DisplayAnswers(display); },
+      .waylandDisplayAnswers =
+          [&waylandDisplay] { return quillon::waylandDisplayAnswers(waylandDisplay); },
   };
+  // The log never holds the app up; a platform that Qt cannot start (one the user named) ends
+  // the app with a line of its own instead of Qt's abort. The hook stays for the rest of the
+  // process, so it holds what it needs.
+  const auto startingWindows = std::make_shared<std::atomic<bool>>(false);
+  quillon::installQueuedStandardErrorLog(
+      [startingWindows, failure = quillon::platformFailure(platformRequest)](
+          std::string_view) -> std::optional<quillon::FatalEnd> {
+        if (!*startingWindows) {
+          return std::nullopt;
+        }
+        return quillon::FatalEnd{failure, noWindowsStatus};
+      });
+  std::optional<quillon::KeyFolderLock> keyFolderLock;
+  if (!holdKeyFolder(keyFolderLock)) {
+    quillon::flushQueuedStandardErrorLog(finalLogFlush);
+    return alreadyRunningStatus;
+  }
   if (const std::string platforms = quillon::platformsToTry(platformRequest); !platforms.empty()) {
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platforms));
   }
+  *startingWindows = true;
   QApplication application(argc, argv);
+  *startingWindows = false;
   tessel::setLogHook(quillon::coreLogHook());
   qCInfo(quillon::platformLog, "Windows on Qt's platform %s: %s",
          qUtf8Printable(QGuiApplication::platformName()),
