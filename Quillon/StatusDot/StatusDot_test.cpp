@@ -91,7 +91,7 @@ TEST(StatusDot, ThePanelWindowComesUpAwayFromThePointer) {
   const QSize panel(300, 400);
   constexpr int margin = 24;
   const struct {
-    const char* name;
+    const char* name = "";
     QPoint pointer;
     QRect available;
     QPoint position;

@@ -43,7 +43,11 @@ constexpr int startMs = 30'000;
 constexpr int stopMs = 10'000;
 // The exit status of an app that ends because another runs for its home.
 constexpr int alreadyRunningStatus = 3;
-const QRegularExpression listening("relay listening on port (\\d+)");
+
+// The app's line that says where it listens, with the port as its first capture.
+QRegularExpression listeningLine() {
+  return QRegularExpression(QStringLiteral("relay listening on port (\\d+)"));
+}
 
 // A temporary home, with nothing of the caller's desktop, bus or settings.
 class Home {
@@ -141,7 +145,7 @@ TEST(AppProcess, AStandardErrorNobodyReadsHoldsNoPhoneUpAndSigtermEndsTheApp) {
     const ssize_t count = ::read(logRead.get(), chunk.data(), chunk.size());
     ASSERT_GT(count, 0) << log.toStdString();
     log.append(chunk.data(), count);
-    const auto match = listening.match(QString::fromUtf8(log));
+    const auto match = listeningLine().match(QString::fromUtf8(log));
     if (match.hasMatch()) {
       port = static_cast<std::uint16_t>(match.captured(1).toUInt());
     }
@@ -186,8 +190,8 @@ TEST(AppProcess, OfTwoAppsStartedAtOnceInOneHomeOneServesWithTheFilesKey) {
         << logs[otherIndex].toStdString();
 
     const QByteArray& log = logs[1 - otherIndex];
-    const auto port =
-        static_cast<std::uint16_t>(listening.match(QString::fromUtf8(log)).captured(1).toUInt());
+    const auto port = static_cast<std::uint16_t>(
+        listeningLine().match(QString::fromUtf8(log)).captured(1).toUInt());
     EXPECT_GE(hello(port, home.key()), 0) << "the file's key is the one served";
     EXPECT_EQ(stop(*serving), 0);
   }
