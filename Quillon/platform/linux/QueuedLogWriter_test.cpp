@@ -58,19 +58,28 @@ TEST(QueuedLogWriter, ANeverReadPipeHoldsNothingUpAndTheDroppedLinesAreCountedWh
   pipe.write.close();
   reader.join();
 
-  std::size_t at = 0;
+  // Every line comes through in order, or is counted where it was lost; "after" comes last.
   int next = 0;
-  for (std::size_t end = received.find('\n'); end != std::string::npos;
+  int notices = 0;
+  std::size_t at = 0;
+  for (std::size_t end = received.find('\n'); end != std::string::npos && next < lines;
        at = end + 1, end = received.find('\n', at)) {
-    if (received.compare(at, end - at, numbered(next)) != 0) {
-      break;
+    const std::string line = received.substr(at, end - at);
+    if (line == numbered(next)) {
+      ++next;
+      continue;
     }
-    ++next;
+    int dropped = 0;
+    for (int count = 1; count <= lines - next && dropped == 0; ++count) {
+      dropped = line == QueuedLogWriter::droppedNotice(count) ? count : 0;
+    }
+    ASSERT_GT(dropped, 0) << "line " << next << " went missing uncounted: " << line;
+    next += dropped;
+    ++notices;
   }
-  ASSERT_GT(next, 0);
-  ASSERT_LT(next, lines) << "some were dropped";
-  const std::string rest = received.substr(at);
-  EXPECT_EQ(rest, QueuedLogWriter::droppedNotice(lines - next) + "\nafter\n");
+  EXPECT_EQ(next, lines);
+  EXPECT_GT(notices, 0) << "some were dropped";
+  EXPECT_EQ(received.substr(at), "after\n");
 }
 
 TEST(QueuedLogWriter, AReaderThatWentEndsTheWritingNotTheProcess) {
