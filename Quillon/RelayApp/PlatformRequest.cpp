@@ -32,10 +32,14 @@ std::string platformsToTry(const PlatformRequest& request) {
   if (userNamesPlatform(request)) {
     return {};
   }
-  const bool x11 = !request.display.empty();
-  const bool wayland = !request.waylandDisplay.empty();
+  bool x11 = !request.display.empty();
+  bool wayland = !request.waylandDisplay.empty();
   if (x11 && wayland) {
-    return {};
+    x11 = !request.displayAnswers || request.displayAnswers();
+    wayland = !request.waylandDisplayAnswers || request.waylandDisplayAnswers();
+    if (x11 && wayland) {
+      return {};
+    }
   }
   std::string platforms;
   if (x11 || wayland) {
@@ -65,6 +69,16 @@ std::string platformReason(const PlatformRequest& request, std::string_view plat
     return "WAYLAND_DISPLAY=" + std::string(request.waylandDisplay) + " answers";
   }
   return "Qt chose it for " + named;
+}
+
+std::string platformFailure(const PlatformRequest& request) {
+  const std::string why =
+      userNamesPlatform(request)
+          ? platformReason(request, {})
+          : "chosen for " + (namedDisplays(request).empty() ? std::string("no display")
+                                                            : namedDisplays(request));
+  return "quillon: the platform for the app's windows did not start (" + why +
+         "), so the app ends; QT_QPA_PLATFORM=offscreen runs it without windows";
 }
 
 } // namespace quillon

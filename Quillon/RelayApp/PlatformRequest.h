@@ -3,8 +3,10 @@
 // display, so where no display is named, or the named one does not answer (an ssh session whose
 // forwarding has ended, a container that inherited DISPLAY), the windows go to Qt's offscreen
 // platform instead of Qt aborting for want of a platform. Qt tries a list of platforms in order
-// (QT_QPA_PLATFORM="xcb;offscreen"); the user's own choice of platform is left alone.
+// (QT_QPA_PLATFORM="xcb;offscreen"); the user's own choice of platform is left alone, and where
+// it cannot start the app ends with a line of its own (`platformFailure`).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,14 +21,22 @@ struct PlatformRequest {
   // DISPLAY and WAYLAND_DISPLAY.
   std::string_view display;
   std::string_view waylandDisplay;
+  // Whether the named X11 and Wayland displays answer; asked only where the choice depends on
+  // it, when both are named. Absent, a display counts as answering.
+  std::function<bool()> displayAnswers;
+  std::function<bool()> waylandDisplayAnswers;
 };
 
 // The platforms for Qt to try, as QT_QPA_PLATFORM takes them: the named display's, then
-// offscreen. Empty when Qt's own choice stands: the user names a platform, or both an X11 and a
-// Wayland display are named (which of them suits the desktop is Qt's to judge).
+// offscreen. With both an X11 and a Wayland display named, only those that answer count. Empty
+// when Qt's own choice stands: the user names a platform, or both displays answer (which of them
+// suits the desktop is Qt's to judge).
 std::string platformsToTry(const PlatformRequest& request);
 
 // Why the windows went to `platform` (Qt's name of the platform it took), for the log.
 std::string platformReason(const PlatformRequest& request, std::string_view platform);
+
+// The app's own line for a platform that Qt could not start, which ends the app.
+std::string platformFailure(const PlatformRequest& request);
 
 } // namespace quillon

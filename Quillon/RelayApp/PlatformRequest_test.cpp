@@ -8,6 +8,13 @@ namespace quillon {
 namespace {
 
 TEST(PlatformRequest, OffscreenComesAfterTheNamedDisplaysPlatformUnlessTheUserChose) {
+  const auto yes = [] { return true; };
+  const auto no = [] { return false; };
+  // Asking costs a connection: where the answer changes nothing, nobody asks.
+  const auto never = [] {
+    ADD_FAILURE() << "asked whether a display answers";
+    return false;
+  };
   struct Case {
     const char* what;
     PlatformRequest request;
@@ -19,6 +26,39 @@ TEST(PlatformRequest, OffscreenComesAfterTheNamedDisplaysPlatformUnlessTheUserCh
       {"a Wayland display", {.waylandDisplay = "wayland-0"}, "wayland;offscreen"},
       // Under a Wayland desktop with Xwayland, which suits the windows is Qt's judgement.
       {"both", {.display = ":1", .waylandDisplay = "wayland-0"}, ""},
+      {"both answering",
+       {.display = ":1",
+        .waylandDisplay = "wayland-0",
+        .displayAnswers = yes,
+        .waylandDisplayAnswers = yes},
+       ""},
+      // An ssh login whose desktop has gone: neither answers.
+      {"both gone",
+       {.display = ":1",
+        .waylandDisplay = "wayland-0",
+        .displayAnswers = no,
+        .waylandDisplayAnswers = no},
+       "offscreen"},
+      {"both named, X11 answering",
+       {.display = ":1",
+        .waylandDisplay = "wayland-0",
+        .displayAnswers = yes,
+        .waylandDisplayAnswers = no},
+       "xcb;offscreen"},
+      {"both named, Wayland answering",
+       {.display = ":1",
+        .waylandDisplay = "wayland-0",
+        .displayAnswers = no,
+        .waylandDisplayAnswers = yes},
+       "wayland;offscreen"},
+      {"one named, not asked", {.display = ":1", .displayAnswers = never}, "xcb;offscreen"},
+      {"named platform, not asked",
+       {.qtPlatform = "xcb",
+        .display = ":1",
+        .waylandDisplay = "wayland-0",
+        .displayAnswers = never,
+        .waylandDisplayAnswers = never},
+       ""},
       {"QT_QPA_PLATFORM", {.qtPlatform = "xcb", .display = ":1"}, ""},
       {"QT_QPA_PLATFORM without a display", {.qtPlatform = "vnc"}, ""},
       {"-platform", {.platformArgument = true}, ""},
@@ -54,6 +94,17 @@ TEST(PlatformRequest, TheReasonNamesWhatDecided) {
   for (const Case& each : cases) {
     EXPECT_EQ(platformReason(each.request, each.platform), each.reason) << each.platform;
   }
+}
+
+TEST(PlatformRequest, APlatformThatDidNotStartIsSaidInTheAppsOwnWords) {
+  const std::string named = platformFailure({.qtPlatform = "xcb"});
+  EXPECT_TRUE(named.starts_with("quillon: the platform for the app's windows did not start"))
+      << named;
+  EXPECT_NE(named.find("QT_QPA_PLATFORM=xcb names it"), std::string::npos) << named;
+  EXPECT_NE(named.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << "what to do instead";
+  EXPECT_NE(platformFailure({.platformArgument = true}).find("-platform"), std::string::npos);
+  EXPECT_NE(platformFailure({.display = ":3"}).find("DISPLAY=:3"), std::string::npos);
+  EXPECT_EQ(platformFailure({.qtPlatform = "xcb"}).find('\n'), std::string::npos) << "one line";
 }
 
 } // namespace

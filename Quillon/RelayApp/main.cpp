@@ -5,18 +5,37 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "Quillon/LinuxServices/LinuxRelayServices.h"
 #include "Quillon/RelayApp/CoreLog.h"
 #include "Quillon/RelayApp/PlatformRequest.h"
 #include "Quillon/RelayApp/RelayApp.h"
+#include "Quillon/platform/linux/DisplayProbe.h"
+#include "Quillon/platform/linux/KeyFile.h"
+#include "Quillon/platform/linux/KeyFolderLock.h"
 #include "Quillon/platform/linux/PlatformLog.h"
+#include "Quillon/platform/linux/QueuedLogWriter.h"
+#include "Quillon/platform/linux/StandardDescriptors.h"
 #include "Quillon/platform/linux/StopSignals.h"
 #include "Quillon/platform/linux/loginitem/XdgLoginItem.h"
+#include "TesselCore/base/AtomicFile.h"
 
 namespace {
+
+// The exit statuses of an app that ends because another one runs for the same home, and because
+// the platform for its windows did not start.
+constexpr int alreadyRunningStatus = 3;
+constexpr int noWindowsStatus = 4;
+// How long the app's last log lines may hold up its end: a reader that reads has them by then,
+// and one that does not must not keep the app from ending.
+constexpr std::chrono::milliseconds finalLogFlush{250};
 
 // True when the command line names a platform plug-in.
 bool namesPlatform(int argc, char** argv) {
@@ -29,10 +48,42 @@ bool namesPlatform(int argc, char** argv) {
 }
 
 // The first of the program's own code (its constructors of the highest priority run before every
-// other initialiser, and the libraries are loaded by then): a stop signal from here on waits
-// for main's StopSignals instead of ending the program with the default action.
-[[gnu::constructor(101)]] void holdBackStopSignals() {
+// other initialiser, and the libraries are loaded by then). Descriptors 0 to 2 that the program
+// was started without get /dev/null before anything opens a file or socket of its own; and a
+// stop signal from here on waits for main's StopSignals instead of ending the program with the
+// default action.
+[[gnu::constructor(101)]] void startSafely() {
+  quillon::fillClosedStandardDescriptors();
   quillon::StopSignals::holdBack();
+}
+
+// Takes the home's key folder for this app, before the key is read or made; false when another
+// app holds it. Temporary files that a key write left behind when its app ended halfway go: no
+// write is under way now that this app holds the folder.
+bool holdKeyFolder(std::optional<quillon::KeyFolderLock>& lock) {
+  const std::filesystem::path folder = quillon::KeyFile::defaultPath().parent_path();
+  lock = quillon::KeyFolderLock::take(folder);
+  switch (lock->outcome()) {
+  case quillon::KeyFolderLock::Outcome::heldElsewhere:
+    qCCritical(quillon::platformLog,
+               "Quillon already runs for this home (it holds %s): this one ends, so that one "
+               "app serves the key",
+               folder.c_str());
+    return false;
+  case quillon::KeyFolderLock::Outcome::failed:
+    qCWarning(quillon::platformLog,
+              "The key folder %s could not be locked (%s): a second app for this home would not "
+              "be noticed",
+              folder.c_str(), std::strerror(lock->error()));
+    return true;
+  case quillon::KeyFolderLock::Outcome::held:
+    break;
+  }
+  if (const int removed = tessel::removeLeftoverTemporaries(folder); removed > 0) {
+    qCInfo(quillon::platformLog, "Removed %d temporary file(s) that an ended key write left in %s",
+           removed, folder.c_str());
+  }
+  return true;
 }
 
 } // namespace
@@ -40,7 +91,7 @@ bool namesPlatform(int argc, char** argv) {
 int main(int argc, char** argv) {
   // First of all: a stop signal while the app starts then waits for the event loop, instead of
   // killing the app halfway (a service manager or a session that ends may stop it at once).
-  // What came since holdBackStopSignals is handled here.
+  // What came since startSafely is handled here.
   quillon::StopSignals stopSignals;
   const std::string qtPlatform = qgetenv("QT_QPA_PLATFORM").toStdString();
   const std::string display = qgetenv("DISPLAY").toStdString();
@@ -50,11 +101,33 @@ int main(int argc, char** argv) {
       .platformArgument = namesPlatform(argc, argv),
       .display = display,
       .waylandDisplay = waylandDisplay,
+      .displayAnswers = [&display] { return quillon::x11DisplayAnswers(display); },
+      .waylandDisplayAnswers =
+          [&waylandDisplay] { return quillon::waylandDisplayAnswers(waylandDisplay); },
   };
+  // The log never holds the app up; a platform that Qt cannot start (one the user named) ends
+  // the app with a line of its own instead of Qt's abort. The hook stays for the rest of the
+  // process, so it holds what it needs.
+  const auto startingWindows = std::make_shared<std::atomic<bool>>(false);
+  quillon::installQueuedStandardErrorLog(
+      [startingWindows, failure = quillon::platformFailure(platformRequest)](
+          std::string_view) -> std::optional<quillon::FatalEnd> {
+        if (!*startingWindows) {
+          return std::nullopt;
+        }
+        return quillon::FatalEnd{failure, noWindowsStatus};
+      });
+  std::optional<quillon::KeyFolderLock> keyFolderLock;
+  if (!holdKeyFolder(keyFolderLock)) {
+    quillon::flushQueuedStandardErrorLog(finalLogFlush);
+    return alreadyRunningStatus;
+  }
   if (const std::string platforms = quillon::platformsToTry(platformRequest); !platforms.empty()) {
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platforms));
   }
+  *startingWindows = true;
   QApplication application(argc, argv);
+  *startingWindows = false;
   tessel::setLogHook(quillon::coreLogHook());
   qCInfo(quillon::platformLog, "Windows on Qt's platform %s: %s",
          qUtf8Printable(QGuiApplication::platformName()),
@@ -87,5 +160,6 @@ int main(int argc, char** argv) {
   // The tray icon and the first-run window come once the event loop runs.
   QTimer::singleShot(0, &app, [&app] { app.finishLaunching(); });
   QApplication::exec();
+  quillon::flushQueuedStandardErrorLog(finalLogFlush);
   return 0;
 }

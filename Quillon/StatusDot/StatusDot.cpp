@@ -52,6 +52,28 @@ QPoint panelPosition(const QRect& anchor, const QSize& panel, const QRect& avail
   return keptInside({x, y}, panel, available);
 }
 
+QPoint startPanelPosition(const QSize& panel, const QRect& available, const QPoint& pointer,
+                          int margin) {
+  const QRect inside = available.marginsRemoved({margin, margin, margin, margin});
+  const int left = inside.left();
+  const int right = inside.right() + 1 - panel.width();
+  const int top = inside.top();
+  const int bottom = inside.bottom() + 1 - panel.height();
+  QPoint farthest;
+  long long farthestDistance = -1;
+  for (const QPoint corner :
+       {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)}) {
+    const QPoint offset = QRect(corner, panel).center() - pointer;
+    const long long distance = static_cast<long long>(offset.x()) * offset.x() +
+                               static_cast<long long>(offset.y()) * offset.y();
+    if (distance > farthestDistance) {
+      farthest = corner;
+      farthestDistance = distance;
+    }
+  }
+  return keptInside(farthest, panel, available);
+}
+
 SideBySide sideBySide(const QSize& first, const QSize& second, const QRect& available, int gap) {
   const int width = first.width() + gap + second.width();
   const int left = available.left() + (available.width() - width) / 2;
@@ -109,9 +131,12 @@ StatusDot::StatusDot(RelayModel& relay, Scheduler& scheduler, PanelServices pane
   if (mode_ == PanelMode::popup) {
     item_.show();
   } else {
-    const QRect area = availableArea(QCursor::pos());
-    panel_->move(area.center() - panel_->rect().center());
+    const QPoint pointer = QCursor::pos();
+    const QRect area = availableArea(pointer);
+    panel_->move(startPanelPosition(panel_->size(), area, pointer, startMargin));
     panel_->show();
+    // Showing may open the QR section and so change the height; the place follows.
+    panel_->move(startPanelPosition(panel_->size(), area, pointer, startMargin));
   }
 }
 

@@ -34,6 +34,8 @@ public:
 
   // Pixels between the panel window and a window placed beside it, room for their frames.
   static constexpr int besideGap = 24;
+  // How far the panel window that comes up at start stays from the screen's edges.
+  static constexpr int startMargin = 24;
 
   // Popup when the desktop has a tray host, window otherwise.
   static PanelMode panelModeForDesktop();
@@ -90,6 +92,13 @@ double pulseScale(double elapsed);
 // pointer where the icon's place is unknown), above it when there is no room below, and kept
 // inside the screen's available area.
 QPoint panelPosition(const QRect& anchor, const QSize& panel, const QRect& available);
+
+// Where the panel window that comes up at start goes when there is no tray: into the corner of
+// the available area, `margin` inside it, that is farthest from the pointer. The user may be
+// clicking into a field just as it appears; a window that came up under the pointer would take
+// that click, and the keyboard focus with it.
+QPoint startPanelPosition(const QSize& panel, const QRect& available, const QPoint& pointer,
+                          int margin);
 
 // The top-left corners of two windows side by side, `gap` apart, the first on the left.
 struct SideBySide {

@@ -85,6 +85,33 @@ TEST(StatusDot, PanelGoesUnderTheIconAboveItAtTheBottomAndStaysOnScreen) {
   }
 }
 
+TEST(StatusDot, ThePanelWindowComesUpAwayFromThePointer) {
+  const QRect screen(0, 0, 1280, 800);
+  const QRect belowTopBar(0, 28, 1280, 772);
+  const QSize panel(300, 400);
+  constexpr int margin = 24;
+  const struct {
+    const char* name = "";
+    QPoint pointer;
+    QRect available;
+    QPoint position;
+  } cases[] = {
+      // A field mid-screen, left of the middle: the right-hand corners are farther.
+      {"pointer mid-left", {500, 300}, screen, {956, 376}},
+      {"pointer top-right", {1200, 40}, belowTopBar, {24, 376}},
+      {"pointer bottom-left", {40, 780}, screen, {956, 24}},
+      {"pointer in the top bar", {640, 10}, belowTopBar, {24, 376}},
+      {"a screen smaller than the panel", {10, 10}, {0, 0, 200, 300}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    const QPoint position = startPanelPosition(panel, c.available, c.pointer, margin);
+    EXPECT_EQ(position, c.position) << c.name;
+    if (c.available.width() > panel.width() + 2 * margin) {
+      EXPECT_FALSE(QRect(position, panel).contains(c.pointer)) << c.name;
+    }
+  }
+}
+
 TEST(StatusDot, WindowsSideBySideStayOnTheScreen) {
   const QSize first(440, 520);
   const QSize second(300, 400);

@@ -9,6 +9,7 @@
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
@@ -116,6 +117,12 @@ protected:
         std::filesystem::path(home_.path().toStdString()) / "data" / "Quillon" / "relay.key",
         std::string_view(reinterpret_cast<const char*>(key_.data()), key_.size())));
 
+    if (onboarded_) {
+      QSettings settings(home_.path() + "/config/Lumbrett/Quillon.conf", QSettings::IniFormat);
+      settings.setValue("onboarded", true);
+      settings.sync();
+    }
+
     window_ = std::make_unique<FieldsWindow>(session_.launch(QUILLON_FIELDS_WINDOW));
     ASSERT_TRUE(window_->waitUntilReady());
 
@@ -150,6 +157,8 @@ protected:
     return clock.elapsed();
   }
 
+  // Whether the app starts in a home where the user has been through the first run.
+  bool onboarded_ = false;
   DesktopSession& session_ = DesktopSession::shared();
   SilentApplication silent_;
   QTemporaryDir home_;
@@ -212,6 +221,28 @@ TEST_F(FirstRunTest, TheFieldKeepsTheFocusWhenTheFirstRunEndsAndTheLogSaysWhatHa
   for (const char* word : {"Zebra", "quokka", "sécond"}) {
     EXPECT_FALSE(log.contains(QString::fromUtf8(word))) << log.toStdString();
   }
+}
+
+// The user has been through the first run: at each start only the status window comes up (there
+// is no tray on this desktop), and the field that has the focus as the app starts keeps it and is
+// ready.
+class OnboardedStartTest : public FirstRunTest {
+protected:
+  OnboardedStartTest() { onboarded_ = true; }
+};
+
+TEST_F(OnboardedStartTest, TheFieldFocusedAsTheAppStartsKeepsTheFocusAndIsReady) {
+  ASSERT_TRUE(userActs());
+  fake::OpenSslClient phone(port_, {key_});
+  phone.sendLine(R"({"k":"hello","v":1})");
+  ASSERT_TRUE(phone.waitForOutput(R"({"k":"state","ready":true})")) << app_->errors().toStdString();
+  // The status window is up by now; a moment later the focus is still where the user left it.
+  waitFor([] { return false; }, phoneArrivesAfterMs);
+  EXPECT_EQ(focusedField(), "line");
+  EXPECT_FALSE(phone.output().contains(R"("ready":false)")) << phone.output().toStdString();
+  phone.sendLine(R"({"k":"text","id":1,"text":"kept"})");
+  ASSERT_TRUE(phone.waitForOutput(R"({"id":1,"k":"ack"})")) << app_->errors().toStdString();
+  EXPECT_EQ(window_->dump().value("line", std::string()), "kept");
 }
 
 } // namespace

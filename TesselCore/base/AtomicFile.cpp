@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "TesselCore/base/FileDescriptor.h"
@@ -13,6 +15,15 @@ namespace {
 
 constexpr mode_t ownerOnlyFile = 0600;
 constexpr mode_t ownerOnlyDirectory = 0700;
+// A temporary file's name: a fixed short prefix rather than one derived from the name, which may
+// already be near the file system's length limit, and mkostemp's six characters.
+constexpr std::string_view temporaryPrefix = ".tmp-";
+constexpr std::string_view temporaryPattern = "XXXXXX";
+
+bool isTemporaryName(std::string_view name) {
+  return name.size() == temporaryPrefix.size() + temporaryPattern.size() &&
+         name.starts_with(temporaryPrefix);
+}
 
 bool isDirectory(const std::filesystem::path& path) {
   struct stat status {};
@@ -36,9 +47,8 @@ bool replaceFile(const std::filesystem::path& directory, const std::filesystem::
   if (!createDirectories(directory)) {
     return false;
   }
-  // A fixed short prefix rather than one derived from the name, which may already be near the
-  // file system's length limit.
-  std::string temporary = (directory / ".tmp-XXXXXX").string();
+  std::string temporary =
+      (directory / (std::string(temporaryPrefix) + std::string(temporaryPattern))).string();
   FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) {
     return false;
@@ -78,6 +88,23 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
   }
   const auto directory = path.parent_path();
   return replaceFile(directory.empty() ? std::filesystem::path(".") : directory, path, contents);
+}
+
+int removeLeftoverTemporaries(const std::filesystem::path& directory) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(directory, error);
+  int removed = 0;
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::directory_entry& entry = *entries;
+    std::error_code entryError;
+    // Not followed: a link of that name is not one of these files.
+    if (isTemporaryName(entry.path().filename().string()) &&
+        entry.symlink_status(entryError).type() == std::filesystem::file_type::regular &&
+        ::unlink(entry.path().c_str()) == 0) {
+      ++removed;
+    }
+  }
+  return removed;
 }
 
 bool createDirectories(const std::filesystem::path& directory) {

@@ -22,6 +22,11 @@ bool writeFileAtomically(const std::filesystem::path& directory, std::string_vie
 // Same, for a full path whose last component is checked like a name.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+// Removes the temporary files that writes into the directory left behind when the process ended
+// halfway through one; returns how many went. Only for a caller that knows no write into the
+// directory is under way (one that holds the directory for its process alone).
+int removeLeftoverTemporaries(const std::filesystem::path& directory);
+
 // Creates the directory and any missing parent with mode 0700, leaving existing ones as they
 // are; true when the directory exists afterwards.
 bool createDirectories(const std::filesystem::path& directory);

@@ -150,5 +150,29 @@ TEST(AtomicFileWrites, ADirectoryPathThroughAFileFails) {
   EXPECT_EQ(readFile(directory.path() / "plain").bytesIfRead(), "kept");
 }
 
+TEST(AtomicFileLeftovers, OnlyTheTemporaryFilesOfWritesThatEndedHalfwayGo) {
+  const TemporaryDirectory directory;
+  ASSERT_TRUE(writeFileAtomically(directory.path(), "relay.key", "key"));
+  // The names mkostemp gives; a write killed before its rename leaves such a file.
+  directory.file(".tmp-a1B2c3", "half");
+  directory.file(".tmp-XXXXXX", "");
+  // Not theirs: other lengths, a folder, a link (whose target stays), a name merely alike.
+  directory.file(".tmp-short", "kept");
+  directory.file(".tmp-abcdefg", "kept");
+  directory.file(".tmp-dir123/inside", "kept");
+  directory.file("target", "kept");
+  fs::create_symlink(directory.path() / "target", directory.path() / ".tmp-lnk123");
+  directory.file("x.tmp-abc123", "kept");
+
+  EXPECT_EQ(removeLeftoverTemporaries(directory.path()), 2);
+  // entriesBelow names the link by its target.
+  EXPECT_EQ(entriesBelow(directory.path()),
+            (std::set<std::string>{"relay.key", ".tmp-short", ".tmp-abcdefg", ".tmp-dir123",
+                                   ".tmp-dir123/inside", "target", "x.tmp-abc123"}));
+  EXPECT_TRUE(fs::is_symlink(directory.path() / ".tmp-lnk123"));
+  EXPECT_EQ(readFile(directory.path() / "relay.key").bytesIfRead(), "key");
+  EXPECT_EQ(removeLeftoverTemporaries(directory.path() / "missing"), 0);
+}
+
 } // namespace
 } // namespace tessel

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "Quillon/platform/linux/AtspiGate.h"
 #include "Quillon/platform/linux/AtspiPendingCall.h"
@@ -115,6 +116,8 @@ struct AtspiAccessibility::State {
   // look for the active window passed over because they do not answer.
   std::string whyNoFocus;
   int unansweringPassedOver = 0;
+  // When the front application is looked for again after connecting.
+  std::vector<std::chrono::milliseconds> lateLooks;
   // This app is on the bus too, but answers on the loop that would be waiting for the answer:
   // it is never asked.
   const ProcessId ownProcess = static_cast<ProcessId>(getpid());
@@ -164,7 +167,20 @@ struct AtspiAccessibility::State {
       atspi_event_listener_register(listener.get(), type.data(), error.out());
     }
     connected = true;
+    for (const auto delay : lateLooks) {
+      QTimer::singleShot(delay, &context, [this] { lookAgain(); });
+    }
     return true;
+  }
+
+  // The front application is looked for again and reported as a switch to it: the observer
+  // checks the focus there afresh.
+  void lookAgain() {
+    if (!onActivate) {
+      return;
+    }
+    const auto notify = onActivate;
+    notify(findActiveWindow() ? activeWindowProcess : std::nullopt);
   }
 
   void disconnect() {
@@ -410,7 +426,9 @@ struct AtspiAccessibility::State {
   }
 };
 
-AtspiAccessibility::AtspiAccessibility() : state_(std::make_unique<State>()) {
+AtspiAccessibility::AtspiAccessibility(std::span<const std::chrono::milliseconds> lateLooks)
+    : state_(std::make_unique<State>()) {
+  state_->lateLooks.assign(lateLooks.begin(), lateLooks.end());
   state_->connect();
 }
 

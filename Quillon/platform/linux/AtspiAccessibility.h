@@ -14,9 +14,14 @@
 // and one that lets a query run into its bound is asked nothing more until it answers again (its
 // fields are not ready meanwhile; the focus observer is told when it answers). This app itself,
 // which could only answer from the loop that waits, is never asked.
+//
+// Events alone would miss a focus taken as this app starts (see defaultLateLooks): for a while
+// after the listener is registered, the front application is looked for again.
 
+#include <array>
 #include <chrono>
 #include <memory>
+#include <span>
 
 #include "Quillon/platform/Accessibility.h"
 
@@ -39,10 +44,21 @@ public:
   // Bounds of the walk that looks for the focused element: elements visited, and depth.
   static constexpr int walkElementLimit = 5000;
   static constexpr int walkDepthLimit = 40;
+  // When, after the listener is registered, the front application is looked for again (and
+  // reported as a switch to it): applications send events only for listeners they know of, and
+  // learn of a new one on their own loop. One that is busy as this app starts (loading a long
+  // document, starting itself) may take the focus after the first look and before it knows of
+  // the listener, and then never tells.
+  static constexpr std::array<std::chrono::milliseconds, 6> defaultLateLooks = {
+      std::chrono::milliseconds{500},  std::chrono::milliseconds{1000},
+      std::chrono::milliseconds{2000}, std::chrono::milliseconds{4000},
+      std::chrono::milliseconds{8000}, std::chrono::milliseconds{16'000}};
 
   // Connects when the accessibility bus answers; otherwise every query is absent until a later
-  // query finds it.
-  AtspiAccessibility();
+  // query finds it. After connecting, the front application is looked for again at each of
+  // `lateLooks`.
+  explicit AtspiAccessibility(
+      std::span<const std::chrono::milliseconds> lateLooks = defaultLateLooks);
   ~AtspiAccessibility() override;
   AtspiAccessibility(const AtspiAccessibility&) = delete;
   AtspiAccessibility& operator=(const AtspiAccessibility&) = delete;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Quillon/platform/linux/AtspiGate.h"
@@ -131,6 +132,42 @@ TEST_F(AtspiDesktopTest, AnApplicationThatTakesTheFocusUnannouncedIsASwitchToIt)
   const int process = late.processId();
   EXPECT_TRUE(fake::waitFor(
       [&] { return std::find(activated.begin(), activated.end(), process) != activated.end(); }));
+}
+
+// An application that takes the focus as tracking starts, before its toolkit has heard that anyone
+// listens, tells nothing of it (here: it never tells of focus changes). A later look finds
+// where the focus went and reports the application as the front one, so that the watcher looks
+// at the focus there again.
+TEST_F(AtspiDesktopTest, AFocusTakenUnheardAsTrackingStartsIsFoundByALaterLook) {
+  FieldsWindow unheard(harness::DesktopSession::shared().launch(
+      QStringLiteral(QUILLON_FIELDS_WINDOW), {"--unheard-focus"}));
+  ASSERT_TRUE(unheard.waitUntilReady());
+  ASSERT_EQ(unheard.command("focus button"), "focused button");
+  const int process = unheard.processId();
+
+  AtspiAccessibility starting;
+  ASSERT_TRUE(starting.connected());
+  std::vector<std::string> rolesSeen;
+  starting.watchApplicationSwitches([&](std::optional<Accessibility::ProcessId> front) {
+    if (front == process) {
+      const auto element = starting.focusedElement();
+      rolesSeen.push_back(element && element->role ? *element->role : "none");
+    }
+  });
+  ASSERT_TRUE(fake::waitFor([&] { return starting.frontmostProcess() == process; }));
+  ASSERT_EQ(unheard.command("focus line"), "focused line");
+  const int lookingMs =
+      static_cast<int>(AtspiAccessibility::defaultLateLooks.back().count()) + fake::patientWaitMs;
+  EXPECT_TRUE(fake::waitFor([&] { return !rolesSeen.empty() && rolesSeen.back() == "AXTextField"; },
+                            lookingMs));
+
+  // Events alone say nothing of it.
+  std::vector<std::optional<Accessibility::ProcessId>> heard;
+  accessibility->watchApplicationSwitches(
+      [&](std::optional<Accessibility::ProcessId> front) { heard.push_back(front); });
+  ASSERT_EQ(unheard.command("focus area"), "focused area");
+  fake::waitFor([] { return false; }, 1000);
+  EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(AtspiDesktopTest, ObservesFocusChangesOfTheObservedProcessOnly) {

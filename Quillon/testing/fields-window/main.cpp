@@ -41,7 +41,9 @@
 //
 // With --unheard-activation accessibility tools are never told that the window became active or
 // inactive, as with an application whose window was active before its accessible objects
-// existed: only the focus it takes says that it is in front.
+// existed: only the focus it takes says that it is in front. With --unheard-focus they are never
+// told of focus changes either, as with an application that takes the focus before it has
+// heard that anyone listens: only asking finds where the focus is.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -434,6 +436,17 @@ private:
 
 } // namespace
 
+// Passes every accessibility update on but those of the focus.
+void focusUnheard(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::Focus || event->type() == QAccessible::StateChanged) {
+    return;
+  }
+  // Without a handler, Qt hands the update to the accessibility bridge.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(focusUnheard);
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   FieldsApplication application(argc, argv);
@@ -449,6 +462,9 @@ int main(int argc, char** argv) {
       QCoreApplication::arguments().contains(QStringLiteral("--late-password"));
   if (latePasswordField) {
     QAccessible::installFactory(latePassword);
+  }
+  if (QCoreApplication::arguments().contains(QStringLiteral("--unheard-focus"))) {
+    QAccessible::installUpdateHandler(focusUnheard);
   }
   QAccessible::setActive(true);
 

@@ -1,0 +1,15 @@
+#pragma once
+// Standard input, output and error as the app's own files and sockets rely on them: a launcher
+// or a daemon may start the program with some of them closed (`quillon >&- 2>&-`), and the next
+// descriptor the program opens would then take their number. Whatever writes to standard error
+// (the log) would write into that file or socket instead, and whatever reads it would read the
+// log back.
+
+namespace quillon {
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that none of them is ever
+// handed to a file or socket of the program's own. To be called before the program opens any
+// descriptor. Async-signal-safe: only open and fcntl. False when one could not be opened.
+bool fillClosedStandardDescriptors();
+
+} // namespace quillon
