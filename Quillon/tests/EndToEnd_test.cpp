@@ -438,7 +438,10 @@ protected:
 
 TEST_P(OrderTest, KeysAndTextsReachTheFieldInTheOrderSent) {
   constexpr int pairs = 10;
-  constexpr int stallMs = 40;
+  // Short stalls, now and then: enough to hold up the window's handling of keys, and few enough
+  // that the window stays within what an application may hold the app up (it is not set aside).
+  constexpr int stallMs = 20;
+  constexpr int stallPeriodMs = 5 * stallMs;
   const struct {
     const char* name;
     std::vector<std::string> steps;
@@ -457,7 +460,7 @@ TEST_P(OrderTest, KeysAndTextsReachTheFieldInTheOrderSent) {
   const struct {
     const char* name;
     bool atOnce;
-    bool stalling; // the window stalls for stallMs in every twice as long
+    bool stalling; // the window stalls for stallMs in every stallPeriodMs
   } modes[] = {
       {"one at a time", false, false},
       {"all at once", true, false},
@@ -497,7 +500,7 @@ TEST_P(OrderTest, KeysAndTextsReachTheFieldInTheOrderSent) {
     const bool isQt = window == window_.get();
     for (const auto& mode : modes) {
       const QByteArray stall = mode.stalling ? QByteArray::number(stallMs) : "0";
-      const QByteArray period = QByteArray::number(2 * stallMs);
+      const QByteArray period = QByteArray::number(stallPeriodMs);
       ASSERT_TRUE(
           run(isQt ? "lag " + stall + " " + period : "lag " + stall + " " + stall + " " + period,
               "lag"));
