@@ -14,8 +14,8 @@ if(TESSEL_SANITIZE)
 endif()
 
 # The sanitised debug programs are large (the test programs especially): LLVM's lld links them
-# several times faster than the default linker. Where lld is not installed the option fails the
-# configure rather than fall back silently.
+# with about a third less CPU time than the default linker. Where lld is not installed the option
+# fails the configure rather than fall back silently.
 if(TESSEL_LINK_WITH_LLD)
   find_program(TESSEL_LLD ld.lld)
   if(NOT TESSEL_LLD)
