@@ -13,6 +13,17 @@ if(TESSEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The sanitised debug programs are large (the test programs especially): LLVM's lld links them
+# with about a third less CPU time than the default linker. Where lld is not installed the option
+# fails the configure rather than fall back silently.
+if(TESSEL_LINK_WITH_LLD)
+  find_program(TESSEL_LLD ld.lld)
+  if(NOT TESSEL_LLD)
+    message(FATAL_ERROR "TESSEL_LINK_WITH_LLD needs lld (Debian's package lld: scripts/install-deps)")
+  endif()
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(TESSEL_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "The fuzz targets need clang's libFuzzer: configure with the 'fuzz' preset")
