@@ -7,39 +7,6 @@
 namespace quillon::atspi {
 namespace {
 
-// A private libdbus connection, closed when done; never one of libdbus's shared ones, which
-// would exit the process when their bus goes away.
-class PrivateConnection {
-public:
-  explicit PrivateConnection(const std::string& address) {
-    DBusError error;
-    dbus_error_init(&error);
-    connection_ = dbus_connection_open_private(address.c_str(), &error);
-    if (connection_ != nullptr) {
-      dbus_connection_set_exit_on_disconnect(connection_, FALSE);
-      if (!dbus_bus_register(connection_, &error)) {
-        close();
-      }
-    }
-    dbus_error_free(&error);
-  }
-  PrivateConnection(const PrivateConnection&) = delete;
-  PrivateConnection& operator=(const PrivateConnection&) = delete;
-  ~PrivateConnection() { close(); }
-
-  DBusConnection* get() const { return connection_; }
-
-private:
-  void close() {
-    if (connection_ != nullptr) {
-      dbus_connection_close(connection_);
-      dbus_connection_unref(connection_);
-      connection_ = nullptr;
-    }
-  }
-  DBusConnection* connection_ = nullptr;
-};
-
 // Asks the bus launcher on the session bus where the accessibility bus is.
 std::optional<std::string> askLauncherForAddress(const std::string& sessionAddress, int timeoutMs) {
   PrivateConnection session(sessionAddress);
@@ -71,6 +38,31 @@ std::optional<std::string> askLauncherForAddress(const std::string& sessionAddre
 }
 
 } // namespace
+
+PrivateConnection::PrivateConnection(const std::string& address) {
+  DBusError error;
+  dbus_error_init(&error);
+  connection_ = dbus_connection_open_private(address.c_str(), &error);
+  if (connection_ != nullptr) {
+    dbus_connection_set_exit_on_disconnect(connection_, FALSE);
+    if (!dbus_bus_register(connection_, &error)) {
+      close();
+    }
+  }
+  dbus_error_free(&error);
+}
+
+PrivateConnection::~PrivateConnection() {
+  close();
+}
+
+void PrivateConnection::close() {
+  if (connection_ != nullptr) {
+    dbus_connection_close(connection_);
+    dbus_connection_unref(connection_);
+    connection_ = nullptr;
+  }
+}
 
 std::string takeString(gchar* text) {
   std::string result = text != nullptr ? text : "";

@@ -83,6 +83,23 @@ private:
   GError* error_ = nullptr;
 };
 
+// A private libdbus connection to the bus at an address, registered on it, closed when done;
+// never one of libdbus's shared ones, which would exit the process when their bus goes away.
+// get() is null when the bus could not be reached.
+class PrivateConnection {
+public:
+  explicit PrivateConnection(const std::string& address);
+  PrivateConnection(const PrivateConnection&) = delete;
+  PrivateConnection& operator=(const PrivateConnection&) = delete;
+  ~PrivateConnection();
+
+  DBusConnection* get() const { return connection_; }
+
+private:
+  void close();
+  DBusConnection* connection_ = nullptr;
+};
+
 // A g_malloc'ed string as std::string (empty for null), freed here.
 std::string takeString(gchar* text);
 

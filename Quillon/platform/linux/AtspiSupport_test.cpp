@@ -15,38 +15,6 @@ namespace {
 // What the process lookup may take beyond its bound on a loaded machine.
 constexpr std::chrono::milliseconds loadedMachineMargin{700};
 
-// An open connection to the bus, closed at the end.
-class BusConnection {
-public:
-  explicit BusConnection(const std::string& address) {
-    DBusError error;
-    dbus_error_init(&error);
-    connection_ = dbus_connection_open_private(address.c_str(), &error);
-    if (connection_ != nullptr) {
-      dbus_connection_set_exit_on_disconnect(connection_, FALSE);
-      if (!dbus_bus_register(connection_, &error)) {
-        close();
-      }
-    }
-    dbus_error_free(&error);
-  }
-  BusConnection(const BusConnection&) = delete;
-  BusConnection& operator=(const BusConnection&) = delete;
-  ~BusConnection() { close(); }
-
-  DBusConnection* get() const { return connection_; }
-
-private:
-  void close() {
-    if (connection_ != nullptr) {
-      dbus_connection_close(connection_);
-      dbus_connection_unref(connection_);
-      connection_ = nullptr;
-    }
-  }
-  DBusConnection* connection_ = nullptr;
-};
-
 // Stops a process for as long as it lives, as a daemon that does not get to run.
 class Stalled {
 public:
@@ -67,7 +35,7 @@ TEST(AtspiProcessOnBus, TellsTheProcessOfANameAndWaitsAStalledDaemonOnlyItsBound
   if (!bus.available()) {
     GTEST_SKIP() << bus.whyNot();
   }
-  const BusConnection connection(bus.address().toStdString());
+  const atspi::PrivateConnection connection(bus.address().toStdString());
   ASSERT_NE(connection.get(), nullptr);
   const std::string ownName = dbus_bus_get_unique_name(connection.get());
   // The daemon tells its own process too.
