@@ -125,11 +125,23 @@ WordLattice::Link WordLattice::bestLink(std::size_t offset, unsigned short leftC
 }
 
 // Joins each word looked up at the offset, in MeCab's order, to its best link, and puts it first
-// in the list of words that end where it ends, as MeCab does.
+// in the list of words that end where it ends, as MeCab does. Words of the same left connection
+// class choose the same link (a word's own cost adds alike to every candidate), so the candidates
+// are weighed once for each class; the words joined here end past the offset and are none of them.
 bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t last) {
   for (std::uint32_t right = first; right < last; ++right) {
     const LatticeWord& word = words_[right];
-    Link link = bestLink(offset, word.leftContext, word.wordCost);
+    std::uint32_t sameClass = first;
+    while (sameClass < right && words_[sameClass].leftContext != word.leftContext) {
+      ++sameClass;
+    }
+    Link link;
+    if (sameClass < right) {
+      link.pathCost = links_[sameClass].pathCost - words_[sameClass].wordCost + word.wordCost;
+      link.previous = link.pathCost < noPath ? links_[sameClass].previous : none;
+    } else {
+      link = bestLink(offset, word.leftContext, word.wordCost);
+    }
     if (link.previous == none) {
       return false;
     }
