@@ -434,7 +434,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
 
   TokenList tokens(repaired);
   if (inOnePiece) {
-    if (!lattice->parse(sentence, {})) {
+    if (!lattice->parse(sentence, {}, {})) {
       return std::nullopt;
     }
     tokens.append(lattice->bestPath(), 0, sentence.size());
@@ -464,7 +464,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
       if (!cuts.empty() && !mecab.piecesHold()) {
         cuts.clear();
       }
-      if (!lattice->parse(window, cuts)) {
+      if (!lattice->parse(window, cuts, cuts.empty() ? LongestWords{} : *mecab.longestWords())) {
         if (length == windowBytes) {
           return std::nullopt;
         }

@@ -29,14 +29,15 @@ WordLattice::WordLattice(const MeCab::Model& model, MeCab::Tagger& tagger)
 
 WordLattice::~WordLattice() = default;
 
-bool WordLattice::parse(std::string_view text, std::span<const std::size_t> cuts) {
+bool WordLattice::parse(std::string_view text, std::span<const std::size_t> cuts,
+                        const LongestWords& longestWords) {
   clear();
   if (!lattice_) {
     return false;
   }
   text_ = text;
   inPieces_ = !cuts.empty();
-  const bool parsed = inPieces_ ? parseInPieces(cuts) : parseWhole();
+  const bool parsed = inPieces_ ? parseInPieces(cuts, longestWords) : parseWhole();
   if (!parsed) {
     clear();
   }
@@ -152,12 +153,20 @@ bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t la
   return true;
 }
 
-bool WordLattice::parseInPieces(std::span<const std::size_t> cuts) {
-  // The end of the piece that ends at the cut: pieceReachBytes and pieceReachCharacters past it.
+bool WordLattice::parseInPieces(std::span<const std::size_t> cuts,
+                                const LongestWords& longestWords) {
+  // The end of the piece that ends at the cut: pieceReachCharacters past it, and as far as a
+  // word of the dictionaries that begins before it may reach.
+  const std::size_t longest = *std::max_element(longestWords.begin(), longestWords.end());
   const auto reach = [&](std::size_t cut) {
+    std::size_t bytes = 0;
+    for (std::size_t start = cut - std::min(cut, longest); start < cut; ++start) {
+      const std::size_t wordEnd = start + longestWords[static_cast<unsigned char>(text_[start])];
+      bytes = std::max(bytes, wordEnd > cut ? wordEnd - cut : 0);
+    }
     std::size_t end = cut;
     for (std::size_t characters = 0;
-         end < text_.size() && (characters < pieceReachCharacters || end - cut < pieceReachBytes);
+         end < text_.size() && (characters < pieceReachCharacters || end - cut < bytes);
          ++characters) {
       detail::nextScalar(text_, end);
     }
