@@ -30,13 +30,14 @@ namespace tessel::JapaneseTokenizer {
 // the dictionary (IPADIC's longest is 78 bytes; the model's start checks the loaded
 // dictionaries, MecabEngineInternal.h), an unknown word of at most two characters (IPADIC's
 // char.def), or the unknown word of the rest of a group (CharacterClasses.h), which MeCab 0.996
-// makes only when at most 24 characters of the group are left; with pieceReachCharacters after
-// the cut, and as many bytes as the longest word that begins with a byte before it reaches past
-// it (at most pieceReachBytes), each is what the whole text gives. MeCab looks for a group's end
-// from each character up to the piece's end, so a shorter reach costs it less: ASCII letters begin
-// no word longer than some 20 bytes.
+// makes only when at most 24 characters of the group follow the one it looks up (25 past the cut
+// are enough; one more is kept to spare); with pieceReachCharacters after the cut, and as many
+// bytes as the longest word that begins with a byte before it reaches past it (at most
+// pieceReachBytes), each is what the whole text gives. MeCab looks for a group's end from each
+// character up to the piece's end, so a shorter reach costs it less: IPADIC's words that begin
+// with an ASCII byte are at most 10 bytes long, those of kana 78.
 inline constexpr std::size_t pieceReachBytes = 96;
-inline constexpr std::size_t pieceReachCharacters = 32;
+inline constexpr std::size_t pieceReachCharacters = 26;
 
 // The length in bytes of the longest word of the loaded dictionaries that begins with each byte.
 using LongestWords = std::array<std::size_t, 256>;
