@@ -210,8 +210,11 @@ bool windowsHold(const MecabEngine& mecab) {
 // (WordLatticeInternal.h), which are those of one parse: the tokens do not change. Nothing else is
 // cut: where letters, digits and symbols alternate, each character is a group of its own, which
 // costs MeCab less per character than ordinary text (BENCHMARKS.md: 196 against 343 ns at
-// 100 KB), and the windows bound what it costs.
-constexpr std::size_t longestGroupCharacters = 128;
+// 100 KB), and the windows bound what it costs. A piece reaches some 32 characters past its cut
+// (WordLatticeInternal.h), so MeCab walks from each character of a piece to the group's end
+// within it, some half a piece and the reach, and parses the reach once more in the next piece:
+// 64 characters cost least for runs of letters, digits and katakana (callgrind, 64 KiB runs).
+constexpr std::size_t longestGroupCharacters = 64;
 
 // MeCab's white space (IPADIC's SPACE class): skipped between words.
 bool isMecabSpace(char byte) {
@@ -434,7 +437,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
 
   TokenList tokens(repaired);
   if (inOnePiece) {
-    if (!lattice->parse(sentence, {})) {
+    if (!lattice->parse(sentence, {}, {})) {
       return std::nullopt;
     }
     tokens.append(lattice->bestPath(), 0, sentence.size());
@@ -464,7 +467,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
       if (!cuts.empty() && !mecab.piecesHold()) {
         cuts.clear();
       }
-      if (!lattice->parse(window, cuts)) {
+      if (!lattice->parse(window, cuts, cuts.empty() ? LongestWords{} : *mecab.longestWords())) {
         if (length == windowBytes) {
           return std::nullopt;
         }

@@ -66,7 +66,7 @@ bool available();
 // windows, each cut where the tokens stay those of one parse; a window without such a place grows,
 // up to 256 KiB. Where a word of the model's dictionaries is longer than the 256 bytes a window
 // keeps past its cut (checked once, at the first text over 4 KiB), the text is parsed whole, in
-// time linear in its length but for the groups below. A group of more than 128 characters that
+// time linear in its length but for the groups below. A group of more than 64 characters that
 // MeCab would make into one unknown word (runs of Latin letters, digits, symbols, hiragana,
 // katakana, …, and chains of classes such as 一〇！〇 or 一京) is looked up in pieces whose words
 // keep the best path of one parse; where the model's MeCab version or the longest word of its

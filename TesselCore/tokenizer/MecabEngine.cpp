@@ -64,12 +64,19 @@ Unit unitAt(const char* array, std::uint32_t index) {
   return unit;
 }
 
-// The depth in the trie of each unit that has been asked for: the bytes from the root to it. The
-// storage is allocated up front, so that the array can be walked where it is mapped, inside a
-// guarded read, which may not allocate (GuardedBytes.h).
+// Where a node lies in the trie: its depth (the bytes from the root to it) and the first of them.
+struct TriePlace {
+  std::uint32_t depth = 0;
+  unsigned char firstByte = 0;
+};
+
+// The place in the trie of each unit that has been asked for. The storage is allocated up front,
+// so that the array can be walked where it is mapped, inside a guarded read, which may not
+// allocate (GuardedBytes.h).
 class TrieDepths {
 public:
-  explicit TrieDepths(std::uint32_t units) : nodeOfBase_(units, noUnit), depth_(units, noUnit) {
+  explicit TrieDepths(std::uint32_t units)
+      : nodeOfBase_(units, noUnit), depth_(units, noUnit), firstByte_(units, 0) {
     depth_[0] = 0;
   }
 
@@ -84,36 +91,45 @@ public:
     }
   }
 
-  // The depth of the node whose base is `base`; absent where the array does not lead back to the
+  // The place of the node whose base is `base`; absent where the array does not lead back to the
   // root from it.
-  std::optional<std::uint32_t> ofNodeWithBase(const char* array, std::uint32_t base) {
+  std::optional<TriePlace> ofNodeWithBase(const char* array, std::uint32_t base) {
     if (base >= nodeOfBase_.size() || nodeOfBase_[base] == noUnit) {
       return std::nullopt;
     }
     // Up to the nearest unit of known depth, counting the steps, then up the same way again to
     // note the depth of each unit on the way. Every step is checked both times: the mapped file
     // may change meanwhile.
+    // A child's unit lies its byte and one past its parent's base, which is its check.
     std::uint32_t known = nodeOfBase_[base];
+    std::uint32_t belowRoot = known;
     std::uint32_t steps = 0;
     while (depth_[known] == noUnit) {
       const std::optional<std::uint32_t> parent = parentOf(array, known);
       if (!parent || steps == nodeOfBase_.size()) {
         return std::nullopt; // a loop, or a unit of no node
       }
+      belowRoot = known;
       known = *parent;
       ++steps;
     }
     const std::uint32_t depth = depth_[known] + steps;
+    if (depth == 0) {
+      return TriePlace{}; // the root
+    }
+    const auto firstByte = static_cast<unsigned char>(
+        depth_[known] == 0 ? belowRoot - unitAt(array, belowRoot).check - 1 : firstByte_[known]);
     std::uint32_t unit = nodeOfBase_[base];
     for (std::uint32_t step = 0; step < steps; ++step) {
       depth_[unit] = depth - step;
+      firstByte_[unit] = firstByte;
       const std::optional<std::uint32_t> parent = parentOf(array, unit);
       if (!parent) {
         return std::nullopt;
       }
       unit = *parent;
     }
-    return depth;
+    return TriePlace{.depth = depth, .firstByte = firstByte};
   }
 
 private:
@@ -128,26 +144,28 @@ private:
 
   std::vector<std::uint32_t> nodeOfBase_;
   std::vector<std::uint32_t> depth_;
+  std::vector<unsigned char> firstByte_;
 };
 
-// The longest word of the model's dictionaries; absent where one of them cannot be read.
-std::optional<std::size_t> longestWordOf(const MeCab::Model& model) {
-  std::size_t longest = 0;
+// The longest words of the model's dictionaries; absent where one of them cannot be read.
+std::optional<LongestWords> longestWordsOf(const MeCab::Model& model) {
+  LongestWords longest{};
   for (const MeCab::DictionaryInfo* info = model.dictionary_info(); info != nullptr;
        info = info->next) {
-    const std::optional<std::size_t> ofThis =
-        info->filename != nullptr ? longestWordBytes(info->filename) : std::nullopt;
+    const std::optional<LongestWords> ofThis =
+        info->filename != nullptr ? longestWordsIn(info->filename) : std::nullopt;
     if (!ofThis) {
       return std::nullopt;
     }
-    longest = std::max(longest, *ofThis);
+    std::transform(longest.begin(), longest.end(), ofThis->begin(), longest.begin(),
+                   [](std::size_t a, std::size_t b) { return std::max(a, b); });
   }
   return longest;
 }
 
 } // namespace
 
-std::optional<std::size_t> longestWordBytes(const std::filesystem::path& dictionary) {
+std::optional<LongestWords> longestWordsIn(const std::filesystem::path& dictionary) {
   const std::shared_ptr<const GuardedBytes> file = GuardedBytes::map(dictionary);
   if (!file || file->view().size() < headerBytes) {
     return std::nullopt;
@@ -168,28 +186,41 @@ std::optional<std::size_t> longestWordBytes(const std::filesystem::path& diction
     return std::nullopt;
   }
   TrieDepths depths(units);
-  std::optional<std::size_t> longest = 0;
+  std::optional<LongestWords> longest = LongestWords{};
   const bool read = file->read([&] {
     const char* const array = file->view().data() + headerBytes;
     depths.index(array);
     for (std::uint32_t i = 1; i < units; ++i) {
       const Unit unit = unitAt(array, i);
       if (unit.check == i && unit.base < 0) {
-        const std::optional<std::uint32_t> depth = depths.ofNodeWithBase(array, i);
-        if (!depth) {
+        const std::optional<TriePlace> place = depths.ofNodeWithBase(array, i);
+        if (!place) {
           longest = std::nullopt;
           return;
         }
-        longest = std::max<std::size_t>(*longest, *depth);
+        std::size_t& ofFirstByte = (*longest)[place->firstByte];
+        ofFirstByte = std::max<std::size_t>(ofFirstByte, place->depth);
       }
     }
   });
   return read ? longest : std::nullopt;
 }
 
+std::optional<std::size_t> longestWordBytes(const std::filesystem::path& dictionary) {
+  const std::optional<LongestWords> longest = longestWordsIn(dictionary);
+  return longest ? std::optional(*std::max_element(longest->begin(), longest->end()))
+                 : std::nullopt;
+}
+
+const std::optional<LongestWords>& MecabEngine::longestWords() const {
+  std::call_once(longestWordsRead_, [this] { longestWords_ = longestWordsOf(*model); });
+  return longestWords_;
+}
+
 std::optional<std::size_t> MecabEngine::longestWord() const {
-  std::call_once(longestWordRead_, [this] { longestWord_ = longestWordOf(*model); });
-  return longestWord_;
+  const std::optional<LongestWords>& longest = longestWords();
+  return longest ? std::optional(*std::max_element(longest->begin(), longest->end()))
+                 : std::nullopt;
 }
 
 // What the pieces of long groups rest on (WordLatticeInternal.h).

@@ -12,6 +12,8 @@
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
+#include "TesselCore/tokenizer/WordLatticeInternal.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <mecab.h>
@@ -42,6 +44,9 @@ struct MecabEngine {
   // for IPADIC): the tokenizer asks only when a text is longer than a window.
   std::optional<std::size_t> longestWord() const;
 
+  // The same for the words that begin with each byte (WordLatticeInternal.h), read with it.
+  const std::optional<LongestWords>& longestWords() const;
+
   // True when long groups may be looked up in pieces: MeCab's version is the one the pieces
   // follow and no word of the loaded dictionaries is longer than a piece reaches past its cut.
   bool piecesHold() const;
@@ -50,8 +55,8 @@ struct MecabEngine {
   MeCab::Tagger* const tagger;
 
 private:
-  mutable std::once_flag longestWordRead_;
-  mutable std::optional<std::size_t> longestWord_;
+  mutable std::once_flag longestWordsRead_;
+  mutable std::optional<LongestWords> longestWords_;
 };
 
 // A model built from the configuration file alone; null when MeCab cannot start from it or a
@@ -66,5 +71,8 @@ const MecabEngine* processMecab();
 // dictionary, in the form of MeCab 0.996: version 102); absent when the file cannot be read or
 // is not in that form.
 std::optional<std::size_t> longestWordBytes(const std::filesystem::path& dictionary);
+
+// The same for the words that begin with each byte: 0 for a byte that begins none.
+std::optional<LongestWords> longestWordsIn(const std::filesystem::path& dictionary);
 
 } // namespace tessel::JapaneseTokenizer

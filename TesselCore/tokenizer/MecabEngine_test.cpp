@@ -143,6 +143,28 @@ TEST_F(UserDictionary, AWordLongerThanThePiecesReachMakesLongRunsParseWhole) {
   EXPECT_EQ(tokenizeWith(*withWord, text, false), whole);
 }
 
+TEST_F(UserDictionary, APieceReachesAsFarAsTheLongestWordThatBeginsWithAByteBeforeItsCut) {
+  // 60 bytes: longer than a piece reaches for IPADIC's words of ASCII letters, shorter than the
+  // most a piece reaches.
+  const std::string word(60, 'q');
+  configurationWith("letters", word);
+  const std::unique_ptr<MecabEngine> withWord = startMecab(folder_ / "letters-mecabrc");
+  ASSERT_NE(withWord, nullptr);
+  ASSERT_TRUE(withWord->piecesHold());
+  ASSERT_TRUE(withWord->longestWords().has_value());
+  EXPECT_EQ((*withWord->longestWords())['q'], word.size());
+  EXPECT_LT((*withWord->longestWords())['r'], word.size());
+
+  // One parse takes the word five times; the pieces' cuts fall inside them.
+  const std::string text(word.size() * 5, 'q');
+  const auto whole = tokenizeWith(*withWord, text, true);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(std::count_if(whole->begin(), whole->end(),
+                          [&](const Token& token) { return token.surface == word; }),
+            5);
+  EXPECT_EQ(tokenizeWith(*withWord, text, false), whole);
+}
+
 // A word of 12 sentences, 324 bytes: longer than the margin a window keeps after its cut.
 std::string phraseWord() {
   std::string word;

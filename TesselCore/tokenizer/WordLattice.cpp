@@ -29,14 +29,15 @@ WordLattice::WordLattice(const MeCab::Model& model, MeCab::Tagger& tagger)
 
 WordLattice::~WordLattice() = default;
 
-bool WordLattice::parse(std::string_view text, std::span<const std::size_t> cuts) {
+bool WordLattice::parse(std::string_view text, std::span<const std::size_t> cuts,
+                        const LongestWords& longestWords) {
   clear();
   if (!lattice_) {
     return false;
   }
   text_ = text;
   inPieces_ = !cuts.empty();
-  const bool parsed = inPieces_ ? parseInPieces(cuts) : parseWhole();
+  const bool parsed = inPieces_ ? parseInPieces(cuts, longestWords) : parseWhole();
   if (!parsed) {
     clear();
   }
@@ -125,11 +126,23 @@ WordLattice::Link WordLattice::bestLink(std::size_t offset, unsigned short leftC
 }
 
 // Joins each word looked up at the offset, in MeCab's order, to its best link, and puts it first
-// in the list of words that end where it ends, as MeCab does.
+// in the list of words that end where it ends, as MeCab does. Words of the same left connection
+// class choose the same link (a word's own cost adds alike to every candidate), so the candidates
+// are weighed once for each class; the words joined here end past the offset and are none of them.
 bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t last) {
   for (std::uint32_t right = first; right < last; ++right) {
     const LatticeWord& word = words_[right];
-    Link link = bestLink(offset, word.leftContext, word.wordCost);
+    std::uint32_t sameClass = first;
+    while (sameClass < right && words_[sameClass].leftContext != word.leftContext) {
+      ++sameClass;
+    }
+    Link link;
+    if (sameClass < right) {
+      link.pathCost = links_[sameClass].pathCost - words_[sameClass].wordCost + word.wordCost;
+      link.previous = link.pathCost < noPath ? links_[sameClass].previous : none;
+    } else {
+      link = bestLink(offset, word.leftContext, word.wordCost);
+    }
     if (link.previous == none) {
       return false;
     }
@@ -140,12 +153,20 @@ bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t la
   return true;
 }
 
-bool WordLattice::parseInPieces(std::span<const std::size_t> cuts) {
-  // The end of the piece that ends at the cut: pieceReachBytes and pieceReachCharacters past it.
+bool WordLattice::parseInPieces(std::span<const std::size_t> cuts,
+                                const LongestWords& longestWords) {
+  // The end of the piece that ends at the cut: pieceReachCharacters past it, and as far as a
+  // word of the dictionaries that begins before it may reach.
+  const std::size_t longest = *std::max_element(longestWords.begin(), longestWords.end());
   const auto reach = [&](std::size_t cut) {
+    std::size_t bytes = 0;
+    for (std::size_t start = cut - std::min(cut, longest); start < cut; ++start) {
+      const std::size_t wordEnd = start + longestWords[static_cast<unsigned char>(text_[start])];
+      bytes = std::max(bytes, wordEnd > cut ? wordEnd - cut : 0);
+    }
     std::size_t end = cut;
     for (std::size_t characters = 0;
-         end < text_.size() && (characters < pieceReachCharacters || end - cut < pieceReachBytes);
+         end < text_.size() && (characters < pieceReachCharacters || end - cut < bytes);
          ++characters) {
       detail::nextScalar(text_, end);
     }

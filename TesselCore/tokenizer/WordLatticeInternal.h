@@ -15,6 +15,7 @@
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <mecab.h>
@@ -29,10 +30,17 @@ namespace tessel::JapaneseTokenizer {
 // the dictionary (IPADIC's longest is 78 bytes; the model's start checks the loaded
 // dictionaries, MecabEngineInternal.h), an unknown word of at most two characters (IPADIC's
 // char.def), or the unknown word of the rest of a group (CharacterClasses.h), which MeCab 0.996
-// makes only when at most 24 characters of the group are left; with this much text after the
-// cut, each is what the whole text gives.
+// makes only when at most 24 characters of the group follow the one it looks up (25 past the cut
+// are enough; one more is kept to spare); with pieceReachCharacters after the cut, and as many
+// bytes as the longest word that begins with a byte before it reaches past it (at most
+// pieceReachBytes), each is what the whole text gives. MeCab looks for a group's end from each
+// character up to the piece's end, so a shorter reach costs it less: IPADIC's words that begin
+// with an ASCII byte are at most 10 bytes long, those of kana 78.
 inline constexpr std::size_t pieceReachBytes = 96;
-inline constexpr std::size_t pieceReachCharacters = 32;
+inline constexpr std::size_t pieceReachCharacters = 26;
+
+// The length in bytes of the longest word of the loaded dictionaries that begins with each byte.
+using LongestWords = std::array<std::size_t, 256>;
 
 // A word of the lattice: where its surface lies in the text (after any white space that MeCab
 // skipped before it), its feature fields (in the dictionary's memory, which lives as long as the
@@ -56,10 +64,12 @@ public:
   WordLattice& operator=(const WordLattice&) = delete;
 
   // Parses the text in one piece when `cuts` is empty, else in pieces cut at the given offsets
-  // (ascending, inside the text, each at a character's start). False when MeCab fails on the
+  // (ascending, inside the text, each at a character's start, and after a character of a group
+  // that goes on there) with the dictionaries' longest words. False when MeCab fails on the
   // text. MeCab may read the byte after the text, which must be readable (the NUL of a
   // std::string, or more text); the text must outlive the lattice's use, up to clear().
-  bool parse(std::string_view text, std::span<const std::size_t> cuts);
+  bool parse(std::string_view text, std::span<const std::size_t> cuts,
+             const LongestWords& longestWords);
 
   // Lets go of the text and of MeCab's words: the lattice holds no words until the next parse.
   void clear();
@@ -158,7 +168,7 @@ private:
   };
 
   bool parseWhole();
-  bool parseInPieces(std::span<const std::size_t> cuts);
+  bool parseInPieces(std::span<const std::size_t> cuts, const LongestWords& longestWords);
   bool startStretch(std::size_t start, std::size_t end);
   bool addPiece(std::size_t start);
   const mecab_node_t* wordsLookedUpAt(std::size_t offset);
