@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -61,7 +63,17 @@ public:
   // reached the client, and no settle time is waited.
   static constexpr std::size_t witnessKeys = 1;
 
-  KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse);
+  // Keycodes whose two levels are two of the spare slots, as (first level, second level), and
+  // the keysyms that go on both levels of one of them: a key that is no character, which a
+  // client that knows no physical key for the keycode may turn into the other level's
+  // character.
+  struct SharedKeycodes {
+    std::vector<std::pair<int, int>> levels;
+    std::function<bool(KeySym)> needsWholeKeycode;
+  };
+
+  KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse,
+              SharedKeycodes shared = {});
 
   // Whether the presses from now on will be confirmed (the text being typed goes to a field
   // that reports its insertions). Presses not confirmed by then hold their keycodes for
@@ -110,6 +122,11 @@ private:
     Clock::time_point heldUntil{};
   };
   const Slot* slotOf(KeySym keysym) const;
+  const Slot* partnerOf(const Slot& slot) const;
+  bool needsWholeKeycode(KeySym keysym) const;
+  // Whether a press on the slot types its keysym alone: a keysym that needs a whole keycode
+  // is on both of its levels.
+  bool carries(const Slot& slot) const;
   bool lastPressConfirmed(const Slot& slot) const;
   bool settled(const Slot& slot) const;
   Clock::time_point settledAt(const Slot& slot) const;
@@ -118,6 +135,8 @@ private:
   Clock::duration settle_;
   Clock::duration reuse_;
   std::vector<Slot> slots_;
+  std::map<int, int> partners_;
+  std::function<bool(KeySym)> needsWholeKeycode_;
   bool confirming_ = false;
   PressId pressCount_ = 0;
   // The first press since confirmations were last expected or given up, and one past the

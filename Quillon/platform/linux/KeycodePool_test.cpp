@@ -135,6 +135,48 @@ TEST(KeycodePool, AFieldFarBehindTheKeysHoldsThemAsLongAsItGoesOnShowingThem) {
   EXPECT_EQ(pool.settledAt('c'), at(2600ms));
 }
 
+// Keycodes 10 and 11 with their second levels 20 and 21; a tab goes on both levels of one.
+TEST(KeycodePool, AKeysymThatNeedsAWholeKeycodeGoesOnBothItsLevels) {
+  using namespace std::chrono_literals;
+  using Keys = std::vector<unsigned long>;
+  using Plan = std::map<int, unsigned long>;
+  constexpr unsigned long tab = '\t';
+  const KeycodePool::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  const auto makePool = [] {
+    return KeycodePool({10, 11, 20, 21}, 50ms, 1000ms,
+                       {{{10, 20}, {11, 21}}, [](unsigned long keysym) { return keysym == tab; }});
+  };
+
+  KeycodePool pool = makePool();
+  pool.bound({{10, 'a'}, {20, '0'}, {11, 'b'}, {21, 'c'}}, at(0ms));
+  for (const int slot : {10, 20, 11, 21}) {
+    pool.pressed(slot, at(60ms));
+  }
+  // Not beside the "a" wanted after it: on the keycode whose levels are both free.
+  KeycodePool::Plan plan = pool.plan(Keys{'a', tab}, at(2000ms));
+  EXPECT_EQ(plan.bind, (Plan{{11, tab}, {21, tab}}));
+  pool.bound(plan.bind, at(2000ms));
+  ASSERT_EQ(pool.keycodeFor(tab, at(2050ms)), 11);
+  // Its press holds the other level as well.
+  pool.pressed(11, at(2100ms));
+  plan = pool.plan(Keys{'d', 'e', 'f'}, at(2500ms));
+  EXPECT_EQ(plan.bind, (Plan{{10, 'd'}, {20, 'e'}}));
+  EXPECT_FALSE(plan.complete);
+  // Once one level carries something else, the other types the tab no more: bound anew.
+  pool.bound({{21, 'f'}}, at(3200ms));
+  EXPECT_EQ(pool.keycodeFor(tab, at(4000ms)), std::nullopt);
+  EXPECT_EQ(pool.plan(Keys{'f', tab}, at(4500ms)).bind, (Plan{{10, tab}, {20, tab}}));
+
+  // Where every keycode has a level wanted, the tab waits until it is the front key, then
+  // takes a keycode whose other level's keysym is bound again later.
+  KeycodePool full = makePool();
+  full.bound({{10, 'a'}, {20, 'b'}, {11, 'c'}, {21, 'd'}}, at(0ms));
+  plan = full.plan(Keys{'a', tab, 'c'}, at(100ms));
+  EXPECT_TRUE(plan.bind.empty());
+  EXPECT_EQ(full.plan(Keys{tab, 'a', 'c'}, at(100ms)).bind, (Plan{{10, tab}, {20, tab}}));
+}
+
 TEST(KeycodePool, BindsInBatchesBeforeTheLastKeysAheadOfThemArePressed) {
   using namespace std::chrono_literals;
   using Plan = std::map<int, unsigned long>;

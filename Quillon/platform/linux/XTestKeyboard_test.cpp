@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -448,6 +449,59 @@ std::vector<std::vector<unsigned long>> keymapOf(Display* display) {
   }
   XkbFreeKeyboard(keymap, 0, True);
   return keys;
+}
+
+// The keysyms of one keycode, every level of every group, as the server's keymap has them now.
+std::vector<unsigned long> keysymsOfKeycode(Display* display, unsigned keycode) {
+  std::vector<unsigned long> keysyms;
+  XkbDescPtr keymap = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
+  if (keymap == nullptr) {
+    return keysyms;
+  }
+  const KeySym* first = XkbKeySymsPtr(keymap, keycode);
+  keysyms.assign(first, first + XkbKeyNumSyms(keymap, keycode));
+  XkbFreeKeyboard(keymap, 0, True);
+  return keysyms;
+}
+
+// A client that knows no physical key for a keycode may make the character of the keycode's
+// other level of a key that is no character (Chromium types the 0 bound there for a Tab), so
+// such a key goes on a keycode that carries nothing else, also once every spare keycode's
+// levels carry characters of earlier texts.
+TEST_F(XTestKeyboardTest, AKeyThatIsNoCharacterGoesOnAKeycodeThatCarriesNothingElse) {
+  XTestKeyboard keyboard(desktop_.display());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+  const std::unique_ptr<Display, decltype(&XCloseDisplay)> reader(
+      XOpenDisplay(desktop_.display().c_str()), &XCloseDisplay);
+  ASSERT_NE(reader, nullptr);
+  // More distinct characters than the spare keycodes have levels.
+  const std::string earlier =
+      "x0123456789あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
+      "まみむめもやゆよらりるれろわをん";
+  const std::string text = "a\tb\nc\td";
+  typeAndWait(keyboard, earlier);
+  typeAndWait(keyboard, text);
+  // The keymap is read while the bindings are still in place: for a safe interval after the keys.
+  std::map<unsigned, std::vector<unsigned long>> keysymsOf;
+  const auto keys = recorder.keys(keyCount(earlier) + keyCount(text));
+  ASSERT_EQ(keys.size(), keyCount(earlier) + keyCount(text));
+  for (const RecordedKey& key : keys) {
+    keysymsOf.try_emplace(key.keycode, keysymsOfKeycode(reader.get(), key.keycode));
+  }
+  const KeySym expected[] = {XK_a, XK_Tab, XK_b, XK_Return, XK_c, XK_Tab, XK_d};
+  const std::span<const RecordedKey> typed = std::span(keys).last(std::size(expected));
+  for (std::size_t index = 0; index < typed.size(); ++index) {
+    EXPECT_EQ(typed[index].keysym, expected[index]) << "key " << index;
+    if (expected[index] != XK_Tab && expected[index] != XK_Return) {
+      continue;
+    }
+    for (const unsigned long keysym : keysymsOf[typed[index].keycode]) {
+      EXPECT_TRUE(keysym == expected[index] || keysym == NoSymbol)
+          << "key " << index << " on keycode " << typed[index].keycode << " beside keysym "
+          << keysym;
+    }
+  }
 }
 
 TEST_F(XTestKeyboardTest, LeavesTheKeymapAsItFoundIt) {
