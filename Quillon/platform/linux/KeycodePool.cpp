@@ -8,8 +8,10 @@ namespace quillon {
 using Clock = KeycodePool::Clock;
 
 KeycodePool::KeycodePool(const std::vector<int>& spare, Clock::duration settle,
-                         Clock::duration reuse, SharedKeycodes shared)
-    : settle_(settle), reuse_(reuse), needsWholeKeycode_(std::move(shared.needsWholeKeycode)) {
+                         Clock::duration reuse, SharedKeycodes shared,
+                         Clock::duration firstConfirmation)
+    : settle_(settle), reuse_(reuse), firstConfirmation_(firstConfirmation),
+      needsWholeKeycode_(std::move(shared.needsWholeKeycode)) {
   for (const int keycode : spare) {
     slots_.push_back({keycode, std::nullopt});
   }
@@ -52,7 +54,7 @@ const KeycodePool::Slot* KeycodePool::slotOf(KeySym keysym) const {
 void KeycodePool::expectConfirmations(bool confirming) {
   for (Slot& slot : slots_) {
     if (slot.pressedAt && !lastPressConfirmed(slot)) {
-      slot.heldUntil = std::max(slot.heldUntil, *slot.pressedAt + reuse_);
+      slot.heldUntil = std::max(slot.heldUntil, freeAt(slot));
     }
   }
   confirming_ = confirming;
@@ -73,7 +75,7 @@ Clock::time_point KeycodePool::settledAt(const Slot& slot) const {
   // Keys pressed since the binding, not confirmed yet: the first of them will tell, unless the
   // field stops confirming.
   if (confirming_ && pressCount_ > slot.pressesBeforeBinding) {
-    return std::max(slot.boundAt, progressAt_) + reuse_;
+    return std::max(std::max(slot.boundAt, progressAt_) + reuse_, firstConfirmationDue());
   }
   return slot.boundAt + settle_;
 }
@@ -91,7 +93,15 @@ Clock::time_point KeycodePool::freeAt(const Slot& slot) const {
   const bool confirmable = confirming_ && slot.lastPress && *slot.lastPress >= periodStart_;
   const Clock::time_point since =
       confirmable ? std::max(*slot.pressedAt, progressAt_) : *slot.pressedAt;
-  return std::max(slot.heldUntil, since + reuse_);
+  return std::max({slot.heldUntil, since + reuse_,
+                   confirmable ? firstConfirmationDue() : Clock::time_point::min()});
+}
+
+Clock::time_point KeycodePool::firstConfirmationDue() const {
+  if (!confirming_ || pressCount_ == periodStart_ || confirmedEnd_ > periodStart_) {
+    return Clock::time_point::min();
+  }
+  return periodFirstPressAt_ + firstConfirmation_;
 }
 
 std::optional<int> KeycodePool::keycodeFor(KeySym keysym, Clock::time_point now) const {
@@ -241,6 +251,9 @@ void KeycodePool::bound(const std::map<int, KeySym>& bindings, Clock::time_point
 
 KeycodePool::PressId KeycodePool::pressed(int keycode, Clock::time_point now) {
   const PressId press = pressCount_++;
+  if (press == periodStart_) {
+    periodFirstPressAt_ = now;
+  }
   // A keysym on both levels of a keycode holds both until the press is handled.
   std::set<int> keycodes{keycode};
   for (const Slot& slot : slots_) {

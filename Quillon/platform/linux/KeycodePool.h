@@ -72,8 +72,15 @@ public:
     std::function<bool(KeySym)> needsWholeKeycode;
   };
 
+  // `firstConfirmation`: how long after a text's first press its field may take to confirm
+  // its first key. Until it has, none of the text's presses frees its keycode and no binding
+  // witnessed by them settles before then, however long ago they were: a field that has just
+  // begun to report (its application learning of the listener) may be behind by more than
+  // `reuse` without showing it. A field that never confirms has its keys taken as handled
+  // after that, and `reuse` as before for the rest of the text.
   KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse,
-              SharedKeycodes shared = {});
+              SharedKeycodes shared = {},
+              Clock::duration firstConfirmation = Clock::duration::zero());
 
   // Whether the presses from now on will be confirmed (the text being typed goes to a field
   // that reports its insertions). Presses not confirmed by then hold their keycodes for
@@ -131,9 +138,13 @@ private:
   bool settled(const Slot& slot) const;
   Clock::time_point settledAt(const Slot& slot) const;
   Clock::time_point freeAt(const Slot& slot) const;
+  // Until when the presses since confirmations were last expected wait for the field's first
+  // confirmation of them; the beginning of time when they do not.
+  Clock::time_point firstConfirmationDue() const;
 
   Clock::duration settle_;
   Clock::duration reuse_;
+  Clock::duration firstConfirmation_;
   std::vector<Slot> slots_;
   std::map<int, int> partners_;
   std::function<bool(KeySym)> needsWholeKeycode_;
@@ -145,6 +156,8 @@ private:
   PressId confirmedEnd_ = 0;
   // When the field last confirmed a press it had not confirmed before.
   Clock::time_point progressAt_{};
+  // When the first press since confirmations were last expected was made.
+  Clock::time_point periodFirstPressAt_{};
 };
 
 } // namespace quillon

@@ -445,7 +445,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     userModifiers.setInterfering(coreModifiers & ~numLock);
     keymap = std::move(read);
     pool = std::make_unique<KeycodePool>(levelSlots, mappingSettleTime, keycodeReuseInterval,
-                                         std::move(shared));
+                                         std::move(shared), firstConfirmationLimit);
     return true;
   }
 
