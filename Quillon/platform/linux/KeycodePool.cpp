@@ -1,29 +1,60 @@
 #include "Quillon/platform/linux/KeycodePool.h"
 
 #include <algorithm>
+#include <set>
 
 namespace quillon {
 
 using Clock = KeycodePool::Clock;
 
 KeycodePool::KeycodePool(const std::vector<int>& spare, Clock::duration settle,
-                         Clock::duration reuse)
-    : settle_(settle), reuse_(reuse) {
+                         Clock::duration reuse, SharedKeycodes shared,
+                         Clock::duration firstConfirmation)
+    : settle_(settle), reuse_(reuse), firstConfirmation_(firstConfirmation),
+      needsWholeKeycode_(std::move(shared.needsWholeKeycode)) {
   for (const int keycode : spare) {
     slots_.push_back({keycode, std::nullopt});
   }
+  for (const auto& [first, second] : shared.levels) {
+    partners_[first] = second;
+    partners_[second] = first;
+  }
+}
+
+const KeycodePool::Slot* KeycodePool::partnerOf(const Slot& slot) const {
+  const auto partner = partners_.find(slot.keycode);
+  if (partner == partners_.end()) {
+    return nullptr;
+  }
+  const auto found = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& other) {
+    return other.keycode == partner->second;
+  });
+  return found == slots_.end() ? nullptr : &*found;
+}
+
+bool KeycodePool::needsWholeKeycode(KeySym keysym) const {
+  return needsWholeKeycode_ && needsWholeKeycode_(keysym);
+}
+
+bool KeycodePool::carries(const Slot& slot) const {
+  if (!slot.keysym || !needsWholeKeycode(*slot.keysym)) {
+    return slot.keysym.has_value();
+  }
+  const Slot* partner = partnerOf(slot);
+  return partner == nullptr || partner->keysym == slot.keysym;
 }
 
 const KeycodePool::Slot* KeycodePool::slotOf(KeySym keysym) const {
-  const auto found = std::find_if(slots_.begin(), slots_.end(),
-                                  [keysym](const Slot& slot) { return slot.keysym == keysym; });
+  const auto found = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) {
+    return slot.keysym == keysym && carries(slot);
+  });
   return found == slots_.end() ? nullptr : &*found;
 }
 
 void KeycodePool::expectConfirmations(bool confirming) {
   for (Slot& slot : slots_) {
     if (slot.pressedAt && !lastPressConfirmed(slot)) {
-      slot.heldUntil = std::max(slot.heldUntil, *slot.pressedAt + reuse_);
+      slot.heldUntil = std::max(slot.heldUntil, freeAt(slot));
     }
   }
   confirming_ = confirming;
@@ -44,7 +75,7 @@ Clock::time_point KeycodePool::settledAt(const Slot& slot) const {
   // Keys pressed since the binding, not confirmed yet: the first of them will tell, unless the
   // field stops confirming.
   if (confirming_ && pressCount_ > slot.pressesBeforeBinding) {
-    return std::max(slot.boundAt, progressAt_) + reuse_;
+    return std::max(std::max(slot.boundAt, progressAt_) + reuse_, firstConfirmationDue());
   }
   return slot.boundAt + settle_;
 }
@@ -62,7 +93,15 @@ Clock::time_point KeycodePool::freeAt(const Slot& slot) const {
   const bool confirmable = confirming_ && slot.lastPress && *slot.lastPress >= periodStart_;
   const Clock::time_point since =
       confirmable ? std::max(*slot.pressedAt, progressAt_) : *slot.pressedAt;
-  return std::max(slot.heldUntil, since + reuse_);
+  return std::max({slot.heldUntil, since + reuse_,
+                   confirmable ? firstConfirmationDue() : Clock::time_point::min()});
+}
+
+Clock::time_point KeycodePool::firstConfirmationDue() const {
+  if (!confirming_ || pressCount_ == periodStart_ || confirmedEnd_ > periodStart_) {
+    return Clock::time_point::min();
+  }
+  return periodFirstPressAt_ + firstConfirmation_;
 }
 
 std::optional<int> KeycodePool::keycodeFor(KeySym keysym, Clock::time_point now) const {
@@ -98,9 +137,12 @@ KeycodePool::Plan KeycodePool::plan(std::span<const KeySym> ahead, Clock::time_p
     return plan;
   }
   // Keycodes that carry nothing wanted, never pressed first, then the least recently pressed.
+  const auto wantedOn = [&](const Slot& slot) {
+    return carries(slot) && std::find(wanted.begin(), wanted.end(), *slot.keysym) != wanted.end();
+  };
   std::vector<const Slot*> candidates;
   for (const Slot& slot : slots_) {
-    if (!slot.keysym || std::find(wanted.begin(), wanted.end(), *slot.keysym) == wanted.end()) {
+    if (!wantedOn(slot)) {
       candidates.push_back(&slot);
     }
   }
@@ -113,21 +155,55 @@ KeycodePool::Plan KeycodePool::plan(std::span<const KeySym> ahead, Clock::time_p
     return a->pressedAt.has_value() < b->pressedAt.has_value() ||
            (a->pressedAt && b->pressedAt && *a->pressedAt < *b->pressedAt);
   });
-  auto keysym = missing.begin();
-  for (const Slot* slot : candidates) {
-    if (keysym == missing.end()) {
-      break;
+  // The slots a keysym goes on, the candidate first: a keysym that needs a whole keycode takes
+  // its other level too, which must carry nothing wanted either (anything, for the front key:
+  // otherwise the keys after it could leave it none), and be free by then.
+  std::set<int> taken;
+  const auto slotsFor = [&](KeySym keysym, const Slot* slot) {
+    std::vector<const Slot*> slots{slot};
+    if (taken.contains(slot->keycode)) {
+      return std::vector<const Slot*>{};
     }
-    if (!free(slot)) {
+    if (const Slot* partner = partnerOf(*slot); partner != nullptr && needsWholeKeycode(keysym)) {
+      if (taken.contains(partner->keycode) || (wantedOn(*partner) && keysym != ahead.front())) {
+        return std::vector<const Slot*>{};
+      }
+      slots.push_back(partner);
+    }
+    return slots;
+  };
+  const auto readyAt = [&](const std::vector<const Slot*>& slots) {
+    Clock::time_point at = Clock::time_point::min();
+    for (const Slot* slot : slots) {
+      at = std::max(at, freeAt(*slot));
+    }
+    return at;
+  };
+  auto keysym = missing.begin();
+  for (; keysym != missing.end(); ++keysym) {
+    std::vector<const Slot*> chosen;
+    std::optional<Clock::time_point> soonest;
+    for (const Slot* slot : candidates) {
+      const std::vector<const Slot*> slots = slotsFor(*keysym, slot);
+      if (slots.empty()) {
+        continue;
+      }
+      if (readyAt(slots) <= now) {
+        chosen = slots;
+        break;
+      }
+      soonest = std::min(soonest.value_or(Clock::time_point::max()), readyAt(slots));
+    }
+    if (chosen.empty()) {
       if (plan.bind.empty()) {
-        const auto next =
-            std::min_element(candidates.begin(), candidates.end(),
-                             [&](const Slot* a, const Slot* b) { return freeAt(*a) < freeAt(*b); });
-        plan.retryAt = freeAt(**next);
+        plan.retryAt = soonest;
       }
       break;
     }
-    plan.bind.emplace(slot->keycode, *keysym++);
+    for (const Slot* slot : chosen) {
+      plan.bind.emplace(slot->keycode, *keysym);
+      taken.insert(slot->keycode);
+    }
   }
   plan.complete = keysym == missing.end();
   return plan;
@@ -175,8 +251,19 @@ void KeycodePool::bound(const std::map<int, KeySym>& bindings, Clock::time_point
 
 KeycodePool::PressId KeycodePool::pressed(int keycode, Clock::time_point now) {
   const PressId press = pressCount_++;
+  if (press == periodStart_) {
+    periodFirstPressAt_ = now;
+  }
+  // A keysym on both levels of a keycode holds both until the press is handled.
+  std::set<int> keycodes{keycode};
+  for (const Slot& slot : slots_) {
+    if (const Slot* partner = partnerOf(slot); slot.keycode == keycode && partner != nullptr &&
+                                               slot.keysym && needsWholeKeycode(*slot.keysym)) {
+      keycodes.insert(partner->keycode);
+    }
+  }
   for (Slot& slot : slots_) {
-    if (slot.keycode == keycode) {
+    if (keycodes.contains(slot.keycode)) {
       if (!confirming_) {
         slot.heldUntil = std::max(slot.heldUntil, now + reuse_);
       }

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -61,7 +63,24 @@ public:
   // reached the client, and no settle time is waited.
   static constexpr std::size_t witnessKeys = 1;
 
-  KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse);
+  // Keycodes whose two levels are two of the spare slots, as (first level, second level), and
+  // the keysyms that go on both levels of one of them: a key that is no character, which a
+  // client that knows no physical key for the keycode may turn into the other level's
+  // character.
+  struct SharedKeycodes {
+    std::vector<std::pair<int, int>> levels;
+    std::function<bool(KeySym)> needsWholeKeycode;
+  };
+
+  // `firstConfirmation`: how long after a text's first press its field may take to confirm
+  // its first key. Until it has, none of the text's presses frees its keycode and no binding
+  // witnessed by them settles before then, however long ago they were: a field that has just
+  // begun to report (its application learning of the listener) may be behind by more than
+  // `reuse` without showing it. A field that never confirms has its keys taken as handled
+  // after that, and `reuse` as before for the rest of the text.
+  KeycodePool(const std::vector<int>& spare, Clock::duration settle, Clock::duration reuse,
+              SharedKeycodes shared = {},
+              Clock::duration firstConfirmation = Clock::duration::zero());
 
   // Whether the presses from now on will be confirmed (the text being typed goes to a field
   // that reports its insertions). Presses not confirmed by then hold their keycodes for
@@ -110,14 +129,25 @@ private:
     Clock::time_point heldUntil{};
   };
   const Slot* slotOf(KeySym keysym) const;
+  const Slot* partnerOf(const Slot& slot) const;
+  bool needsWholeKeycode(KeySym keysym) const;
+  // Whether a press on the slot types its keysym alone: a keysym that needs a whole keycode
+  // is on both of its levels.
+  bool carries(const Slot& slot) const;
   bool lastPressConfirmed(const Slot& slot) const;
   bool settled(const Slot& slot) const;
   Clock::time_point settledAt(const Slot& slot) const;
   Clock::time_point freeAt(const Slot& slot) const;
+  // Until when the presses since confirmations were last expected wait for the field's first
+  // confirmation of them; the beginning of time when they do not.
+  Clock::time_point firstConfirmationDue() const;
 
   Clock::duration settle_;
   Clock::duration reuse_;
+  Clock::duration firstConfirmation_;
   std::vector<Slot> slots_;
+  std::map<int, int> partners_;
+  std::function<bool(KeySym)> needsWholeKeycode_;
   bool confirming_ = false;
   PressId pressCount_ = 0;
   // The first press since confirmations were last expected or given up, and one past the
@@ -126,6 +156,8 @@ private:
   PressId confirmedEnd_ = 0;
   // When the field last confirmed a press it had not confirmed before.
   Clock::time_point progressAt_{};
+  // When the first press since confirmations were last expected was made.
+  Clock::time_point periodFirstPressAt_{};
 };
 
 } // namespace quillon

@@ -135,6 +135,103 @@ TEST(KeycodePool, AFieldFarBehindTheKeysHoldsThemAsLongAsItGoesOnShowingThem) {
   EXPECT_EQ(pool.settledAt('c'), at(2600ms));
 }
 
+// A field that is to confirm its keys but has shown none of them yet may be far behind them
+// (its application has only just learnt of the listener): its keycodes are held for it until
+// its first confirmation, or until it is clear that it shows nothing; then the usual intervals.
+TEST(KeycodePool, KeysWaitForTheFieldsFirstConfirmationAsLongAsItMayTake) {
+  using namespace std::chrono_literals;
+  using Keys = std::vector<unsigned long>;
+  using Plan = std::map<int, unsigned long>;
+  const KeycodePool::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  const auto typeTwoKeys = [&](KeycodePool& pool) {
+    pool.expectConfirmations(true);
+    pool.bound({{1, 'a'}, {2, 'b'}}, at(0ms));
+    return std::pair{pool.pressed(1, at(50ms)), pool.pressed(2, at(60ms))};
+  };
+  {
+    SCOPED_TRACE("a field that confirms late");
+    KeycodePool pool({1, 2, 3}, 50ms, 1000ms, {}, 3000ms);
+    const auto [pressOfA, pressOfB] = typeTwoKeys(pool);
+    EXPECT_EQ(pool.plan(Keys{'c', 'd'}, at(1500ms)).bind, (Plan{{3, 'c'}}));
+    pool.bound({{3, 'c'}}, at(1500ms));
+    pool.pressed(1, at(1510ms)); // a key pressed after the binding, to tell when it has arrived
+    EXPECT_EQ(pool.plan(Keys{'c', 'd'}, at(1600ms)).retryAt, at(3050ms));
+    EXPECT_EQ(pool.settledAt('c'), at(3050ms));
+    // Its first confirmation shows it is working through the keys.
+    pool.confirmed(pressOfA, at(2000ms));
+    EXPECT_EQ(pool.plan(Keys{'c', 'd'}, at(2000ms)).retryAt, at(3000ms));
+    pool.confirmed(pressOfB, at(2100ms));
+    EXPECT_EQ(pool.plan(Keys{'c', 'd'}, at(2100ms)).bind, (Plan{{2, 'd'}}));
+  }
+  {
+    SCOPED_TRACE("a field that confirms nothing");
+    KeycodePool pool({1, 2}, 50ms, 1000ms, {}, 3000ms);
+    typeTwoKeys(pool);
+    EXPECT_EQ(pool.plan(Keys{'c'}, at(1500ms)).retryAt, at(3050ms));
+    EXPECT_EQ(pool.plan(Keys{'c'}, at(3050ms)).bind, (Plan{{1, 'c'}}));
+    pool.bound({{1, 'c'}}, at(3050ms));
+    EXPECT_EQ(pool.keycodeFor('c', at(3100ms)), 1);
+    pool.pressed(1, at(3100ms));
+    EXPECT_EQ(pool.plan(Keys{'b', 'd'}, at(3100ms)).retryAt, at(4100ms));
+    EXPECT_EQ(pool.restoreAt(), at(4100ms));
+    // The next text's field is given the same time again, its presses only.
+    pool.expectConfirmations(true);
+    pool.pressed(1, at(5000ms));
+    EXPECT_EQ(pool.plan(Keys{'d', 'c'}, at(5000ms)).bind, (Plan{{2, 'd'}}));
+    EXPECT_EQ(pool.plan(Keys{'b', 'e'}, at(5000ms)).retryAt, at(8000ms));
+  }
+  {
+    SCOPED_TRACE("a field that does not report at all");
+    KeycodePool pool({1}, 50ms, 1000ms, {}, 3000ms);
+    pool.bound({{1, 'a'}}, at(0ms));
+    pool.pressed(1, at(50ms));
+    EXPECT_EQ(pool.plan(Keys{'b'}, at(100ms)).retryAt, at(1050ms));
+  }
+}
+
+// Keycodes 10 and 11 with their second levels 20 and 21; a tab goes on both levels of one.
+TEST(KeycodePool, AKeysymThatNeedsAWholeKeycodeGoesOnBothItsLevels) {
+  using namespace std::chrono_literals;
+  using Keys = std::vector<unsigned long>;
+  using Plan = std::map<int, unsigned long>;
+  constexpr unsigned long tab = '\t';
+  const KeycodePool::Clock::time_point start{};
+  const auto at = [&](auto offset) { return start + offset; };
+  const auto makePool = [] {
+    return KeycodePool({10, 11, 20, 21}, 50ms, 1000ms,
+                       {{{10, 20}, {11, 21}}, [](unsigned long keysym) { return keysym == tab; }});
+  };
+
+  KeycodePool pool = makePool();
+  pool.bound({{10, 'a'}, {20, '0'}, {11, 'b'}, {21, 'c'}}, at(0ms));
+  for (const int slot : {10, 20, 11, 21}) {
+    pool.pressed(slot, at(60ms));
+  }
+  // Not beside the "a" wanted after it: on the keycode whose levels are both free.
+  KeycodePool::Plan plan = pool.plan(Keys{'a', tab}, at(2000ms));
+  EXPECT_EQ(plan.bind, (Plan{{11, tab}, {21, tab}}));
+  pool.bound(plan.bind, at(2000ms));
+  ASSERT_EQ(pool.keycodeFor(tab, at(2050ms)), 11);
+  // Its press holds the other level as well.
+  pool.pressed(11, at(2100ms));
+  plan = pool.plan(Keys{'d', 'e', 'f'}, at(2500ms));
+  EXPECT_EQ(plan.bind, (Plan{{10, 'd'}, {20, 'e'}}));
+  EXPECT_FALSE(plan.complete);
+  // Once one level carries something else, the other types the tab no more: bound anew.
+  pool.bound({{21, 'f'}}, at(3200ms));
+  EXPECT_EQ(pool.keycodeFor(tab, at(4000ms)), std::nullopt);
+  EXPECT_EQ(pool.plan(Keys{'f', tab}, at(4500ms)).bind, (Plan{{10, tab}, {20, tab}}));
+
+  // Where every keycode has a level wanted, the tab waits until it is the front key, then
+  // takes a keycode whose other level's keysym is bound again later.
+  KeycodePool full = makePool();
+  full.bound({{10, 'a'}, {20, 'b'}, {11, 'c'}, {21, 'd'}}, at(0ms));
+  plan = full.plan(Keys{'a', tab, 'c'}, at(100ms));
+  EXPECT_TRUE(plan.bind.empty());
+  EXPECT_EQ(full.plan(Keys{tab, 'a', 'c'}, at(100ms)).bind, (Plan{{10, tab}, {20, tab}}));
+}
+
 TEST(KeycodePool, BindsInBatchesBeforeTheLastKeysAheadOfThemArePressed) {
   using namespace std::chrono_literals;
   using Plan = std::map<int, unsigned long>;

@@ -424,11 +424,16 @@ struct XTestKeyboard::State final : TypingQueue::Route {
       shiftKeycode = static_cast<KeyCode>(*shift);
     }
     std::vector<int> levelSlots = spare;
+    KeycodePool::SharedKeycodes shared;
     if (shiftKeycode) {
       for (const int keycode : spare) {
         levelSlots.push_back(keycode + shiftedSlot);
+        shared.levels.emplace_back(keycode, keycode + shiftedSlot);
       }
     }
+    // A key that is no character goes on both levels of its keycode: Chromium, knowing no
+    // physical key for a spare keycode, types the other level's character for a Tab there.
+    shared.needsWholeKeycode = [](KeySym keysym) { return !Keysyms::insertedBy(keysym); };
     levelTypeIndex = lockProofTwoLevelType(keyTypesOf(read->working()));
     levelType.reset();
     if (levelTypeIndex) {
@@ -439,7 +444,8 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     const unsigned numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
     userModifiers.setInterfering(coreModifiers & ~numLock);
     keymap = std::move(read);
-    pool = std::make_unique<KeycodePool>(levelSlots, mappingSettleTime, keycodeReuseInterval);
+    pool = std::make_unique<KeycodePool>(levelSlots, mappingSettleTime, keycodeReuseInterval,
+                                         std::move(shared), firstConfirmationLimit);
     return true;
   }
 
@@ -545,8 +551,8 @@ struct XTestKeyboard::State final : TypingQueue::Route {
 
   // A text's Return goes on the keyboard's own keycode, as the named keys do: a client may drop
   // it on a keycode it knows no physical key of (Chromium does, and types the characters around
-  // it). Tab stays on a spare keycode: Chromium drops it there too, but on its own key it would
-  // move the focus out of a text area, and the rest of the text with it.
+  // it). Tab stays on a spare keycode, on both its levels (the pool sees to it): on its own key it
+  // would move Chromium's focus out of a text area, and the rest of the text with it.
   static bool isOwnKey(KeySym keysym) { return keysym == XK_Return; }
 
   TypingQueue::Next sendOwnKey(KeySym keysym, std::size_t keysAhead) {

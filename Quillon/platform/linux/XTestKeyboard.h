@@ -42,6 +42,12 @@ public:
   // How long after its last press a keycode may be rebound where the field does not report
   // the press: the longest a client may lag behind the presses without mistyping.
   static constexpr std::chrono::milliseconds keycodeReuseInterval{1000};
+  // How long after a text's first key a field that reports its keys may take to report the
+  // first of them, before which no keycode the text pressed is rebound: an application that
+  // has only just learnt of the listener (the first text after the app starts) may be further
+  // behind the keys than keycodeReuseInterval. A field that never reports waits this long once
+  // a text, and only where the text needs a keycode it pressed.
+  static constexpr std::chrono::milliseconds firstConfirmationLimit{3000};
 
   // Connects to the display by name; an empty name means $DISPLAY. The echo, where given,
   // tells which keys the focused field has handled.

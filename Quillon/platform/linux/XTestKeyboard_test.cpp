@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -401,32 +402,65 @@ TEST_F(XTestKeyboardTest, KeycodesComeFreeAsTheFieldReportsItsKeysAlsoWhenItStal
   }
 }
 
+// The keysyms of one keycode, every level of every group, as the server's keymap has them now.
+std::vector<unsigned long> keysymsOfKeycode(Display* display, unsigned keycode) {
+  std::vector<unsigned long> keysyms;
+  XkbDescPtr keymap = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
+  if (keymap == nullptr) {
+    return keysyms;
+  }
+  const KeySym* first = XkbKeySymsPtr(keymap, keycode);
+  keysyms.assign(first,
+                 std::next(first, static_cast<std::ptrdiff_t>(XkbKeyNumSyms(keymap, keycode))));
+  XkbFreeKeyboard(keymap, 0, True);
+  return keysyms;
+}
+
+// A line break goes on the keyboard's own Return, which a client such as Chromium needs: it drops
+// Return on a keycode it knows no physical key of. A Tab goes on a spare keycode that carries
+// nothing else: such a client may make the character of the keycode's other level of a key that
+// is no character (Chromium types the 0 bound there), also once every spare keycode's levels
+// carry characters of earlier texts.
 TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   XTestKeyboard keyboard(desktop_.display());
   KeyRecorder recorder(desktop_.display());
   ASSERT_TRUE(recorder.focused());
-  // The keyboard's own Return, which a client such as Chromium needs: it drops Return on a
-  // keycode it knows no physical key of.
   const std::unique_ptr<Display, decltype(&XCloseDisplay)> reader(
       XOpenDisplay(desktop_.display().c_str()), &XCloseDisplay);
   ASSERT_NE(reader, nullptr);
   const std::map<KeySym, unsigned> ownKeycode = {
       {XK_Return, XKeysymToKeycode(reader.get(), XK_Return)}};
+  // More distinct characters than the spare keycodes have levels.
+  const std::string earlier =
+      "x0123456789あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
+      "まみむめもやゆよらりるれろわをん";
+  typeAndWait(keyboard, earlier);
+  recorder.keys(keyCount(earlier));
 
-  typeAndWait(keyboard, "a\nb\tc\r\nd");
+  typeAndWait(keyboard, "a\nb\tc\r\nd\te");
   typeAndWait(keyboard, "."); // the last key: a Return too many would show before it
-  const KeySym expected[] = {XK_a, XK_Return, XK_b, XK_Tab, XK_c, XK_Return, XK_d, XK_period};
-  const auto keys = recorder.keys(std::size(expected));
+  const KeySym expected[] = {XK_a,      XK_Return, XK_b,   XK_Tab, XK_c,
+                             XK_Return, XK_d,      XK_Tab, XK_e,   XK_period};
+  const auto keys = recorder.keys(keyCount(earlier) + std::size(expected));
+  ASSERT_GE(keys.size(), keyCount(earlier));
+  const std::span<const RecordedKey> typed = std::span(keys).subspan(keyCount(earlier));
   std::string recorded;
-  for (const RecordedKey& key : keys) {
+  for (const RecordedKey& key : typed) {
     recorded += std::to_string(key.keysym) + " ";
   }
-  ASSERT_TRUE(!keys.empty() && keys.back().keysym == XK_period) << "keysyms: " << recorded;
-  ASSERT_EQ(keys.size(), std::size(expected)) << "keysyms: " << recorded;
-  for (std::size_t index = 0; index < keys.size(); ++index) {
-    EXPECT_EQ(keys[index].keysym, expected[index]) << "key " << index;
+  ASSERT_TRUE(!typed.empty() && typed.back().keysym == XK_period) << "keysyms: " << recorded;
+  ASSERT_EQ(typed.size(), std::size(expected)) << "keysyms: " << recorded;
+  for (std::size_t index = 0; index < typed.size(); ++index) {
+    EXPECT_EQ(typed[index].keysym, expected[index]) << "key " << index;
     if (const auto own = ownKeycode.find(expected[index]); own != ownKeycode.end()) {
-      EXPECT_EQ(keys[index].keycode, own->second) << "key " << index;
+      EXPECT_EQ(typed[index].keycode, own->second) << "key " << index;
+    }
+    if (expected[index] == XK_Tab || expected[index] == XK_Return) {
+      // Read while the bindings are in place: for a safe interval after the last key.
+      for (const unsigned long keysym : keysymsOfKeycode(reader.get(), typed[index].keycode)) {
+        EXPECT_TRUE(keysym == expected[index] || keysym == NoSymbol)
+            << "key " << index << " on keycode " << typed[index].keycode << " beside " << keysym;
+      }
     }
   }
 }
