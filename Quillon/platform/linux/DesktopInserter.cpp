@@ -56,7 +56,7 @@ void DesktopInserter::afterKey(std::function<void()> then) {
       [this, timer, before, deadline, last = readPlace_(), then = std::move(then)]() mutable {
         std::optional<FieldPlace> now = readPlace_();
         const bool handled = now && now != before && now == last;
-        last = std::move(now);
+        last = now;
         if (!handled && Clock::now() < deadline) {
           return;
         }

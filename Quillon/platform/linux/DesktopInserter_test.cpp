@@ -147,7 +147,7 @@ TEST(DesktopInserterTyping, ATextAfterNamedKeysGoesInOnceTheFieldHasHandledThem)
       std::size_t reads = 0;
       const auto place = [&] { return c.places[std::min(reads, c.places.size() - 1)]; };
       std::optional<FieldPlace> putInAt;
-      const auto insertion = [&](std::string_view, Inserter::AccessibilityDone done) {
+      const auto insertion = [&](std::string_view, const Inserter::AccessibilityDone& done) {
         putInAt = place();
         done(Inserter::AccessibilityOutcome::inserted);
       };

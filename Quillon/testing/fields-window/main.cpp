@@ -169,7 +169,7 @@ public:
     return state;
   }
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Value ? line_->displayText() : QAccessibleWidget::text(kind);
+    return kind == QAccessible::Value ? line_->displayText() : ReadOnlyTextAccessible::text(kind);
   }
   QString text(int startOffset, int endOffset) const override {
     return line_->displayText().mid(startOffset, endOffset - startOffset);
