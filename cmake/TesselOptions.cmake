@@ -100,12 +100,13 @@ function(tessel_add_library name)
 endfunction()
 
 # tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...> [TESTDATA <folder>]
-#                  [NO_UNITY_BUILD])
+#                  [NO_UNITY_BUILD] [TEST_PROPERTIES <property> <value>...])
 # Builds one test program from the *_test.cpp files beside a module and registers its tests. Every
 # test program may use the shared helpers of TesselCore/testing. With TESTDATA, the program finds
 # its fixture files in that folder (relative to the calling folder) through the macro
 # TESSEL_TESTDATA, the folder's absolute path as a string literal. Without TESSEL_BUILD_TESTS
 # there is no program: whatever the calling folder does to it must go through the options here.
+# TEST_PROPERTIES are set on each of its tests, beside a time-out of 120 s.
 #
 # A test program is compiled eight sources at a time (a unity build): each test source costs
 # little beside the headers it shares with the others (GoogleTest, the standard library, JSON),
@@ -115,7 +116,7 @@ endfunction()
 # NO_UNITY_BUILD compiles the program one source at a time, for sources whose headers cannot
 # share a file (macros of one that break the headers of another).
 function(tessel_add_tests name)
-  cmake_parse_arguments(ARG "NO_UNITY_BUILD" "TESTDATA" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_BUILD" "TESTDATA" "SOURCES;LIBRARIES;TEST_PROPERTIES" ${ARGN})
   if(NOT TESSEL_BUILD_TESTS)
     return()
   endif()
@@ -130,5 +131,5 @@ function(tessel_add_tests name)
                NORMALIZE OUTPUT_VARIABLE testdata)
     target_compile_definitions(${name} PRIVATE TESSEL_TESTDATA="${testdata}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_TEST_PROPERTIES})
 endfunction()
