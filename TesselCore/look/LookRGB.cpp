@@ -10,11 +10,11 @@ namespace {
 
 constexpr double byteMax = 255;
 // sRGB linearisation as WCAG 2.0 writes it (its knee, not the sRGB standard's 0.04045).
-constexpr double linearKnee = 0.03928;
-constexpr double linearSlope = 12.92;
-constexpr double gammaOffset = 0.055;
-constexpr double gammaScale = 1.055;
-constexpr double gammaExponent = 2.4;
+constexpr double wcagLinearKnee = 0.03928;
+constexpr double wcagLinearSlope = 12.92;
+constexpr double wcagGammaOffset = 0.055;
+constexpr double wcagGammaScale = 1.055;
+constexpr double wcagGammaExponent = 2.4;
 constexpr double redWeight = 0.2126;
 constexpr double greenWeight = 0.7152;
 constexpr double blueWeight = 0.0722;
@@ -41,10 +41,10 @@ std::uint32_t channel(double component) {
 }
 
 double linear(double component) {
-  if (component <= linearKnee) {
-    return component / linearSlope;
+  if (component <= wcagLinearKnee) {
+    return component / wcagLinearSlope;
   }
-  return std::pow((component + gammaOffset) / gammaScale, gammaExponent);
+  return std::pow((component + wcagGammaOffset) / wcagGammaScale, wcagGammaExponent);
 }
 
 double contrastOfLuminances(double first, double second) {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t rgbDigits = 6;
 constexpr std::size_t rgbaDigits = 8;
-constexpr double byteMax = 255;
+constexpr double alphaByteMax = 255;
 
 std::optional<std::uint32_t> hexDigit(char32_t scalar) {
   if (isAsciiDigit(scalar)) {
@@ -56,7 +56,7 @@ std::optional<ThemeColor> ThemeColor::fromHex(std::string_view text) {
   if (digits == rgbDigits) {
     return ThemeColor{LookRGB::fromHex(value), 1};
   }
-  return ThemeColor{LookRGB::fromHex(value >> 8), static_cast<double>(value & 0xFF) / byteMax};
+  return ThemeColor{LookRGB::fromHex(value >> 8), static_cast<double>(value & 0xFF) / alphaByteMax};
 }
 
 } // namespace tessel

@@ -49,10 +49,6 @@ constexpr double ringSink = 0.45;
 
 constexpr int substeps = 4;
 
-double limited(double value, double lower, double upper) {
-  return std::min(std::max(value, lower), upper);
-}
-
 } // namespace
 
 KeyQuiver::KeyQuiver(Variant variant, std::vector<Point> centers, Rect /*area*/, Point origin,
@@ -226,10 +222,11 @@ std::vector<KeyQuiver::Pose> KeyQuiver::poses() const {
   std::vector<Pose> poses;
   poses.reserve(keys_.size());
   for (const auto& key : keys_) {
-    const double sink = limited(key.sink.x, 0, maxSink);
+    const double sink = std::clamp(key.sink.x, 0.0, maxSink);
     const double tilt = std::max(std::fabs(key.tx.x), std::fabs(key.ty.x)) / maxTilt;
-    poses.push_back({limited(key.tx.x, -maxTilt, maxTilt), limited(key.ty.x, -maxTilt, maxTilt),
-                     sink, 1 + maxGrow * std::min(std::max(sink, tilt), 1.0)});
+    poses.push_back({std::clamp(key.tx.x, -maxTilt, maxTilt),
+                     std::clamp(key.ty.x, -maxTilt, maxTilt), sink,
+                     1 + maxGrow * std::min(std::max(sink, tilt), 1.0)});
   }
   return poses;
 }
@@ -237,7 +234,7 @@ std::vector<KeyQuiver::Pose> KeyQuiver::poses() const {
 std::vector<KeyQuiver::Pose> KeyQuiver::step(double dt, double level, bool waiting) {
   const double delta = dt > 0 ? std::min(dt, stepLimit) : 0;
   time_ += delta;
-  const double voice = waiting || std::isnan(level) ? 0 : limited(level, 0, 1);
+  const double voice = waiting || std::isnan(level) ? 0 : std::clamp(level, 0.0, 1.0);
   fast_ += (voice - fast_) * std::min(fastRate * delta, 1.0);
   slow_ += (voice - slow_) * std::min(slowRate * delta, 1.0);
 

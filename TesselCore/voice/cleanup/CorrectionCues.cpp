@@ -12,11 +12,9 @@ namespace tessel::TidyGuard {
 
 namespace {
 
-constexpr std::string_view ruleSet = "TidyGuard";
-
 PatternRule rule(std::u16string_view pattern, std::u16string_view replacement,
                  DefinedAt where = {__builtin_FILE(), __builtin_LINE()}) {
-  return {builtInPattern(pattern, ruleSet, where),
+  return {builtInPattern(pattern, patternRuleSet, where),
           icu::UnicodeString(replacement.data(), static_cast<std::int32_t>(replacement.size()))};
 }
 
@@ -29,18 +27,18 @@ constexpr std::array<std::string_view, 15> cuePhrases{
 // The cue tests past the phrase list, P1 to P5.
 const std::array<Pattern, 5>& cueTests() {
   static const std::array<Pattern, 5> tests{
-      builtInPattern(u"(?:^|[、。 ])(?:あ|いや|違う)[、。 ]?", ruleSet),
-      builtInPattern(u"じゃなかった[、 　]*[0-9０-９]", ruleSet),
-      builtInPattern(u"[0-9０-９]じゃないと[、 　]*[0-9０-９]", ruleSet),
-      builtInPattern(u"[一-龥ァ-ヶー]いや[、 　]?[一-龥ァ-ヶー]", ruleSet),
-      builtInPattern(u"[0-9A-Za-z０-９]じゃない[、 　]?[0-9A-Za-z０-９]", ruleSet),
+      builtInPattern(u"(?:^|[、。 ])(?:あ|いや|違う)[、。 ]?", patternRuleSet),
+      builtInPattern(u"じゃなかった[、 　]*[0-9０-９]", patternRuleSet),
+      builtInPattern(u"[0-9０-９]じゃないと[、 　]*[0-9０-９]", patternRuleSet),
+      builtInPattern(u"[一-龥ァ-ヶー]いや[、 　]?[一-龥ァ-ヶー]", patternRuleSet),
+      builtInPattern(u"[0-9A-Za-z０-９]じゃない[、 　]?[0-9A-Za-z０-９]", patternRuleSet),
   };
   return tests;
 }
 
 constexpr std::u16string_view wordSeparators = u"、。！？!? 　";
 
-void applyFillerRules(icu::UnicodeString& text) {
+void applyFillerRulesInPlace(icu::UnicodeString& text) {
   for (const auto& each : fillerRules()) {
     replaceAll(each, text);
   }
@@ -80,7 +78,7 @@ const std::vector<PatternRule>& fillerRules() {
 
 std::string applyFillerRules(std::string_view text) {
   icu::UnicodeString unicode = toUnicode(text);
-  applyFillerRules(unicode);
+  applyFillerRulesInPlace(unicode);
   return toUtf8(unicode);
 }
 
@@ -91,7 +89,7 @@ const Pattern& correctionCuePattern() {
                      u"]|じゃないや|じゃなかった|(?<=[0-9])じゃないと(?=[、 "
                      u"　]*[0-9])|(?<=[0-9A-Za-z０-９])じゃない(?=[、 "
                      u"　]?[0-9A-Za-z０-９])|(?<=[一-龥ァ-ヶー])いや|いや[、 ])[、。 　]*",
-                     ruleSet);
+                     patternRuleSet);
   return pattern;
 }
 
@@ -112,7 +110,7 @@ bool hasCorrectionCue(std::string_view text) {
 std::vector<std::string> correctedWords(std::string_view text) {
   const std::string normalized = normalizedNumerals(text);
   icu::UnicodeString t = toUnicode(normalized);
-  applyFillerRules(t);
+  applyFillerRulesInPlace(t);
   const std::string stripped = toUtf8(t);
   std::vector<std::string> words;
   for (const auto& match : findAll(*correctionCuePattern(), t)) {

@@ -16,8 +16,6 @@ namespace tessel::TidyGuard {
 
 namespace {
 
-constexpr std::string_view ruleSet = "TidyGuard";
-
 struct NumberPatterns {
   Pattern number;
   Pattern unit; // searched from the end of a number, "^" at the start of that range
@@ -30,15 +28,15 @@ const NumberPatterns& patterns() {
   static const NumberPatterns built{
       builtInPattern(
           uR"([0-9][0-9,]*(?:\.[0-9]+)?(?:[万億兆][0-9〇一二三四五六七八九十百千]*)*|[〇一二三四五六七八九十百千万億兆]+(?=時|分|秒|日|月|年|円|人|個|本|枚|回|台|件|歳|才|階|番|号|週|割|倍|度|つ|キロ|メートル|グラム|パーセント|%|ページ|パック))",
-          ruleSet),
+          patternRuleSet),
       builtInPattern(u"^(?:時半?|月|日|円|人|個|本|枚|回|台|件|歳|才|階|番|号|週|割|倍|度|分|秒|年|"
                      u"ページ目?|キロ|メートル|グラム|パーセント|%)",
-                     ruleSet),
+                     patternRuleSet),
       builtInPattern(
           u"(?<![0-9〇一二三四五六七八九十百千万])([二三四五六七八九]?十)[ 　]?([1-9])(?![0-9])",
-          ruleSet),
-      builtInPattern(u"(?<=[万億兆])[ 　]+(?=[0-9]+(?![0-9.,万億兆]))", ruleSet),
-      builtInPattern(u"^[ 　の、,に]*(?:(?:えっ?と|えーと?|あ)[ 　の、,に]*)?$", ruleSet),
+          patternRuleSet),
+      builtInPattern(u"(?<=[万億兆])[ 　]+(?=[0-9]+(?![0-9.,万億兆]))", patternRuleSet),
+      builtInPattern(u"^[ 　の、,に]*(?:(?:えっ?と|えーと?|あ)[ 　の、,に]*)?$", patternRuleSet),
   };
   return built;
 }

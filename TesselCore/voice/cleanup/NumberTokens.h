@@ -13,6 +13,9 @@
 
 namespace tessel::TidyGuard {
 
+// The rule set that the guards' built-in patterns name when one of them does not compile.
+inline constexpr std::string_view patternRuleSet = "TidyGuard";
+
 struct NumberToken {
   std::string value;     // canonical value (numberValue)
   std::string raw;       // the number as matched in the normalised text, then its unit

@@ -32,8 +32,8 @@ constexpr std::array<std::string_view, 28> dateWords{
     "来年",   "去年",   "今日",   "明日", "昨日", "月曜", "火曜", "水曜", "木曜", "金曜",
     "土曜",   "日曜",   "午前",   "午後", "朝",   "昼",   "夜",   "夕方"};
 // Removed from the answer before it is searched for a corrected word.
-constexpr std::array<std::string_view, 8> wordSeparators{"、", "。", "！", "？",
-                                                         "!",  "?",  " ",  "\u3000"};
+constexpr std::array<std::string_view, 8> sentenceWordSeparators{"、", "。", "！", "？",
+                                                                 "!",  "?",  " ",  "\u3000"};
 
 // A sentence must keep this share (in tenths) of its kana.
 constexpr std::size_t keptTenths = 6;
@@ -173,7 +173,7 @@ std::optional<Verdict> answerNumbersVerdict(const Readings& readings) {
 // "repair-lost:" and the word: the answer, read without separators, keeps every corrected word.
 std::optional<Verdict> repairVerdict(const Readings& readings) {
   std::string searched = normalizedNumerals(readings.answer);
-  for (std::string_view separator : wordSeparators) {
+  for (std::string_view separator : sentenceWordSeparators) {
     searched = replacingAll(std::move(searched), separator, "");
   }
   for (const std::string& word : correctedWords(readings.heard)) {
