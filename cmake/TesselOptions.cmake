@@ -1,5 +1,12 @@
 # Compiler settings shared by every target of the project.
 
+# How many sources a unity build puts in one file (the test programs always, the libraries with
+# TESSEL_UNITY_LIBRARIES). The sources of one program or library share most of their headers
+# and the inline code those headers instantiate, which each file compiles again: measured on the
+# sanitised debug build, 32 sources a file take 16 to 40 % less CPU time than 8, at up to 1.5 GB
+# of memory for a file's compiler.
+set(TESSEL_UNITY_BATCH_SIZE 32)
+
 add_library(tessel_options INTERFACE)
 # Designated initialisers that leave members at their defaults are the point of default
 # member initialisers, not a mistake.
@@ -32,6 +39,18 @@ if(TESSEL_BUILD_FUZZERS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# How long CTest lets a test case run in a process of its own, and a whole test program, in
+# seconds: generous, for a loaded two-core machine with the sanitizers.
+set(TESSEL_TEST_CASE_TIMEOUT 120)
+set(TESSEL_TEST_PROGRAM_TIMEOUT 900)
+
+# tessel_use_unity_build(<target>): compiles the target's sources TESSEL_UNITY_BATCH_SIZE at a
+# time.
+function(tessel_use_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                             UNITY_BUILD_BATCH_SIZE ${TESSEL_UNITY_BATCH_SIZE})
+endfunction()
+
 # tessel_add_library(<name> [EXPORT <export name>] [NOT_INSTALLED] SOURCES <files...>
 #                    DEPS <targets...>)
 # Makes one TesselCore library the way every folder's library is made: a static library (an
@@ -42,9 +61,10 @@ endif()
 # helpers of the test programs) is made the same way but installs nothing and stays out of the
 # package files.
 #
-# With TESSEL_UNITY_LIBRARIES (the check preset), the library is compiled eight sources at a
-# time, as the test programs are: the sanitised build is CI's longest step. The fuzz preset
-# compiles every source on its own, so CI still sees each source compile by itself.
+# With TESSEL_UNITY_LIBRARIES (the check preset), the library is compiled in unity builds of
+# TESSEL_UNITY_BATCH_SIZE sources, as the test programs are: the sanitised build is CI's longest
+# step. The fuzz preset compiles every source on its own, so CI still sees each source compile
+# by itself.
 function(tessel_add_library name)
   cmake_parse_arguments(ARG "NOT_INSTALLED" "EXPORT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_EXPORT)
@@ -53,7 +73,7 @@ function(tessel_add_library name)
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     if(TESSEL_UNITY_LIBRARIES)
-      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      tessel_use_unity_build(${name})
     endif()
     set(scope PUBLIC)
     target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:tessel_options>)
@@ -100,29 +120,39 @@ function(tessel_add_library name)
 endfunction()
 
 # tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...> [TESTDATA <folder>]
-#                  [NO_UNITY_BUILD] [TEST_PROPERTIES <property> <value>...])
+#                  [NO_UNITY_BUILD] [EACH_CASE_ALONE]
+#                  [TEST_PROPERTIES <property> <value>...])
 # Builds one test program from the *_test.cpp files beside a module and registers its tests. Every
 # test program may use the shared helpers of TesselCore/testing. With TESTDATA, the program finds
 # its fixture files in that folder (relative to the calling folder) through the macro
 # TESSEL_TESTDATA, the folder's absolute path as a string literal. Without TESSEL_BUILD_TESTS
 # there is no program: whatever the calling folder does to it must go through the options here.
-# TEST_PROPERTIES are set on each of its tests, beside a time-out of 120 s.
+# TEST_PROPERTIES are set on each of its tests, beside their time-out.
 #
-# A test program is compiled eight sources at a time (a unity build): each test source costs
-# little beside the headers it shares with the others (GoogleTest, the standard library, JSON),
-# and compiling those once per eight sources takes well over a third off the build. So the names
+# CTest runs the whole program as one test, all its cases in one process: a sanitised test
+# program takes about a third of a CPU second to start and end (relocations, shadow memory, the
+# leak check), several times what most cases take, so a process per case would spend most of
+# the tests' time starting programs. With EACH_CASE_ALONE, CTest runs each case in a process of
+# its own instead, as a test named after the case: for programs whose cases change what the
+# process holds for good (signal handlers, a display connection, the desktop's state) and for
+# the long ones that run the app on a desktop, which then share out over the cores.
+#
+# A test program is compiled in unity builds of TESSEL_UNITY_BATCH_SIZE sources: each test source
+# costs little beside the headers it shares with the others (GoogleTest, the standard library,
+# JSON, its module's headers), and compiling those once per file takes well over a third off the
+# build. So the names
 # a test source keeps to itself (in its unnamed namespace) must differ from those of the other
 # sources of its program; shared helpers belong in TesselCore/testing or a *_test.h beside them.
 # NO_UNITY_BUILD compiles the program one source at a time, for sources whose headers cannot
 # share a file (macros of one that break the headers of another).
 function(tessel_add_tests name)
-  cmake_parse_arguments(ARG "NO_UNITY_BUILD" "TESTDATA" "SOURCES;LIBRARIES;TEST_PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_BUILD;EACH_CASE_ALONE" "TESTDATA" "SOURCES;LIBRARIES;TEST_PROPERTIES" ${ARGN})
   if(NOT TESSEL_BUILD_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   if(NOT ARG_NO_UNITY_BUILD)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    tessel_use_unity_build(${name})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} tessel_testing tessel_options GTest::gmock
     GTest::gtest_main)
@@ -131,5 +161,12 @@ function(tessel_add_tests name)
                NORMALIZE OUTPUT_VARIABLE testdata)
     target_compile_definitions(${name} PRIVATE TESSEL_TESTDATA="${testdata}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_TEST_PROPERTIES})
+  if(ARG_EACH_CASE_ALONE)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT ${TESSEL_TEST_CASE_TIMEOUT} ${ARG_TEST_PROPERTIES})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${TESSEL_TEST_PROGRAM_TIMEOUT}
+                                            ${ARG_TEST_PROPERTIES})
+  endif()
 endfunction()
