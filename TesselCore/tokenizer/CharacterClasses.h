@@ -37,6 +37,12 @@ inline constexpr std::uint16_t groupingClasses = defaultClass | symbolClass | nu
                                                  alphaClass | hiraganaClass | katakanaClass |
                                                  kanjiNumericClass | greekClass | cyrillicClass;
 
+// True for a character of IPADIC's SPACE class (all of them ASCII), which MeCab skips before a
+// word.
+constexpr bool isMecabSpace(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
+}
+
 // The classes of a scalar as IPADIC 2.7.0 gives them, a set of CharacterClass bits. MeCab reads
 // the BMP only: a scalar above U+FFFF is DEFAULT. 0 when ICU cannot build the table (reported
 // once through the log hook).

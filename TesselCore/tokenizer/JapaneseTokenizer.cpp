@@ -205,21 +205,12 @@ bool windowsHold(const MecabEngine& mecab) {
 
 // MeCab makes a group of characters into one unknown word (CharacterClasses.h) and looks for the
 // group's end from each of its characters, so a group of n characters costs it n * n / 2 steps.
-// A window that holds a group longer than this is looked up by MeCab in pieces cut every this
-// many characters of the group, and its best path is searched over their words
-// (WordLatticeInternal.h), which are those of one parse: the tokens do not change. Nothing else is
-// cut: where letters, digits and symbols alternate, each character is a group of its own, which
-// costs MeCab less per character than ordinary text (BENCHMARKS.md: 196 against 343 ns at
-// 100 KB), and the windows bound what it costs. A piece reaches some 32 characters past its cut
-// (WordLatticeInternal.h), so MeCab walks from each character of a piece to the group's end
-// within it, some half a piece and the reach, and parses the reach once more in the next piece:
-// 64 characters cost least for runs of letters, digits and katakana (callgrind, 64 KiB runs).
+// A window that holds a group longer than this is parsed word by word (WordLatticeInternal.h),
+// whose look-ups walk at most some 26 characters along a group; its words, and so the tokens, are
+// those of one parse. Nothing else is parsed so: where letters, digits and symbols alternate, each
+// character is a group of its own, which costs MeCab less per character than ordinary text
+// (BENCHMARKS.md: 196 against 343 ns at 100 KB), and the windows bound what it costs.
 constexpr std::size_t longestGroupCharacters = 64;
-
-// MeCab's white space (IPADIC's SPACE class): skipped between words.
-bool isMecabSpace(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
-}
 
 // The most tokens a sentence can give: every token holds a character that is not white space.
 std::size_t mostTokens(std::string_view sentence) {
@@ -437,7 +428,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
 
   TokenList tokens(repaired);
   if (inOnePiece) {
-    if (!lattice->parse(sentence, {}, {})) {
+    if (!lattice->parse(sentence, nullptr)) {
       return std::nullopt;
     }
     tokens.append(lattice->bestPath(), 0, sentence.size());
@@ -463,11 +454,9 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
         window = copy;
       }
       // MeCab may read the byte after the window, which the sentence holds (or its NUL).
-      std::vector<std::size_t> cuts = groupCuts(window, longestGroupCharacters);
-      if (!cuts.empty() && !mecab.piecesHold()) {
-        cuts.clear();
-      }
-      if (!lattice->parse(window, cuts, cuts.empty() ? LongestWords{} : *mecab.longestWords())) {
+      const LookUpTables* const wordByWord =
+          groupCuts(window, longestGroupCharacters).empty() ? nullptr : mecab.lookUpTables();
+      if (!lattice->parse(window, wordByWord)) {
         if (length == windowBytes) {
           return std::nullopt;
         }

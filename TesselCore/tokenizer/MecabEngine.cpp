@@ -15,8 +15,8 @@
 namespace tessel::JapaneseTokenizer {
 namespace {
 
-// The version whose dictionary lookup and best path the pieces of long groups follow.
-constexpr std::string_view piecesMecabVersion = "0.996";
+// The version whose look-up and best path a parse word by word follows.
+constexpr std::string_view wordByWordMecabVersion = "0.996";
 
 // MeCab 0.996's dictionary file: ten 32-bit fields (the version second, the size of the double
 // array seventh), the charset's name in 32 bytes, then the double array of the words' bytes.
@@ -223,13 +223,21 @@ std::optional<std::size_t> MecabEngine::longestWord() const {
                  : std::nullopt;
 }
 
-// What the pieces of long groups rest on (WordLatticeInternal.h).
-bool MecabEngine::piecesHold() const {
-  if (std::string_view(MeCab::Model::version()) != piecesMecabVersion) {
-    return false;
-  }
-  const std::optional<std::size_t> longest = longestWord();
-  return longest && *longest <= pieceReachBytes;
+// What parsing word by word rests on (WordLatticeInternal.h).
+const LookUpTables* MecabEngine::lookUpTables() const {
+  std::call_once(lookUpTablesBuilt_, [this] {
+    const MeCab::DictionaryInfo* system = model->dictionary_info();
+    if (std::string_view(MeCab::Model::version()) != wordByWordMecabVersion || system == nullptr ||
+        !longestWords()) {
+      return;
+    }
+    // MeCab's connection table has a column for each right class and a row for each left class,
+    // as many as its system dictionary counts (MeCab checks that they agree when it starts).
+    lookUpTables_ = std::make_unique<LookUpTables>(LookUpTables{
+        .longestWords = *longestWords(),
+        .costs = std::make_unique<ConnectionCosts>(*model, system->lsize, system->rsize)});
+  });
+  return lookUpTables_.get();
 }
 
 std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configuration) {
