@@ -256,15 +256,24 @@ private:
     cursor_ = end;
     cursorUtf16_ = utf16End;
 
-    const KeptFields kept =
-        keptFieldsOf(word.feature != nullptr ? std::string_view(word.feature) : "", unquoted_);
     Token& token = tokens_.emplace_back();
     token.surface = surface;
-    token.reading = readingOf(surface, kept.reading);
     token.bytes = {repaired_.original(start), repaired_.original(end) - repaired_.original(start)};
     token.utf16 = {utf16Start, utf16End - utf16Start};
+    // Runs of one class give the same unknown word over and over: its fields are read once.
+    if (word.feature != nullptr && word.feature == lastFeature_) {
+      token.reading = readingOf(surface, lastReading_);
+      token.partOfSpeech = tokens_[lastFeatureToken_].partOfSpeech;
+      return;
+    }
+    const KeptFields kept =
+        keptFieldsOf(word.feature != nullptr ? std::string_view(word.feature) : "", unquoted_);
+    token.reading = readingOf(surface, kept.reading);
     token.partOfSpeech = {std::string(kept.partOfSpeech[0]), std::string(kept.partOfSpeech[1]),
                           std::string(kept.partOfSpeech[2]), std::string(kept.partOfSpeech[3])};
+    lastFeature_ = word.feature;
+    lastReading_ = kept.reading;
+    lastFeatureToken_ = tokens_.size() - 1;
   }
 
   const Sentence& repaired_;
@@ -272,6 +281,10 @@ private:
   std::vector<std::string> unquoted_; // the fields of the last word with quoted ones
   std::size_t cursor_ = 0;            // offset in the sentence up to which UTF-16 units are counted
   std::size_t cursorUtf16_ = 0;       // UTF-16 units before `cursor_`
+  // The features of the last word whose fields were read, its reading field and its token.
+  const char* lastFeature_ = nullptr;
+  std::string_view lastReading_;
+  std::size_t lastFeatureToken_ = 0;
 };
 
 // True when joining any word that ends at `offset` to any word that begins there costs what
