@@ -165,9 +165,11 @@ std::string readingOf(std::string_view surface, std::string_view readingField) {
 // side, and the next window starts there.
 //
 // A window without such a cut (Latin words separated by spaces have none: an unknown Latin word
-// may be one of several nouns; nor has a long group, below) is parsed again four times as long (so
-// that the windows parsed in vain cost at most a third of the last), up to longestWindowBytes,
-// and a window that would end inside a group reaches a window past the group's end at once.
+// may be one of several nouns; nor has a long group, below) is parsed again sixteen times as long
+// (so that the windows parsed in vain cost at most a fifteenth of the last; the longer window is
+// cut at its last place that keeps the tokens, so none of it is parsed in vain), up to
+// longestWindowBytes, and a window that would end inside a group reaches a window past the
+// group's end at once.
 // Only a window of longestWindowBytes without such a cut is cut at its last word end that no word
 // straddles; the words on either side of that cut may differ from those of one parse of the whole
 // text.
@@ -188,7 +190,7 @@ static_assert(windowBytes * 2 <= latticeReservedOffsets);
 // path fails once its cost passes 2^31 (MeCab's "too long sentence."), which a run of one Latin
 // letter reaches at some 170,000 characters (BENCHMARKS.md).
 constexpr std::size_t longestWindowBytes = std::size_t{256} * 1024;
-constexpr std::size_t windowGrowth = 4;
+constexpr std::size_t windowGrowth = 16;
 
 // The longest stretch of a text that one word of the lattice can cover: IPADIC's longest word is
 // 78 bytes and MeCab makes unknown words of at most 24 characters. A cut keeps this much of the
