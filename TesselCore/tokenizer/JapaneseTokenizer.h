@@ -69,11 +69,14 @@ bool available();
 // time linear in its length but for the groups below. A group of more than 64 characters that
 // MeCab would make into one unknown word (runs of Latin letters, digits, symbols, hiragana,
 // katakana, …, and chains of classes such as 一〇！〇 or 一京) is looked up word by word, each
-// look-up reading no further than its words can reach, and the best path of one parse is searched
-// over those words; where the model's MeCab version is not the one this follows, such a group is
-// parsed whole, in time quadratic in its length within a window. White space between words belongs
-// to no token. Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it): such
-// a token's surface holds U+FFFD, and its ranges still point into the text as given.
+// look-up reading no further than its words can reach (and the unknown words where no word of the
+// dictionaries begins made from MeCab's own files, checked against MeCab once), and the best path
+// of one parse is searched over those words; where the model's MeCab version is not the one this
+// follows, such a group is parsed whole, in time quadratic in its length within a window. The
+// first such text reads the model's connection costs (some 3.5 MB for IPADIC). White space between
+// words belongs to no token. Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16
+// reads it): such a token's surface holds U+FFFD, and its ranges still point into the text as
+// given.
 //
 // The reading of a token: when its surface is made only of kana (isKana), the surface with
 // katakana turned into hiragana; otherwise, when some scalar of it is U+3400 or above (kanji,

@@ -1,6 +1,7 @@
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
 #include "TesselCore/tokenizer/CharacterClasses.h"
+#include "TesselCore/tokenizer/UnknownWordsInternal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -202,7 +203,8 @@ bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t la
 // no byte outside that stretch where some character follows the white space it skips (else it
 // searches its dictionary up to a NUL), so where the stretch holds the same bytes as the last one
 // looked up, the words are the last one's, moved: a run of one character is looked up once.
-void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t end) {
+void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t end,
+                         const UnknownWords* unknownWords) {
   const auto firstWord = static_cast<std::uint32_t>(words_.size());
   const std::size_t length = end - offset;
   if (wordStart < end && lastLookUp_.readsOnlyItsBytes && lastLookUp_.length == length &&
@@ -214,6 +216,10 @@ void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t 
       words_.push_back(word);
       links_.emplace_back();
     }
+  } else if (unknownWords != nullptr && wordStart < text_.size() && ownPlaces_[wordStart] != 0 &&
+             unknownWords->wordStart(text_, offset) == wordStart) {
+    unknownWords->appendWordsAt(text_, wordStart, words_);
+    links_.resize(words_.size());
   } else {
     lookups_->clear();
     for (const mecab_node_t* node =
@@ -243,6 +249,10 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
   lastEnding_[0] = 0;
   CharactersAhead ahead(text_, lookupReachCharacters);
   lastLookUp_ = {};
+  const UnknownWords* unknownWords = tables.unknownWords.get();
+  if (unknownWords != nullptr && !unknownWords->mark(text_, ownPlaces_)) {
+    unknownWords = nullptr;
+  }
   for (std::size_t offset = 0; offset < text_.size(); ++offset) {
     if (lastEnding_[offset] == none) {
       continue; // nothing ends here: MeCab looks nothing up
@@ -262,7 +272,7 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
       ++end;
     }
     const auto firstWord = static_cast<std::uint32_t>(words_.size());
-    lookUp(offset, wordStart, end);
+    lookUp(offset, wordStart, end, unknownWords);
     const auto lastWord = static_cast<std::uint32_t>(words_.size());
     from_[offset] = {firstWord, lastWord};
     if (!join(offset, firstWord, lastWord, *tables.costs)) {

@@ -5,11 +5,13 @@
 // MeCab builds it in one parse, or word by word for a text that holds long groups of characters
 // that MeCab makes into one unknown word (CharacterClasses.h): its parse looks for the end of such
 // a group from each of its characters up to the text's end, so a whole group costs it the square
-// of its length. Word by word, MeCab looks up the words at each place that its parse would reach,
-// over no more of the text than the words found there can cover (lookupReachCharacters), and the
-// best path through them is searched here, the way MeCab searches it: the same costs, the same
-// order of candidates, the same choice among equal costs. The words, and so the tokens, are those
-// of one parse of the whole text.
+// of its length. Word by word, the words are looked up at each place that its parse would reach:
+// by MeCab over no more of the text than the words found there can cover (lookupReachCharacters),
+// or, where MeCab would find only unknown words that are made without it, here
+// (UnknownWordsInternal.h); a place whose bytes up to there are those of the place before (a run
+// of one character) takes that place's words. The best path through them is searched here, the
+// way MeCab searches it: the same costs, the same order of candidates, the same choice among equal
+// costs. The words, and so the tokens, are those of one parse of the whole text.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -67,11 +69,15 @@ private:
   std::vector<short> costs_;
 };
 
+class UnknownWords;
+
 // What a parse word by word reads besides MeCab's model: how far the words that begin with each
-// byte reach, and the costs of joining words.
+// byte reach, the costs of joining words, and the unknown words it makes without MeCab's look-up
+// where it can (UnknownWordsInternal.h; null where it cannot).
 struct LookUpTables {
   LongestWords longestWords{};
   std::unique_ptr<ConnectionCosts> costs;
+  std::shared_ptr<const UnknownWords> unknownWords;
 };
 
 // A word of the lattice: where its surface lies in the text (after any white space that MeCab
@@ -210,7 +216,8 @@ private:
     bool readsOnlyItsBytes = false;
   };
 
-  void lookUp(std::size_t offset, std::size_t wordStart, std::size_t end);
+  void lookUp(std::size_t offset, std::size_t wordStart, std::size_t end,
+              const UnknownWords* unknownWords);
   void gatherCandidates(std::size_t offset, const ConnectionCosts& costs);
   Link bestLink(unsigned short leftContext, short wordCost, const ConnectionCosts& costs) const;
   bool join(std::size_t offset, std::uint32_t first, std::uint32_t last,
@@ -242,6 +249,8 @@ private:
   std::vector<Candidate> candidates_;
   bool candidatesInTable_ = true;
   LookUp lastLookUp_;
+  // Word by word: the offsets where the unknown words are made here (UnknownWords::mark).
+  std::vector<std::uint8_t> ownPlaces_;
 };
 
 } // namespace tessel::JapaneseTokenizer
