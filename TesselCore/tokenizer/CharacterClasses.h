@@ -54,4 +54,7 @@ std::uint16_t characterClassesOf(char32_t scalar);
 // on while each character shares a class with the one before it; the text is well-formed UTF-8.
 std::vector<std::size_t> groupCuts(std::string_view text, std::size_t groupCharacters);
 
+// True when the text holds a group of more than `groupCharacters` characters: groupCuts cuts it.
+bool holdsGroupLongerThan(std::string_view text, std::size_t groupCharacters);
+
 } // namespace tessel::JapaneseTokenizer

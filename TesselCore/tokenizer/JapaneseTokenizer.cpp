@@ -470,7 +470,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
       }
       // MeCab may read the byte after the window, which the sentence holds (or its NUL).
       const LookUpTables* const wordByWord =
-          groupCuts(window, longestGroupCharacters).empty() ? nullptr : mecab.lookUpTables();
+          holdsGroupLongerThan(window, longestGroupCharacters) ? mecab.lookUpTables() : nullptr;
       if (!lattice->parse(window, wordByWord)) {
         if (length == windowBytes) {
           return std::nullopt;

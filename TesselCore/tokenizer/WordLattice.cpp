@@ -127,7 +127,7 @@ bool WordLattice::readEnds() {
 
 // Notes the words that end at the offset, in the order of the list, as the candidates of the
 // words that begin there.
-void WordLattice::gatherCandidates(std::size_t offset, const ConnectionCosts& costs) {
+inline void WordLattice::gatherCandidates(std::size_t offset, const ConnectionCosts& costs) {
   candidates_.clear();
   candidatesInTable_ = true;
   for (std::uint32_t left = lastEnding_[offset]; left != none; left = links_[left].nextEnding) {
@@ -142,8 +142,8 @@ void WordLattice::gatherCandidates(std::size_t offset, const ConnectionCosts& co
 // candidates, as MeCab chooses it: the first candidate of least cost, in the order of the list.
 // Its previous word is `none` when there is none below MeCab's bound. The word's own cost adds
 // alike to every candidate, so it is added to the least.
-WordLattice::Link WordLattice::bestLink(unsigned short leftContext, short wordCost,
-                                        const ConnectionCosts& costs) const {
+inline WordLattice::Link WordLattice::bestLink(unsigned short leftContext, short wordCost,
+                                               const ConnectionCosts& costs) const {
   long least = std::numeric_limits<long>::max();
   std::uint32_t previous = none;
   if (const short* const row = costs.row(leftContext); row != nullptr && candidatesInTable_) {
