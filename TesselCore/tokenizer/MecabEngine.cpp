@@ -140,6 +140,24 @@ std::optional<LongestWords> longestWordsOf(const MeCab::Model& model) {
   return longest;
 }
 
+// True when MeCab makes no word of a whole group of Latin letters from a place with
+// lookupReachCharacters of the group from there on, so that a look-up that reads that far tells
+// whether it makes one (its max-grouping-size, 24 unless a dicrc sets it).
+bool groupWordsWithinReach(const MeCab::Model& model) {
+  const std::unique_ptr<MeCab::Lattice> lattice(model.createLattice());
+  if (!lattice) {
+    return false;
+  }
+  const std::string run(lookupReachCharacters, 'a');
+  for (const MeCab::Node* node = model.lookup(run.data(), run.data() + run.size(), lattice.get());
+       node != nullptr; node = node->bnext) {
+    if (node->length == run.size()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 std::optional<LongestWords> longestWordsIn(const std::filesystem::path& dictionary) {
@@ -205,7 +223,7 @@ const LookUpTables* MecabEngine::lookUpTables() const {
   std::call_once(lookUpTablesBuilt_, [this] {
     const MeCab::DictionaryInfo* system = model->dictionary_info();
     if (std::string_view(MeCab::Model::version()) != wordByWordMecabVersion || system == nullptr ||
-        !longestWords()) {
+        !longestWords() || !groupWordsWithinReach(*model)) {
       return;
     }
     // MeCab's connection table has a column for each right class and a row for each left class,
