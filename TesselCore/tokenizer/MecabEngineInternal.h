@@ -4,11 +4,12 @@
 // The model is built from the system's configuration file alone: MeCab would otherwise read the
 // file that the MECABRC variable names or a user's ~/.mecabrc, where a user dictionary or another
 // dictionary changes the tokens. Before it first cuts a text into windows, or parses a long group
-// word by word, the tokenizer checks what they rest on: the longest word of the loaded
-// dictionaries against the margin a window keeps after its cut, the longest word that begins with
-// each byte (how far a look-up reads, WordLatticeInternal.h), and MeCab's version (whose look-up
-// and best path the parse word by word follows). Where a window's margin does not hold, the text
-// is parsed whole; where the rest does not, long groups are.
+// word by word, the tokenizer checks what they rest on: the longest word of the loaded dictionaries
+// against the margin a window keeps after its cut, the longest word that begins with each byte (how
+// far a look-up reads, WordLatticeInternal.h), MeCab's version (whose look-up and best path the
+// parse word by word follows) and that it makes no word of a whole group from further away than a
+// look-up reads. Where a window's margin does not hold, the text is parsed whole; where the rest
+// does not, long groups are.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -49,8 +50,9 @@ struct MecabEngine {
 
   // The tables a parse word by word reads (WordLatticeInternal.h): the longest words and a copy
   // of the connection costs, built on the first call. Null where long groups may not be parsed
-  // word by word: MeCab's version is not the one that parse follows, or the longest words of the
-  // loaded dictionaries are not known.
+  // word by word: MeCab's version is not the one that parse follows, the longest words of the
+  // loaded dictionaries are not known, or MeCab makes the word of a group from further away than
+  // a look-up reads.
   const LookUpTables* lookUpTables() const;
 
   bool wordByWordHolds() const { return lookUpTables() != nullptr; }
