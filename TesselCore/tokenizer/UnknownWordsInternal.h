@@ -1,11 +1,13 @@
 #pragma once
 // MeCab's look-up made here where it finds unknown words only: at a place where none of the
 // dictionaries has a word and no word of a whole group can begin (CharacterClasses.h: deep inside
-// a long group, or at a kanji), MeCab makes the unknown words of the character's class, one a
-// length up to the class's length, or one character long where the class has none. The classes
-// and their words are read from the files MeCab reads (char.bin and unk.dic in the system
-// dictionary's folder, the double arrays of the loaded dictionaries), and what they give is checked
-// against MeCab's own look-up of every class when they are read.
+// a long group, or at a kanji), MeCab makes the unknown words of the character's class, a batch for
+// each length up to the class's while the next character shares a class with the first, or one of
+// the first character alone where the class has no length. The classes and their words are read
+// from the files MeCab reads (char.bin and unk.dic in the system dictionary's folder, copied; the
+// double arrays of the loaded dictionaries, mapped and read only inside guarded reads,
+// GuardedBytes.h), and what they give is checked against MeCab's own look-up of every class when
+// they are read.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
