@@ -145,8 +145,11 @@ std::uint16_t characterClassesOf(char32_t scalar) {
       UCPTRIE_FAST_GET(trie, UCPTRIE_16, static_cast<UChar32>(scalar)));
 }
 
-std::vector<std::size_t> groupCuts(std::string_view text, std::size_t groupCharacters) {
-  std::vector<std::size_t> cuts;
+namespace {
+
+// Calls `cut` with each offset where groupCuts cuts, in order, until it returns false.
+template <typename Cut>
+void forEachGroupCut(std::string_view text, std::size_t groupCharacters, Cut&& cut) {
   std::uint16_t previousClasses = 0;
   std::size_t groupLength = 0; // 0 outside a group
   for (std::size_t i = 0; i < text.size();) {
@@ -155,15 +158,34 @@ std::vector<std::size_t> groupCuts(std::string_view text, std::size_t groupChara
         characterClassesOf(static_cast<char32_t>(detail::nextScalar(text, i)));
     if ((previousClasses & classes) == 0) {
       groupLength = 0;
-    } else if (groupLength > 0 && groupLength % groupCharacters == 0) {
-      cuts.push_back(start);
+    } else if (groupLength > 0 && groupLength % groupCharacters == 0 && !cut(start)) {
+      return;
     }
     if (groupLength > 0 || (classes & groupingClasses) != 0) {
       ++groupLength;
     }
     previousClasses = classes;
   }
+}
+
+} // namespace
+
+std::vector<std::size_t> groupCuts(std::string_view text, std::size_t groupCharacters) {
+  std::vector<std::size_t> cuts;
+  forEachGroupCut(text, groupCharacters, [&](std::size_t offset) {
+    cuts.push_back(offset);
+    return true;
+  });
   return cuts;
+}
+
+bool holdsGroupLongerThan(std::string_view text, std::size_t groupCharacters) {
+  bool holds = false;
+  forEachGroupCut(text, groupCharacters, [&](std::size_t) {
+    holds = true;
+    return false;
+  });
+  return holds;
 }
 
 } // namespace tessel::JapaneseTokenizer

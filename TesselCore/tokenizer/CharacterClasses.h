@@ -37,6 +37,12 @@ inline constexpr std::uint16_t groupingClasses = defaultClass | symbolClass | nu
                                                  alphaClass | hiraganaClass | katakanaClass |
                                                  kanjiNumericClass | greekClass | cyrillicClass;
 
+// True for a character of IPADIC's SPACE class (all of them ASCII), which MeCab skips before a
+// word.
+constexpr bool isMecabSpace(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
+}
+
 // The classes of a scalar as IPADIC 2.7.0 gives them, a set of CharacterClass bits. MeCab reads
 // the BMP only: a scalar above U+FFFF is DEFAULT. 0 when ICU cannot build the table (reported
 // once through the log hook).
@@ -47,5 +53,8 @@ std::uint16_t characterClassesOf(char32_t scalar);
 // group goes on there, in order. A group begins at a character of a class that groups and goes
 // on while each character shares a class with the one before it; the text is well-formed UTF-8.
 std::vector<std::size_t> groupCuts(std::string_view text, std::size_t groupCharacters);
+
+// True when the text holds a group of more than `groupCharacters` characters: groupCuts cuts it.
+bool holdsGroupLongerThan(std::string_view text, std::size_t groupCharacters);
 
 } // namespace tessel::JapaneseTokenizer

@@ -117,6 +117,7 @@ TEST(CharacterClasses, GroupsAreCutAsMecabChainsThem) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(groupCuts(c.text, every), c.cuts) << c.name;
+    EXPECT_EQ(holdsGroupLongerThan(c.text, every), !c.cuts.empty()) << c.name;
   }
 }
 

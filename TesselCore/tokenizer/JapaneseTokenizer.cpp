@@ -165,9 +165,11 @@ std::string readingOf(std::string_view surface, std::string_view readingField) {
 // side, and the next window starts there.
 //
 // A window without such a cut (Latin words separated by spaces have none: an unknown Latin word
-// may be one of several nouns; nor has a long group, below) is parsed again four times as long (so
-// that the windows parsed in vain cost at most a third of the last), up to longestWindowBytes,
-// and a window that would end inside a group reaches a window past the group's end at once.
+// may be one of several nouns; nor has a long group, below) is parsed again sixteen times as long
+// (so that the windows parsed in vain cost at most a fifteenth of the last; the longer window is
+// cut at its last place that keeps the tokens, so none of it is parsed in vain), up to
+// longestWindowBytes, and a window that would end inside a group reaches a window past the
+// group's end at once.
 // Only a window of longestWindowBytes without such a cut is cut at its last word end that no word
 // straddles; the words on either side of that cut may differ from those of one parse of the whole
 // text.
@@ -188,7 +190,7 @@ static_assert(windowBytes * 2 <= latticeReservedOffsets);
 // path fails once its cost passes 2^31 (MeCab's "too long sentence."), which a run of one Latin
 // letter reaches at some 170,000 characters (BENCHMARKS.md).
 constexpr std::size_t longestWindowBytes = std::size_t{256} * 1024;
-constexpr std::size_t windowGrowth = 4;
+constexpr std::size_t windowGrowth = 16;
 
 // The longest stretch of a text that one word of the lattice can cover: IPADIC's longest word is
 // 78 bytes and MeCab makes unknown words of at most 24 characters. A cut keeps this much of the
@@ -205,21 +207,12 @@ bool windowsHold(const MecabEngine& mecab) {
 
 // MeCab makes a group of characters into one unknown word (CharacterClasses.h) and looks for the
 // group's end from each of its characters, so a group of n characters costs it n * n / 2 steps.
-// A window that holds a group longer than this is looked up by MeCab in pieces cut every this
-// many characters of the group, and its best path is searched over their words
-// (WordLatticeInternal.h), which are those of one parse: the tokens do not change. Nothing else is
-// cut: where letters, digits and symbols alternate, each character is a group of its own, which
-// costs MeCab less per character than ordinary text (BENCHMARKS.md: 196 against 343 ns at
-// 100 KB), and the windows bound what it costs. A piece reaches some 32 characters past its cut
-// (WordLatticeInternal.h), so MeCab walks from each character of a piece to the group's end
-// within it, some half a piece and the reach, and parses the reach once more in the next piece:
-// 64 characters cost least for runs of letters, digits and katakana (callgrind, 64 KiB runs).
+// A window that holds a group longer than this is parsed word by word (WordLatticeInternal.h),
+// whose look-ups walk at most some 26 characters along a group; its words, and so the tokens, are
+// those of one parse. Nothing else is parsed so: where letters, digits and symbols alternate, each
+// character is a group of its own, which costs MeCab less per character than ordinary text
+// (BENCHMARKS.md: 196 against 343 ns at 100 KB), and the windows bound what it costs.
 constexpr std::size_t longestGroupCharacters = 64;
-
-// MeCab's white space (IPADIC's SPACE class): skipped between words.
-bool isMecabSpace(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
-}
 
 // The most tokens a sentence can give: every token holds a character that is not white space.
 std::size_t mostTokens(std::string_view sentence) {
@@ -265,15 +258,24 @@ private:
     cursor_ = end;
     cursorUtf16_ = utf16End;
 
-    const KeptFields kept =
-        keptFieldsOf(word.feature != nullptr ? std::string_view(word.feature) : "", unquoted_);
     Token& token = tokens_.emplace_back();
     token.surface = surface;
-    token.reading = readingOf(surface, kept.reading);
     token.bytes = {repaired_.original(start), repaired_.original(end) - repaired_.original(start)};
     token.utf16 = {utf16Start, utf16End - utf16Start};
+    // Runs of one class give the same unknown word over and over: its fields are read once.
+    if (word.feature != nullptr && word.feature == lastFeature_) {
+      token.reading = readingOf(surface, lastReading_);
+      token.partOfSpeech = tokens_[lastFeatureToken_].partOfSpeech;
+      return;
+    }
+    const KeptFields kept =
+        keptFieldsOf(word.feature != nullptr ? std::string_view(word.feature) : "", unquoted_);
+    token.reading = readingOf(surface, kept.reading);
     token.partOfSpeech = {std::string(kept.partOfSpeech[0]), std::string(kept.partOfSpeech[1]),
                           std::string(kept.partOfSpeech[2]), std::string(kept.partOfSpeech[3])};
+    lastFeature_ = word.feature;
+    lastReading_ = kept.reading;
+    lastFeatureToken_ = tokens_.size() - 1;
   }
 
   const Sentence& repaired_;
@@ -281,6 +283,10 @@ private:
   std::vector<std::string> unquoted_; // the fields of the last word with quoted ones
   std::size_t cursor_ = 0;            // offset in the sentence up to which UTF-16 units are counted
   std::size_t cursorUtf16_ = 0;       // UTF-16 units before `cursor_`
+  // The features of the last word whose fields were read, its reading field and its token.
+  const char* lastFeature_ = nullptr;
+  std::string_view lastReading_;
+  std::size_t lastFeatureToken_ = 0;
 };
 
 // True when joining any word that ends at `offset` to any word that begins there costs what
@@ -437,7 +443,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
 
   TokenList tokens(repaired);
   if (inOnePiece) {
-    if (!lattice->parse(sentence, {}, {})) {
+    if (!lattice->parse(sentence, nullptr)) {
       return std::nullopt;
     }
     tokens.append(lattice->bestPath(), 0, sentence.size());
@@ -463,11 +469,9 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
         window = copy;
       }
       // MeCab may read the byte after the window, which the sentence holds (or its NUL).
-      std::vector<std::size_t> cuts = groupCuts(window, longestGroupCharacters);
-      if (!cuts.empty() && !mecab.piecesHold()) {
-        cuts.clear();
-      }
-      if (!lattice->parse(window, cuts, cuts.empty() ? LongestWords{} : *mecab.longestWords())) {
+      const LookUpTables* const wordByWord =
+          holdsGroupLongerThan(window, longestGroupCharacters) ? mecab.lookUpTables() : nullptr;
+      if (!lattice->parse(window, wordByWord)) {
         if (length == windowBytes) {
           return std::nullopt;
         }

@@ -55,25 +55,28 @@ struct Token {
 // True when MeCab has started with a UTF-8 dictionary.
 bool available();
 
-// The tokens of the text in order; absent when MeCab cannot start or fails on the text. An
-// empty text gives no tokens. The tokens are those of one parse of the whole text (as read, see
-// below), but in texts cut on purpose: those with a stretch of more than 256 KiB in which no
-// place keeps the tokens of one parse (a run of one class of characters, CharacterClasses.h, or
-// Latin words separated by spaces, over 256 KiB long), and those where the cost of the best path
-// passes MeCab's bound within less than that (a run of one Latin letter passes it at some 170,000
-// characters; one parse of such a whole text fails); there the words next to each cut may
-// differ. The time is linear in the length of the text: a text longer than 4 KiB goes to MeCab in
-// windows, each cut where the tokens stay those of one parse; a window without such a place grows,
-// up to 256 KiB. Where a word of the model's dictionaries is longer than the 256 bytes a window
-// keeps past its cut (checked once, at the first text over 4 KiB), the text is parsed whole, in
-// time linear in its length but for the groups below. A group of more than 64 characters that
-// MeCab would make into one unknown word (runs of Latin letters, digits, symbols, hiragana,
-// katakana, …, and chains of classes such as 一〇！〇 or 一京) is looked up in pieces whose words
-// keep the best path of one parse; where the model's MeCab version or the longest word of its
-// dictionaries does not allow pieces, such a group is parsed whole, in time quadratic in its
-// length within a window. White space between words belongs to no token.
-// Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it): such a token's
-// surface holds U+FFFD, and its ranges still point into the text as given.
+// The tokens of the text in order; absent when MeCab cannot start or fails on the text. An empty
+// text gives no tokens. The tokens are those of one parse of the whole text (as read, see below),
+// but in texts cut on purpose: those with a stretch of more than 256 KiB in which no place keeps
+// the tokens of one parse (a run of one class of characters, CharacterClasses.h, or Latin words
+// separated by spaces, over 256 KiB long), and those where the cost of the best path passes MeCab's
+// bound within less than that (a run of one Latin letter passes it at some 170,000 characters; one
+// parse of such a whole text fails); there the words next to each cut may differ. The time is
+// linear in the length of the text: a text longer than 4 KiB goes to MeCab in windows, each cut
+// where the tokens stay those of one parse; a window without such a place grows, up to 256 KiB.
+// Where a word of the model's dictionaries is longer than the 256 bytes a window keeps past its cut
+// (checked once, at the first text over 4 KiB), the text is parsed whole, in time linear in its
+// length but for the groups below. A group of more than 64 characters that MeCab would make into
+// one unknown word (runs of Latin letters, digits, symbols, hiragana, katakana, …, and chains of
+// classes such as 一〇！〇 or 一京) is looked up word by word, each look-up reading no further than
+// its words can reach (where no word of the dictionaries begins, the unknown words are made from
+// the files MeCab reads, checked against MeCab once), and the best path of one parse is searched
+// over those words; where the model's MeCab version is not the one this follows (or makes group
+// words from further away than a look-up reads), such a group is parsed whole, in time quadratic in
+// its length within a window. The first such text reads the model's connection costs (some 3.5 MB
+// for IPADIC). White space between words belongs to no token. Ill-formed UTF-8 is read as U+FFFD
+// for each bad sequence (as toUtf16 reads it): such a token's surface holds U+FFFD, and its ranges
+// still point into the text as given.
 //
 // The reading of a token: when its surface is made only of kana (isKana), the surface with
 // katakana turned into hiragana; otherwise, when some scalar of it is U+3400 or above (kanji,

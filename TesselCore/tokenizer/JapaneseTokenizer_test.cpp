@@ -332,8 +332,8 @@ void expectOneParse(std::string_view text, std::string_view name) {
 }
 
 TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassCoverTheTextAsOneParseDoes) {
-  // MeCab looks for the end of such a run from each of its characters, so the run goes to it in
-  // pieces; its tokens cover the text with its ranges, and they are those of one parse.
+  // MeCab looks for the end of such a run from each of its characters, so the run is parsed word
+  // by word; its tokens cover the text with its ranges, and they are those of one parse.
   constexpr std::size_t runLength = 1100;
   const std::string_view characters[] = {"a",        std::string_view("\0", 1),
                                          "\x01",     "7",
@@ -460,8 +460,8 @@ TEST_F(JapaneseTokenizerTest, TextsWithLongRunsGiveTheTokensOfOneParse) {
       {"東京Max１５", "か", 459, "a"},
       {"きれいを", "お", 464, "Z"},
       {"ん", "ワ", 492, "okー「\n"},
-      // The text's parse reaches the run's offsets from its start with か, a piece's parse from
-      // its cut; they keep apart two characters at a time, and the pieces are parsed again.
+      // The text's parse reaches the run's offsets from its start with か, two characters at a
+      // time: only the offsets it reaches are looked up.
       {"か", "こざ", 200, "a"},
       // Groups of several classes, which MeCab chains a character at a time: 一 and 〇 share
       // KANJINUMERIC, 〇 and ！ SYMBOL; kanji numerals run on into kanji.

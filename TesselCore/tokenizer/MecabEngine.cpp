@@ -1,6 +1,8 @@
 #include "TesselCore/tokenizer/MecabEngineInternal.h"
 
 #include "TesselCore/tokenizer/GuardedBytes.h"
+#include "TesselCore/tokenizer/MecabDictionaryFile.h"
+#include "TesselCore/tokenizer/UnknownWordsInternal.h"
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
 #include <algorithm>
@@ -15,27 +17,15 @@
 namespace tessel::JapaneseTokenizer {
 namespace {
 
-// The version whose dictionary lookup and best path the pieces of long groups follow.
-constexpr std::string_view piecesMecabVersion = "0.996";
+// The version whose look-up and best path a parse word by word follows.
+constexpr std::string_view wordByWordMecabVersion = "0.996";
 
-// MeCab 0.996's dictionary file: ten 32-bit fields (the version second, the size of the double
-// array seventh), the charset's name in 32 bytes, then the double array of the words' bytes.
-constexpr std::size_t headerFields = 10;
-constexpr std::size_t charsetBytes = 32;
-constexpr std::size_t headerBytes = headerFields * sizeof(std::uint32_t) + charsetBytes;
-constexpr std::size_t versionField = 1;
-constexpr std::size_t arrayBytesField = 6;
-constexpr std::uint32_t dictionaryVersion = 102;
-
-// The double array (Darts, as MeCab builds it) is a list of units, a signed base and an unsigned
-// check. A node of the trie is a unit whose base b is its own: the unit b + byte + 1 is its child
-// by that byte when that unit's check is b, and the unit b itself ends a word there when its
-// check is b and its base negative. Unit 0 is the root; a unit whose check is 0 is free.
-struct Unit {
-  std::int32_t base = 0;
-  std::uint32_t check = 0;
-};
-static_assert(sizeof(Unit) == 8, "a unit as MeCab writes it");
+using mecabDictionary::arrayBytesField;
+using mecabDictionary::fieldAt;
+using mecabDictionary::headerBytes;
+using mecabDictionary::Unit;
+using mecabDictionary::unitAt;
+using mecabDictionary::versionField;
 constexpr std::uint32_t noUnit = UINT32_MAX;
 
 bool isUtf8Charset(const char* charset) {
@@ -49,19 +39,6 @@ bool isUtf8Charset(const char* charset) {
     }
   }
   return name == "utf8";
-}
-
-std::uint32_t fieldAt(std::string_view bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, sizeof value); // MeCab writes them as in memory
-  return value;
-}
-
-// The unit at `index` of a double array in a dictionary's bytes, which may be unaligned.
-Unit unitAt(const char* array, std::uint32_t index) {
-  Unit unit;
-  std::memcpy(&unit, array + std::size_t{index} * sizeof(Unit), sizeof unit);
-  return unit;
 }
 
 // Where a node lies in the trie: its depth (the bytes from the root to it) and the first of them.
@@ -163,6 +140,24 @@ std::optional<LongestWords> longestWordsOf(const MeCab::Model& model) {
   return longest;
 }
 
+// True when MeCab makes no word of a whole group of Latin letters from a place with
+// lookupReachCharacters of the group from there on, so that a look-up that reads that far tells
+// whether it makes one (its max-grouping-size, 24 unless a dicrc sets it).
+bool groupWordsWithinReach(const MeCab::Model& model) {
+  const std::unique_ptr<MeCab::Lattice> lattice(model.createLattice());
+  if (!lattice) {
+    return false;
+  }
+  const std::string run(lookupReachCharacters, 'a');
+  for (const MeCab::Node* node = model.lookup(run.data(), run.data() + run.size(), lattice.get());
+       node != nullptr; node = node->bnext) {
+    if (node->length == run.size()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 std::optional<LongestWords> longestWordsIn(const std::filesystem::path& dictionary) {
@@ -176,7 +171,7 @@ std::optional<LongestWords> longestWordsIn(const std::filesystem::path& dictiona
   }
   const std::string_view fields(header.data(), header.size());
   const std::size_t arrayBytes = fieldAt(fields, arrayBytesField * sizeof(std::uint32_t));
-  if (fieldAt(fields, versionField * sizeof(std::uint32_t)) != dictionaryVersion ||
+  if (fieldAt(fields, versionField * sizeof(std::uint32_t)) != mecabDictionary::version ||
       file->view().size() - headerBytes < arrayBytes || arrayBytes % sizeof(Unit) != 0 ||
       arrayBytes / sizeof(Unit) >= noUnit) {
     return std::nullopt;
@@ -223,13 +218,22 @@ std::optional<std::size_t> MecabEngine::longestWord() const {
                  : std::nullopt;
 }
 
-// What the pieces of long groups rest on (WordLatticeInternal.h).
-bool MecabEngine::piecesHold() const {
-  if (std::string_view(MeCab::Model::version()) != piecesMecabVersion) {
-    return false;
-  }
-  const std::optional<std::size_t> longest = longestWord();
-  return longest && *longest <= pieceReachBytes;
+// What parsing word by word rests on (WordLatticeInternal.h).
+const LookUpTables* MecabEngine::lookUpTables() const {
+  std::call_once(lookUpTablesBuilt_, [this] {
+    const MeCab::DictionaryInfo* system = model->dictionary_info();
+    if (std::string_view(MeCab::Model::version()) != wordByWordMecabVersion || system == nullptr ||
+        !longestWords() || !groupWordsWithinReach(*model)) {
+      return;
+    }
+    // MeCab's connection table has a column for each right class and a row for each left class,
+    // as many as its system dictionary counts (MeCab checks that they agree when it starts).
+    lookUpTables_ = std::make_unique<LookUpTables>(LookUpTables{
+        .longestWords = *longestWords(),
+        .costs = std::make_unique<ConnectionCosts>(*model, system->lsize, system->rsize),
+        .unknownWords = UnknownWords::of(*model)});
+  });
+  return lookUpTables_.get();
 }
 
 std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configuration) {

@@ -3,12 +3,13 @@
 //
 // The model is built from the system's configuration file alone: MeCab would otherwise read the
 // file that the MECABRC variable names or a user's ~/.mecabrc, where a user dictionary or another
-// dictionary changes the tokens, and can hold words longer than the pieces of long groups reach
-// (WordLatticeInternal.h). Before it first cuts a text into windows, or a group into pieces, the
-// tokenizer checks what they rest on: the longest word of the loaded dictionaries against the
-// margin a window keeps after its cut and the reach of a piece, and MeCab's version (whose
-// lookup and best path the pieces follow). Where a window's margin does not hold, the text is
-// parsed whole; where a piece's does not, long groups are.
+// dictionary changes the tokens. Before it first cuts a text into windows, or parses a long group
+// word by word, the tokenizer checks what they rest on: the longest word of the loaded dictionaries
+// against the margin a window keeps after its cut, the longest word that begins with each byte (how
+// far a look-up reads, WordLatticeInternal.h), MeCab's version (whose look-up and best path the
+// parse word by word follows) and that it makes no word of a whole group from further away than a
+// look-up reads. Where a window's margin does not hold, the text is parsed whole; where the rest
+// does not, long groups are.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -47,9 +48,14 @@ struct MecabEngine {
   // The same for the words that begin with each byte (WordLatticeInternal.h), read with it.
   const std::optional<LongestWords>& longestWords() const;
 
-  // True when long groups may be looked up in pieces: MeCab's version is the one the pieces
-  // follow and no word of the loaded dictionaries is longer than a piece reaches past its cut.
-  bool piecesHold() const;
+  // The tables a parse word by word reads (WordLatticeInternal.h): the longest words and a copy
+  // of the connection costs, built on the first call. Null where long groups may not be parsed
+  // word by word: MeCab's version is not the one that parse follows, the longest words of the
+  // loaded dictionaries are not known, or MeCab makes the word of a group from further away than
+  // a look-up reads.
+  const LookUpTables* lookUpTables() const;
+
+  bool wordByWordHolds() const { return lookUpTables() != nullptr; }
 
   MeCab::Model* const model;
   MeCab::Tagger* const tagger;
@@ -57,6 +63,8 @@ struct MecabEngine {
 private:
   mutable std::once_flag longestWordsRead_;
   mutable std::optional<LongestWords> longestWords_;
+  mutable std::once_flag lookUpTablesBuilt_;
+  mutable std::unique_ptr<LookUpTables> lookUpTables_;
 };
 
 // A model built from the configuration file alone; null when MeCab cannot start from it or a

@@ -25,7 +25,7 @@ constexpr std::string_view indexers[] = {"/usr/lib/x86_64-linux-gnu/mecab/mecab-
 constexpr std::string_view ipadicSources = "/usr/share/mecab/dic/ipadic";
 constexpr std::string_view systemDictionary = "/var/lib/mecab/dic/debian";
 
-// A word of 41 ア, 123 bytes: longer than a piece of a long run reaches past its cut.
+// A word of 41 ア, 123 bytes: longer than any word of IPADIC (78 bytes).
 std::string longWord() {
   std::string word;
   for (int i = 0; i < 41; ++i) {
@@ -105,7 +105,7 @@ protected:
 TEST(MecabEngineTest, StartsFromItsConfigurationAloneAndChecksItsDictionaries) {
   const std::unique_ptr<MecabEngine> system = startMecab(systemConfiguration);
   ASSERT_NE(system, nullptr);
-  EXPECT_TRUE(system->piecesHold());
+  EXPECT_TRUE(system->wordByWordHolds());
   const MeCab::DictionaryInfo* info = system->model->dictionary_info();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->next, nullptr);
@@ -128,34 +128,33 @@ TEST(MecabEngineTest, StartsFromItsConfigurationAloneAndChecksItsDictionaries) {
   fs::remove_all(folder);
 }
 
-TEST_F(UserDictionary, AWordLongerThanThePiecesReachMakesLongRunsParseWhole) {
+TEST_F(UserDictionary, LookUpsInALongRunReachAWordLongerThanAnyOfIpadic) {
   EXPECT_EQ(longestWordBytes(folder_ / "user.dic"), std::optional<std::size_t>(longWord().size()));
 
   // Named in the configuration the model starts from, the dictionary changes the tokens.
   const std::unique_ptr<MecabEngine> withWord = startMecab(folder_ / "user-mecabrc");
   ASSERT_NE(withWord, nullptr);
-  EXPECT_FALSE(withWord->piecesHold());
+  ASSERT_TRUE(withWord->wordByWordHolds());
   const std::string text = textWithTheLongWord();
   const auto whole = tokenizeWith(*withWord, text, true);
   ASSERT_TRUE(whole.has_value());
   EXPECT_TRUE(holdsTheLongWord(*whole));
-  // The run is parsed whole, so its tokens are those of one parse; in pieces they were not.
+  // The run is parsed word by word; each look-up in it reads as far as the long word reaches.
   EXPECT_EQ(tokenizeWith(*withWord, text, false), whole);
 }
 
-TEST_F(UserDictionary, APieceReachesAsFarAsTheLongestWordThatBeginsWithAByteBeforeItsCut) {
-  // 60 bytes: longer than a piece reaches for IPADIC's words of ASCII letters, shorter than the
-  // most a piece reaches.
+TEST_F(UserDictionary, ALookUpReachesAsFarAsTheLongestWordThatBeginsWithItsFirstByte) {
+  // 60 bytes: longer than IPADIC's words of ASCII letters and than a look-up reads along a group.
   const std::string word(60, 'q');
   configurationWith("letters", word);
   const std::unique_ptr<MecabEngine> withWord = startMecab(folder_ / "letters-mecabrc");
   ASSERT_NE(withWord, nullptr);
-  ASSERT_TRUE(withWord->piecesHold());
+  ASSERT_TRUE(withWord->wordByWordHolds());
   ASSERT_TRUE(withWord->longestWords().has_value());
   EXPECT_EQ((*withWord->longestWords())['q'], word.size());
   EXPECT_LT((*withWord->longestWords())['r'], word.size());
 
-  // One parse takes the word five times; the pieces' cuts fall inside them.
+  // One parse takes the word five times.
   const std::string text(word.size() * 5, 'q');
   const auto whole = tokenizeWith(*withWord, text, true);
   ASSERT_TRUE(whole.has_value());

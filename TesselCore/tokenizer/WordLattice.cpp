@@ -1,22 +1,49 @@
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
-#include "TesselCore/base/IcuText.h"
+#include "TesselCore/tokenizer/CharacterClasses.h"
+#include "TesselCore/tokenizer/UnknownWordsInternal.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <unicode/utf8.h>
 
 namespace tessel::JapaneseTokenizer {
 namespace {
 
-// A stretch between two cuts is parsed again from an offset that none of its parses looked up, up
-// to this many times at once; past that, the last of them gives way. MeCab looks up the words at
-// the offsets its parse reaches from where it starts, and a run where words of two characters
-// follow one another (こざこざ…) keeps the offsets reached from the text's start apart from those
-// reached from the cut.
-constexpr std::size_t mostPieces = 4;
-
 // MeCab's best path starts every word's cost at this bound and keeps a candidate only when it
 // costs less; a word with no candidate below it fails the parse.
 constexpr long noPath = 2147483647;
+
+// The offset some characters past each of a rising series of character starts of a well-formed
+// text, or the text's end: found a character at a time, as the offsets rise.
+class CharactersAhead {
+public:
+  CharactersAhead(std::string_view text, std::size_t characters) : text_(text) {
+    for (std::size_t i = 0; i < characters; ++i) {
+      step(ahead_);
+    }
+  }
+
+  std::size_t past(std::size_t offset) {
+    while (from_ < offset) {
+      step(from_);
+      step(ahead_);
+    }
+    return ahead_;
+  }
+
+private:
+  void step(std::size_t& offset) const {
+    if (offset < text_.size()) {
+      U8_FWD_1_UNSAFE(text_.data(), offset);
+    }
+  }
+
+  std::string_view text_;
+  std::size_t from_ = 0;
+  std::size_t ahead_ = 0;
+};
 
 } // namespace
 
@@ -25,19 +52,31 @@ void WordLattice::LatticeDelete::operator()(MeCab::Lattice* lattice) const {
 }
 
 WordLattice::WordLattice(const MeCab::Model& model, MeCab::Tagger& tagger)
-    : model_(model), tagger_(tagger), lattice_(model.createLattice()) {}
+    : model_(model), tagger_(tagger), lattice_(model.createLattice()),
+      lookups_(model.createLattice()) {}
 
 WordLattice::~WordLattice() = default;
 
-bool WordLattice::parse(std::string_view text, std::span<const std::size_t> cuts,
-                        const LongestWords& longestWords) {
+ConnectionCosts::ConnectionCosts(const MeCab::Model& model, std::size_t rightContexts,
+                                 std::size_t leftContexts)
+    : model_(model), rightContexts_(rightContexts), leftContexts_(leftContexts),
+      costs_(rightContexts * leftContexts) {
+  for (std::size_t left = 0; left < leftContexts; ++left) {
+    for (std::size_t right = 0; right < rightContexts; ++right) {
+      costs_[left * rightContexts + right] = static_cast<short>(model.transition_cost(
+          static_cast<unsigned short>(right), static_cast<unsigned short>(left)));
+    }
+  }
+}
+
+bool WordLattice::parse(std::string_view text, const LookUpTables* tables) {
   clear();
-  if (!lattice_) {
+  if (!lattice_ || !lookups_) {
     return false;
   }
   text_ = text;
-  inPieces_ = !cuts.empty();
-  const bool parsed = inPieces_ ? parseInPieces(cuts, longestWords) : parseWhole();
+  wordByWord_ = tables != nullptr;
+  const bool parsed = wordByWord_ ? parseWordByWord(*tables) : parseWhole();
   if (!parsed) {
     clear();
   }
@@ -48,10 +87,9 @@ void WordLattice::clear() {
   if (lattice_) {
     lattice_->clear();
   }
-  for (Piece& piece : pieces_) {
-    piece.lattice->clear();
+  if (lookups_) {
+    lookups_->clear();
   }
-  activePieces_ = 0;
   text_ = {};
   bestPath_.clear();
 }
@@ -71,65 +109,73 @@ bool WordLattice::parseWhole() {
   return true;
 }
 
-bool WordLattice::startStretch(std::size_t start, std::size_t end) {
-  activePieces_ = 0;
-  piecesEnd_ = end;
-  return addPiece(start);
-}
-
-bool WordLattice::addPiece(std::size_t start) {
-  if (activePieces_ == mostPieces) {
-    --activePieces_;
-  } else if (activePieces_ == pieces_.size()) {
-    LatticePtr lattice(model_.createLattice());
-    if (!lattice) {
+bool WordLattice::readEnds() {
+  if (!endsRead_) {
+    static constexpr char noText[] = "";
+    lookups_->set_sentence(noText, 0);
+    if (!tagger_.parse(lookups_.get())) {
       return false;
     }
-    pieces_.push_back({.lattice = std::move(lattice)});
+    sentenceStart_ = lookups_->bos_node()->rcAttr;
+    endContext_ = lookups_->eos_node()->lcAttr;
+    endCost_ = lookups_->eos_node()->wcost;
+    lookups_->clear();
+    endsRead_ = true;
   }
-  Piece& piece = pieces_[activePieces_++];
-  piece.start = start;
-  // The piece ends before a character inside the text, or at its end: MeCab may read the byte
-  // after it.
-  piece.lattice->set_sentence(text_.data() + start, piecesEnd_ - start);
-  return tagger_.parse(piece.lattice.get());
+  return true;
 }
 
-// The words MeCab looks up at the offset, from a piece that reaches it, parsing one from there
-// when none does.
-const mecab_node_t* WordLattice::wordsLookedUpAt(std::size_t offset) {
-  for (std::size_t i = 0; i < activePieces_; ++i) {
-    const Piece& piece = pieces_[i];
-    if (offset >= piece.start) {
-      if (const mecab_node_t* node = piece.lattice->begin_nodes(offset - piece.start)) {
-        return node;
+// Notes the words that end at the offset, in the order of the list, as the candidates of the
+// words that begin there.
+inline void WordLattice::gatherCandidates(std::size_t offset, const ConnectionCosts& costs) {
+  candidates_.clear();
+  candidatesInTable_ = true;
+  for (std::uint32_t left = lastEnding_[offset]; left != none; left = links_[left].nextEnding) {
+    const unsigned short rightContext = words_[left].rightContext;
+    candidatesInTable_ = candidatesInTable_ && costs.holdsRight(rightContext);
+    candidates_.push_back(
+        {.pathCost = links_[left].pathCost, .word = left, .rightContext = rightContext});
+  }
+}
+
+// The best way to reach a word with the given left connection class and cost from the
+// candidates, as MeCab chooses it: the first candidate of least cost, in the order of the list.
+// Its previous word is `none` when there is none below MeCab's bound. The word's own cost adds
+// alike to every candidate, so it is added to the least.
+inline WordLattice::Link WordLattice::bestLink(unsigned short leftContext, short wordCost,
+                                               const ConnectionCosts& costs) const {
+  long least = std::numeric_limits<long>::max();
+  std::uint32_t previous = none;
+  if (const short* const row = costs.row(leftContext); row != nullptr && candidatesInTable_) {
+    for (const Candidate& candidate : candidates_) {
+      const long total = candidate.pathCost + row[candidate.rightContext];
+      if (total < least) {
+        least = total;
+        previous = candidate.word;
+      }
+    }
+  } else {
+    for (const Candidate& candidate : candidates_) {
+      const long total = candidate.pathCost + costs(candidate.rightContext, leftContext);
+      if (total < least) {
+        least = total;
+        previous = candidate.word;
       }
     }
   }
-  return addPiece(offset) ? pieces_[activePieces_ - 1].lattice->begin_nodes(0) : nullptr;
-}
-
-// The best way to reach a word with the given left connection class and cost from the words
-// that end at the offset, as MeCab chooses it: the first candidate of least cost, in the order of
-// the list. Its previous word is `none` when there is none below MeCab's bound.
-WordLattice::Link WordLattice::bestLink(std::size_t offset, unsigned short leftContext,
-                                        short wordCost) const {
-  Link best{.pathCost = noPath};
-  for (std::uint32_t left = lastEnding_[offset]; left != none; left = links_[left].nextEnding) {
-    const int cost = transitionCost(words_[left].rightContext, leftContext) + wordCost;
-    const long total = links_[left].pathCost + cost;
-    if (total < best.pathCost) {
-      best = {.pathCost = total, .previous = left};
-    }
+  if (previous == none || least + wordCost >= noPath) {
+    return {.pathCost = noPath};
   }
-  return best;
+  return {.pathCost = least + wordCost, .previous = previous};
 }
 
 // Joins each word looked up at the offset, in MeCab's order, to its best link, and puts it first
 // in the list of words that end where it ends, as MeCab does. Words of the same left connection
 // class choose the same link (a word's own cost adds alike to every candidate), so the candidates
 // are weighed once for each class; the words joined here end past the offset and are none of them.
-bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t last) {
+bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t last,
+                       const ConnectionCosts& costs) {
+  gatherCandidates(offset, costs);
   for (std::uint32_t right = first; right < last; ++right) {
     const LatticeWord& word = words_[right];
     std::uint32_t sameClass = first;
@@ -141,7 +187,7 @@ bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t la
       link.pathCost = links_[sameClass].pathCost - words_[sameClass].wordCost + word.wordCost;
       link.previous = link.pathCost < noPath ? links_[sameClass].previous : none;
     } else {
-      link = bestLink(offset, word.leftContext, word.wordCost);
+      link = bestLink(word.leftContext, word.wordCost, costs);
     }
     if (link.previous == none) {
       return false;
@@ -153,64 +199,83 @@ bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t la
   return true;
 }
 
-bool WordLattice::parseInPieces(std::span<const std::size_t> cuts,
-                                const LongestWords& longestWords) {
-  // The end of the piece that ends at the cut: pieceReachCharacters past it, and as far as a
-  // word of the dictionaries that begins before it may reach.
-  const std::size_t longest = *std::max_element(longestWords.begin(), longestWords.end());
-  const auto reach = [&](std::size_t cut) {
-    std::size_t bytes = 0;
-    for (std::size_t start = cut - std::min(cut, longest); start < cut; ++start) {
-      const std::size_t wordEnd = start + longestWords[static_cast<unsigned char>(text_[start])];
-      bytes = std::max(bytes, wordEnd > cut ? wordEnd - cut : 0);
+// Appends the words MeCab looks up at the offset over the text up to `end`. MeCab's look-up reads
+// no byte outside that stretch where some character follows the white space it skips (else it
+// searches its dictionary up to a NUL), so where the stretch holds the same bytes as the last one
+// looked up, the words are the last one's, moved: a run of one character is looked up once.
+void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t end,
+                         const UnknownWords* unknownWords) {
+  const auto firstWord = static_cast<std::uint32_t>(words_.size());
+  const std::size_t length = end - offset;
+  if (wordStart < end && lastLookUp_.readsOnlyItsBytes && lastLookUp_.length == length &&
+      std::memcmp(text_.data() + offset, text_.data() + lastLookUp_.offset, length) == 0) {
+    const auto moved = static_cast<std::uint32_t>(offset - lastLookUp_.offset);
+    for (std::uint32_t i = lastLookUp_.firstWord; i < lastLookUp_.lastWord; ++i) {
+      LatticeWord word = words_[i];
+      word.start += moved;
+      words_.push_back(word);
+      links_.emplace_back();
     }
-    std::size_t end = cut;
-    for (std::size_t characters = 0;
-         end < text_.size() && (characters < pieceReachCharacters || end - cut < bytes);
-         ++characters) {
-      detail::nextScalar(text_, end);
-    }
-    return end;
-  };
-  if (!startStretch(0, reach(cuts[0]))) {
-    return false;
-  }
-  const MeCab::Lattice& first = *pieces_.front().lattice;
-  sentenceStart_ = first.bos_node()->rcAttr;
-  const unsigned short endContext = first.eos_node()->lcAttr;
-  const short endCost = first.eos_node()->wcost;
-
-  words_.assign(1, {.rightContext = sentenceStart_}); // the text's start, ending at 0
-  links_.assign(1, {});
-  from_.assign(text_.size() + 1, {0, 0});
-  lastEnding_.assign(text_.size() + 1, none);
-  lastEnding_[0] = 0;
-  std::size_t nextCut = 0;
-  for (std::size_t offset = 0; offset < text_.size(); ++offset) {
-    if (lastEnding_[offset] == none) {
-      continue; // nothing ends here: MeCab looks nothing up
-    }
-    while (nextCut < cuts.size() && offset >= cuts[nextCut]) {
-      ++nextCut;
-      const std::size_t end = nextCut < cuts.size() ? reach(cuts[nextCut]) : text_.size();
-      if (!startStretch(cuts[nextCut - 1], end)) {
-        return false;
-      }
-    }
-    const mecab_node_t* node = wordsLookedUpAt(offset);
-    if (node == nullptr) {
-      return false;
-    }
-    const auto firstWord = static_cast<std::uint32_t>(words_.size());
-    for (; node != nullptr; node = node->bnext) {
+  } else if (unknownWords != nullptr && wordStart < text_.size() && ownPlaces_[wordStart] != 0 &&
+             unknownWords->wordStart(text_, offset) == wordStart) {
+    unknownWords->appendWordsAt(text_, wordStart, words_);
+    links_.resize(words_.size());
+  } else {
+    lookups_->clear();
+    for (const mecab_node_t* node =
+             model_.lookup(text_.data() + offset, text_.data() + end, lookups_.get());
+         node != nullptr; node = node->bnext) {
       if (isWordOfText(*node)) {
         words_.push_back(wordOf(*node));
         links_.emplace_back();
       }
     }
+  }
+  lastLookUp_ = {.offset = offset,
+                 .length = length,
+                 .firstWord = firstWord,
+                 .lastWord = static_cast<std::uint32_t>(words_.size()),
+                 .readsOnlyItsBytes = wordStart < end};
+}
+
+bool WordLattice::parseWordByWord(const LookUpTables& tables) {
+  if (!readEnds()) {
+    return false;
+  }
+  words_.assign(1, {.rightContext = sentenceStart_}); // the text's start, ending at 0
+  links_.assign(1, {});
+  from_.assign(text_.size() + 1, {0, 0});
+  lastEnding_.assign(text_.size() + 1, none);
+  lastEnding_[0] = 0;
+  CharactersAhead ahead(text_, lookupReachCharacters);
+  lastLookUp_ = {};
+  const UnknownWords* unknownWords = tables.unknownWords.get();
+  if (unknownWords != nullptr && !unknownWords->mark(text_, ownPlaces_)) {
+    unknownWords = nullptr;
+  }
+  for (std::size_t offset = 0; offset < text_.size(); ++offset) {
+    if (lastEnding_[offset] == none) {
+      continue; // nothing ends here: MeCab looks nothing up
+    }
+    // MeCab looks up from the offset to the text's end; the words it finds there end before
+    // this, and its walk along a group decides nothing past it.
+    std::size_t wordStart = offset;
+    while (wordStart < text_.size() && isMecabSpace(text_[wordStart])) {
+      ++wordStart;
+    }
+    std::size_t end = ahead.past(wordStart);
+    if (wordStart < text_.size()) {
+      const std::size_t longest = tables.longestWords[static_cast<unsigned char>(text_[wordStart])];
+      end = std::max(end, std::min(text_.size(), wordStart + longest));
+    }
+    while (end < text_.size() && U8_IS_TRAIL(text_[end])) {
+      ++end;
+    }
+    const auto firstWord = static_cast<std::uint32_t>(words_.size());
+    lookUp(offset, wordStart, end, unknownWords);
     const auto lastWord = static_cast<std::uint32_t>(words_.size());
     from_[offset] = {firstWord, lastWord};
-    if (!join(offset, firstWord, lastWord)) {
+    if (!join(offset, firstWord, lastWord, *tables.costs)) {
       return false;
     }
   }
@@ -220,7 +285,8 @@ bool WordLattice::parseInPieces(std::span<const std::size_t> cuts,
   while (lastEnding_[end] == none) {
     --end;
   }
-  const std::uint32_t last = bestLink(end, endContext, endCost).previous;
+  gatherCandidates(end, *tables.costs);
+  const std::uint32_t last = bestLink(endContext_, endCost_, *tables.costs).previous;
   if (last == none) {
     return false;
   }

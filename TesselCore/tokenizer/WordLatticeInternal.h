@@ -2,16 +2,16 @@
 // MeCab's lattice of one text, as the tokenizer walks it: the words MeCab looked up at each place
 // and the best path through them.
 //
-// MeCab builds it in one parse, or in pieces for a text that holds long groups of characters
-// that MeCab makes into one unknown word (CharacterClasses.h): it looks for the end of such a
-// group from each of its characters, so a whole group costs it the square of its length. A piece
-// ends some way past its cut; the words that MeCab looks up before the cut depend only on the text
-// that follows them up to there, so they are the words one parse of the whole text has. MeCab looks
-// words up only where its parse reaches from where it starts; where the pieces do not reach an
-// offset that the text's parse does, the stretch is parsed again from there. The best path through
-// the words is searched here, the way MeCab searches it: the same costs, the same order of
-// candidates, the same choice among equal costs. The words, and so the tokens, are those of one
-// parse of the whole text, at any cut.
+// MeCab builds it in one parse, or word by word for a text that holds long groups of characters
+// that MeCab makes into one unknown word (CharacterClasses.h): its parse looks for the end of such
+// a group from each of its characters up to the text's end, so a whole group costs it the square
+// of its length. Word by word, the words are looked up at each place that its parse would reach:
+// by MeCab over no more of the text than the words found there can cover (lookupReachCharacters),
+// or, where MeCab would find only unknown words that are made without it, here
+// (UnknownWordsInternal.h); a place whose bytes up to there are those of the place before (a run
+// of one character) takes that place's words. The best path through them is searched here, the
+// way MeCab searches it: the same costs, the same order of candidates, the same choice among equal
+// costs. The words, and so the tokens, are those of one parse of the whole text.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -20,27 +20,65 @@
 #include <cstdint>
 #include <mecab.h>
 #include <memory>
-#include <span>
 #include <string_view>
 #include <vector>
 
 namespace tessel::JapaneseTokenizer {
 
-// How far a piece reaches past its cut. A word that MeCab looks up before the cut is a word of
-// the dictionary (IPADIC's longest is 78 bytes; the model's start checks the loaded
-// dictionaries, MecabEngineInternal.h), an unknown word of at most two characters (IPADIC's
-// char.def), or the unknown word of the rest of a group (CharacterClasses.h), which MeCab 0.996
-// makes only when at most 24 characters of the group follow the one it looks up (25 past the cut
-// are enough; one more is kept to spare); with pieceReachCharacters after the cut, and as many
-// bytes as the longest word that begins with a byte before it reaches past it (at most
-// pieceReachBytes), each is what the whole text gives. MeCab looks for a group's end from each
-// character up to the piece's end, so a shorter reach costs it less: IPADIC's words that begin
-// with an ASCII byte are at most 10 bytes long, those of kana 78.
-inline constexpr std::size_t pieceReachBytes = 96;
-inline constexpr std::size_t pieceReachCharacters = 26;
+// How far a look-up at a place reads past the first character of its words (after any white
+// space). A word that MeCab finds there is a word of the dictionaries (as long as the longest
+// that begins with that byte, MecabEngineInternal.h), an unknown word of at most two characters
+// (IPADIC's char.def), or the unknown word of the rest of a group (CharacterClasses.h), which
+// MeCab 0.996 makes only when at most 24 characters of the group follow the first (25 past it
+// are enough to tell; one more is kept to spare). A look-up over that much of the text finds the
+// words that one over the whole text finds, and walks at most that far along a group.
+inline constexpr std::size_t lookupReachCharacters = 26;
 
 // The length in bytes of the longest word of the loaded dictionaries that begins with each byte.
 using LongestWords = std::array<std::size_t, 256>;
+
+// MeCab's costs of joining two words, copied out of the model once (some 3.5 MB for IPADIC), so
+// that a parse word by word weighs a link without a call into MeCab. The model's costs lie in a
+// table of `rightContexts` columns, one row per left connection class; a class outside it is
+// asked of the model, as every cost is where there is no table.
+class ConnectionCosts {
+public:
+  // The costs of the model, whose system dictionary has the given numbers of right and left
+  // connection classes (as MeCab's connection table has them).
+  ConnectionCosts(const MeCab::Model& model, std::size_t rightContexts, std::size_t leftContexts);
+
+  bool holdsRight(unsigned short rightContext) const { return rightContext < rightContexts_; }
+
+  // The costs of joining a word of each right class to one of the left class, where the table
+  // holds it: null where it does not.
+  const short* row(unsigned short leftContext) const {
+    return leftContext < leftContexts_ ? costs_.data() + std::size_t{leftContext} * rightContexts_
+                                       : nullptr;
+  }
+
+  int operator()(unsigned short rightContext, unsigned short leftContext) const {
+    return rightContext < rightContexts_ && leftContext < leftContexts_
+               ? costs_[std::size_t{leftContext} * rightContexts_ + rightContext]
+               : model_.transition_cost(rightContext, leftContext);
+  }
+
+private:
+  const MeCab::Model& model_;
+  std::size_t rightContexts_;
+  std::size_t leftContexts_;
+  std::vector<short> costs_;
+};
+
+class UnknownWords;
+
+// What a parse word by word reads besides MeCab's model: how far the words that begin with each
+// byte reach, the costs of joining words, and the unknown words it makes without MeCab's look-up
+// where it can (UnknownWordsInternal.h; null where it cannot).
+struct LookUpTables {
+  LongestWords longestWords{};
+  std::unique_ptr<ConnectionCosts> costs;
+  std::shared_ptr<const UnknownWords> unknownWords;
+};
 
 // A word of the lattice: where its surface lies in the text (after any white space that MeCab
 // skipped before it), its feature fields (in the dictionary's memory, which lives as long as the
@@ -63,13 +101,11 @@ public:
   WordLattice(const WordLattice&) = delete;
   WordLattice& operator=(const WordLattice&) = delete;
 
-  // Parses the text in one piece when `cuts` is empty, else in pieces cut at the given offsets
-  // (ascending, inside the text, each at a character's start, and after a character of a group
-  // that goes on there) with the dictionaries' longest words. False when MeCab fails on the
-  // text. MeCab may read the byte after the text, which must be readable (the NUL of a
-  // std::string, or more text); the text must outlive the lattice's use, up to clear().
-  bool parse(std::string_view text, std::span<const std::size_t> cuts,
-             const LongestWords& longestWords);
+  // Parses the text in one MeCab parse, or word by word with the model's tables when `tables` is
+  // given. False when MeCab fails on the text. MeCab may read the byte after
+  // the text, which must be readable (the NUL of a std::string, or more text); the text must be
+  // well-formed UTF-8 and outlive the lattice's use, up to clear().
+  bool parse(std::string_view text, const LookUpTables* tables);
 
   // Lets go of the text and of MeCab's words: the lattice holds no words until the next parse.
   void clear();
@@ -83,7 +119,7 @@ public:
     if (text_.data() == nullptr) {
       return; // cleared
     }
-    if (inPieces_) {
+    if (wordByWord_) {
       if (offset < from_.size()) {
         for (std::uint32_t i = from_[offset].first; i < from_[offset].second; ++i) {
           visit(words_[i]);
@@ -107,7 +143,7 @@ public:
     if (text_.data() == nullptr) {
       return; // cleared
     }
-    if (inPieces_) {
+    if (wordByWord_) {
       for (std::uint32_t i = offset < lastEnding_.size() ? lastEnding_[offset] : none; i != none;
            i = links_[i].nextEnding) {
         visit(words_[i]);
@@ -161,41 +197,60 @@ private:
             .wordCost = node.wcost};
   }
 
-  // A parse of the text from `start` to the end of the stretch between two cuts and past it.
-  struct Piece {
-    std::size_t start = 0;
-    LatticePtr lattice;
+  bool parseWhole();
+  bool parseWordByWord(const LookUpTables& tables);
+  bool readEnds();
+  // A word that ends where others begin, as one of their links.
+  struct Candidate {
+    long pathCost = 0;
+    std::uint32_t word = none;
+    unsigned short rightContext = 0;
   };
 
-  bool parseWhole();
-  bool parseInPieces(std::span<const std::size_t> cuts, const LongestWords& longestWords);
-  bool startStretch(std::size_t start, std::size_t end);
-  bool addPiece(std::size_t start);
-  const mecab_node_t* wordsLookedUpAt(std::size_t offset);
-  Link bestLink(std::size_t offset, unsigned short leftContext, short wordCost) const;
-  bool join(std::size_t offset, std::uint32_t first, std::uint32_t last);
+  // Where the last look-up began, how many bytes it read and the words it gave.
+  struct LookUp {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    std::uint32_t firstWord = 0;
+    std::uint32_t lastWord = 0;
+    bool readsOnlyItsBytes = false;
+  };
+
+  void lookUp(std::size_t offset, std::size_t wordStart, std::size_t end,
+              const UnknownWords* unknownWords);
+  void gatherCandidates(std::size_t offset, const ConnectionCosts& costs);
+  Link bestLink(unsigned short leftContext, short wordCost, const ConnectionCosts& costs) const;
+  bool join(std::size_t offset, std::uint32_t first, std::uint32_t last,
+            const ConnectionCosts& costs);
 
   const MeCab::Model& model_;
   MeCab::Tagger& tagger_;
-  LatticePtr lattice_; // the text's, in one piece
+  LatticePtr lattice_; // the text's, in one parse
+  LatticePtr lookups_; // the nodes of one look-up, word by word
 
   std::string_view text_;
-  bool inPieces_ = false;
-  // In pieces: the parses of the stretch being looked up (the first from its start, the others
-  // from where none before had looked up), the first `activePieces_` of them, and where they end.
-  std::vector<Piece> pieces_;
-  std::size_t activePieces_ = 0;
-  std::size_t piecesEnd_ = 0;
+  bool wordByWord_ = false;
+  // The connection classes of the text's start and end and the cost of its end, as MeCab's parse
+  // gives them; word by word, read once from a parse of no text.
+  bool endsRead_ = false;
   unsigned short sentenceStart_ = 0;
+  unsigned short endContext_ = 0;
+  short endCost_ = 0;
   std::vector<LatticeWord> bestPath_;
 
-  // In pieces: the words, the text's start first, then in the order they are joined, with their
-  // links; per offset, the first of the words looked up there and one past the last, and the
-  // last word joined that ends there.
+  // Word by word: the words, the text's start first, then in the order they are joined, with
+  // their links; per offset, the first of the words looked up there and one past the last, and
+  // the last word joined that ends there.
   std::vector<LatticeWord> words_;
   std::vector<Link> links_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> from_;
   std::vector<std::uint32_t> lastEnding_;
+  // The words that end at the offset being joined; true when the table holds all their classes.
+  std::vector<Candidate> candidates_;
+  bool candidatesInTable_ = true;
+  LookUp lastLookUp_;
+  // Word by word: the offsets where the unknown words are made here (UnknownWords::mark).
+  std::vector<std::uint8_t> ownPlaces_;
 };
 
 } // namespace tessel::JapaneseTokenizer
