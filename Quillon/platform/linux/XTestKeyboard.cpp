@@ -6,6 +6,8 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -26,6 +28,7 @@
 #include "Quillon/platform/linux/Keysyms.h"
 #include "Quillon/platform/linux/PlatformLog.h"
 #include "Quillon/platform/linux/TypingQueue.h"
+#include "Quillon/platform/linux/X11InputActivity.h"
 
 namespace quillon {
 namespace {
@@ -170,10 +173,75 @@ void pressModifierKey(Display* display, KeyCode keycode) {
   XTestFakeKeyEvent(display, keycode, True, CurrentTime);
 }
 
+// The modifiers that would change what a key types: all but Num Lock's, which changes only the
+// keypad. Caps Lock too, whatever the key's type: Chromium capitalises Latin letters under it by
+// a rule of its own.
+unsigned interferingModifiers(Display* display) {
+  return coreModifiers & ~XkbKeysymToModifiers(display, XK_Num_Lock);
+}
+
+bool isKeyDown(std::span<const char> keyBits, KeyCode keycode) {
+  const auto byte = static_cast<std::size_t>(keycode / bitsPerByte);
+  return byte < keyBits.size() &&
+         (static_cast<unsigned char>(keyBits[byte]) & (1U << (keycode % bitsPerByte))) != 0;
+}
+
+// The keys down on the user's own keyboards: every slave keyboard but XTest's. The core
+// keyboard cannot tell, as a key that XTest released reads as up there while the user still
+// holds it. Absent when the server cannot tell (no XInput).
+std::optional<std::set<KeyCode>> keysHeldByUser(Display* display) {
+  int opcode = 0;
+  int eventBase = 0;
+  int errorBase = 0;
+  if (!XQueryExtension(display, INAME, &opcode, &eventBase, &errorBase)) {
+    return std::nullopt;
+  }
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+  if (devices == nullptr) {
+    return std::nullopt;
+  }
+  std::set<KeyCode> held;
+  for (const XIDeviceInfo& device : std::span(devices, static_cast<std::size_t>(count))) {
+    if (device.use != XISlaveKeyboard || device.name == nullptr ||
+        X11InputActivity::isXTestDeviceName(device.name)) {
+      continue;
+    }
+    XDevice* opened = XOpenDevice(display, static_cast<XID>(device.deviceid));
+    if (opened == nullptr) {
+      continue;
+    }
+    if (XDeviceState* state = XQueryDeviceState(display, opened); state != nullptr) {
+      XInputClass* input = state->data;
+      for (int index = 0; index < state->num_classes; ++index) {
+        if (input->c_class == KeyClass) {
+          const auto* keys = reinterpret_cast<const XKeyState*>(input);
+          for (int keycode = 0; keycode < keys->num_keys; ++keycode) {
+            if (isKeyDown(keys->keys, static_cast<KeyCode>(keycode))) {
+              held.insert(static_cast<KeyCode>(keycode));
+            }
+          }
+        }
+        input = reinterpret_cast<XInputClass*>(reinterpret_cast<char*>(input) + input->length);
+      }
+      XFreeDeviceState(state);
+    }
+    XCloseDevice(display, opened);
+  }
+  XIFreeDeviceInfo(devices);
+  return held;
+}
+
 // The user's modifiers, set aside while a step's keys go and put back after it, so that the
 // keys read as typed and the keyboard is as the user left it: the modifier keys the user holds
-// are released and pressed again, the modifiers latched or locked are unlatched or unlocked and
-// latched or locked again. Num Lock stays on: it changes only the keypad.
+// are released and pressed again where the user still holds them, the modifiers latched or
+// locked are unlatched or unlocked and latched or locked again. Num Lock stays on: it changes
+// only the keypad.
+// The user's modifiers, set aside while a step's keys go and put back after it, so that the
+// keys read as typed and the keyboard is as the user left it: the modifier keys the user holds
+// are released and pressed again where the user still holds them, the modifiers latched or
+// locked are unlatched or unlocked and latched or locked again. Num Lock stays on: it changes
+// only the keypad.
 class UserModifiers {
 public:
   // The modifiers that would change what the keys type.
@@ -204,10 +272,16 @@ public:
     return lockOn_;
   }
 
-  // Puts back what setAside() took away.
+  // Puts back what setAside() took away. A modifier key is pressed again only while a keyboard
+  // of the user's still holds it: one let go of meanwhile would stay held by XTest's device
+  // until the user tapped it again.
   void putBack(Display* display) {
+    const std::optional<std::set<KeyCode>> stillHeld =
+        released_.empty() ? std::nullopt : keysHeldByUser(display);
     for (const KeyCode keycode : released_) {
-      pressModifierKey(display, keycode);
+      if (!stillHeld || stillHeld->contains(keycode)) {
+        pressModifierKey(display, keycode);
+      }
     }
     if (unlatched_ != 0) {
       XkbLatchModifiers(display, XkbUseCoreKbd, unlatched_, unlatched_);
@@ -235,10 +309,8 @@ private:
       }
       for (int index = 0; index < map->max_keypermod; ++index) {
         const KeyCode keycode = map->modifiermap[modifier * map->max_keypermod + index];
-        const bool isDown =
-            keycode != 0 && (static_cast<unsigned char>(down[keycode / bitsPerByte]) &
-                             (1U << (keycode % bitsPerByte))) != 0;
-        if (isDown && std::find(released_.begin(), released_.end(), keycode) == released_.end()) {
+        if (keycode != 0 && isKeyDown(down, keycode) &&
+            std::find(released_.begin(), released_.end(), keycode) == released_.end()) {
           XTestFakeKeyEvent(display, keycode, False, CurrentTime);
           released_.push_back(keycode);
         }
@@ -439,10 +511,7 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     if (levelTypeIndex) {
       levelType = keyTypesOf(read->working()).at(*levelTypeIndex);
     }
-    // The modifiers that change what a spare keycode types: all but Num Lock's. Caps Lock too,
-    // whatever the type: Chromium capitalises Latin letters under it by a rule of its own.
-    const unsigned numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
-    userModifiers.setInterfering(coreModifiers & ~numLock);
+    userModifiers.setInterfering(interferingModifiers(display));
     keymap = std::move(read);
     pool = std::make_unique<KeycodePool>(levelSlots, mappingSettleTime, keycodeReuseInterval,
                                          std::move(shared), firstConfirmationLimit);
@@ -646,7 +715,12 @@ bool XTestKeyboard::pressKey(std::string_view name) {
   if (!keycode) {
     return false;
   }
+  // The key does what it does with no modifier, whatever the user holds, latches or locks.
+  UserModifiers& userModifiers = state_->userModifiers;
+  userModifiers.setInterfering(interferingModifiers(display));
+  userModifiers.setAside(display);
   state_->tap(*keycode);
+  userModifiers.putBack(display);
   XSync(display, True);
   return true;
 }

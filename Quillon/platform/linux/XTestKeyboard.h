@@ -19,6 +19,11 @@
 // Return): the pool does not see such a press, and could rebind or give back the keycode while a
 // client has yet to read it.
 //
+// The user's modifiers are set aside while the keys go and put back after them: a modifier key
+// is pressed again only while one of the user's keyboards (an XInput slave keyboard other than
+// XTest's) still holds it. What the user presses or lets go of within those few milliseconds
+// may be missed.
+//
 // Typing runs on the Qt event loop, through the typing routes' shared queue and pace
 // (TypingQueue): a timer paces the presses and waits out the intervals, and the loop serves
 // everything else meanwhile.
@@ -71,8 +76,9 @@ public:
   bool isTyping() const;
 
   // Presses and releases one of the six key names ("delete" is BackSpace) on the keycode the
-  // server's keymap has for it; false, with nothing sent, for any other name or when the keymap
-  // has no key for it. A key pressed while a text is typed lands in the middle of it.
+  // server's keymap has for it, with the user's modifiers set aside; false, with nothing sent,
+  // for any other name or when the keymap has no key for it. A key pressed while a text is typed
+  // lands in the middle of it.
   bool pressKey(std::string_view name) override;
 
 private:

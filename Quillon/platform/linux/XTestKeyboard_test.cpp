@@ -60,7 +60,8 @@ constexpr std::size_t lookupBufferSize = 64;
 struct RecordedKey {
   KeySym keysym = NoSymbol;
   unsigned keycode = 0;
-  std::string text; // what Xutf8LookupString gives for it
+  std::string text;       // what Xutf8LookupString gives for it
+  unsigned modifiers = 0; // the core modifiers the press came with
 };
 
 // A minimal X client: a focused window that records every key press with its keysym and text,
@@ -188,7 +189,8 @@ private:
         }
         std::lock_guard lock(mutex_);
         keys_.push_back({keysym, event.xkey.keycode,
-                         std::string(buffer, static_cast<std::size_t>(std::max(length, 0)))});
+                         std::string(buffer, static_cast<std::size_t>(std::max(length, 0))),
+                         event.xkey.state});
         changed_.notify_all();
         break;
       }
@@ -217,6 +219,11 @@ private:
 // Number of key presses the text takes: one for each character, a line feed included.
 std::size_t keyCount(std::string_view text) {
   return tessel::scalars(text).size();
+}
+
+// Runs the event loop until the time.
+void runLoopUntil(std::chrono::steady_clock::time_point at) {
+  fake::waitFor([at] { return std::chrono::steady_clock::now() >= at; }, windowTimeoutMs);
 }
 
 // Types the text and runs the event loop until its last key is pressed.
@@ -553,6 +560,79 @@ TEST_F(XTestKeyboardTest, PressesTheSixNamedKeysAndNothingElse) {
   }
 }
 
+// The user holds a modifier on a keyboard of their own: the named keys reach the client without
+// it, as a plain key does, and the user still holds it afterwards.
+TEST_F(XTestKeyboardTest, NamedKeysGoWithoutTheModifiersTheUserHolds) {
+  XTestKeyboard keyboard(desktop_.display());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+  harness::InputSource user(desktop_.display());
+  ASSERT_TRUE(user.hasUserDevices());
+  const struct {
+    const char* what;
+    KeySym modifier;
+  } cases[] = {{"Shift held", XK_Shift_L}, {"Control held", XK_Control_L}};
+  const char* const names[] = {"left", "right", "up", "down", "return", "delete"};
+  std::size_t recorded = 0;
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    ASSERT_TRUE(user.userKey(testCase.modifier, true));
+    const harness::InputSource::Modifiers before = user.modifiers();
+    ASSERT_NE(before.held, 0U);
+    for (const char* name : names) {
+      EXPECT_TRUE(keyboard.pressKey(name)) << name;
+    }
+    recorded += std::size(names);
+    const auto keys = recorder.keys(recorded);
+    ASSERT_EQ(keys.size(), recorded);
+    for (std::size_t index = recorded - std::size(names); index < recorded; ++index) {
+      EXPECT_EQ(keys[index].modifiers & (ShiftMask | ControlMask | LockMask), 0U)
+          << "key " << keys[index].keysym;
+    }
+    EXPECT_EQ(user.modifiers(), before);
+    user.userKey(testCase.modifier, false);
+  }
+}
+
+// The user lets go of a modifier, again and again, while a long text is typed: once they have let
+// go, nothing holds it, whichever moment they let go at (within a step's keys too).
+TEST_F(XTestKeyboardTest, AModifierTheUserLetsGoOfWhileTextIsTypedIsNotHeldAfterwards) {
+  XTestKeyboard keyboard(desktop_.display());
+  KeyRecorder recorder(desktop_.display());
+  ASSERT_TRUE(recorder.focused());
+  harness::InputSource user(desktop_.display());
+  ASSERT_TRUE(user.hasUserDevices());
+  // No more distinct characters than the spare keycodes hold: the keys go at full pace.
+  std::string text;
+  constexpr std::size_t length = 600;
+  const std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123";
+  for (std::size_t index = 0; index < length; ++index) {
+    text += letters[index % letters.size()];
+  }
+  for (const KeySym modifier : {XK_Shift_L, XK_Control_L}) {
+    SCOPED_TRACE(modifier);
+    std::atomic<bool> typing = true;
+    // The user's key goes down and up every few milliseconds, on a connection of its own.
+    std::thread hands([&] {
+      harness::InputSource fingers(desktop_.display());
+      while (typing) {
+        fingers.userKey(modifier, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        fingers.userKey(modifier, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+      }
+    });
+    bool done = false;
+    keyboard.typeText(text, [&done](bool) { done = true; });
+    EXPECT_TRUE(fake::waitFor([&] { return done; }, windowTimeoutMs));
+    typing = false;
+    hands.join();
+    // Once the last step has put back what it set aside.
+    runLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+    EXPECT_EQ(user.modifiers().held, 0U);
+  }
+}
+
 // The keycodes whose first keysym is `keysym`, in the server's keymap as it is now.
 std::set<unsigned> keycodesCarrying(Display* display, KeySym keysym) {
   std::set<unsigned> keycodes;
@@ -567,11 +647,6 @@ std::set<unsigned> keycodesCarrying(Display* display, KeySym keysym) {
   }
   XkbFreeKeyboard(keymap, 0, True);
   return keycodes;
-}
-
-// Runs the event loop until the time.
-void runLoopUntil(std::chrono::steady_clock::time_point at) {
-  fake::waitFor([at] { return std::chrono::steady_clock::now() >= at; }, windowTimeoutMs);
 }
 
 TEST_F(XTestKeyboardTest, ANamedKeyIsNotReboundUnderAClientThatHasNotReadItYet) {
