@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
@@ -20,6 +21,7 @@ using atspi::Error;
 using atspi::Ref;
 
 constexpr const char* insertEvent = "object:text-changed:insert";
+constexpr std::string_view focusEvent = "object:state-changed:focused";
 
 } // namespace
 
@@ -38,6 +40,10 @@ struct AtspiKeyEcho::State {
   // The last report passed on.
   std::size_t handled = 0;
   std::optional<std::size_t> wrongKey;
+  // The element that had the focus as the text began, while it is watched, and who is told
+  // once the focus leaves it.
+  Element focused;
+  std::function<void()> focusLeft;
   // The context of the reports posted to the loop: they go with this state.
   QObject context;
 
@@ -69,6 +75,11 @@ struct AtspiKeyEcho::State {
     }
     Error error;
     listening = atspi_event_listener_register(listener.get(), insertEvent, error.out()) && !error;
+    if (listening) {
+      Error focusError;
+      atspi_event_listener_register(listener.get(), std::string(focusEvent).c_str(),
+                                    focusError.out());
+    }
     return listening;
   }
 
@@ -79,6 +90,9 @@ struct AtspiKeyEcho::State {
     }
     Error error;
     atspi_event_listener_deregister(listener.get(), insertEvent, error.out());
+    Error focusError;
+    atspi_event_listener_deregister(listener.get(), std::string(focusEvent).c_str(),
+                                    focusError.out());
     listening = false;
   }
 
@@ -90,9 +104,15 @@ struct AtspiKeyEcho::State {
     heard = nullptr;
     handled = 0;
     wrongKey.reset();
+    focused = {};
+    focusLeft = nullptr;
   }
 
   void handle(const AtspiEvent& event) {
+    if (event.type != nullptr && std::string_view(event.type) == focusEvent) {
+      handleFocus(event);
+      return;
+    }
     if (!echo || event.source == nullptr || Element::share(event.source) != field ||
         event.detail1 < 0 || !G_VALUE_HOLDS_STRING(&event.any_data)) {
       return;
@@ -111,6 +131,24 @@ struct AtspiKeyEcho::State {
         notify(reported, wrong);
       }
     });
+  }
+
+  // The element watched lost the focus, or another took it: an element that takes it again,
+  // or another that loses it, says nothing.
+  void handleFocus(const AtspiEvent& event) {
+    if (!focusLeft || event.source == nullptr) {
+      return;
+    }
+    const bool gained = event.detail1 != 0;
+    if ((Element::share(event.source) == focused) == gained) {
+      return;
+    }
+    QTimer::singleShot(0, &context,
+                       [this, text = followed, left = std::exchange(focusLeft, nullptr)] {
+                         if (text == followed) {
+                           left();
+                         }
+                       });
   }
 };
 
@@ -147,6 +185,21 @@ bool AtspiKeyEcho::follow(std::string_view typed, Heard heard) {
   state.field = element;
   state.echo.emplace(typed, static_cast<std::size_t>(std::max(0, range->first)));
   state.heard = std::move(heard);
+  return true;
+}
+
+bool AtspiKeyEcho::watchFocus(std::function<void()> left) {
+  State& state = *state_;
+  if (!state.listen()) {
+    return false;
+  }
+  // The field a text is followed in has just been found to have the focus.
+  const Element element = state.field ? state.field : state.accessibility.focusedAtspiElement();
+  if (!element) {
+    return false;
+  }
+  state.focused = element;
+  state.focusLeft = std::move(left);
   return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -38,6 +39,9 @@ public:
 
   bool follow(std::string_view typed, Heard heard) override;
   void previousBinding(std::size_t key, char32_t scalar) override;
+  // Hears the focus events while it listens: the element the text began in losing the focus,
+  // or another taking it.
+  bool watchFocus(std::function<void()> left) override;
   // Stops following; it listens on for listenLinger, in case another text follows.
   void stop() override;
 

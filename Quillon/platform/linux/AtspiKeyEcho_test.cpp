@@ -4,9 +4,11 @@
 #include <dbus/dbus.h>
 
 #include <QElapsedTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Quillon/platform/linux/XTestKeyboard.h"
 #include "Quillon/testing/fixtures/AtspiTestFixture.h"
@@ -72,6 +74,7 @@ public:
   void previousBinding(std::size_t key, char32_t scalar) override {
     echo_.previousBinding(key, scalar);
   }
+  bool watchFocus(std::function<void()> left) override { return echo_.watchFocus(std::move(left)); }
   void stop() override { echo_.stop(); }
 
   std::size_t handled = 0;
@@ -123,6 +126,43 @@ TEST_F(AtspiKeyEchoTest, ListensOnlyWhileTextsAreTypedAndHearsTheFieldsInsertion
   EXPECT_TRUE(fake::waitFor([] { return listensForInsertions() == false; }, lingerMs + marginMs));
   std::printf("stopped listening %lld ms after the last text\n",
               static_cast<long long>(sinceStop.elapsed()));
+}
+
+// A field with no editable text, typed into by keys, that gives the focus to the next field on a
+// Tab, as a browser's text area does: a text's Tab ends the text there, unacknowledged, and the
+// field the focus went to gets none of it. Earlier texts bound the spare keycodes, and no
+// character of theirs shows up in a Tab's place.
+TEST_F(AtspiKeyEchoTest, ATabThatMovesTheFocusEndsTheTextThere) {
+  window = startWindow(Toolkit::qt, {QStringLiteral("--read-only-text")});
+  AtspiKeyEcho echo(*accessibility);
+  const auto heard = std::make_shared<HeardEcho>(echo);
+  XTestKeyboard keyboard(harness::DesktopSession::shared().display(), heard);
+  ASSERT_TRUE(keyboard.isConnected());
+  const struct {
+    const char* before;
+    const char* withTab;
+    const char* expected;
+  } cases[] = {{"ok", "\t", "ok"}, {"ok", "x\ty", "okx"}, {"日本語", "a\tb", "日本語a"}};
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.withTab);
+    ASSERT_EQ(window->command(R"(set line "")"), "set line");
+    ASSERT_EQ(window->command(R"(set area "")"), "set area");
+    focus("line", "AXTextField");
+    std::optional<bool> typed;
+    keyboard.typeText(testCase.before, [&typed](bool asTyped) { typed = asTyped; });
+    ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); }));
+    ASSERT_TRUE(fake::waitFor([&] { return window->dump()["line"] == testCase.before; }));
+    typed.reset();
+    keyboard.typeText(testCase.withTab, [&typed](bool asTyped) { typed = asTyped; });
+    ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); }));
+    EXPECT_EQ(typed, false);
+    ASSERT_TRUE(fake::waitFor([&] { return window->dump()["focus"] == "area"; }));
+    // Keys on their way would have come by now.
+    fake::waitFor([] { return false; }, 300);
+    const nlohmann::json fields = window->dump();
+    EXPECT_EQ(fields["line"], testCase.expected);
+    EXPECT_EQ(fields["area"], "");
+  }
 }
 
 } // namespace

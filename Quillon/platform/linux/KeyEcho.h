@@ -1,7 +1,8 @@
 #pragma once
 // What the focused field reports of the characters typed into it: how the typing route that
 // binds characters to keycodes on the X server (XTestKeyboard) learns that a client has handled a
-// key, so that its keycode may carry another character at once (KeycodePool).
+// key, so that its keycode may carry another character at once (KeycodePool), and that the
+// focus has left the element a text began in, so that no more of the text is typed.
 
 #include <cstddef>
 #include <functional>
@@ -27,7 +28,12 @@ public:
   // character in the key's place is the key, read by a client that has not fetched the new
   // binding yet. Told before the key is pressed.
   virtual void previousBinding(std::size_t key, char32_t scalar) = 0;
-  // Stops following; nothing more is heard.
+  // Watches the element that has the focus as a text begins, after follow() where the text is
+  // followed: `left` is called on the main loop, never from inside this call, once the focus
+  // goes to another element or leaves it for another window. False when the focus cannot be
+  // told; nothing is heard then.
+  virtual bool watchFocus(std::function<void()> left) = 0;
+  // Stops following and watching; nothing more is heard.
   virtual void stop() = 0;
 };
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -237,11 +238,6 @@ std::optional<std::set<KeyCode>> keysHeldByUser(Display* display) {
 // are released and pressed again where the user still holds them, the modifiers latched or
 // locked are unlatched or unlocked and latched or locked again. Num Lock stays on: it changes
 // only the keypad.
-// The user's modifiers, set aside while a step's keys go and put back after it, so that the
-// keys read as typed and the keyboard is as the user left it: the modifier keys the user holds
-// are released and pressed again where the user still holds them, the modifiers latched or
-// locked are unlatched or unlocked and latched or locked again. Num Lock stays on: it changes
-// only the keypad.
 class UserModifiers {
 public:
   // The modifiers that would change what the keys type.
@@ -354,6 +350,15 @@ struct XTestKeyboard::State final : TypingQueue::Route {
   bool toldWrongKey = false;
   // Catches the errors of a step's requests.
   std::optional<ErrorTrap> trap;
+  // The text the focus is watched for: the window that had the input focus as it began, and
+  // whether the element it began in has lost the focus since (the echo tells).
+  std::optional<std::uint64_t> watchedText;
+  Window textWindow = 0;
+  bool watchingElement = false;
+  bool elementLeft = false;
+  // After a Tab, which moves the focus in some fields, the text's next key waits until then for
+  // the echo to tell whether it did.
+  std::optional<Clock::time_point> afterTabUntil;
   TypingQueue queue{*this};
 
   bool isConnected() const { return display != nullptr && hasXTest; }
@@ -503,8 +508,9 @@ struct XTestKeyboard::State final : TypingQueue::Route {
         shared.levels.emplace_back(keycode, keycode + shiftedSlot);
       }
     }
-    // A key that is no character goes on both levels of its keycode: Chromium, knowing no
-    // physical key for a spare keycode, types the other level's character for a Tab there.
+    // A key that is no character would go on both levels of its keycode: a client that knows no
+    // physical key for a spare keycode may type the other level's character for it. (A text's
+    // Return and Tab go on the keyboard's own keys.)
     shared.needsWholeKeycode = [](KeySym keysym) { return !Keysyms::insertedBy(keysym); };
     levelTypeIndex = lockProofTwoLevelType(keyTypesOf(read->working()));
     levelType.reset();
@@ -536,8 +542,41 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     }
   }
 
-  TypingQueue::Next admit(const TypingQueue::Text&, Clock::time_point) override {
-    return isConnected() ? TypingQueue::Next::goOn() : TypingQueue::Next::failAll();
+  // The window that has the input focus now.
+  Window inputFocus() const {
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus;
+  }
+
+  // A text goes on only while the focus is where it began: once it has left, not one more key
+  // goes, and the text ends untyped. A text that ends in a Tab ends untyped too where the Tab
+  // moved the focus.
+  TypingQueue::Next admit(const TypingQueue::Text& text, Clock::time_point now) override {
+    if (!isConnected()) {
+      return TypingQueue::Next::failAll();
+    }
+    const bool atEnd = text.next == text.keysyms.size();
+    if (!text.begun || watchedText != text.serial || (atEnd && !afterTabUntil)) {
+      return TypingQueue::Next::goOn();
+    }
+    const char* where = elementLeft                  ? "another element"
+                        : inputFocus() != textWindow ? "another window"
+                                                     : nullptr;
+    if (where != nullptr) {
+      qCInfo(platformLog,
+             "Typing stopped after %zu of %zu keys: the focus went from the field the text began "
+             "in to %s",
+             text.next, text.keysyms.size(), where);
+      watchedText.reset();
+      return TypingQueue::Next::failText();
+    }
+    if (afterTabUntil && now < *afterTabUntil) {
+      return TypingQueue::Next::waitUntil(*afterTabUntil);
+    }
+    afterTabUntil.reset();
+    return TypingQueue::Next::goOn();
   }
 
   // Follows the field the text goes to, where it reports what it gets.
@@ -558,7 +597,22 @@ struct XTestKeyboard::State final : TypingQueue::Route {
       echo->stop();
     }
     pool->expectConfirmations(confirmed);
+    watchFocus(text.serial);
     return TypingQueue::Next::goOn();
+  }
+
+  // Notes where the focus is as the text begins.
+  void watchFocus(std::uint64_t serial) {
+    watchedText = serial;
+    textWindow = inputFocus();
+    elementLeft = false;
+    afterTabUntil.reset();
+    watchingElement = echo && echo->watchFocus([this, serial] {
+      if (watchedText == serial) {
+        elementLeft = true;
+        queue.wake();
+      }
+    });
   }
 
   void heard(std::size_t handled, std::optional<std::size_t> wrongKey) {
@@ -618,20 +672,26 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     return TypingQueue::Next::waitUntil(step.retryAt.value_or(now + TypingQueue::runInterval));
   }
 
-  // A text's Return goes on the keyboard's own keycode, as the named keys do: a client may drop
-  // it on a keycode it knows no physical key of (Chromium does, and types the characters around
-  // it). Tab stays on a spare keycode, on both its levels (the pool sees to it): on its own key it
-  // would move Chromium's focus out of a text area, and the rest of the text with it.
-  static bool isOwnKey(KeySym keysym) { return keysym == XK_Return; }
+  // A text's Return and Tab go on the keyboard's own keycodes, as the named keys do. A client
+  // may drop Return on a keycode it knows no physical key of (Chromium does, and types the
+  // characters around it). And no text's field shows a Tab as one of its keys, so a Tab on a
+  // spare keycode would be pressed a mere settle time after its binding, where a client that
+  // fetches the keymap late (Chromium) reads the keycode's earlier character. Where the field
+  // moves the focus on a Tab (a browser's text area), the rest of the text stops (admit).
+  static bool isOwnKey(KeySym keysym) { return keysym == XK_Return || keysym == XK_Tab; }
 
   TypingQueue::Next sendOwnKey(KeySym keysym, std::size_t keysAhead) {
     const std::optional<KeyCode> keycode = ownKeycodeFor(keysym);
     if (!keycode) {
-      qCWarning(platformLog, "The keymap has no Return key of its own for a line break in a text");
+      qCWarning(platformLog,
+                "The keymap has no key of its own for a line break or a tab in a text");
       return TypingQueue::Next::failText();
     }
     userModifiers.setAside(display);
     tap(*keycode);
+    if (keysym == XK_Tab && watchingElement) {
+      afterTabUntil = Clock::now() + focusAfterTab;
+    }
     // Counted among the presses, in order, though it holds no spare keycode.
     const KeycodePool::PressId press = pool->pressed(noSpareKeycode, Clock::now());
     if (pressesOfText.size() == keysOfText - keysAhead) {

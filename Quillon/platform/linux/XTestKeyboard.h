@@ -14,10 +14,13 @@
 // else once a safe interval has passed since the press. A new binding is pressed once the
 // field has reported a key pressed after it, else after a settle time (KeycodePool decides;
 // Keysyms says which keysyms a text needs). Keycodes are bound in batches, one request each, so
-// that clients reload the keymap once for several. The named keys go on the keyboard's own
-// keycodes, never on a spare keycode that a text bound the same keysym to (a line break binds
-// Return): the pool does not see such a press, and could rebind or give back the keycode while a
-// client has yet to read it.
+// that clients reload the keymap once for several. The named keys, and a text's line breaks and
+// tabs, go on the keyboard's own keycodes, never on a spare one: the pool does not see a named
+// key's press, and could rebind or give back the keycode while a client has yet to read it.
+//
+// A text goes only into the field it began in: once the input focus has gone to another window,
+// or the echo tells that the element the text began in lost the focus (a Tab moves it in a
+// browser's text area), no more of its keys go and it ends untyped, logged (without the text).
 //
 // The user's modifiers are set aside while the keys go and put back after them: a modifier key
 // is pressed again only while one of the user's keyboards (an XInput slave keyboard other than
@@ -53,6 +56,9 @@ public:
   // behind the keys than keycodeReuseInterval. A field that never reports waits this long once
   // a text, and only where the text needs a keycode it pressed.
   static constexpr std::chrono::milliseconds firstConfirmationLimit{3000};
+  // How long the key after a text's Tab waits, where the echo watches the focus, for it to tell
+  // whether the Tab moved the focus out of the field.
+  static constexpr std::chrono::milliseconds focusAfterTab{300};
 
   // Connects to the display by name; an empty name means $DISPLAY. The echo, where given,
   // tells which keys the focused field has handled.
@@ -70,7 +76,8 @@ public:
 
   // Types the UTF-8 text into the focused window, after the texts given before it, on the event
   // loop; `done` is called there once its last key is pressed (at once for a text with nothing
-  // to type), with false when the display could not take the keys.
+  // to type), with false when the display could not take the keys or the focus left the field
+  // the text began in before its last key (or, for a last key that is a Tab, after it).
   void typeText(std::string_view utf8, TypingDone done) override;
   // True while a text waits or is being typed.
   bool isTyping() const;

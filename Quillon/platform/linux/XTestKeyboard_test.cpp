@@ -94,6 +94,9 @@ public:
     return keys_;
   }
 
+  // The recorder's window, once it is focused.
+  Window window() const { return window_; }
+
   // While held, the window reads nothing from its connection, as a busy application: the key
   // presses and keymap notices sent meanwhile wait for it, unread.
   void hold(bool held) { held_ = held; }
@@ -169,6 +172,7 @@ private:
         XSetICFocus(context);
         break;
       case FocusIn: {
+        window_ = window;
         std::lock_guard lock(mutex_);
         focused_ = true;
         changed_.notify_all();
@@ -213,6 +217,7 @@ private:
   bool failed_ = false;
   std::atomic<bool> stop_ = false;
   std::atomic<bool> held_ = false;
+  std::atomic<Window> window_ = 0;
   std::thread reader_;
 };
 
@@ -342,6 +347,7 @@ public:
     return true;
   }
   void previousBinding(std::size_t /*key*/, char32_t /*scalar*/) override {}
+  bool watchFocus(std::function<void()> /*left*/) override { return false; }
   void stop() override { heard_ = nullptr; }
 
 private:
@@ -409,25 +415,10 @@ TEST_F(XTestKeyboardTest, KeycodesComeFreeAsTheFieldReportsItsKeysAlsoWhenItStal
   }
 }
 
-// The keysyms of one keycode, every level of every group, as the server's keymap has them now.
-std::vector<unsigned long> keysymsOfKeycode(Display* display, unsigned keycode) {
-  std::vector<unsigned long> keysyms;
-  XkbDescPtr keymap = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
-  if (keymap == nullptr) {
-    return keysyms;
-  }
-  const KeySym* first = XkbKeySymsPtr(keymap, keycode);
-  keysyms.assign(first,
-                 std::next(first, static_cast<std::ptrdiff_t>(XkbKeyNumSyms(keymap, keycode))));
-  XkbFreeKeyboard(keymap, 0, True);
-  return keysyms;
-}
-
 // A line break goes on the keyboard's own Return, which a client such as Chromium needs: it drops
-// Return on a keycode it knows no physical key of. A Tab goes on a spare keycode that carries
-// nothing else: such a client may make the character of the keycode's other level of a key that
-// is no character (Chromium types the 0 bound there), also once every spare keycode's levels
-// carry characters of earlier texts.
+// Return on a keycode it knows no physical key of. A Tab goes on the keyboard's own Tab, never on
+// a spare keycode that carried an earlier text's character: no field shows a Tab as one of its
+// keys, and a client that fetches the keymap late (Chromium) would read that character.
 TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   XTestKeyboard keyboard(desktop_.display());
   KeyRecorder recorder(desktop_.display());
@@ -436,7 +427,8 @@ TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
       XOpenDisplay(desktop_.display().c_str()), &XCloseDisplay);
   ASSERT_NE(reader, nullptr);
   const std::map<KeySym, unsigned> ownKeycode = {
-      {XK_Return, XKeysymToKeycode(reader.get(), XK_Return)}};
+      {XK_Return, XKeysymToKeycode(reader.get(), XK_Return)},
+      {XK_Tab, XKeysymToKeycode(reader.get(), XK_Tab)}};
   // More distinct characters than the spare keycodes have levels.
   const std::string earlier =
       "x0123456789あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ"
@@ -461,13 +453,6 @@ TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
     EXPECT_EQ(typed[index].keysym, expected[index]) << "key " << index;
     if (const auto own = ownKeycode.find(expected[index]); own != ownKeycode.end()) {
       EXPECT_EQ(typed[index].keycode, own->second) << "key " << index;
-    }
-    if (expected[index] == XK_Tab || expected[index] == XK_Return) {
-      // Read while the bindings are in place: for a safe interval after the last key.
-      for (const unsigned long keysym : keysymsOfKeycode(reader.get(), typed[index].keycode)) {
-        EXPECT_TRUE(keysym == expected[index] || keysym == NoSymbol)
-            << "key " << index << " on keycode " << typed[index].keycode << " beside " << keysym;
-      }
     }
   }
 }
@@ -631,6 +616,44 @@ TEST_F(XTestKeyboardTest, AModifierTheUserLetsGoOfWhileTextIsTypedIsNotHeldAfter
     runLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
     EXPECT_EQ(user.modifiers().held, 0U);
   }
+}
+
+// A second window takes the focus while a long text is typed: it gets none of the text, and the
+// text is not typed.
+TEST_F(XTestKeyboardTest, AWindowThatTakesTheFocusMidwayGetsNoneOfTheText) {
+  XTestKeyboard keyboard(desktop_.display());
+  KeyRecorder other(desktop_.display());
+  ASSERT_TRUE(other.focused());
+  KeyRecorder field(desktop_.display());
+  ASSERT_TRUE(field.focused());
+  std::vector<char32_t> scalars;
+  constexpr std::size_t length = 600;
+  constexpr std::size_t distinct = 100;
+  for (std::size_t index = 0; index < length; ++index) {
+    scalars.push_back(0x4E00 + static_cast<char32_t>(index * 7 % distinct));
+  }
+  const std::string text = tessel::fromScalars(scalars);
+  std::optional<bool> typed;
+  keyboard.typeText(text, [&typed](bool asTyped) { typed = asTyped; });
+  // The focus moves between two of the keyboard's steps, which run on this thread: the keys
+  // sent in the instant between a step's check and a focus change may still reach the window.
+  const std::unique_ptr<Display, decltype(&XCloseDisplay)> user(
+      XOpenDisplay(desktop_.display().c_str()), &XCloseDisplay);
+  ASSERT_NE(user, nullptr);
+  constexpr std::size_t keysBeforeTheClick = 40;
+  ASSERT_TRUE(fake::waitFor([&] { return field.count() >= keysBeforeTheClick; }, windowTimeoutMs));
+  XSetInputFocus(user.get(), other.window(), RevertToParent, CurrentTime);
+  XSync(user.get(), False);
+  ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); }, windowTimeoutMs));
+  EXPECT_EQ(typed, false);
+  // Keys sent just before the focus went may still be on their way to the field.
+  runLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+  EXPECT_EQ(other.count(), 0U) << other.text(0);
+  EXPECT_LT(field.count(), length);
+  const std::size_t arrived = field.count();
+  EXPECT_EQ(field.text(arrived),
+            tessel::fromScalars(std::vector<char32_t>(
+                scalars.begin(), scalars.begin() + static_cast<std::ptrdiff_t>(arrived))));
 }
 
 // The keycodes whose first keysym is `keysym`, in the server's keymap as it is now.
