@@ -268,17 +268,19 @@ public:
     return lockOn_;
   }
 
-  // Puts back what setAside() took away. A modifier key is pressed again only while a keyboard
-  // of the user's still holds it: one let go of meanwhile would stay held by XTest's device
-  // until the user tapped it again.
+  // Puts back what setAside() took away. A modifier key that a keyboard of the user's held is
+  // pressed again only while one still holds it: one let go of meanwhile would stay held by
+  // XTest's device until the user tapped it again. One that only XTest's device held (another
+  // program's synthetic press, which cannot be followed) is pressed again.
   void putBack(Display* display) {
     const std::optional<std::set<KeyCode>> stillHeld =
-        released_.empty() ? std::nullopt : keysHeldByUser(display);
+        heldByUser_.empty() ? std::nullopt : keysHeldByUser(display);
     for (const KeyCode keycode : released_) {
-      if (!stillHeld || stillHeld->contains(keycode)) {
+      if (!heldByUser_.contains(keycode) || !stillHeld || stillHeld->contains(keycode)) {
         pressModifierKey(display, keycode);
       }
     }
+    heldByUser_.clear();
     if (unlatched_ != 0) {
       XkbLatchModifiers(display, XkbUseCoreKbd, unlatched_, unlatched_);
     }
@@ -293,6 +295,7 @@ public:
 private:
   // Releases the keys down that carry the modifiers.
   void releaseKeysOf(Display* display, unsigned modifiers) {
+    const std::set<KeyCode> userKeys = keysHeldByUser(display).value_or(std::set<KeyCode>{});
     std::array<char, keymapBytes> down{};
     XQueryKeymap(display, down.data());
     XModifierKeymap* map = XGetModifierMapping(display);
@@ -309,6 +312,9 @@ private:
             std::find(released_.begin(), released_.end(), keycode) == released_.end()) {
           XTestFakeKeyEvent(display, keycode, False, CurrentTime);
           released_.push_back(keycode);
+          if (userKeys.contains(keycode)) {
+            heldByUser_.insert(keycode);
+          }
         }
       }
     }
@@ -319,6 +325,8 @@ private:
   bool setAside_ = false;
   bool lockOn_ = false;
   std::vector<KeyCode> released_;
+  // The released keys that a keyboard of the user's held.
+  std::set<KeyCode> heldByUser_;
   unsigned unlocked_ = 0;
   unsigned unlatched_ = 0;
 };

@@ -23,9 +23,9 @@
 // browser's text area), no more of its keys go and it ends untyped, logged (without the text).
 //
 // The user's modifiers are set aside while the keys go and put back after them: a modifier key
-// is pressed again only while one of the user's keyboards (an XInput slave keyboard other than
-// XTest's) still holds it. What the user presses or lets go of within those few milliseconds
-// may be missed.
+// that one of the user's keyboards (an XInput slave keyboard other than XTest's) held is pressed
+// again only while one still holds it. What the user presses or lets go of within those few
+// milliseconds may be missed.
 //
 // Typing runs on the Qt event loop, through the typing routes' shared queue and pace
 // (TypingQueue): a timer paces the presses and waits out the intervals, and the loop serves
