@@ -569,9 +569,9 @@ struct XTestKeyboard::State final : TypingQueue::Route {
     if (!text.begun || watchedText != text.serial || (atEnd && !afterTabUntil)) {
       return TypingQueue::Next::goOn();
     }
-    const char* where = elementLeft                  ? "another element"
-                        : inputFocus() != textWindow ? "another window"
-                                                     : nullptr;
+    const char* where = inputFocus() != textWindow ? "another window"
+                        : elementLeft              ? "another element"
+                                                   : nullptr;
     if (where != nullptr) {
       qCInfo(platformLog,
              "Typing stopped after %zu of %zu keys: the focus went from the field the text began "
@@ -682,10 +682,10 @@ struct XTestKeyboard::State final : TypingQueue::Route {
 
   // A text's Return and Tab go on the keyboard's own keycodes, as the named keys do. A client
   // may drop Return on a keycode it knows no physical key of (Chromium does, and types the
-  // characters around it). And no text's field shows a Tab as one of its keys, so a Tab on a
-  // spare keycode would be pressed a mere settle time after its binding, where a client that
-  // fetches the keymap late (Chromium) reads the keycode's earlier character. Where the field
-  // moves the focus on a Tab (a browser's text area), the rest of the text stops (admit).
+  // characters around it). For a Tab on a spare keycode Chromium types a character that keycode
+  // typed before, the first it typed there (after a text "ok", every Tab came out "o", however
+  // many texts and bindings later), whatever the keymap now says. Where the field moves the
+  // focus on a Tab (a browser's text area), the rest of the text stops (admit).
   static bool isOwnKey(KeySym keysym) { return keysym == XK_Return || keysym == XK_Tab; }
 
   TypingQueue::Next sendOwnKey(KeySym keysym, std::size_t keysAhead) {

@@ -417,8 +417,8 @@ TEST_F(XTestKeyboardTest, KeycodesComeFreeAsTheFieldReportsItsKeysAlsoWhenItStal
 
 // A line break goes on the keyboard's own Return, which a client such as Chromium needs: it drops
 // Return on a keycode it knows no physical key of. A Tab goes on the keyboard's own Tab, never on
-// a spare keycode that carried an earlier text's character: no field shows a Tab as one of its
-// keys, and a client that fetches the keymap late (Chromium) would read that character.
+// a spare keycode that carried an earlier text's character: Chromium types such a character for
+// it.
 TEST_F(XTestKeyboardTest, TypesLineFeedAsReturnAndTabAsTab) {
   XTestKeyboard keyboard(desktop_.display());
   KeyRecorder recorder(desktop_.display());
