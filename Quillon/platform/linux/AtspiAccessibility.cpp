@@ -486,6 +486,10 @@ atspi::Ref<::_AtspiAccessible> AtspiAccessibility::focusedAtspiElement() {
   return state_->validatedFocus();
 }
 
+atspi::Ref<::_AtspiAccessible> AtspiAccessibility::knownFocus() const {
+  return state_->focus;
+}
+
 atspi::Gate& AtspiAccessibility::gate() {
   return state_->gate;
 }

@@ -76,6 +76,9 @@ public:
   // The element that has the focus now, checked afresh; empty when there is none. For the text
   // insertion, which works on the element itself.
   atspi::Ref<::_AtspiAccessible> focusedAtspiElement();
+  // The element that had the focus when it was last checked or a focus event last named it,
+  // without asking its application; empty when none.
+  atspi::Ref<::_AtspiAccessible> knownFocus() const;
   // The gate through which every query of an application goes, the text insertion's included.
   atspi::Gate& gate();
 

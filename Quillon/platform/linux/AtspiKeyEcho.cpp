@@ -193,8 +193,10 @@ bool AtspiKeyEcho::watchFocus(std::function<void()> left) {
   if (!state.listen()) {
     return false;
   }
-  // The field a text is followed in has just been found to have the focus.
-  const Element element = state.field ? state.field : state.accessibility.focusedAtspiElement();
+  // The field a text is followed in has just been found to have the focus; else the focus as the
+  // readiness check before the text found it. No query: an application that stalls would have
+  // one more to answer for each text, and be set aside sooner.
+  const Element element = state.field ? state.field : state.accessibility.knownFocus();
   if (!element) {
     return false;
   }
