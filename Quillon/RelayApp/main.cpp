@@ -1,6 +1,6 @@
 // Quillon: the desktop end of the phone keyboard's relay. It lives in the system tray, types
 // what paired phones send into the focused field, and ends through its panel's quit button, or
-// when SIGTERM or SIGINT asks it to, in the same way.
+// when SIGTERM, SIGHUP or SIGINT asks it to, in the same way.
 
 #include <QApplication>
 #include <QSettings>

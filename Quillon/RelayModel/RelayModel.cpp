@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QtGlobal>
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "Quillon/RelayModel/RelayLog.h"
@@ -298,16 +299,22 @@ void RelayModel::typeText(std::int64_t id, const std::string& text,
     return;
   }
   const QPointer<RelayModel> self(this);
+  typing_ = true;
   services_.inserter->typeText(text, [self, id, characters, peer](bool typed) {
     if (!self) {
       return;
     }
+    self->typing_ = false;
     logText(id, characters,
             typed ? "typed as synthetic keys"
                   : "not typed: the synthetic keys were refused or did not arrive as sent");
     self->finishInsert(id, peer.lock(), typed);
     self->insertionOver();
   });
+  // A stop that came while accessibility was tried waits for the typing now.
+  if (typing_ && whenFinished_ && !stopTask_) {
+    awaitTyping(std::nullopt);
+  }
 }
 
 void RelayModel::insertionOver() {
@@ -329,14 +336,31 @@ void RelayModel::finishThen(std::function<void()> then) {
     finished();
     return;
   }
+  // Offered to accessibility, the text is over by the deadline insert() set; typed, by its
+  // route's moments.
+  if (typing_) {
+    awaitTyping(std::nullopt);
+  }
+}
+
+void RelayModel::awaitTyping(std::optional<std::chrono::steady_clock::time_point> previous) {
+  const std::optional<std::chrono::steady_clock::time_point> due =
+      services_.inserter->typingDueBy();
+  if (!due || (previous && *due <= *previous)) {
+    qCWarning(relayLog, "the text under way stopped moving on; the app ends all the same");
+    finished();
+    return;
+  }
+  const double untilDue =
+      std::chrono::duration<double>(*due - std::chrono::steady_clock::now()).count();
   const QPointer<RelayModel> self(this);
-  stopTask_ = services_.scheduler->schedule(stopWaitLimit, [self] {
-    if (self) {
-      self->stopTask_.reset();
-      qCWarning(relayLog, "the text under way was not over in time; the app ends all the same");
-      self->finished();
-    }
-  });
+  stopTask_ = services_.scheduler->schedule(std::max(0.0, untilDue) + typingLateAllowance,
+                                            [self, due = *due] {
+                                              if (self) {
+                                                self->stopTask_.reset();
+                                                self->awaitTyping(due);
+                                              }
+                                            });
 }
 
 void RelayModel::finished() {

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -92,12 +93,14 @@ public:
   void setReady(bool verdict);
 
   // The app is about to end: no further text or key is begun, and `then` is called once the text
-  // under way, if any, is in, typed or given up and its phone answered, at the latest after
-  // stopWaitLimit; at once when none is under way.
+  // under way, if any, is in, typed or given up and its phone answered; at once when none is
+  // under way. The wait is the route's own bound: through accessibility, its deadline
+  // (Inserter::accessibilityDeadline); typed, for as long as the text moves on by the moments its
+  // route gives (Inserter::typingDueBy), each with typingLateAllowance.
   void finishThen(std::function<void()> then);
-  // The longest a stop waits for the text under way: the accessibility route's deadline, and
-  // time for a typed text's check.
-  static constexpr double stopWaitLimit = 6.0;
+  // How late the loop may run a typing route's timer: an application's answers hold it up for
+  // at most 0.3 s within a second, and a loaded machine adds to that.
+  static constexpr double typingLateAllowance = 0.5;
 
   // True while a listener is running (for tests and diagnostics).
   bool isListening() const { return listener_ != nullptr; }
@@ -126,6 +129,10 @@ private:
   void typeText(std::int64_t id, const std::string& text, const std::weak_ptr<Peer>& peer);
   // The text under way is in, typed or given up: the waiting messages go on.
   void insertionOver();
+  // While the app is to end and a text is being typed: waits for it until its route's due
+  // moment, and again each time the text moved on (the moment went later than `previous`, the
+  // one waited for last); ends the app once it has not.
+  void awaitTyping(std::optional<std::chrono::steady_clock::time_point> previous);
   // The app may end: calls what finishThen was given, once.
   void finished();
   // The end of an insertion: activity for the watcher, the stamp, and the acknowledgement when
@@ -163,6 +170,8 @@ private:
   // While a text is put in, that phone's queue, and every text and key, wait.
   bool inserting_ = false;
   std::weak_ptr<Peer> insertingFor_;
+  // While the text under way is being typed (after accessibility did not take it).
+  bool typing_ = false;
   // Set once the app is to end: called when the text under way is over.
   std::function<void()> whenFinished_;
   std::optional<Scheduler::TaskId> stopTask_;

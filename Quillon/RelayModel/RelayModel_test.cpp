@@ -1,6 +1,7 @@
 #include "Quillon/RelayModel/RelayModel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "Quillon/testing/Fakes.h"
@@ -449,17 +450,32 @@ TEST_F(RelayModelTest, AnOutcomeNotComeByTheDeadlineLeavesTheTextUnanswered) {
 }
 
 // The app is asked to end: the text under way is finished and acknowledged first, whatever its
-// route, and nothing that waits behind it is begun; with nothing under way it ends at once, and
-// an insertion that never ends holds it up only for a while.
+// route and however long it takes while it moves on, and nothing that waits behind it is begun;
+// with nothing under way it ends at once. A text that stops moving on holds it up only for its
+// route's bound: through accessibility the insertion's deadline, typed the moment its route gave.
 TEST_F(RelayModelTest, AStopFinishesTheTextUnderWayAndBeginsNoOther) {
+  using std::chrono::steady_clock;
+  constexpr double dueInSeconds = 1.0;
+  constexpr double accessibilityDeadline =
+      std::chrono::duration<double>(Inserter::accessibilityDeadline).count();
+  constexpr double margin = 0.1;
+  enum class Course {
+    finishes,
+    // typed: its route's moment passes with the text moved on, and then it finishes
+    movesOnThenFinishes,
+    // the route's moment passes without the text moving on
+    stops,
+  };
   const struct {
     const char* name;
-    bool typing;    // else through accessibility
-    bool neverEnds; // the insertion never reports
+    bool typing; // else through accessibility
+    Course course;
   } cases[] = {
-      {"through accessibility", false, false},
-      {"typed", true, false},
-      {"an insertion that never ends", true, true},
+      {"through accessibility", false, Course::finishes},
+      {"typed", true, Course::finishes},
+      {"typed, moving on for longer than a moment", true, Course::movesOnThenFinishes},
+      {"through accessibility, never answered", false, Course::stops},
+      {"typed, stuck", true, Course::stops},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -481,21 +497,39 @@ TEST_F(RelayModelTest, AStopFinishesTheTextUnderWayAndBeginsNoOther) {
       ASSERT_TRUE(inserter->finishAccessibility());
     }
     int ends = 0;
+    inserter->typingDue = steady_clock::now() + std::chrono::duration_cast<steady_clock::duration>(
+                                                    std::chrono::duration<double>(dueInSeconds));
     model->finishThen([&] { ++ends; });
     EXPECT_EQ(ends, 0);
-    if (c.neverEnds) {
-      scheduler->advance(RelayModel::stopWaitLimit - 0.1);
+    const double bound =
+        c.typing ? dueInSeconds + RelayModel::typingLateAllowance : accessibilityDeadline;
+    switch (c.course) {
+    case Course::finishes:
+      if (c.typing) {
+        ASSERT_TRUE(inserter->finishTyping());
+      } else {
+        ASSERT_TRUE(inserter->finishAccessibility());
+      }
+      break;
+    case Course::movesOnThenFinishes:
+      scheduler->advance(bound - margin);
+      *inserter->typingDue += std::chrono::seconds(2);
+      scheduler->advance(2 * margin);
+      scheduler->advance(bound);
       EXPECT_EQ(ends, 0);
-      scheduler->advance(0.2);
-    } else if (c.typing) {
       ASSERT_TRUE(inserter->finishTyping());
-    } else {
-      ASSERT_TRUE(inserter->finishAccessibility());
+      break;
+    case Course::stops:
+      scheduler->advance(bound - margin);
+      EXPECT_EQ(ends, 0);
+      scheduler->advance(2 * margin);
+      break;
     }
     while (scheduler->runDueTasks()) {
     }
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(phone->sent, c.neverEnds ? std::vector<std::string>{} : std::vector{ack(1)});
+    EXPECT_EQ(phone->sent,
+              c.course == Course::stops ? std::vector<std::string>{} : std::vector{ack(1)});
     EXPECT_TRUE(other->sent.empty());
     EXPECT_TRUE(inserter->pressed.empty());
     EXPECT_EQ(inserter->accessibilityUnderWay.size() + inserter->insertedViaAccessibility.size(),
@@ -508,6 +542,28 @@ TEST_F(RelayModelTest, AStopFinishesTheTextUnderWayAndBeginsNoOther) {
   int ends = 0;
   model->finishThen([&] { ++ends; });
   EXPECT_EQ(ends, 1);
+}
+
+// A stop that comes while the text is offered to accessibility waits, once the field did not take
+// it and it is typed, for the typing as its route bounds it.
+TEST_F(RelayModelTest, AStopDuringAnAccessibilityInsertionWaitsForTheTypingThatFollows) {
+  using std::chrono::steady_clock;
+  becomeReady(true);
+  inserter->holdAccessibility = true;
+  inserter->holdTyping = true;
+  inserter->accessibilityOutcome = Inserter::AccessibilityOutcome::notInserted;
+  inserter->typingDue = steady_clock::now() + std::chrono::seconds(5);
+  FakeConnection* phone = connectPhone();
+  phone->receive(textLine(1, "under way"));
+  int ends = 0;
+  model->finishThen([&] { ++ends; });
+  ASSERT_TRUE(inserter->finishAccessibility());
+  // Longer than the accessibility deadline, within the typing's moment.
+  scheduler->advance(std::chrono::duration<double>(Inserter::accessibilityDeadline).count() + 0.5);
+  EXPECT_EQ(ends, 0);
+  ASSERT_TRUE(inserter->finishTyping());
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(phone->sent, std::vector{ack(1)});
 }
 
 TEST_F(RelayModelTest, ReadinessIsCheckedWhenAMessageLeavesTheQueue) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace quillon {
@@ -43,6 +44,11 @@ public:
   // called on the main loop once the keys are sent (possibly before this returns), and never
   // after the inserter is destroyed. Texts are typed one after another, in the order given.
   virtual void typeText(std::string_view text, TypingDone done) = 0;
+  // While a text given to typeText is under way: the latest moment by which it either ends
+  // (`done` is called) or moves on (a key sent, the field seen to change), as far as its route
+  // can tell now. Each wait of the route is bounded, so a text that is not stuck moves on by
+  // then, and one that keeps moving on ends: its keys are finite. Absent while no text is typed.
+  virtual std::optional<std::chrono::steady_clock::time_point> typingDueBy() const = 0;
   // Presses one of the relay's key names; false for any other name.
   virtual bool pressKey(std::string_view name) = 0;
 };

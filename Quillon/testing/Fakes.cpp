@@ -157,6 +157,10 @@ void FakeInserter::typeText(std::string_view text, TypingDone done) {
   }
 }
 
+std::optional<std::chrono::steady_clock::time_point> FakeInserter::typingDueBy() const {
+  return typingUnderWay.empty() ? std::nullopt : typingDue;
+}
+
 bool FakeInserter::finishTyping(bool typedAsSent) {
   if (typingUnderWay.empty()) {
     return false;

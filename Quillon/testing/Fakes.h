@@ -1,6 +1,7 @@
 #pragma once
 // Recording fakes of the platform interfaces, for the app's tests.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -174,6 +175,8 @@ public:
   void insertViaAccessibility(std::string_view text, AccessibilityDone done) override;
   // Records the text; typing is done at once, or when the test says so while `holdTyping`.
   void typeText(std::string_view text, TypingDone done) override;
+  // `typingDue` while a typing is held.
+  std::optional<std::chrono::steady_clock::time_point> typingDueBy() const override;
   bool pressKey(std::string_view name) override;
 
   // Ends the oldest typing still under way, with the given outcome; false when none is.
@@ -185,6 +188,9 @@ public:
   AccessibilityOutcome accessibilityOutcome = AccessibilityOutcome::inserted;
   bool holdAccessibility = false;
   bool holdTyping = false;
+  // When a held typing moves on at the latest, as the test sets it; absent for one that cannot
+  // tell.
+  std::optional<std::chrono::steady_clock::time_point> typingDue;
   bool record = true; // false for a no-op inserter in benchmarks
   std::vector<std::string> insertedViaAccessibility;
   std::vector<std::string> typed;

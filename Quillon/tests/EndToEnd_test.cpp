@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -635,15 +636,47 @@ protected:
   static constexpr int stallMs = 150;
   static constexpr int stallPeriodMs = 300;
 
-  static std::string longText() {
+  static std::string longText(std::size_t length = textLength,
+                              std::size_t distinct = distinctCharacters) {
     std::vector<char32_t> text;
-    for (std::size_t index = 0; index < textLength; ++index) {
-      const std::size_t character =
-          index < distinctCharacters ? index : (index * stride) % distinctCharacters;
+    for (std::size_t index = 0; index < length; ++index) {
+      const std::size_t character = index < distinct ? index : (index * stride) % distinct;
       text.push_back(static_cast<char32_t>(firstKanji + character));
     }
     return tessel::fromScalars(text);
   }
+
+  // The app is asked to stop while a long text is typed into the window as it lags, which takes
+  // longer than the key route's single waits: the text is finished, exact, and acknowledged
+  // before the app ends with status 0, and the text sent after it is not begun.
+  void aStopLetsALongTypedTextFinish(int signal) {
+    constexpr std::size_t stoppedTextLength = 600;
+    constexpr std::size_t stoppedTextDistinct = 300;
+    constexpr int stopAfterMs = 200;
+    const std::string text = longText(stoppedTextLength, stoppedTextDistinct);
+    ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+    ASSERT_NO_FATAL_FAILURE(command(
+        "lag " + QByteArray::number(stallMs) + " " + QByteArray::number(stallPeriodMs), "lag"));
+    QElapsedTimer sinceStopped;
+    phone_->sendLine(R"({"k":"text","id":1,"text":")" + text + R"("})");
+    phone_->sendLine(R"({"k":"text","id":2,"text":"never"})");
+    waitFor([] { return false; }, stopAfterMs);
+    sinceStopped.start();
+    app_->signal(signal);
+    ASSERT_TRUE(app_->waitForExit(handledWithinMs)) << app_->errors().toStdString();
+    std::printf("%zu characters, %zu distinct, into a window that stalls half the time: the app "
+                "ended %lld ms after the stop\n",
+                stoppedTextLength, stoppedTextDistinct,
+                static_cast<long long>(sinceStopped.elapsed()));
+    EXPECT_EQ(app_->exitCode(), 0) << app_->errors().toStdString();
+    EXPECT_TRUE(phone_->waitForOutput(ack(1))) << app_->errors().toStdString();
+    EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(2))));
+    ASSERT_NO_FATAL_FAILURE(command("lag 0 0", "lag"));
+    EXPECT_TRUE(fieldsComeToHold(text, ""));
+  }
+
+  // The longest the app may take over a long text under lag.
+  static constexpr int handledWithinMs = 60'000;
 };
 
 TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTheWindowLags) {
@@ -771,7 +804,6 @@ TEST_P(ReportedTypingTest, ATextWhoseLineBreakTheFieldDropsIsNotAcknowledged) {
 // (typing it again would double it).
 TEST_P(ReportedTypingTest, UnderLagATextIsEitherAcknowledgedAndThereOnceOrAbsent) {
   constexpr int texts = 12;
-  constexpr int handledWithinMs = 60'000;
   ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
   ASSERT_NO_FATAL_FAILURE(command(
       "lag " + QByteArray::number(stallMs) + " " + QByteArray::number(stallPeriodMs), "lag"));
@@ -805,6 +837,14 @@ TEST_P(ReportedTypingTest, UnderLagATextIsEitherAcknowledgedAndThereOnceOrAbsent
     }
   }
   std::printf("texts typed under lag: %d of %d acknowledged\n", acknowledged, texts);
+}
+
+TEST_P(ReportedTypingTest, SigtermDuringALongTypedTextLetsItFinish) {
+  aStopLetsALongTypedTextFinish(SIGTERM);
+}
+
+TEST_P(ReportedTypingTest, SighupDuringALongTypedTextLetsItFinish) {
+  aStopLetsALongTypedTextFinish(SIGHUP);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ReportedTypingTest, testing::Values(Route::typingReported),

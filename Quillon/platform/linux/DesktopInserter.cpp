@@ -30,9 +30,22 @@ void DesktopInserter::insertViaAccessibility(std::string_view text, Accessibilit
 }
 
 void DesktopInserter::typeText(std::string_view text, TypingDone done) {
+  typingDue_ = std::chrono::steady_clock::now() + keyTimeout + keyPollInterval;
   afterKey([this, text = std::string(text), done = std::move(done)]() mutable {
-    startTyping(text, std::move(done));
+    startTyping(text, [this, done = std::move(done)](bool typed) {
+      typingDue_.reset();
+      done(typed);
+    });
   });
+}
+
+std::optional<std::chrono::steady_clock::time_point> DesktopInserter::typingDueBy() const {
+  if (typingDue_ && keysUnderWay_) {
+    if (const auto due = keyboard_->progressDueBy()) {
+      return due;
+    }
+  }
+  return typingDue_;
 }
 
 void DesktopInserter::afterKey(std::function<void()> then) {
@@ -75,11 +88,13 @@ void DesktopInserter::startTyping(const std::string& text, TypingDone done) {
     watch = watchField_(Keysyms::shownByTyping(text));
   }
   const QPointer<QObject> alive(&watches_);
+  keysUnderWay_ = true;
   keyboard_->typeText(
       text, [this, alive, watch = std::move(watch), done = std::move(done)](bool typed) mutable {
         if (!alive) {
           return;
         }
+        keysUnderWay_ = false;
         if (!typed) {
           done(false);
         } else if (watch) {
@@ -110,10 +125,12 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
   // and is set aside) has not been seen unchanged either; that is waited out up to the limit.
   using Clock = std::chrono::steady_clock;
   const Clock::time_point limit = Clock::now() + watchLimit;
+  typingDue_ = Clock::now() + watchTimeout + watchInterval;
   auto* timer = new QTimer(&watches_);
   QObject::connect(timer, &QTimer::timeout, timer,
-                   [timer, watch = std::move(watch), done = std::move(done), seen = std::move(seen),
-                    limit, deadline = Clock::now() + watchTimeout]() mutable {
+                   [this, timer, watch = std::move(watch), done = std::move(done),
+                    seen = std::move(seen), limit,
+                    deadline = Clock::now() + watchTimeout]() mutable {
                      std::optional<std::string> now = watch.read();
                      const bool arrived = showsText(watch, now);
                      if (!arrived && !now) {
@@ -122,6 +139,7 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
                        seen = std::move(now);
                        deadline = Clock::now() + watchTimeout;
                      }
+                     typingDue_ = deadline + watchInterval;
                      if (arrived || Clock::now() >= deadline) {
                        timer->stop();
                        timer->deleteLater();

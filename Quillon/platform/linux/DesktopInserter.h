@@ -49,6 +49,9 @@ public:
 
   void insertViaAccessibility(std::string_view text, AccessibilityDone done) override;
   void typeText(std::string_view text, TypingDone done) override;
+  // Waiting for a key before it to be handled, by keyTimeout; its keys, by the keyboard's
+  // moments; its check, by the check's deadline, which a field that changes moves on.
+  std::optional<std::chrono::steady_clock::time_point> typingDueBy() const override;
   bool pressKey(std::string_view name) override;
 
 private:
@@ -66,6 +69,10 @@ private:
   // The field's place before the last named key, while it may not have handled that key yet.
   std::optional<FieldPlace> beforeKey_;
   std::chrono::steady_clock::time_point keyPressedAt_;
+  // While a text is typed: when its stage ends at the latest, unless it moves on; and whether
+  // its keys are being sent, which the keyboard tells about.
+  std::optional<std::chrono::steady_clock::time_point> typingDue_;
+  bool keysUnderWay_ = false;
   // Owns the timers of the watches under way, so that none outlives this inserter.
   QObject watches_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Quillon/platform/linux/XTestKeyboard.h"
 #include "Quillon/testing/Fakes.h"
@@ -26,9 +27,26 @@ public:
     QTimer::singleShot(0, [types = types_, done = std::move(done)] { done(types); });
   }
   bool pressKey(std::string_view) override { return types_; }
+  std::optional<std::chrono::steady_clock::time_point> progressDueBy() const override {
+    return std::nullopt;
+  }
 
 private:
   bool types_;
+};
+
+// A keyboard whose texts wait until the test ends them, and that says when they move on.
+class HeldKeyboard final : public SyntheticKeyboard {
+public:
+  bool isConnected() const override { return true; }
+  void typeText(std::string_view, TypingDone done) override { held = std::move(done); }
+  bool pressKey(std::string_view) override { return true; }
+  std::optional<std::chrono::steady_clock::time_point> progressDueBy() const override {
+    return held ? due : std::nullopt;
+  }
+
+  TypingDone held;
+  std::optional<std::chrono::steady_clock::time_point> due;
 };
 
 // The field as a watch reads it: its value after each read, in turn, the last one for good.
@@ -83,6 +101,38 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
     EXPECT_EQ(typed, c.typed);
     EXPECT_EQ(watchedFor, "ab"); // what typing puts in: the NUL has no key
   }
+}
+
+// How long a stop waits for a typed text: while its keys go, as long as the keyboard says they
+// move on; while the field is checked, until the check's deadline, which the field moves on as it
+// changes; nothing once the text is over.
+TEST(DesktopInserterTyping, SaysUntilWhenATypedTextMovesOnAtEachStage) {
+  fake::ensureCoreApplication();
+  using Clock = std::chrono::steady_clock;
+  const auto keyboard = std::make_shared<HeldKeyboard>();
+  keyboard->due = Clock::now() + std::chrono::hours(1);
+  ScriptedField field{{"", "", "a", "a", "a", "a", "a", "ab"}};
+  DesktopInserter inserter({}, keyboard, [&](std::string_view) {
+    return std::optional(FieldWatch{[&field] { return field.read(); }, {"ab"}});
+  });
+  EXPECT_FALSE(inserter.typingDueBy().has_value());
+  std::optional<bool> typed;
+  inserter.typeText("ab", [&typed](bool asTyped) { typed = asTyped; });
+  EXPECT_EQ(inserter.typingDueBy(), keyboard->due);
+
+  const Clock::time_point keysSent = Clock::now();
+  std::exchange(keyboard->held, {})(true);
+  const std::optional<Clock::time_point> checkDue = inserter.typingDueBy();
+  ASSERT_TRUE(checkDue.has_value());
+  EXPECT_GE(*checkDue, keysSent + DesktopInserter::watchTimeout);
+  EXPECT_LT(*checkDue, Clock::now() + DesktopInserter::watchLimit);
+  // The field changes ("" to "a"): the check's deadline, and with it the due moment, move on.
+  ASSERT_TRUE(fake::waitFor([&] { return field.reads >= 4; }));
+  EXPECT_GT(inserter.typingDueBy().value_or(Clock::time_point::min()), *checkDue);
+  ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); },
+                            static_cast<int>(2 * DesktopInserter::watchLimit.count())));
+  EXPECT_EQ(typed, true);
+  EXPECT_FALSE(inserter.typingDueBy().has_value());
 }
 
 TEST(DesktopInserterTyping, LooksForATextWithReturnOrTabAsAMultiLineFieldShowsIt) {

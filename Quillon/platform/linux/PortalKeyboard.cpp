@@ -173,4 +173,8 @@ bool PortalKeyboard::pressKey(std::string_view name) {
   return true;
 }
 
+std::optional<std::chrono::steady_clock::time_point> PortalKeyboard::progressDueBy() const {
+  return state_->queue.progressDueBy(longestKeyWait);
+}
+
 } // namespace quillon

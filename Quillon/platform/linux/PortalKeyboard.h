@@ -21,6 +21,7 @@
 // keymap, or a keysym that only some of the layouts hold while the active one is unknown), the keys
 // go as before, and a key the compositor drops is still acknowledged.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -46,6 +47,8 @@ public:
   static constexpr std::chrono::milliseconds startWait{1000};
   // How long the portal may take to answer one key before the text counts as untyped.
   static constexpr std::chrono::milliseconds keyReplyTimeout{2000};
+  // The longest a text waits without moving on: for the session, or for the portal's answer.
+  static constexpr std::chrono::milliseconds longestKeyWait = std::max(startWait, keyReplyTimeout);
 
   // Looks for the portal on the session bus (running, or started by the bus on the first
   // call); asks for nothing yet. Empty functions keep no token; an empty check knows nothing.
@@ -78,6 +81,7 @@ public:
   // is queued: the portal's answer comes later); false, with nothing sent, for any other name,
   // while the session is not started, or when the check says that the layout lacks its keysym.
   bool pressKey(std::string_view name) override;
+  std::optional<std::chrono::steady_clock::time_point> progressDueBy() const override;
 
 private:
   struct State;

@@ -1,14 +1,15 @@
 #pragma once
 // The signals that ask the app to stop (SIGTERM from a session that ends or a service manager,
-// SIGINT from Ctrl-C in the terminal that started it), handed to the Qt event loop, so that the
-// app quits as through its panel's quit button instead of ending where it stands, also when the
-// signal comes while the app starts: from the program's first code on, the signals are held back
-// (`holdBack`) until an instance takes them over, and wait for the event loop from then on. The
-// handler only writes the signal's number into a socket pair; a notifier on the other end makes
-// the call once the event loop runs. Each handler
-// runs once: a second signal of the same kind ends the process at once, as it would without the
-// app's help, should quitting hang. A signal that was ignored when the process started (SIGINT in
-// a background job of a non-interactive shell, or under nohup) stays ignored.
+// SIGHUP when the session or the terminal that started it ends, SIGINT from Ctrl-C in that
+// terminal), handed to the Qt event loop, so that the app quits as through its panel's quit
+// button instead of ending where it stands, also when the signal comes while the app starts:
+// from the program's first code on, the signals are held back (`holdBack`) until an instance
+// takes them over, and wait for the event loop from then on. The handler only writes the
+// signal's number into a socket pair; a notifier on the other end makes the call once the event
+// loop runs. Each handler runs once: a second signal of the same kind ends the process at once,
+// as it would without the app's help, should quitting hang. A signal that was ignored when the
+// process started (SIGINT in a background job of a non-interactive shell, SIGHUP under nohup)
+// stays ignored.
 
 #include <array>
 #include <csignal>
@@ -20,7 +21,7 @@ namespace quillon {
 class StopSignals final {
 public:
   // The signals taken over, unless ignored at start.
-  static constexpr std::array<int, 2> handled = {SIGTERM, SIGINT};
+  static constexpr std::array<int, 3> handled = {SIGTERM, SIGHUP, SIGINT};
 
   // Blocks the signals on the calling thread until a StopSignals takes them over, for the moments
   // before one can be built (the program's static initialisation): one that comes meanwhile

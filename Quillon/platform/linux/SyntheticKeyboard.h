@@ -4,7 +4,9 @@
 // (XTest on X11, the compositor's virtual keyboard or the desktop portal under Wayland), and
 // all of them queue and pace their texts' keys alike (TypingQueue).
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace quillon {
@@ -30,6 +32,11 @@ public:
   // Presses and releases one of the relay's key names ("delete" is BackSpace); false, with
   // nothing sent, for any other name or when the key cannot be pressed.
   virtual bool pressKey(std::string_view name) = 0;
+  // While a text is being typed: the latest moment by which it ends or moves on (a key sent, a
+  // sign of what the route waits for), as far as the route can tell now; every wait of the
+  // route is bounded, so a text that is not stuck moves on by then. Absent while nothing is
+  // being typed.
+  virtual std::optional<std::chrono::steady_clock::time_point> progressDueBy() const = 0;
 };
 
 } // namespace quillon

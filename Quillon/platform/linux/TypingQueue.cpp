@@ -25,6 +25,7 @@ void TypingQueue::add(std::vector<Keysym> keysyms, TypingDone done,
   // The first text starts the steps, from the loop: the caller hears of the end only once this
   // call has returned. Later texts are taken up by the steps under way.
   if (texts_.size() == 1) {
+    movedAt_ = texts_.front().queuedAt;
     timer_.start(0);
   }
 }
@@ -33,7 +34,16 @@ bool TypingQueue::isTyping() const {
   return !texts_.empty();
 }
 
+std::optional<TypingQueue::Clock::time_point>
+TypingQueue::progressDueBy(Clock::duration longestWait) const {
+  if (texts_.empty()) {
+    return std::nullopt;
+  }
+  return movedAt_ + longestWait;
+}
+
 void TypingQueue::wake() {
+  movedAt_ = Clock::now();
   timer_.start(0);
 }
 
@@ -116,6 +126,7 @@ std::optional<TypingQueue::Clock::time_point> TypingQueue::runTexts(std::size_t&
         runEndsAt_ = now + runInterval;
       }
       ++keysSent;
+      movedAt_ = now;
       if (sent.kind == Next::Kind::sentAwaitingAnswer) {
         awaitingAnswer_ = text.serial;
         return std::nullopt;
@@ -139,6 +150,7 @@ std::optional<TypingQueue::Clock::time_point> TypingQueue::runTexts(std::size_t&
 void TypingQueue::finishFront(bool typed) {
   finished_.emplace_back(std::move(texts_.front().done), typed);
   texts_.pop_front();
+  movedAt_ = Clock::now();
 }
 
 void TypingQueue::failAll() {

@@ -113,6 +113,10 @@ public:
            std::optional<std::string> inserted = std::nullopt);
   // True while a text waits or is being typed.
   bool isTyping() const;
+  // The latest moment by which the front text ends or moves on (a key sent, the route woken by
+  // what it waits for, an answer), given that the route waits no longer than `longestWait` at a
+  // time; absent while no text is queued.
+  std::optional<Clock::time_point> progressDueBy(Clock::duration longestWait) const;
   // Steps again soon, from the loop: the route's state changed.
   void wake();
   // Answers the key that send() said awaits an answer: the text goes on with its next key when
@@ -138,6 +142,8 @@ private:
   // The keys sent in the current run, and when the next run may begin.
   std::size_t keysInRun_ = 0;
   Clock::time_point runEndsAt_{};
+  // When the front text last moved on: queued, a key sent, the route woken or answered.
+  Clock::time_point movedAt_{};
   // The call-backs of the texts a step finished, called once it is over.
   std::vector<std::pair<TypingDone, bool>> finished_;
   QTimer timer_;

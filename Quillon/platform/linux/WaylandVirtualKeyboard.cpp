@@ -290,6 +290,10 @@ bool WaylandVirtualKeyboard::isTyping() const {
   return state_->queue.isTyping();
 }
 
+std::optional<std::chrono::steady_clock::time_point> WaylandVirtualKeyboard::progressDueBy() const {
+  return state_->queue.progressDueBy(longestKeyWait);
+}
+
 bool WaylandVirtualKeyboard::pressKey(std::string_view name) {
   const std::optional<KeySym> keysym = Keysyms::keysymForKeyName(name);
   if (!keysym || !isConnected()) {

@@ -41,6 +41,9 @@ public:
   // How long after its last press a keycode may carry another character: the longest an X
   // client under Xwayland may lag behind the keys without mistyping.
   static constexpr std::chrono::milliseconds keycodeReuseInterval{1000};
+  // The longest a text's keys wait without moving on: a keycode for X clients waits out
+  // keycodeReuseInterval after its last press.
+  static constexpr std::chrono::milliseconds longestKeyWait = keycodeReuseInterval;
 
   // Connects to the compositor by socket name or path; an empty name means $WAYLAND_DISPLAY.
   explicit WaylandVirtualKeyboard(const std::string& displayName = {});
@@ -60,6 +63,7 @@ public:
   void typeText(std::string_view utf8, TypingDone done) override;
   // True while a text waits or is being typed.
   bool isTyping() const;
+  std::optional<std::chrono::steady_clock::time_point> progressDueBy() const override;
 
   // Presses and releases one of the six key names ("delete" is BackSpace); false, with nothing
   // sent, for any other name or without a connection. A key pressed while a text is typed lands

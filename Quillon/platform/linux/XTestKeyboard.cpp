@@ -772,6 +772,10 @@ bool XTestKeyboard::isTyping() const {
   return state_->queue.isTyping();
 }
 
+std::optional<std::chrono::steady_clock::time_point> XTestKeyboard::progressDueBy() const {
+  return state_->queue.progressDueBy(longestKeyWait);
+}
+
 bool XTestKeyboard::pressKey(std::string_view name) {
   const std::optional<unsigned long> keysym = Keysyms::keysymForKeyName(name);
   if (!keysym || !isConnected()) {

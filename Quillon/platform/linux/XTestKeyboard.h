@@ -59,6 +59,11 @@ public:
   // How long the key after a text's Tab waits, where the echo watches the focus, for it to tell
   // whether the Tab moved the focus out of the field.
   static constexpr std::chrono::milliseconds focusAfterTab{300};
+  // The longest a text's keys wait without moving on: a keycode waits for its field's first
+  // confirmation at most firstConfirmationLimit, and for a press nobody confirms, or a binding
+  // nobody witnesses, keycodeReuseInterval after the last sign of the field.
+  static constexpr std::chrono::milliseconds longestKeyWait =
+      firstConfirmationLimit + keycodeReuseInterval;
 
   // Connects to the display by name; an empty name means $DISPLAY. The echo, where given,
   // tells which keys the focused field has handled.
@@ -81,6 +86,7 @@ public:
   void typeText(std::string_view utf8, TypingDone done) override;
   // True while a text waits or is being typed.
   bool isTyping() const;
+  std::optional<std::chrono::steady_clock::time_point> progressDueBy() const override;
 
   // Presses and releases one of the six key names ("delete" is BackSpace) on the keycode the
   // server's keymap has for it, with the user's modifiers set aside; false, with nothing sent,
