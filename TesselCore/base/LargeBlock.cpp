@@ -7,11 +7,7 @@ namespace tessel {
 
 void preferHugePages(void* block, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
-  constexpr std::size_t freshBlockBytes = std::size_t{32} << 20;
   constexpr std::uintptr_t hugePageBytes = std::uintptr_t{2} << 20;
-  if (bytes <= freshBlockBytes) {
-    return;
-  }
   const auto begin = reinterpret_cast<std::uintptr_t>(block);
   const std::uintptr_t first = (begin + hugePageBytes - 1) & ~(hugePageBytes - 1);
   const std::uintptr_t last = (begin + bytes) & ~(hugePageBytes - 1);

@@ -28,9 +28,12 @@ constexpr std::string_view noValue = "*";
 // the dictionary.
 constexpr char32_t firstDictionaryReadScalar = 0x3400;
 
-// A thread keeps its lattice between calls (building one costs ten times a short parse), but
-// not for a text this long, whose windows may grow as long (see windowBytes), so that one long
-// text does not pin its memory.
+// A thread keeps its lattice between calls (building one costs ten times a short parse, and
+// growing it to a long window cost a long text's each call more than its parse), whatever the
+// text's length: what it holds is bounded by the longest window. MeCab's lattice of a window
+// parsed in one piece longer than this is given back after the call, as it takes some 270 bytes
+// a byte (70 MB for a window of 256 KiB); the lists of a parse word by word, some 190 bytes a
+// byte of a run of letters (50 MB for 256 KiB), stay.
 constexpr std::size_t keptLatticeLimitBytes = std::size_t{128} * 1024;
 
 // The text as MeCab may see it: well-formed UTF-8, each ill-formed sequence replaced by U+FFFD
@@ -425,7 +428,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
   thread_local std::unique_ptr<WordLattice> keptLattice;
   std::unique_ptr<WordLattice> ownLattice;
   WordLattice* lattice = nullptr;
-  if (which == Lattice::kept && sentence.size() <= keptLatticeLimitBytes) {
+  if (which == Lattice::kept && (!inOnePiece || sentence.size() <= keptLatticeLimitBytes)) {
     if (!keptLattice) {
       keptLattice = std::make_unique<WordLattice>(*mecab.model, *mecab.tagger);
     }
@@ -438,7 +441,10 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
   // The lattice holds pointers into `sentence`, which may not outlive this call.
   struct Clear {
     WordLattice& lattice;
-    ~Clear() { lattice.clear(); }
+    ~Clear() {
+      lattice.clear();
+      lattice.releaseWholeParseLongerThan(keptLatticeLimitBytes);
+    }
   } clearOnReturn{*lattice};
 
   TokenList tokens(repaired);
@@ -450,15 +456,27 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
     return tokens.take();
   }
   std::string copy; // of a window longer than windowBytes, see there
+  // Once the parse of a window fails on MeCab's bound, no later window of the text is tried as
+  // long: the window half as long is cut where it must be (a run of one letter fails at every
+  // window of 256 KiB, and trying each again doubled what a long run costs).
+  std::size_t failedLength = SIZE_MAX;
+  bool mustCut = false;
+  const auto triedLength = [&](std::size_t wanted) {
+    if (wanted < failedLength) {
+      return wanted;
+    }
+    mustCut = true;
+    return std::max(windowBytes, failedLength / 2);
+  };
   for (std::size_t start = 0; start < sentence.size();) {
     // A window that would end inside a group reaches past the group's end at once.
     std::size_t length = windowBytes;
     const std::size_t groupEnd =
         endOfGroupAcross(sentence, characterStartAtOrBefore(sentence, start + windowBytes));
+    mustCut = false;
     if (groupEnd > start + windowBytes) {
-      length = std::min(longestWindowBytes, groupEnd - start + windowBytes);
+      length = triedLength(std::min(longestWindowBytes, groupEnd - start + windowBytes));
     }
-    bool mustCut = false;
     while (true) {
       const std::size_t end =
           characterStartAtOrBefore(sentence, std::min(sentence.size(), start + length));
@@ -476,6 +494,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
           return std::nullopt;
         }
         // The best path of a long window can cost more than MeCab allows: the half before.
+        failedLength = std::min(failedLength, length);
         length = std::max(windowBytes, length / 2);
         mustCut = true;
         continue;
@@ -489,7 +508,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
         start += *cut;
         break;
       }
-      length = std::min(longestWindowBytes, length * windowGrowth);
+      length = triedLength(std::min(longestWindowBytes, length * windowGrowth));
     }
   }
   return tokens.take();

@@ -1,5 +1,6 @@
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
+#include "TesselCore/base/LargeBlock.h"
 #include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/UnknownWordsInternal.h"
 
@@ -10,6 +11,11 @@
 
 namespace tessel::JapaneseTokenizer {
 namespace {
+
+// The words a parse word by word makes room for, a byte of the text: a run of Latin letters
+// gives six a byte (the unknown words of the class at every place), fewer where characters take
+// several bytes.
+constexpr std::size_t reservedWordsPerByte = 8;
 
 // MeCab's best path starts every word's cost at this bound and keeps a candidate only when it
 // costs less; a word with no candidate below it fails the parse.
@@ -94,7 +100,15 @@ void WordLattice::clear() {
   bestPath_.clear();
 }
 
+void WordLattice::releaseWholeParseLongerThan(std::size_t bytes) {
+  if (longestWholeParse_ > bytes) {
+    lattice_.reset(model_.createLattice());
+    longestWholeParse_ = 0;
+  }
+}
+
 bool WordLattice::parseWhole() {
+  longestWholeParse_ = std::max(longestWholeParse_, text_.size());
   lattice_->set_sentence(text_.data(), text_.size());
   if (!tagger_.parse(lattice_.get())) {
     return false;
@@ -242,6 +256,13 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
   if (!readEnds()) {
     return false;
   }
+  // Room for the words of a long run up front: growing the lists as they fill copied them and
+  // touched twice their pages, most of a long text's first call. Room not filled costs no memory.
+  const std::size_t room = text_.size() * reservedWordsPerByte + 1;
+  words_.reserve(room);
+  links_.reserve(room);
+  preferHugePages(words_.data(), words_.capacity() * sizeof(LatticeWord));
+  preferHugePages(links_.data(), links_.capacity() * sizeof(Link));
   words_.assign(1, {.rightContext = sentenceStart_}); // the text's start, ending at 0
   links_.assign(1, {});
   from_.assign(text_.size() + 1, {0, 0});

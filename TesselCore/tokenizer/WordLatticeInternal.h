@@ -110,6 +110,10 @@ public:
   // Lets go of the text and of MeCab's words: the lattice holds no words until the next parse.
   void clear();
 
+  // Gives back the memory of MeCab's lattice where the longest text it parsed in one piece since
+  // it was made was longer than `bytes`; the lists of a parse word by word stay.
+  void releaseWholeParseLongerThan(std::size_t bytes);
+
   // The best path, in order; the text's ends are not in it, and neither is a word of no length.
   const std::vector<LatticeWord>& bestPath() const { return bestPath_; }
 
@@ -225,8 +229,9 @@ private:
 
   const MeCab::Model& model_;
   MeCab::Tagger& tagger_;
-  LatticePtr lattice_; // the text's, in one parse
-  LatticePtr lookups_; // the nodes of one look-up, word by word
+  LatticePtr lattice_;                // the text's, in one parse
+  std::size_t longestWholeParse_ = 0; // the longest text parsed into lattice_ since it was made
+  LatticePtr lookups_;                // the nodes of one look-up, word by word
 
   std::string_view text_;
   bool wordByWord_ = false;
