@@ -202,10 +202,11 @@ constexpr std::size_t windowGrowth = 16;
 // model whose dictionaries hold a longer word parses a long text whole.
 constexpr std::size_t cutMarginBytes = 256;
 
-// True when a text longer than a window may be cut into windows with the model.
+// True when a text longer than a window may be cut into windows with the model: its words fit the
+// margin, and the white space it skips after a cut is known.
 bool windowsHold(const MecabEngine& mecab) {
   const std::optional<std::size_t> longest = mecab.longestWord();
-  return longest && *longest <= cutMarginBytes;
+  return longest && *longest <= cutMarginBytes && mecab.spaceBytes();
 }
 
 // MeCab makes a group of characters into one unknown word (CharacterClasses.h) and looks for the
@@ -217,11 +218,12 @@ bool windowsHold(const MecabEngine& mecab) {
 // (BENCHMARKS.md: 196 against 343 ns at 100 KB), and the windows bound what it costs.
 constexpr std::size_t longestGroupCharacters = 64;
 
-// The most tokens a sentence can give: every token holds a character that is not white space.
-std::size_t mostTokens(std::string_view sentence) {
+// The most tokens a sentence can give: every token holds a character that is not white space
+// (each character, where the model's white space is not known).
+std::size_t mostTokens(std::string_view sentence, const std::optional<SpaceBytes>& spaces) {
   std::size_t characters = 0;
-  for (std::size_t i = 0; i < sentence.size(); ++i) {
-    characters += isUtf8Continuation(sentence[i]) || isMecabSpace(sentence[i]) ? 0 : 1;
+  for (const char byte : sentence) {
+    characters += isUtf8Continuation(byte) || (spaces && spaces->holds(byte)) ? 0 : 1;
   }
   return characters;
 }
@@ -229,10 +231,11 @@ std::size_t mostTokens(std::string_view sentence) {
 // The tokens of a text built window by window: UTF-16 offsets are counted on from the last token.
 class TokenList {
 public:
-  explicit TokenList(const Sentence& repaired) : repaired_(repaired) {
+  TokenList(const Sentence& repaired, const std::optional<SpaceBytes>& spaces)
+      : repaired_(repaired) {
     // One allocation: growing a long list moves every token again and touches new pages. The
     // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call.
-    tokens_.reserve(mostTokens(repaired.text));
+    tokens_.reserve(mostTokens(repaired.text, spaces));
     preferHugePages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   }
 
@@ -320,7 +323,7 @@ bool joinsLikeASentenceStart(const WordLattice& lattice, std::size_t offset) {
 // Where the window is cut: an offset in it, after at least one word, at most `limit`; see
 // windowBytes. Absent where no cut keeps the tokens of one parse and `mustCut` is false.
 std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view window,
-                                 std::size_t limit, bool mustCut) {
+                                 const SpaceBytes& spaces, std::size_t limit, bool mustCut) {
   // straddled[i] > 0 when some word of the lattice begins before offset i and ends after it.
   std::vector<int> straddled(window.size() + 2, 0);
   for (std::size_t position = 0; position <= window.size(); ++position) {
@@ -346,7 +349,7 @@ std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view wi
       continue;
     }
     std::size_t nextWord = *end;
-    while (nextWord < window.size() && isMecabSpace(window[nextWord])) {
+    while (nextWord < window.size() && spaces.holds(window[nextWord])) {
       ++nextWord;
     }
     if (nextWord + cutMarginBytes <= window.size() && joinsLikeASentenceStart(lattice, *end)) {
@@ -447,7 +450,9 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
     }
   } clearOnReturn{*lattice};
 
-  TokenList tokens(repaired);
+  const std::optional<SpaceBytes>& spaces =
+      sentence.size() > windowBytes ? mecab.spaceBytes() : std::nullopt;
+  TokenList tokens(repaired, spaces);
   if (inOnePiece) {
     if (!lattice->parse(sentence, nullptr)) {
       return std::nullopt;
@@ -501,7 +506,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
       }
       const std::optional<std::size_t> cut =
           last ? window.size()
-               : cutOf(*lattice, window, window.size() - cutMarginBytes,
+               : cutOf(*lattice, window, *spaces, window.size() - cutMarginBytes,
                        mustCut || length >= longestWindowBytes);
       if (cut) {
         tokens.append(lattice->bestPath(), start, *cut);

@@ -212,6 +212,11 @@ const std::optional<LongestWords>& MecabEngine::longestWords() const {
   return longestWords_;
 }
 
+const std::optional<SpaceBytes>& MecabEngine::spaceBytes() const {
+  std::call_once(spaceBytesRead_, [this] { spaceBytes_ = spaceBytesOf(*model); });
+  return spaceBytes_;
+}
+
 std::optional<std::size_t> MecabEngine::longestWord() const {
   const std::optional<LongestWords>& longest = longestWords();
   return longest ? std::optional(*std::max_element(longest->begin(), longest->end()))
@@ -223,13 +228,14 @@ const LookUpTables* MecabEngine::lookUpTables() const {
   std::call_once(lookUpTablesBuilt_, [this] {
     const MeCab::DictionaryInfo* system = model->dictionary_info();
     if (std::string_view(MeCab::Model::version()) != wordByWordMecabVersion || system == nullptr ||
-        !longestWords() || !groupWordsWithinReach(*model)) {
+        !longestWords() || !spaceBytes() || !groupWordsWithinReach(*model)) {
       return;
     }
     // MeCab's connection table has a column for each right class and a row for each left class,
     // as many as its system dictionary counts (MeCab checks that they agree when it starts).
     lookUpTables_ = std::make_unique<LookUpTables>(LookUpTables{
         .longestWords = *longestWords(),
+        .spaces = *spaceBytes(),
         .costs = std::make_unique<ConnectionCosts>(*model, system->lsize, system->rsize),
         .unknownWords = UnknownWords::of(*model)});
   });

@@ -1,7 +1,6 @@
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
 #include "TesselCore/base/LargeBlock.h"
-#include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/UnknownWordsInternal.h"
 
 #include <algorithm>
@@ -281,7 +280,7 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
     // MeCab looks up from the offset to the text's end; the words it finds there end before
     // this, and its walk along a group decides nothing past it.
     std::size_t wordStart = offset;
-    while (wordStart < text_.size() && isMecabSpace(text_[wordStart])) {
+    while (wordStart < text_.size() && tables.spaces.holds(text_[wordStart])) {
       ++wordStart;
     }
     std::size_t end = ahead.past(wordStart);

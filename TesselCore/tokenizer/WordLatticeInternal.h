@@ -37,6 +37,15 @@ inline constexpr std::size_t lookupReachCharacters = 26;
 // The length in bytes of the longest word of the loaded dictionaries that begins with each byte.
 using LongestWords = std::array<std::size_t, 256>;
 
+// The characters a model's MeCab skips as white space before a word, where all of them are ASCII:
+// those of the class of U+0020 in its system dictionary's character table (IPADIC's: space, tab,
+// LF and VT; others add CR).
+struct SpaceBytes {
+  std::array<bool, 256> isSpace{};
+
+  bool holds(char byte) const { return isSpace[static_cast<unsigned char>(byte)]; }
+};
+
 // MeCab's costs of joining two words, copied out of the model once (some 3.5 MB for IPADIC), so
 // that a parse word by word weighs a link without a call into MeCab. The model's costs lie in a
 // table of `rightContexts` columns, one row per left connection class; a class outside it is
@@ -72,10 +81,11 @@ private:
 class UnknownWords;
 
 // What a parse word by word reads besides MeCab's model: how far the words that begin with each
-// byte reach, the costs of joining words, and the unknown words it makes without MeCab's look-up
-// where it can (UnknownWordsInternal.h; null where it cannot).
+// byte reach, the white space before a word, the costs of joining words, and the unknown words it
+// makes without MeCab's look-up where it can (UnknownWordsInternal.h; null where it cannot).
 struct LookUpTables {
   LongestWords longestWords{};
+  SpaceBytes spaces;
   std::unique_ptr<ConnectionCosts> costs;
   std::shared_ptr<const UnknownWords> unknownWords;
 };
