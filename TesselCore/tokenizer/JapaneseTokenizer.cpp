@@ -256,6 +256,11 @@ private:
   // Appends the word, which begins at `start` of the sentence.
   void add(std::size_t start, const LatticeWord& word) {
     const std::string_view sentence = repaired_.text;
+    if (start < cursor_) {
+      // A word MeCab found past its look-up's white space overlaps the next (mecabLookUpBytes).
+      cursor_ = 0;
+      cursorUtf16_ = 0;
+    }
     const std::size_t end = start + word.length;
     const std::string_view surface = sentence.substr(start, word.length);
     const std::size_t utf16Start =
@@ -503,6 +508,13 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
         length = std::max(windowBytes, length / 2);
         mustCut = true;
         continue;
+      }
+      // Past 65,535 bytes of white space after the last word filed, MeCab looks nothing up: one
+      // parse of the whole text ends there, as the window's does (mecabLookUpBytes).
+      if (!last && window.size() > mecabLookUpBytes + cutMarginBytes &&
+          lattice->lastEnd() + mecabLookUpBytes + cutMarginBytes < window.size()) {
+        tokens.append(lattice->bestPath(), start, window.size());
+        return tokens.take();
       }
       const std::optional<std::size_t> cut =
           last ? window.size()

@@ -106,6 +106,20 @@ void WordLattice::releaseWholeParseLongerThan(std::size_t bytes) {
   }
 }
 
+std::size_t WordLattice::lastEnd() const {
+  std::size_t end = text_.size();
+  if (wordByWord_) {
+    while (end > 0 && lastEnding_[end] == none) {
+      --end;
+    }
+  } else if (text_.data() != nullptr) {
+    while (end > 0 && lattice_->end_nodes(end) == nullptr) {
+      --end;
+    }
+  }
+  return end;
+}
+
 bool WordLattice::parseWhole() {
   longestWholeParse_ = std::max(longestWholeParse_, text_.size());
   lattice_->set_sentence(text_.data(), text_.size());
@@ -189,9 +203,10 @@ inline WordLattice::Link WordLattice::bestLink(unsigned short leftContext, short
 bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t last,
                        const ConnectionCosts& costs) {
   gatherCandidates(offset, costs);
+  std::uint32_t sameCandidatesFrom = first; // the words joined to the candidates as they are
   for (std::uint32_t right = first; right < last; ++right) {
     const LatticeWord& word = words_[right];
-    std::uint32_t sameClass = first;
+    std::uint32_t sameClass = sameCandidatesFrom;
     while (sameClass < right && words_[sameClass].leftContext != word.leftContext) {
       ++sameClass;
     }
@@ -205,9 +220,16 @@ bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t la
     if (link.previous == none) {
       return false;
     }
-    link.nextEnding = lastEnding_[word.end()];
+    // A word filed where it is looked up (after MeCab's look-up's white space, mecabLookUpBytes)
+    // is a candidate of the words joined after it, as in MeCab's list.
+    const std::size_t filed = filedEnd(offset, word.end());
+    link.nextEnding = lastEnding_[filed];
     links_[right] = link;
-    lastEnding_[word.end()] = right;
+    lastEnding_[filed] = right;
+    if (filed == offset) {
+      gatherCandidates(offset, costs);
+      sameCandidatesFrom = right + 1;
+    }
   }
   return true;
 }
@@ -220,6 +242,9 @@ void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t 
                          const UnknownWords* unknownWords) {
   const auto firstWord = static_cast<std::uint32_t>(words_.size());
   const std::size_t length = end - offset;
+  // MeCab reads all that its words need within its look-up's bytes (else it reads less than the
+  // unknown words made here see, or searches its dictionary past the stretch).
+  const bool withinLookUp = wordStart < text_.size() && length <= mecabLookUpBytes;
   if (wordStart < end && lastLookUp_.readsOnlyItsBytes && lastLookUp_.length == length &&
       std::memcmp(text_.data() + offset, text_.data() + lastLookUp_.offset, length) == 0) {
     const auto moved = static_cast<std::uint32_t>(offset - lastLookUp_.offset);
@@ -229,7 +254,7 @@ void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t 
       words_.push_back(word);
       links_.emplace_back();
     }
-  } else if (unknownWords != nullptr && wordStart < text_.size() && ownPlaces_[wordStart] != 0 &&
+  } else if (unknownWords != nullptr && withinLookUp && ownPlaces_[wordStart] != 0 &&
              unknownWords->wordStart(text_, offset) == wordStart) {
     unknownWords->appendWordsAt(text_, wordStart, words_);
     links_.resize(words_.size());
@@ -248,7 +273,7 @@ void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t 
                  .length = length,
                  .firstWord = firstWord,
                  .lastWord = static_cast<std::uint32_t>(words_.size()),
-                 .readsOnlyItsBytes = wordStart < end};
+                 .readsOnlyItsBytes = wordStart < end && withinLookUp};
 }
 
 bool WordLattice::parseWordByWord(const LookUpTables& tables) {

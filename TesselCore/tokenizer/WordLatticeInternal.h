@@ -34,6 +34,18 @@ namespace tessel::JapaneseTokenizer {
 // words that one over the whole text finds, and walks at most that far along a group.
 inline constexpr std::size_t lookupReachCharacters = 26;
 
+// MeCab's look-up reads at most this many bytes from its place, white space included, and files
+// each word it finds under its place plus the bytes from there to the word's end counted in 16
+// bits (mecab_node_t::rlength): where the white space reaches that far, it makes a word of the
+// character there (or a word of its dictionaries that begins there, searched up to the text's
+// end) and files it back near its place.
+inline constexpr std::size_t mecabLookUpBytes = 65535;
+
+// Where MeCab files a word looked up at `offset`, whose surface ends at `end`.
+inline std::size_t filedEnd(std::size_t offset, std::size_t end) {
+  return offset + static_cast<std::uint16_t>(end - offset);
+}
+
 // The length in bytes of the longest word of the loaded dictionaries that begins with each byte.
 using LongestWords = std::array<std::size_t, 256>;
 
@@ -172,6 +184,10 @@ public:
       }
     }
   }
+
+  // The last offset where MeCab filed a word (filedEnd), the text's start at the least: the end of
+  // the text joins the words there.
+  std::size_t lastEnd() const;
 
   // What joining a word with the right connection class to one with the left class costs.
   int transitionCost(unsigned short rightContext, unsigned short leftContext) const {
