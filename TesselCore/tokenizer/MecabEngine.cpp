@@ -1,5 +1,6 @@
 #include "TesselCore/tokenizer/MecabEngineInternal.h"
 
+#include "TesselCore/base/LargeBlock.h"
 #include "TesselCore/tokenizer/GuardedBytes.h"
 #include "TesselCore/tokenizer/MecabDictionaryFile.h"
 #include "TesselCore/tokenizer/UnknownWordsInternal.h"
@@ -52,8 +53,12 @@ struct TriePlace {
 // allocate (GuardedBytes.h).
 class TrieDepths {
 public:
-  explicit TrieDepths(std::uint32_t units)
-      : nodeOfBase_(units, noUnit), depth_(units, noUnit), firstByte_(units, 0) {
+  explicit TrieDepths(std::uint32_t units) {
+    // Some 12 MB for IPADIC, filled once: in huge pages, where the kernel gives them, the first
+    // long text's wait for them is a fraction (LargeBlock.h).
+    filled(nodeOfBase_, units, noUnit);
+    filled(depth_, units, noUnit);
+    filled(firstByte_, units, static_cast<unsigned char>(0));
     depth_[0] = 0;
   }
 
@@ -110,6 +115,12 @@ public:
   }
 
 private:
+  template <typename T> static void filled(std::vector<T>& list, std::uint32_t units, T value) {
+    list.reserve(units);
+    preferHugePages(list.data(), list.capacity() * sizeof(T));
+    list.assign(units, value);
+  }
+
   // The unit of the node that `unit` is a child of; absent where there is none.
   std::optional<std::uint32_t> parentOf(const char* array, std::uint32_t unit) const {
     const std::uint32_t parentBase = unitAt(array, unit).check;
