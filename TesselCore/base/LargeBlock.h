@@ -1,7 +1,10 @@
 #pragma once
-// Advice to the memory system about a large block that a caller fills and frees on every call.
+// Advice to the memory system about a large block that a caller fills and frees on every call,
+// and an allocator whose large blocks take that advice over their whole length.
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 namespace tessel {
 
@@ -13,5 +16,43 @@ namespace tessel {
 // block's whole 2 MiB pages, which cuts that work by as much. Blocks without a whole 2 MiB page
 // are left alone. Only advice: without huge pages, or on other systems, the block stays as it is.
 void preferHugePages(void* block, std::size_t bytes);
+
+// A block of at least `bytes`: where it is at least a 2 MiB page long, a mapping of its own that
+// begins on such a page and takes preferHugePages over all of them (inside malloc's heap, the
+// last page of a block that ends where the heap does is not one the kernel gives whole); else
+// malloc's. Null where there is no memory. Given back with freeLargeBlock and the same `bytes`.
+void* allocateLargeBlock(std::size_t bytes);
+void freeLargeBlock(void* block, std::size_t bytes) noexcept;
+
+// For a list that may grow to megabytes on a thread's first call: malloc places such a block
+// where it falls, so the advice leaves out up to a 2 MiB page at either end of it, which a call
+// then faults in a 4 KiB page at a time (a third of a long run's first call).
+template <typename T> class LargeBlockAllocator {
+public:
+  using value_type = T;
+
+  LargeBlockAllocator() = default;
+  template <typename U> LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t count) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    if (count > SIZE_MAX / sizeof(T)) {
+      throw std::bad_array_new_length();
+    }
+    void* const block = allocateLargeBlock(count * sizeof(T));
+    if (block == nullptr) {
+      throw std::bad_alloc();
+    }
+    return static_cast<T*>(block);
+  }
+
+  void deallocate(T* block, std::size_t count) noexcept {
+    freeLargeBlock(block, count * sizeof(T));
+  }
+
+  template <typename U> bool operator==(const LargeBlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 } // namespace tessel

@@ -241,7 +241,7 @@ public:
 
   // Appends the words of the best path of a window that begins at `windowStart` of the sentence
   // and end at or before `until`, an offset in the window.
-  void append(const std::vector<LatticeWord>& path, std::size_t windowStart, std::size_t until) {
+  void append(const LatticeWords& path, std::size_t windowStart, std::size_t until) {
     for (const LatticeWord& word : path) {
       if (word.end() > until) {
         break;

@@ -296,7 +296,7 @@ bool UnknownWords::agreesWithMecab(const MeCab::Model& model) {
   std::vector<bool> agrees(checked_.size(), false);
   std::vector<bool> tried(checked_.size(), false);
   std::vector<std::uint8_t> places;
-  std::vector<LatticeWord> ours;
+  LatticeWords ours;
   for (char32_t c = '!'; c < characterValues; ++c) {
     const std::uint32_t first = firstClassOf(characters_[c]);
     if (U_IS_SURROGATE(c) || first >= tried.size() || tried[first]) {
@@ -438,7 +438,7 @@ std::size_t UnknownWords::wordStart(std::string_view text, std::size_t offset) c
 }
 
 void UnknownWords::appendWordsAt(std::string_view text, std::size_t start,
-                                 std::vector<LatticeWord>& words) const {
+                                 LatticeWords& words) const {
   std::size_t firstLength = 0;
   const std::uint32_t info = infoAt(text, start, firstLength);
   const std::vector<Word>& ofClass = classWords_[firstClassOf(info)];

@@ -57,8 +57,7 @@ public:
   std::size_t wordStart(std::string_view text, std::size_t offset) const;
 
   // Appends the words of a look-up whose words begin at a place that mark set, in MeCab's order.
-  void appendWordsAt(std::string_view text, std::size_t start,
-                     std::vector<LatticeWord>& words) const;
+  void appendWordsAt(std::string_view text, std::size_t start, LatticeWords& words) const;
 
 private:
   // A dictionary's double array, where its file is mapped.

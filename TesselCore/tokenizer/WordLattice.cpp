@@ -1,6 +1,5 @@
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
-#include "TesselCore/base/LargeBlock.h"
 #include "TesselCore/tokenizer/UnknownWordsInternal.h"
 
 #include <algorithm>
@@ -285,8 +284,6 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
   const std::size_t room = text_.size() * reservedWordsPerByte + 1;
   words_.reserve(room);
   links_.reserve(room);
-  preferHugePages(words_.data(), words_.capacity() * sizeof(LatticeWord));
-  preferHugePages(links_.data(), links_.capacity() * sizeof(Link));
   words_.assign(1, {.rightContext = sentenceStart_}); // the text's start, ending at 0
   links_.assign(1, {});
   from_.assign(text_.size() + 1, {0, 0});
@@ -335,6 +332,12 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
   if (last == none) {
     return false;
   }
+  // Counted first: grown as it fills, the path of a long run touched twice its pages.
+  std::size_t words = 0;
+  for (std::uint32_t word = last; word != 0; word = links_[word].previous) {
+    words += words_[word].length > 0 ? 1 : 0;
+  }
+  bestPath_.reserve(words);
   for (std::uint32_t word = last; word != 0; word = links_[word].previous) {
     if (words_[word].length > 0) {
       bestPath_.push_back(words_[word]);

@@ -15,6 +15,8 @@
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
+#include "TesselCore/base/LargeBlock.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +118,11 @@ struct LatticeWord {
   std::size_t end() const { return std::size_t{start} + length; }
 };
 
+// The lists of a parse word by word, which grow to some 250 bytes a byte of a long run of letters
+// and are filled on a thread's first long call: in blocks of whole huge pages (LargeBlock.h).
+template <typename T> using LargeList = std::vector<T, LargeBlockAllocator<T>>;
+using LatticeWords = LargeList<LatticeWord>;
+
 class WordLattice {
 public:
   WordLattice(const MeCab::Model& model, MeCab::Tagger& tagger);
@@ -137,7 +144,7 @@ public:
   void releaseWholeParseLongerThan(std::size_t bytes);
 
   // The best path, in order; the text's ends are not in it, and neither is a word of no length.
-  const std::vector<LatticeWord>& bestPath() const { return bestPath_; }
+  const LatticeWords& bestPath() const { return bestPath_; }
 
   // Calls `visit` with each word MeCab looked up at the offset, in its order: their surfaces
   // begin there or after white space. None where it looked up nothing (nothing ends there).
@@ -267,15 +274,15 @@ private:
   unsigned short sentenceStart_ = 0;
   unsigned short endContext_ = 0;
   short endCost_ = 0;
-  std::vector<LatticeWord> bestPath_;
+  LatticeWords bestPath_;
 
   // Word by word: the words, the text's start first, then in the order they are joined, with
   // their links; per offset, the first of the words looked up there and one past the last, and
   // the last word joined that ends there.
-  std::vector<LatticeWord> words_;
-  std::vector<Link> links_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> from_;
-  std::vector<std::uint32_t> lastEnding_;
+  LatticeWords words_;
+  LargeList<Link> links_;
+  LargeList<std::pair<std::uint32_t, std::uint32_t>> from_;
+  LargeList<std::uint32_t> lastEnding_;
   // The words that end at the offset being joined; true when the table holds all their classes.
   std::vector<Candidate> candidates_;
   bool candidatesInTable_ = true;
