@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 namespace tessel {
 
@@ -54,5 +55,7 @@ public:
     return true;
   }
 };
+
+template <typename T> using LargeList = std::vector<T, LargeBlockAllocator<T>>;
 
 } // namespace tessel

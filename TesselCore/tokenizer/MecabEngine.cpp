@@ -54,11 +54,11 @@ struct TriePlace {
 class TrieDepths {
 public:
   explicit TrieDepths(std::uint32_t units) {
-    // Some 12 MB for IPADIC, filled once: in huge pages, where the kernel gives them, the first
-    // long text's wait for them is a fraction (LargeBlock.h).
-    filled(nodeOfBase_, units, noUnit);
-    filled(depth_, units, noUnit);
-    filled(firstByte_, units, static_cast<unsigned char>(0));
+    // Some 12 MB for IPADIC, filled once: in whole huge pages, where the kernel gives them, the
+    // first long text's wait for them is a fraction (LargeBlock.h).
+    nodeOfBase_.assign(units, noUnit);
+    depth_.assign(units, noUnit);
+    firstByte_.assign(units, 0);
     depth_[0] = 0;
   }
 
@@ -115,12 +115,6 @@ public:
   }
 
 private:
-  template <typename T> static void filled(std::vector<T>& list, std::uint32_t units, T value) {
-    list.reserve(units);
-    preferHugePages(list.data(), list.capacity() * sizeof(T));
-    list.assign(units, value);
-  }
-
   // The unit of the node that `unit` is a child of; absent where there is none.
   std::optional<std::uint32_t> parentOf(const char* array, std::uint32_t unit) const {
     const std::uint32_t parentBase = unitAt(array, unit).check;
@@ -130,9 +124,9 @@ private:
     return nodeOfBase_[parentBase];
   }
 
-  std::vector<std::uint32_t> nodeOfBase_;
-  std::vector<std::uint32_t> depth_;
-  std::vector<unsigned char> firstByte_;
+  LargeList<std::uint32_t> nodeOfBase_;
+  LargeList<std::uint32_t> depth_;
+  LargeList<unsigned char> firstByte_;
 };
 
 // The longest words of the model's dictionaries; absent where one of them cannot be read.

@@ -118,9 +118,8 @@ struct LatticeWord {
   std::size_t end() const { return std::size_t{start} + length; }
 };
 
-// The lists of a parse word by word, which grow to some 250 bytes a byte of a long run of letters
-// and are filled on a thread's first long call: in blocks of whole huge pages (LargeBlock.h).
-template <typename T> using LargeList = std::vector<T, LargeBlockAllocator<T>>;
+// The lists of a parse word by word grow to some 250 bytes a byte of a long run of letters, filled
+// on a thread's first long call: they are LargeLists.
 using LatticeWords = LargeList<LatticeWord>;
 
 class WordLattice {
