@@ -4,7 +4,8 @@
 // the longest) for ordinary text, for hostile runs of one character class and for groups that
 // chain several classes. Texts of 64 KiB side by side, each against everyday prose and the prose
 // against one plain MeCab parse (target: any text within 2x the prose per byte; the prose within
-// 1.1x one parse).
+// 1.1x one parse). A thread's first long call beside its steady calls, for prose and runs of one
+// class (target: within 2x the prose per byte on the first call too).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "TesselCore/base/Graphemes.h"
@@ -169,6 +171,7 @@ std::vector<std::string> range(char32_t first, char32_t last) {
 }
 
 void tokenizeSideBySide(benchmark::State& state, const std::string& text) {
+  tessel::JapaneseTokenizer::tokenize(text); // the steady call: the thread's lattice grown
   std::size_t tokens = 0;
   for (auto _ : state) {
     tokens = tessel::JapaneseTokenizer::tokenize(text)->size();
@@ -253,6 +256,45 @@ void BM_SideBySideProseOnePlainParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
+// The first long call of a thread beside the steady one: each call on a thread of its own, whose
+// lattice (kept per thread) and heap are new, as a process's first long text finds them; the
+// model's tables are built before (once a process: BENCHMARKS.md). Texts of state.range(0) bytes.
+void tokenizeFirstCall(benchmark::State& state, const std::string& text) {
+  // The model's tables, built by the first text over a window with a long group.
+  tessel::JapaneseTokenizer::tokenize(std::string(std::size_t{8} * 1024, 'a'));
+  std::size_t tokens = 0;
+  for (auto _ : state) {
+    std::thread([&] { tokens = tessel::JapaneseTokenizer::tokenize(text)->size(); }).join();
+  }
+  state.counters["tokens"] = static_cast<double>(tokens);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+std::string proseOf(std::size_t bytes) {
+  return repeated(everydayProse,
+                  bytes * tessel::graphemeCount(everydayProse) / everydayProse.size());
+}
+
+std::string runOfA(std::size_t bytes) {
+  return std::string(bytes, 'a');
+}
+
+std::string randomKatakana(std::size_t bytes) {
+  return drawn(range(U'ァ', U'ヶ'), bytes);
+}
+
+void BM_FirstCall(benchmark::State& state, std::string (*textOf)(std::size_t)) {
+  tokenizeFirstCall(state, textOf(static_cast<std::size_t>(state.range(0))));
+}
+
+void BM_SteadyCall(benchmark::State& state, std::string (*textOf)(std::size_t)) {
+  tokenizeSideBySide(state, textOf(static_cast<std::size_t>(state.range(0))));
+}
+
+void firstCallSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(1'000)->Arg(100'000)->Arg(200'000)->Arg(1'048'576)->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(BM_SideBySideProse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideBySideProseOnePlainParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideBySideRunOfA)->Unit(benchmark::kMillisecond);
@@ -261,5 +303,13 @@ BENCHMARK(BM_SideBySideLetterGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideBySideKatakana)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideBySideSymbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideBySideDigits)->Unit(benchmark::kMillisecond);
+
+// The first calls run on threads of their own: their time is the wall time.
+BENCHMARK_CAPTURE(BM_FirstCall, Prose, proseOf)->Apply(firstCallSizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SteadyCall, Prose, proseOf)->Apply(firstCallSizes);
+BENCHMARK_CAPTURE(BM_FirstCall, RunOfA, runOfA)->Apply(firstCallSizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SteadyCall, RunOfA, runOfA)->Apply(firstCallSizes);
+BENCHMARK_CAPTURE(BM_FirstCall, Katakana, randomKatakana)->Apply(firstCallSizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SteadyCall, Katakana, randomKatakana)->Apply(firstCallSizes);
 
 } // namespace

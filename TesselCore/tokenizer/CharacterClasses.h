@@ -5,7 +5,7 @@
 // so a group may mix classes (一〇！〇: 一 and 〇 share KANJINUMERIC, 〇 and ！ SYMBOL) and run on
 // into kanji (一京: 一 is KANJI too). It looks for a group's end from each character it looks up
 // there. Kanji do not group (their unknown words are one or two characters long), and white space
-// is skipped before a word.
+// is skipped before a word (which characters, the model's own table says: MecabEngineInternal.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +36,6 @@ enum CharacterClass : std::uint16_t {
 inline constexpr std::uint16_t groupingClasses = defaultClass | symbolClass | numericClass |
                                                  alphaClass | hiraganaClass | katakanaClass |
                                                  kanjiNumericClass | greekClass | cyrillicClass;
-
-// True for a character of IPADIC's SPACE class (all of them ASCII), which MeCab skips before a
-// word.
-constexpr bool isMecabSpace(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v';
-}
 
 // The classes of a scalar as IPADIC 2.7.0 gives them, a set of CharacterClass bits. MeCab reads
 // the BMP only: a scalar above U+FFFF is DEFAULT. 0 when ICU cannot build the table (reported

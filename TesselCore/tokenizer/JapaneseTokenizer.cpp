@@ -28,9 +28,12 @@ constexpr std::string_view noValue = "*";
 // the dictionary.
 constexpr char32_t firstDictionaryReadScalar = 0x3400;
 
-// A thread keeps its lattice between calls (building one costs ten times a short parse), but
-// not for a text this long, whose windows may grow as long (see windowBytes), so that one long
-// text does not pin its memory.
+// A thread keeps its lattice between calls (building one costs ten times a short parse, and
+// growing it to a long window cost a long text's each call more than its parse), whatever the
+// text's length: what it holds is bounded by the longest window. MeCab's lattice of a window
+// parsed in one piece longer than this is given back after the call, as it takes some 270 bytes
+// a byte (70 MB for a window of 256 KiB); the lists of a parse word by word, some 190 bytes a
+// byte of a run of letters (50 MB for 256 KiB), stay.
 constexpr std::size_t keptLatticeLimitBytes = std::size_t{128} * 1024;
 
 // The text as MeCab may see it: well-formed UTF-8, each ill-formed sequence replaced by U+FFFD
@@ -199,10 +202,11 @@ constexpr std::size_t windowGrowth = 16;
 // model whose dictionaries hold a longer word parses a long text whole.
 constexpr std::size_t cutMarginBytes = 256;
 
-// True when a text longer than a window may be cut into windows with the model.
+// True when a text longer than a window may be cut into windows with the model: its words fit the
+// margin, and the white space it skips after a cut is known.
 bool windowsHold(const MecabEngine& mecab) {
   const std::optional<std::size_t> longest = mecab.longestWord();
-  return longest && *longest <= cutMarginBytes;
+  return longest && *longest <= cutMarginBytes && mecab.spaceBytes();
 }
 
 // MeCab makes a group of characters into one unknown word (CharacterClasses.h) and looks for the
@@ -214,11 +218,12 @@ bool windowsHold(const MecabEngine& mecab) {
 // (BENCHMARKS.md: 196 against 343 ns at 100 KB), and the windows bound what it costs.
 constexpr std::size_t longestGroupCharacters = 64;
 
-// The most tokens a sentence can give: every token holds a character that is not white space.
-std::size_t mostTokens(std::string_view sentence) {
+// The most tokens a sentence can give: every token holds a character that is not white space
+// (each character, where the model's white space is not known).
+std::size_t mostTokens(std::string_view sentence, const std::optional<SpaceBytes>& spaces) {
   std::size_t characters = 0;
-  for (std::size_t i = 0; i < sentence.size(); ++i) {
-    characters += isUtf8Continuation(sentence[i]) || isMecabSpace(sentence[i]) ? 0 : 1;
+  for (const char byte : sentence) {
+    characters += isUtf8Continuation(byte) || (spaces && spaces->holds(byte)) ? 0 : 1;
   }
   return characters;
 }
@@ -226,16 +231,17 @@ std::size_t mostTokens(std::string_view sentence) {
 // The tokens of a text built window by window: UTF-16 offsets are counted on from the last token.
 class TokenList {
 public:
-  explicit TokenList(const Sentence& repaired) : repaired_(repaired) {
+  TokenList(const Sentence& repaired, const std::optional<SpaceBytes>& spaces)
+      : repaired_(repaired) {
     // One allocation: growing a long list moves every token again and touches new pages. The
     // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call.
-    tokens_.reserve(mostTokens(repaired.text));
+    tokens_.reserve(mostTokens(repaired.text, spaces));
     preferHugePages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   }
 
   // Appends the words of the best path of a window that begins at `windowStart` of the sentence
   // and end at or before `until`, an offset in the window.
-  void append(const std::vector<LatticeWord>& path, std::size_t windowStart, std::size_t until) {
+  void append(const LatticeWords& path, std::size_t windowStart, std::size_t until) {
     for (const LatticeWord& word : path) {
       if (word.end() > until) {
         break;
@@ -250,6 +256,11 @@ private:
   // Appends the word, which begins at `start` of the sentence.
   void add(std::size_t start, const LatticeWord& word) {
     const std::string_view sentence = repaired_.text;
+    if (start < cursor_) {
+      // A word MeCab found past its look-up's white space overlaps the next (mecabLookUpBytes).
+      cursor_ = 0;
+      cursorUtf16_ = 0;
+    }
     const std::size_t end = start + word.length;
     const std::string_view surface = sentence.substr(start, word.length);
     const std::size_t utf16Start =
@@ -317,7 +328,7 @@ bool joinsLikeASentenceStart(const WordLattice& lattice, std::size_t offset) {
 // Where the window is cut: an offset in it, after at least one word, at most `limit`; see
 // windowBytes. Absent where no cut keeps the tokens of one parse and `mustCut` is false.
 std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view window,
-                                 std::size_t limit, bool mustCut) {
+                                 const SpaceBytes& spaces, std::size_t limit, bool mustCut) {
   // straddled[i] > 0 when some word of the lattice begins before offset i and ends after it.
   std::vector<int> straddled(window.size() + 2, 0);
   for (std::size_t position = 0; position <= window.size(); ++position) {
@@ -343,7 +354,7 @@ std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view wi
       continue;
     }
     std::size_t nextWord = *end;
-    while (nextWord < window.size() && isMecabSpace(window[nextWord])) {
+    while (nextWord < window.size() && spaces.holds(window[nextWord])) {
       ++nextWord;
     }
     if (nextWord + cutMarginBytes <= window.size() && joinsLikeASentenceStart(lattice, *end)) {
@@ -425,7 +436,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
   thread_local std::unique_ptr<WordLattice> keptLattice;
   std::unique_ptr<WordLattice> ownLattice;
   WordLattice* lattice = nullptr;
-  if (which == Lattice::kept && sentence.size() <= keptLatticeLimitBytes) {
+  if (which == Lattice::kept && (!inOnePiece || sentence.size() <= keptLatticeLimitBytes)) {
     if (!keptLattice) {
       keptLattice = std::make_unique<WordLattice>(*mecab.model, *mecab.tagger);
     }
@@ -438,10 +449,15 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
   // The lattice holds pointers into `sentence`, which may not outlive this call.
   struct Clear {
     WordLattice& lattice;
-    ~Clear() { lattice.clear(); }
+    ~Clear() {
+      lattice.clear();
+      lattice.releaseWholeParseLongerThan(keptLatticeLimitBytes);
+    }
   } clearOnReturn{*lattice};
 
-  TokenList tokens(repaired);
+  const std::optional<SpaceBytes>& spaces =
+      sentence.size() > windowBytes ? mecab.spaceBytes() : std::nullopt;
+  TokenList tokens(repaired, spaces);
   if (inOnePiece) {
     if (!lattice->parse(sentence, nullptr)) {
       return std::nullopt;
@@ -450,15 +466,27 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
     return tokens.take();
   }
   std::string copy; // of a window longer than windowBytes, see there
+  // Once the parse of a window fails on MeCab's bound, no later window of the text is tried as
+  // long: the window half as long is cut where it must be (a run of one letter fails at every
+  // window of 256 KiB, and trying each again doubled what a long run costs).
+  std::size_t failedLength = SIZE_MAX;
+  bool mustCut = false;
+  const auto triedLength = [&](std::size_t wanted) {
+    if (wanted < failedLength) {
+      return wanted;
+    }
+    mustCut = true;
+    return std::max(windowBytes, failedLength / 2);
+  };
   for (std::size_t start = 0; start < sentence.size();) {
     // A window that would end inside a group reaches past the group's end at once.
     std::size_t length = windowBytes;
     const std::size_t groupEnd =
         endOfGroupAcross(sentence, characterStartAtOrBefore(sentence, start + windowBytes));
+    mustCut = false;
     if (groupEnd > start + windowBytes) {
-      length = std::min(longestWindowBytes, groupEnd - start + windowBytes);
+      length = triedLength(std::min(longestWindowBytes, groupEnd - start + windowBytes));
     }
-    bool mustCut = false;
     while (true) {
       const std::size_t end =
           characterStartAtOrBefore(sentence, std::min(sentence.size(), start + length));
@@ -476,20 +504,28 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
           return std::nullopt;
         }
         // The best path of a long window can cost more than MeCab allows: the half before.
+        failedLength = std::min(failedLength, length);
         length = std::max(windowBytes, length / 2);
         mustCut = true;
         continue;
       }
+      // Past 65,535 bytes of white space after the last word filed, MeCab looks nothing up: one
+      // parse of the whole text ends there, as the window's does (mecabLookUpBytes).
+      if (!last && window.size() > mecabLookUpBytes + cutMarginBytes &&
+          lattice->lastEnd() + mecabLookUpBytes + cutMarginBytes < window.size()) {
+        tokens.append(lattice->bestPath(), start, window.size());
+        return tokens.take();
+      }
       const std::optional<std::size_t> cut =
           last ? window.size()
-               : cutOf(*lattice, window, window.size() - cutMarginBytes,
+               : cutOf(*lattice, window, *spaces, window.size() - cutMarginBytes,
                        mustCut || length >= longestWindowBytes);
       if (cut) {
         tokens.append(lattice->bestPath(), start, *cut);
         start += *cut;
         break;
       }
-      length = std::min(longestWindowBytes, length * windowGrowth);
+      length = triedLength(std::min(longestWindowBytes, length * windowGrowth));
     }
   }
   return tokens.take();

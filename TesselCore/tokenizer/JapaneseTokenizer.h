@@ -74,9 +74,16 @@ bool available();
 // over those words; where the model's MeCab version is not the one this follows (or makes group
 // words from further away than a look-up reads), such a group is parsed whole, in time quadratic in
 // its length within a window. The first such text reads the model's connection costs (some 3.5 MB
-// for IPADIC). White space between words belongs to no token. Ill-formed UTF-8 is read as U+FFFD
-// for each bad sequence (as toUtf16 reads it): such a token's surface holds U+FFFD, and its ranges
-// still point into the text as given.
+// for IPADIC). Memory: besides the tokens (some 220 bytes each, at most one per character that
+// is not white space), a call takes the lattice of its longest window, at most some 70 MB (MeCab's
+// lattice of 256 KiB of prose; 50 MB word by word), where one MeCab parse of the whole text takes
+// some 270 bytes a byte; the thread keeps the lists of a parse word by word for its next call,
+// at most some 50 MB. Once a window fails on MeCab's bound, the rest of the text goes in windows
+// half as long, cut where they must be. White space between words belongs to no token; as in one
+// parse, MeCab reads no further than 65,535 bytes from a place, so a word after that much white
+// space is cut short, and after more the text's tokens end (but for one made of the white space's
+// last character). Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it):
+// such a token's surface holds U+FFFD, and its ranges still point into the text as given.
 //
 // The reading of a token: when its surface is made only of kana (isKana), the surface with
 // katakana turned into hiragana; otherwise, when some scalar of it is U+3400 or above (kanji,

@@ -331,6 +331,37 @@ void expectOneParse(std::string_view text, std::string_view name) {
   EXPECT_EQ(pieces.size(), whole.size()) << name;
 }
 
+TEST_F(JapaneseTokenizerTest, WhiteSpaceAsLongAsMecabsLookUpGivesTheTokensOfOneParse) {
+  // MeCab's look-up reads 65,535 bytes from its place, white space included. Where the white
+  // space after a word reaches as far, it makes a word of the character there and files it back
+  // at its place (its length from there counts in 16 bits): one parse then ends there. Where it
+  // stops short, the look-up reads only the start of the word after it: 15 of 30 letters.
+  const std::string a65(65, 'a');
+  const std::string prose = "東京へ行きます。";
+  std::string longProse;
+  while (longProse.size() < std::size_t{200} * 1000) {
+    longProse += "昨日は函館山に登って、夜景を撮りました。";
+  }
+  const struct {
+    std::string_view name;
+    std::string text;
+  } cases[] = {
+      {"a×65, 65,535 spaces, b", a65 + std::string(65535, ' ') + "b"},
+      {"a×65, 65,520 spaces, a×30", a65 + std::string(65520, ' ') + std::string(30, 'a')},
+      {"a×65, 65,534 spaces, Pro", a65 + std::string(65534, ' ') + "Pro"},
+      {"a×65, 70,000 spaces, prose", a65 + std::string(70000, ' ') + prose},
+      {"prose, 65,535 tabs, a×30", prose + std::string(65535, '\t') + std::string(30, 'a')},
+      {"prose, 65,500 line breaks, prose", prose + std::string(65500, '\n') + prose},
+      {"prose, 80,000 spaces, prose over windows",
+       prose + std::string(80000, ' ') + prose + std::string(5000, 'x') + prose},
+      // Past the longest window: the text after the white space is not in one parse's tokens.
+      {"prose, 80,000 spaces, 200 KB of prose", prose + std::string(80000, ' ') + longProse},
+  };
+  for (const auto& c : cases) {
+    expectOneParse(c.text, c.name);
+  }
+}
+
 TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassCoverTheTextAsOneParseDoes) {
   // MeCab looks for the end of such a run from each of its characters, so the run is parsed word
   // by word; its tokens cover the text with its ranges, and they are those of one parse.

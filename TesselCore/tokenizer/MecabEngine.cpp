@@ -1,5 +1,6 @@
 #include "TesselCore/tokenizer/MecabEngineInternal.h"
 
+#include "TesselCore/base/LargeBlock.h"
 #include "TesselCore/tokenizer/GuardedBytes.h"
 #include "TesselCore/tokenizer/MecabDictionaryFile.h"
 #include "TesselCore/tokenizer/UnknownWordsInternal.h"
@@ -52,8 +53,12 @@ struct TriePlace {
 // allocate (GuardedBytes.h).
 class TrieDepths {
 public:
-  explicit TrieDepths(std::uint32_t units)
-      : nodeOfBase_(units, noUnit), depth_(units, noUnit), firstByte_(units, 0) {
+  explicit TrieDepths(std::uint32_t units) {
+    // Some 12 MB for IPADIC, filled once: in whole huge pages, where the kernel gives them, the
+    // first long text's wait for them is a fraction (LargeBlock.h).
+    nodeOfBase_.assign(units, noUnit);
+    depth_.assign(units, noUnit);
+    firstByte_.assign(units, 0);
     depth_[0] = 0;
   }
 
@@ -119,9 +124,9 @@ private:
     return nodeOfBase_[parentBase];
   }
 
-  std::vector<std::uint32_t> nodeOfBase_;
-  std::vector<std::uint32_t> depth_;
-  std::vector<unsigned char> firstByte_;
+  LargeList<std::uint32_t> nodeOfBase_;
+  LargeList<std::uint32_t> depth_;
+  LargeList<unsigned char> firstByte_;
 };
 
 // The longest words of the model's dictionaries; absent where one of them cannot be read.
@@ -212,6 +217,11 @@ const std::optional<LongestWords>& MecabEngine::longestWords() const {
   return longestWords_;
 }
 
+const std::optional<SpaceBytes>& MecabEngine::spaceBytes() const {
+  std::call_once(spaceBytesRead_, [this] { spaceBytes_ = spaceBytesOf(*model); });
+  return spaceBytes_;
+}
+
 std::optional<std::size_t> MecabEngine::longestWord() const {
   const std::optional<LongestWords>& longest = longestWords();
   return longest ? std::optional(*std::max_element(longest->begin(), longest->end()))
@@ -223,13 +233,14 @@ const LookUpTables* MecabEngine::lookUpTables() const {
   std::call_once(lookUpTablesBuilt_, [this] {
     const MeCab::DictionaryInfo* system = model->dictionary_info();
     if (std::string_view(MeCab::Model::version()) != wordByWordMecabVersion || system == nullptr ||
-        !longestWords() || !groupWordsWithinReach(*model)) {
+        !longestWords() || !spaceBytes() || !groupWordsWithinReach(*model)) {
       return;
     }
     // MeCab's connection table has a column for each right class and a row for each left class,
     // as many as its system dictionary counts (MeCab checks that they agree when it starts).
     lookUpTables_ = std::make_unique<LookUpTables>(LookUpTables{
         .longestWords = *longestWords(),
+        .spaces = *spaceBytes(),
         .costs = std::make_unique<ConnectionCosts>(*model, system->lsize, system->rsize),
         .unknownWords = UnknownWords::of(*model)});
   });

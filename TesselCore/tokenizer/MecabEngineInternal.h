@@ -5,11 +5,12 @@
 // file that the MECABRC variable names or a user's ~/.mecabrc, where a user dictionary or another
 // dictionary changes the tokens. Before it first cuts a text into windows, or parses a long group
 // word by word, the tokenizer checks what they rest on: the longest word of the loaded dictionaries
-// against the margin a window keeps after its cut, the longest word that begins with each byte (how
-// far a look-up reads, WordLatticeInternal.h), MeCab's version (whose look-up and best path the
-// parse word by word follows) and that it makes no word of a whole group from further away than a
-// look-up reads. Where a window's margin does not hold, the text is parsed whole; where the rest
-// does not, long groups are.
+// against the margin a window keeps after its cut, the white space the system dictionary's
+// character table gives (both rest on it being ASCII characters of its own class), the longest word
+// that begins with each byte (how far a look-up reads, WordLatticeInternal.h), MeCab's version
+// (whose look-up and best path the parse word by word follows) and that it makes no word of a whole
+// group from further away than a look-up reads. Where a window's margin does not hold, the text is
+// parsed whole; where the rest does not, long groups are; where the white space is not bytes, both.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -48,6 +49,11 @@ struct MecabEngine {
   // The same for the words that begin with each byte (WordLatticeInternal.h), read with it.
   const std::optional<LongestWords>& longestWords() const;
 
+  // The white space MeCab skips before a word (WordLatticeInternal.h), read from the system
+  // dictionary's character table on the first call; absent where no set of bytes says what it
+  // skips. Windows and the parse word by word rest on it.
+  const std::optional<SpaceBytes>& spaceBytes() const;
+
   // The tables a parse word by word reads (WordLatticeInternal.h): the longest words and a copy
   // of the connection costs, built on the first call. Null where long groups may not be parsed
   // word by word: MeCab's version is not the one that parse follows, the longest words of the
@@ -63,6 +69,8 @@ struct MecabEngine {
 private:
   mutable std::once_flag longestWordsRead_;
   mutable std::optional<LongestWords> longestWords_;
+  mutable std::once_flag spaceBytesRead_;
+  mutable std::optional<SpaceBytes> spaceBytes_;
   mutable std::once_flag lookUpTablesBuilt_;
   mutable std::unique_ptr<LookUpTables> lookUpTables_;
 };

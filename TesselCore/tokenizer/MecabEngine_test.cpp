@@ -164,6 +164,90 @@ TEST_F(UserDictionary, ALookUpReachesAsFarAsTheLongestWordThatBeginsWithItsFirst
   EXPECT_EQ(tokenizeWith(*withWord, text, false), whole);
 }
 
+// A system dictionary of IPADIC's definitions and a few of its words (symbols, particles and
+// fillers), whose character table adds `charDefLines` (later lines override earlier ones), in a
+// folder of the test's own; its configuration is `name`-mecabrc.
+fs::path systemDictionaryWith(const fs::path& folder, const std::string& indexer,
+                              const std::string& name, std::string_view charDefLines) {
+  const fs::path sources = folder / (name + "-sources");
+  const fs::path compiled = folder / name;
+  fs::create_directories(sources);
+  fs::create_directories(compiled);
+  for (const char* file :
+       {"char.def", "unk.def", "matrix.def", "dicrc", "left-id.def", "right-id.def", "pos-id.def",
+        "rewrite.def", "feature.def", "Symbol.csv", "Postp.csv", "Filler.csv"}) {
+    fs::copy_file(fs::path(ipadicSources) / file, sources / file);
+  }
+  std::ofstream(sources / "char.def", std::ios::binary | std::ios::app) << charDefLines;
+  const std::string command = indexer + " -d '" + sources.string() + "' -o '" + compiled.string() +
+                              "' -f euc-jp -t utf-8 > /dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  fs::copy_file(sources / "dicrc", compiled / "dicrc");
+  fs::path configuration = folder / (name + "-mecabrc");
+  writeFile(configuration, "dicdir = " + compiled.string() + "\n");
+  return configuration;
+}
+
+// A text that the white space of another dictionary splits: a run of letters after CRs, LFs and
+// spaces, each first short, then over a window.
+std::string textWithCarriageReturns() {
+  std::string text = std::string(65, 'a') + "\r" + std::string(30, 'a') + "。";
+  for (int i = 0; i < 100; ++i) {
+    text += "\r\n" + std::string(10 + i % 60, 'a') + std::string(i % 3 + 1, '\r') + "の" +
+            std::string(i % 7, ' ') + "\r" + std::string(70 - i % 60, 'b');
+  }
+  return text;
+}
+
+TEST_F(UserDictionary, TheWhiteSpaceIsTheSystemDictionarysOwn) {
+  // Debian's mecab-naist-jdic counts CR as white space, as this dictionary does: MeCab skips it
+  // before a word, so the 30 letters after it are one group word for neither.
+  const std::unique_ptr<MecabEngine> withCr =
+      startMecab(systemDictionaryWith(folder_, indexer_, "cr", "0x000D SPACE\n"));
+  ASSERT_NE(withCr, nullptr);
+  ASSERT_TRUE(withCr->spaceBytes().has_value());
+  EXPECT_TRUE(withCr->spaceBytes()->holds('\r'));
+  EXPECT_TRUE(withCr->wordByWordHolds());
+  const std::unique_ptr<MecabEngine> system = startMecab(systemConfiguration);
+  ASSERT_NE(system, nullptr);
+  ASSERT_TRUE(system->spaceBytes().has_value());
+  for (const char byte : {' ', '\t', '\n', '\v', '\r', '\0', 'a'}) {
+    EXPECT_EQ(system->spaceBytes()->holds(byte),
+              byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v')
+        << int{byte};
+  }
+
+  // White space no set of bytes says: an ideographic space, or CR of a second class as well,
+  // after which MeCab skips letters too. Long texts and groups are then parsed whole.
+  const std::unique_ptr<MecabEngine> wide =
+      startMecab(systemDictionaryWith(folder_, indexer_, "wide", "0x3000 SPACE\n"));
+  const std::unique_ptr<MecabEngine> chained =
+      startMecab(systemDictionaryWith(folder_, indexer_, "chained", "0x000D SPACE ALPHA\n"));
+  ASSERT_NE(wide, nullptr);
+  ASSERT_NE(chained, nullptr);
+  EXPECT_FALSE(wide->spaceBytes().has_value());
+  EXPECT_FALSE(chained->spaceBytes().has_value());
+  EXPECT_FALSE(chained->wordByWordHolds());
+
+  const std::string longText = textWithCarriageReturns();
+  ASSERT_GT(longText.size(), std::size_t{8} * 1024);
+  const struct {
+    std::string_view name;
+    const MecabEngine& engine;
+  } models[] = {{"CR", *withCr}, {"ideographic space", *wide}, {"CR and letters", *chained}};
+  for (const auto& model : models) {
+    for (const std::string& text :
+         {std::string(65, 'a') + "\r" + std::string(30, 'a'),
+          std::string(65, 'a') + "\r\r \r" + std::string(40, 'a'),
+          "東京\u3000" + std::string(70, 'a') + "\u3000" + std::string(25, 'a'), longText}) {
+      const auto whole = tokenizeWith(model.engine, text, true);
+      ASSERT_TRUE(whole.has_value()) << model.name;
+      EXPECT_EQ(tokenizeWith(model.engine, text, false), whole)
+          << model.name << ", " << text.size() << " bytes";
+    }
+  }
+}
+
 // A word of 12 sentences, 324 bytes: longer than the margin a window keeps after its cut.
 std::string phraseWord() {
   std::string word;

@@ -149,6 +149,51 @@ std::optional<DictionarySizes> sizesOf(std::string_view header, std::size_t file
 
 } // namespace
 
+std::optional<CharacterTable> characterTableOf(const MeCab::Model& model) {
+  const MeCab::DictionaryInfo* const system = model.dictionary_info();
+  if (system == nullptr || system->filename == nullptr) {
+    return std::nullopt;
+  }
+  CharacterTable table;
+  table.file = contentsOf(std::filesystem::path(system->filename).parent_path() / "char.bin");
+  if (table.file.size() < sizeof table.classCount) {
+    return std::nullopt;
+  }
+  std::memcpy(&table.classCount, table.file.data(), sizeof table.classCount);
+  const std::size_t namesBytes = std::size_t{table.classCount} * classNameBytes;
+  if (table.classCount == 0 || table.classCount > firstClassMask + 1 ||
+      table.file.size() !=
+          sizeof table.classCount + namesBytes + characterValues * sizeof(std::uint32_t)) {
+    return std::nullopt;
+  }
+  table.characters.resize(characterValues);
+  std::memcpy(table.characters.data(), table.file.data() + sizeof table.classCount + namesBytes,
+              table.characters.size() * sizeof(std::uint32_t));
+  return table;
+}
+
+std::optional<SpaceBytes> spaceBytesOf(const MeCab::Model& model) {
+  const std::optional<CharacterTable> table = characterTableOf(model);
+  if (!table) {
+    return std::nullopt;
+  }
+  static constexpr char32_t firstNonAscii = 0x80;
+  // MeCab reads a scalar above U+FFFF as U+0000: U+0000 may not be white space either.
+  const std::uint32_t space = typeOf(table->characters[' ']);
+  SpaceBytes bytes;
+  for (char32_t c = 0; c < characterValues; ++c) {
+    const std::uint32_t type = typeOf(table->characters[c]);
+    if ((type & space) == 0) {
+      continue;
+    }
+    if (c == 0 || c >= firstNonAscii || type != space) {
+      return std::nullopt;
+    }
+    bytes.isSpace[c] = true;
+  }
+  return bytes;
+}
+
 std::unique_ptr<const UnknownWords> UnknownWords::of(const MeCab::Model& model) {
   std::unique_ptr<UnknownWords> words(new UnknownWords());
   if (!words->read(model) || !words->agreesWithMecab(model)) {
@@ -182,20 +227,13 @@ bool UnknownWords::read(const MeCab::Model& model) {
 
   // MeCab reads the classes and their unknown words from the system dictionary's folder.
   const std::filesystem::path folder = std::filesystem::path(system->filename).parent_path();
-  const std::string classes = contentsOf(folder / "char.bin");
-  std::uint32_t classCount = 0;
-  if (classes.size() < sizeof classCount) {
+  std::optional<CharacterTable> table = characterTableOf(model);
+  if (!table) {
     return false;
   }
-  std::memcpy(&classCount, classes.data(), sizeof classCount);
-  const std::size_t namesBytes = std::size_t{classCount} * classNameBytes;
-  if (classCount == 0 || classCount > firstClassMask + 1 ||
-      classes.size() != sizeof classCount + namesBytes + characterValues * sizeof(std::uint32_t)) {
-    return false;
-  }
-  characters_.resize(characterValues);
-  std::memcpy(characters_.data(), classes.data() + sizeof classCount + namesBytes,
-              characters_.size() * sizeof(std::uint32_t));
+  const std::string& classes = table->file;
+  const std::uint32_t classCount = table->classCount;
+  characters_ = std::move(table->characters);
   space_ = characters_[' '];
 
   const std::string unknown = contentsOf(folder / "unk.dic");
@@ -258,7 +296,7 @@ bool UnknownWords::agreesWithMecab(const MeCab::Model& model) {
   std::vector<bool> agrees(checked_.size(), false);
   std::vector<bool> tried(checked_.size(), false);
   std::vector<std::uint8_t> places;
-  std::vector<LatticeWord> ours;
+  LatticeWords ours;
   for (char32_t c = '!'; c < characterValues; ++c) {
     const std::uint32_t first = firstClassOf(characters_[c]);
     if (U_IS_SURROGATE(c) || first >= tried.size() || tried[first]) {
@@ -400,7 +438,7 @@ std::size_t UnknownWords::wordStart(std::string_view text, std::size_t offset) c
 }
 
 void UnknownWords::appendWordsAt(std::string_view text, std::size_t start,
-                                 std::vector<LatticeWord>& words) const {
+                                 LatticeWords& words) const {
   std::size_t firstLength = 0;
   const std::uint32_t info = infoAt(text, start, firstLength);
   const std::vector<Word>& ofClass = classWords_[firstClassOf(info)];

@@ -18,11 +18,29 @@
 #include <cstdint>
 #include <mecab.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tessel::JapaneseTokenizer {
+
+// The information MeCab's character table (char.bin in the system dictionary's folder) gives
+// each UCS-2 value below 0xFFFF, and the number of its classes, whose names follow the count.
+struct CharacterTable {
+  std::string file;
+  std::uint32_t classCount = 0;
+  std::vector<std::uint32_t> characters;
+};
+
+// The model's table; absent where it cannot be read or is not in MeCab 0.996's form.
+std::optional<CharacterTable> characterTableOf(const MeCab::Model& model);
+
+// The characters the model's MeCab skips before a word: those that share a class with U+0020,
+// and then with the one before them. Absent where the table cannot be read, or where such a
+// character is not ASCII or has classes other than U+0020's (then what follows it is skipped
+// as well, which no set of bytes says).
+std::optional<SpaceBytes> spaceBytesOf(const MeCab::Model& model);
 
 class UnknownWords {
 public:
@@ -39,8 +57,7 @@ public:
   std::size_t wordStart(std::string_view text, std::size_t offset) const;
 
   // Appends the words of a look-up whose words begin at a place that mark set, in MeCab's order.
-  void appendWordsAt(std::string_view text, std::size_t start,
-                     std::vector<LatticeWord>& words) const;
+  void appendWordsAt(std::string_view text, std::size_t start, LatticeWords& words) const;
 
 private:
   // A dictionary's double array, where its file is mapped.

@@ -32,7 +32,7 @@ std::vector<LatticeWord> mecabWordsAt(const MeCab::Model& model, MeCab::Lattice&
   return words;
 }
 
-bool sameLookUps(const std::vector<LatticeWord>& ours, const std::vector<LatticeWord>& mecabs) {
+bool sameLookUps(const LatticeWords& ours, const std::vector<LatticeWord>& mecabs) {
   if (ours.size() != mecabs.size()) {
     return false;
   }
@@ -99,7 +99,7 @@ TEST(UnknownWordsTest, GiveMecabsLookUpWhereverTheyMarkAPlace) {
       }
       ++marked;
       EXPECT_EQ(unknown->wordStart(c.text, offset), offset) << c.name << " at " << offset;
-      std::vector<LatticeWord> ours;
+      LatticeWords ours;
       unknown->appendWordsAt(c.text, offset, ours);
       EXPECT_TRUE(sameLookUps(ours, mecabWordsAt(*mecab->model, *lattice, c.text, offset)))
           << c.name << " at " << offset;

@@ -1,6 +1,5 @@
 #include "TesselCore/tokenizer/WordLatticeInternal.h"
 
-#include "TesselCore/tokenizer/CharacterClasses.h"
 #include "TesselCore/tokenizer/UnknownWordsInternal.h"
 
 #include <algorithm>
@@ -10,6 +9,11 @@
 
 namespace tessel::JapaneseTokenizer {
 namespace {
+
+// The words a parse word by word makes room for, a byte of the text: a run of Latin letters
+// gives six a byte (the unknown words of the class at every place), fewer where characters take
+// several bytes.
+constexpr std::size_t reservedWordsPerByte = 8;
 
 // MeCab's best path starts every word's cost at this bound and keeps a candidate only when it
 // costs less; a word with no candidate below it fails the parse.
@@ -94,7 +98,29 @@ void WordLattice::clear() {
   bestPath_.clear();
 }
 
+void WordLattice::releaseWholeParseLongerThan(std::size_t bytes) {
+  if (longestWholeParse_ > bytes) {
+    lattice_.reset(model_.createLattice());
+    longestWholeParse_ = 0;
+  }
+}
+
+std::size_t WordLattice::lastEnd() const {
+  std::size_t end = text_.size();
+  if (wordByWord_) {
+    while (end > 0 && lastEnding_[end] == none) {
+      --end;
+    }
+  } else if (text_.data() != nullptr) {
+    while (end > 0 && lattice_->end_nodes(end) == nullptr) {
+      --end;
+    }
+  }
+  return end;
+}
+
 bool WordLattice::parseWhole() {
+  longestWholeParse_ = std::max(longestWholeParse_, text_.size());
   lattice_->set_sentence(text_.data(), text_.size());
   if (!tagger_.parse(lattice_.get())) {
     return false;
@@ -176,9 +202,10 @@ inline WordLattice::Link WordLattice::bestLink(unsigned short leftContext, short
 bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t last,
                        const ConnectionCosts& costs) {
   gatherCandidates(offset, costs);
+  std::uint32_t sameCandidatesFrom = first; // the words joined to the candidates as they are
   for (std::uint32_t right = first; right < last; ++right) {
     const LatticeWord& word = words_[right];
-    std::uint32_t sameClass = first;
+    std::uint32_t sameClass = sameCandidatesFrom;
     while (sameClass < right && words_[sameClass].leftContext != word.leftContext) {
       ++sameClass;
     }
@@ -192,9 +219,16 @@ bool WordLattice::join(std::size_t offset, std::uint32_t first, std::uint32_t la
     if (link.previous == none) {
       return false;
     }
-    link.nextEnding = lastEnding_[word.end()];
+    // A word filed where it is looked up (after MeCab's look-up's white space, mecabLookUpBytes)
+    // is a candidate of the words joined after it, as in MeCab's list.
+    const std::size_t filed = filedEnd(offset, word.end());
+    link.nextEnding = lastEnding_[filed];
     links_[right] = link;
-    lastEnding_[word.end()] = right;
+    lastEnding_[filed] = right;
+    if (filed == offset) {
+      gatherCandidates(offset, costs);
+      sameCandidatesFrom = right + 1;
+    }
   }
   return true;
 }
@@ -207,6 +241,9 @@ void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t 
                          const UnknownWords* unknownWords) {
   const auto firstWord = static_cast<std::uint32_t>(words_.size());
   const std::size_t length = end - offset;
+  // MeCab reads all that its words need within its look-up's bytes (else it reads less than the
+  // unknown words made here see, or searches its dictionary past the stretch).
+  const bool withinLookUp = wordStart < text_.size() && length <= mecabLookUpBytes;
   if (wordStart < end && lastLookUp_.readsOnlyItsBytes && lastLookUp_.length == length &&
       std::memcmp(text_.data() + offset, text_.data() + lastLookUp_.offset, length) == 0) {
     const auto moved = static_cast<std::uint32_t>(offset - lastLookUp_.offset);
@@ -216,7 +253,7 @@ void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t 
       words_.push_back(word);
       links_.emplace_back();
     }
-  } else if (unknownWords != nullptr && wordStart < text_.size() && ownPlaces_[wordStart] != 0 &&
+  } else if (unknownWords != nullptr && withinLookUp && ownPlaces_[wordStart] != 0 &&
              unknownWords->wordStart(text_, offset) == wordStart) {
     unknownWords->appendWordsAt(text_, wordStart, words_);
     links_.resize(words_.size());
@@ -235,13 +272,18 @@ void WordLattice::lookUp(std::size_t offset, std::size_t wordStart, std::size_t 
                  .length = length,
                  .firstWord = firstWord,
                  .lastWord = static_cast<std::uint32_t>(words_.size()),
-                 .readsOnlyItsBytes = wordStart < end};
+                 .readsOnlyItsBytes = wordStart < end && withinLookUp};
 }
 
 bool WordLattice::parseWordByWord(const LookUpTables& tables) {
   if (!readEnds()) {
     return false;
   }
+  // Room for the words of a long run up front: growing the lists as they fill copied them and
+  // touched twice their pages, most of a long text's first call. Room not filled costs no memory.
+  const std::size_t room = text_.size() * reservedWordsPerByte + 1;
+  words_.reserve(room);
+  links_.reserve(room);
   words_.assign(1, {.rightContext = sentenceStart_}); // the text's start, ending at 0
   links_.assign(1, {});
   from_.assign(text_.size() + 1, {0, 0});
@@ -260,7 +302,7 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
     // MeCab looks up from the offset to the text's end; the words it finds there end before
     // this, and its walk along a group decides nothing past it.
     std::size_t wordStart = offset;
-    while (wordStart < text_.size() && isMecabSpace(text_[wordStart])) {
+    while (wordStart < text_.size() && tables.spaces.holds(text_[wordStart])) {
       ++wordStart;
     }
     std::size_t end = ahead.past(wordStart);
@@ -290,6 +332,12 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
   if (last == none) {
     return false;
   }
+  // Counted first: grown as it fills, the path of a long run touched twice its pages.
+  std::size_t words = 0;
+  for (std::uint32_t word = last; word != 0; word = links_[word].previous) {
+    words += words_[word].length > 0 ? 1 : 0;
+  }
+  bestPath_.reserve(words);
   for (std::uint32_t word = last; word != 0; word = links_[word].previous) {
     if (words_[word].length > 0) {
       bestPath_.push_back(words_[word]);

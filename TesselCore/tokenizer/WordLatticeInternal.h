@@ -15,6 +15,8 @@
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
+#include "TesselCore/base/LargeBlock.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +36,29 @@ namespace tessel::JapaneseTokenizer {
 // words that one over the whole text finds, and walks at most that far along a group.
 inline constexpr std::size_t lookupReachCharacters = 26;
 
+// MeCab's look-up reads at most this many bytes from its place, white space included, and files
+// each word it finds under its place plus the bytes from there to the word's end counted in 16
+// bits (mecab_node_t::rlength): where the white space reaches that far, it makes a word of the
+// character there (or a word of its dictionaries that begins there, searched up to the text's
+// end) and files it back near its place.
+inline constexpr std::size_t mecabLookUpBytes = 65535;
+
+// Where MeCab files a word looked up at `offset`, whose surface ends at `end`.
+inline std::size_t filedEnd(std::size_t offset, std::size_t end) {
+  return offset + static_cast<std::uint16_t>(end - offset);
+}
+
 // The length in bytes of the longest word of the loaded dictionaries that begins with each byte.
 using LongestWords = std::array<std::size_t, 256>;
+
+// The characters a model's MeCab skips as white space before a word, where all of them are ASCII:
+// those of the class of U+0020 in its system dictionary's character table (IPADIC's: space, tab,
+// LF and VT; others add CR).
+struct SpaceBytes {
+  std::array<bool, 256> isSpace{};
+
+  bool holds(char byte) const { return isSpace[static_cast<unsigned char>(byte)]; }
+};
 
 // MeCab's costs of joining two words, copied out of the model once (some 3.5 MB for IPADIC), so
 // that a parse word by word weighs a link without a call into MeCab. The model's costs lie in a
@@ -72,10 +95,11 @@ private:
 class UnknownWords;
 
 // What a parse word by word reads besides MeCab's model: how far the words that begin with each
-// byte reach, the costs of joining words, and the unknown words it makes without MeCab's look-up
-// where it can (UnknownWordsInternal.h; null where it cannot).
+// byte reach, the white space before a word, the costs of joining words, and the unknown words it
+// makes without MeCab's look-up where it can (UnknownWordsInternal.h; null where it cannot).
 struct LookUpTables {
   LongestWords longestWords{};
+  SpaceBytes spaces;
   std::unique_ptr<ConnectionCosts> costs;
   std::shared_ptr<const UnknownWords> unknownWords;
 };
@@ -94,6 +118,10 @@ struct LatticeWord {
   std::size_t end() const { return std::size_t{start} + length; }
 };
 
+// The lists of a parse word by word grow to some 250 bytes a byte of a long run of letters, filled
+// on a thread's first long call: they are LargeLists.
+using LatticeWords = LargeList<LatticeWord>;
+
 class WordLattice {
 public:
   WordLattice(const MeCab::Model& model, MeCab::Tagger& tagger);
@@ -110,8 +138,12 @@ public:
   // Lets go of the text and of MeCab's words: the lattice holds no words until the next parse.
   void clear();
 
+  // Gives back the memory of MeCab's lattice where the longest text it parsed in one piece since
+  // it was made was longer than `bytes`; the lists of a parse word by word stay.
+  void releaseWholeParseLongerThan(std::size_t bytes);
+
   // The best path, in order; the text's ends are not in it, and neither is a word of no length.
-  const std::vector<LatticeWord>& bestPath() const { return bestPath_; }
+  const LatticeWords& bestPath() const { return bestPath_; }
 
   // Calls `visit` with each word MeCab looked up at the offset, in its order: their surfaces
   // begin there or after white space. None where it looked up nothing (nothing ends there).
@@ -158,6 +190,10 @@ public:
       }
     }
   }
+
+  // The last offset where MeCab filed a word (filedEnd), the text's start at the least: the end of
+  // the text joins the words there.
+  std::size_t lastEnd() const;
 
   // What joining a word with the right connection class to one with the left class costs.
   int transitionCost(unsigned short rightContext, unsigned short leftContext) const {
@@ -225,8 +261,9 @@ private:
 
   const MeCab::Model& model_;
   MeCab::Tagger& tagger_;
-  LatticePtr lattice_; // the text's, in one parse
-  LatticePtr lookups_; // the nodes of one look-up, word by word
+  LatticePtr lattice_;                // the text's, in one parse
+  std::size_t longestWholeParse_ = 0; // the longest text parsed into lattice_ since it was made
+  LatticePtr lookups_;                // the nodes of one look-up, word by word
 
   std::string_view text_;
   bool wordByWord_ = false;
@@ -236,15 +273,15 @@ private:
   unsigned short sentenceStart_ = 0;
   unsigned short endContext_ = 0;
   short endCost_ = 0;
-  std::vector<LatticeWord> bestPath_;
+  LatticeWords bestPath_;
 
   // Word by word: the words, the text's start first, then in the order they are joined, with
   // their links; per offset, the first of the words looked up there and one past the last, and
   // the last word joined that ends there.
-  std::vector<LatticeWord> words_;
-  std::vector<Link> links_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> from_;
-  std::vector<std::uint32_t> lastEnding_;
+  LatticeWords words_;
+  LargeList<Link> links_;
+  LargeList<std::pair<std::uint32_t, std::uint32_t>> from_;
+  LargeList<std::uint32_t> lastEnding_;
   // The words that end at the offset being joined; true when the table holds all their classes.
   std::vector<Candidate> candidates_;
   bool candidatesInTable_ = true;

@@ -280,6 +280,17 @@ private:
     return anythingFacts();
   }
 
+  // A character of the pattern, plain, quoted or escaped. ICU joins such characters in a row into
+  // a string that it compares unit by unit, so a lone surrogate there matches half of a pair
+  // (A\x{D83D} matches the start of "A😀") and a match may begin or end inside a pair, where no
+  // site of characters lies: unknown. A set in brackets is matched by code point.
+  Facts literalFacts(const icu::UnicodeSet& set) {
+    if (set.size() == 1 && U_IS_SURROGATE(set.charAt(0))) {
+      return unknown();
+    }
+    return characterFacts(set);
+  }
+
   Facts alternation() {
     const bool top = depth_ == 0;
     std::vector<Facts> branches;
@@ -417,7 +428,7 @@ private:
     }
     const UChar32 character = source_.char32At(at_);
     at_ += U16_LENGTH(character);
-    return characterFacts(icu::UnicodeSet(character, character));
+    return literalFacts(icu::UnicodeSet(character, character));
   }
 
   Facts escape() {
@@ -440,7 +451,7 @@ private:
       return unknown();
     }
     at_ = set->end;
-    return characterFacts(set->characters);
+    return literalFacts(set->characters);
   }
 
   // One character of a quoted run, after which the quote ends at "\E" or the pattern's end.
@@ -448,7 +459,7 @@ private:
     const UChar32 character = source_.char32At(at_);
     at_ += U16_LENGTH(character);
     endQuote();
-    return characterFacts(icu::UnicodeSet(character, character));
+    return literalFacts(icu::UnicodeSet(character, character));
   }
 
   // Whether the quote has ended at the reader's place, moving past its "\E".

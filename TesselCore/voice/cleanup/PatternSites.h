@@ -27,7 +27,9 @@
 // that a try at a place no match begins at can fill ICU's stack), or holds a construct the reader
 // does not know or a set it is not sure of (a back reference before the first character, inline
 // flags, named groups, \b, an octal escape, a property only ICU's regular expressions name…),
-// has no sites: searched everywhere.
+// or a lone surrogate as a character (ICU compares characters in a row unit by unit, so that one
+// matches half of a pair and a match may begin or end inside a pair), has no sites: searched
+// everywhere.
 
 #include <cstdint>
 #include <memory>

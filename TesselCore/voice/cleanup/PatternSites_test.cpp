@@ -106,6 +106,16 @@ TEST(PatternSites, FindsAtTheSitesWhatASearchEverywhereFinds) {
       {uR"(ss)", UREGEX_CASE_INSENSITIVE, "ß", false},
       {uR"((?:^|(?<=、))x)", UREGEX_MULTILINE, "a\nx", true},
       {uR"(a.b)", UREGEX_DOTALL, "a\nb", true},
+      // A lone surrogate after a literal is compared unit by unit: it matches half of a pair, and
+      // a match may then begin inside the pair. Written as an escape or quoted.
+      {uR"(A\x{D83D})", noFlags, "A😀", false},
+      {uR"(A\x{D83D}|\x{DE00})", noFlags, "A😀", false},
+      {uR"(A\uD83D)", noFlags, "A😀", false},
+      {u"\\QA\xD83D\\E", noFlags, "A😀", false},
+      // A set in brackets is matched by code point, as the sites read it; escapes of a lead and a
+      // trail surrogate in a row are read as the one character they make.
+      {uR"(\x{D83D}\x{DE00}!)", noFlags, "😀!", true},
+      {uR"(😀[\x{D83D}\x{D83E}]?)", noFlags, "😀", true},
   };
   for (const auto& c : cases) {
     const std::string name = toUtf8(icu::UnicodeString(c.pattern));
