@@ -195,7 +195,8 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
          tessel::toRaw(session).data(), idle.name.c_str(), tessel::toRaw(typing.route).data(),
          typing.keyboard->isConnected() ? "" : " (out of reach: nothing is typed)");
   if (environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty()) {
-    qCWarning(platformLog, "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): no field is "
+    qCWarning(platformLog, "No display (neither DISPLAY nor WAYLAND_DISPLAY names one that "
+                           "answers): no field is "
                            "ready and nothing can be typed");
   }
   if (!QDBusConnection::sessionBus().isConnected()) {

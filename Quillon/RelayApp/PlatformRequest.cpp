@@ -32,14 +32,14 @@ std::string platformsToTry(const PlatformRequest& request) {
   if (userNamesPlatform(request)) {
     return {};
   }
-  bool x11 = !request.display.empty();
-  bool wayland = !request.waylandDisplay.empty();
+  // A display that takes the connection and never answers would hold Qt's platform up for
+  // good: each named display is asked first, and only one that answers goes to Qt.
+  const bool x11 =
+      !request.display.empty() && (!request.displayAnswers || request.displayAnswers());
+  const bool wayland = !request.waylandDisplay.empty() &&
+                       (!request.waylandDisplayAnswers || request.waylandDisplayAnswers());
   if (x11 && wayland) {
-    x11 = !request.displayAnswers || request.displayAnswers();
-    wayland = !request.waylandDisplayAnswers || request.waylandDisplayAnswers();
-    if (x11 && wayland) {
-      return {};
-    }
+    return {};
   }
   std::string platforms;
   if (x11 || wayland) {

@@ -1,8 +1,9 @@
 #pragma once
 // Which of Qt's platforms the app's windows go to. The relay serves phones with or without a
 // display, so where no display is named, or the named one does not answer (an ssh session whose
-// forwarding has ended, a container that inherited DISPLAY), the windows go to Qt's offscreen
-// platform instead of Qt aborting for want of a platform. Qt tries a list of platforms in order
+// forwarding has ended, a container that inherited DISPLAY, a display server that is stopped),
+// the windows go to Qt's offscreen platform instead of Qt aborting for want of a platform, or
+// waiting for good on a display that never answers. Qt tries a list of platforms in order
 // (QT_QPA_PLATFORM="xcb;offscreen"); the user's own choice of platform is left alone, and where
 // it cannot start the app ends with a line of its own (`platformFailure`).
 
@@ -21,16 +22,16 @@ struct PlatformRequest {
   // DISPLAY and WAYLAND_DISPLAY.
   std::string_view display;
   std::string_view waylandDisplay;
-  // Whether the named X11 and Wayland displays answer; asked only where the choice depends on
-  // it, when both are named. Absent, a display counts as answering.
+  // Whether the named X11 and Wayland displays answer (within a bounded wait); asked only for a
+  // display that is named, unless the user names a platform. Absent, a display counts as
+  // answering.
   std::function<bool()> displayAnswers;
   std::function<bool()> waylandDisplayAnswers;
 };
 
-// The platforms for Qt to try, as QT_QPA_PLATFORM takes them: the named display's, then
-// offscreen. With both an X11 and a Wayland display named, only those that answer count. Empty
-// when Qt's own choice stands: the user names a platform, or both displays answer (which of them
-// suits the desktop is Qt's to judge).
+// The platforms for Qt to try, as QT_QPA_PLATFORM takes them: the named display's if it answers,
+// then offscreen. Empty when Qt's own choice stands: the user names a platform, or both an X11
+// and a Wayland display answer (which of them suits the desktop is Qt's to judge).
 std::string platformsToTry(const PlatformRequest& request);
 
 // Why the windows went to `platform` (Qt's name of the platform it took), for the log.

@@ -10,7 +10,7 @@ namespace {
 TEST(PlatformRequest, OffscreenComesAfterTheNamedDisplaysPlatformUnlessTheUserChose) {
   const auto yes = [] { return true; };
   const auto no = [] { return false; };
-  // Asking costs a connection: where the answer changes nothing, nobody asks.
+  // Asking costs a connection: where the user chose, nobody asks.
   const auto never = [] {
     ADD_FAILURE() << "asked whether a display answers";
     return false;
@@ -51,7 +51,12 @@ TEST(PlatformRequest, OffscreenComesAfterTheNamedDisplaysPlatformUnlessTheUserCh
         .displayAnswers = no,
         .waylandDisplayAnswers = yes},
        "wayland;offscreen"},
-      {"one named, not asked", {.display = ":1", .displayAnswers = never}, "xcb;offscreen"},
+      // A display server that is stopped, or an ssh session's forwarding that has ended.
+      {"an X11 display not answering", {.display = ":1", .displayAnswers = no}, "offscreen"},
+      {"a Wayland display not answering",
+       {.waylandDisplay = "wayland-0", .waylandDisplayAnswers = no},
+       "offscreen"},
+      {"an X11 display answering", {.display = ":1", .displayAnswers = yes}, "xcb;offscreen"},
       {"named platform, not asked",
        {.qtPlatform = "xcb",
         .display = ":1",

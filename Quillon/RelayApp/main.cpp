@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "Quillon/LinuxServices/LinuxRelayServices.h"
 #include "Quillon/RelayApp/CoreLog.h"
@@ -51,10 +52,24 @@ bool namesPlatform(int argc, char** argv) {
 // other initialiser, and the libraries are loaded by then). Descriptors 0 to 2 that the program
 // was started without get /dev/null before anything opens a file or socket of its own; and a
 // stop signal from here on waits for main's StopSignals instead of ending the program with the
-// default action.
+// default action. And a write into a pipe whose reader has gone (a log piped into a program that
+// ended) fails instead of ending the program, wherever it comes from.
 [[gnu::constructor(101)]] void startSafely() {
   quillon::fillClosedStandardDescriptors();
+  quillon::ignoreBrokenPipes();
   quillon::StopSignals::holdBack();
+}
+
+// Unsets the variable that names `display` when the display is named and does not answer.
+void forgetSilentDisplay(const char* variable, const std::string& display, bool answers) {
+  if (display.empty() || answers) {
+    return;
+  }
+  qCWarning(quillon::platformLog,
+            "%s=%s does not answer within %lld ms: the app goes on as without that display",
+            variable, display.c_str(),
+            static_cast<long long>(quillon::DisplayProbe::answerLimit.count()));
+  qunsetenv(variable);
 }
 
 // Takes the home's key folder for this app, before the key is read or made; false when another
@@ -79,6 +94,17 @@ bool holdKeyFolder(std::optional<quillon::KeyFolderLock>& lock) {
   case quillon::KeyFolderLock::Outcome::held:
     break;
   }
+  if (lock->lockedFolder() != folder) {
+    qCWarning(quillon::platformLog,
+              "The key folder %s cannot be made (%s): %s stands in for it as the lock that keeps "
+              "a second app of this home from serving",
+              folder.c_str(), std::strerror(lock->error()), lock->lockedFolder().c_str());
+    return true;
+  }
+  if (lock->modeError() != 0) {
+    qCWarning(quillon::platformLog, "The key folder %s could not be made owner-only (0700): %s",
+              folder.c_str(), std::strerror(lock->modeError()));
+  }
   if (const int removed = tessel::removeLeftoverTemporaries(folder); removed > 0) {
     qCInfo(quillon::platformLog, "Removed %d temporary file(s) that an ended key write left in %s",
            removed, folder.c_str());
@@ -89,25 +115,26 @@ bool holdKeyFolder(std::optional<quillon::KeyFolderLock>& lock) {
 } // namespace
 
 int main(int argc, char** argv) {
-  // First of all: a stop signal while the app starts then waits for the event loop, instead of
-  // killing the app halfway (a service manager or a session that ends may stop it at once).
-  // What came since startSafely is handled here.
-  quillon::StopSignals stopSignals;
+  // Each named display is asked at once, on threads of their own, while the start goes on.
   const std::string qtPlatform = qgetenv("QT_QPA_PLATFORM").toStdString();
   const std::string display = qgetenv("DISPLAY").toStdString();
   const std::string waylandDisplay = qgetenv("WAYLAND_DISPLAY").toStdString();
+  const auto probeDeadline = std::chrono::steady_clock::now() + quillon::DisplayProbe::answerLimit;
+  const quillon::DisplayProbe x11Probe = quillon::DisplayProbe::x11(display);
+  const quillon::DisplayProbe waylandProbe = quillon::DisplayProbe::wayland(waylandDisplay);
+  bool x11Answers = false;
+  bool waylandAnswers = false;
   const quillon::PlatformRequest platformRequest{
       .qtPlatform = qtPlatform,
       .platformArgument = namesPlatform(argc, argv),
       .display = display,
       .waylandDisplay = waylandDisplay,
-      .displayAnswers = [&display] { return quillon::x11DisplayAnswers(display); },
-      .waylandDisplayAnswers =
-          [&waylandDisplay] { return quillon::waylandDisplayAnswers(waylandDisplay); },
+      .displayAnswers = [&x11Answers] { return x11Answers; },
+      .waylandDisplayAnswers = [&waylandAnswers] { return waylandAnswers; },
   };
-  // The log never holds the app up; a platform that Qt cannot start (one the user named) ends
-  // the app with a line of its own instead of Qt's abort. The hook stays for the rest of the
-  // process, so it holds what it needs.
+  // The log first, so that no line goes to standard error around it. It never holds the app
+  // up; a platform that Qt cannot start (one the user named) ends the app with a line of its own
+  // instead of Qt's abort. The hook stays for the rest of the process, so it holds what it needs.
   const auto startingWindows = std::make_shared<std::atomic<bool>>(false);
   quillon::installQueuedStandardErrorLog(
       [startingWindows, failure = quillon::platformFailure(platformRequest)](
@@ -117,11 +144,26 @@ int main(int argc, char** argv) {
         }
         return quillon::FatalEnd{failure, noWindowsStatus};
       });
+  // Then the stop signals (held back since startSafely). Until the key is read or made, nothing
+  // is under way that a stop would cut in half, and a display may keep the start waiting where
+  // no event loop runs (Qt's platform, the desktop's adapters): a stop signal ends the app at
+  // once, with status 0. From the key on, it waits for the event loop.
+  quillon::StopSignals stopSignals;
+  stopSignals.endEarlyStopsWith([](int) {
+    quillon::flushQueuedStandardErrorLog(finalLogFlush);
+    ::_exit(0);
+  });
   std::optional<quillon::KeyFolderLock> keyFolderLock;
   if (!holdKeyFolder(keyFolderLock)) {
     quillon::flushQueuedStandardErrorLog(finalLogFlush);
     return alreadyRunningStatus;
   }
+  // A display that does not answer counts as none, for Qt and for the desktop's adapters alike,
+  // which would otherwise wait on it for good.
+  x11Answers = x11Probe.answersBy(probeDeadline);
+  waylandAnswers = waylandProbe.answersBy(probeDeadline);
+  forgetSilentDisplay("DISPLAY", display, x11Answers);
+  forgetSilentDisplay("WAYLAND_DISPLAY", waylandDisplay, waylandAnswers);
   if (const std::string platforms = quillon::platformsToTry(platformRequest); !platforms.empty()) {
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platforms));
   }
@@ -133,17 +175,6 @@ int main(int argc, char** argv) {
          qUtf8Printable(QGuiApplication::platformName()),
          quillon::platformReason(platformRequest, QGuiApplication::platformName().toStdString())
              .c_str());
-  // A stop signal ends the app as the panel's quit button does, once the text under way is
-  // over, then the event loop without asking any window (QCoreApplication::quit would let a
-  // window that only hides refuse).
-  quillon::RelayApp* relayApp = nullptr;
-  stopSignals.deliverTo([&relayApp](int) {
-    if (relayApp != nullptr) {
-      relayApp->stop();
-    } else {
-      QCoreApplication::exit(0);
-    }
-  });
   // There is no main window: closing the onboarding or panel window leaves the app running.
   QApplication::setQuitOnLastWindowClosed(false);
   QCoreApplication::setOrganizationName(QStringLiteral("Lumbrett"));
@@ -155,6 +186,17 @@ int main(int argc, char** argv) {
       std::make_shared<quillon::XdgLoginItem>(quillon::XdgLoginItem::forCurrentUser());
   auto desktop = quillon::makeLinuxRelayServices(settings);
   options.canType = desktop.canType;
+  // A stop signal ends the app as the panel's quit button does, once the text under way is
+  // over, then the event loop without asking any window (QCoreApplication::quit would let a
+  // window that only hides refuse).
+  quillon::RelayApp* relayApp = nullptr;
+  stopSignals.deliverTo([&relayApp](int) {
+    if (relayApp != nullptr) {
+      relayApp->stop();
+    } else {
+      QCoreApplication::exit(0);
+    }
+  });
   quillon::RelayApp app(std::move(desktop.services), settings, std::move(options));
   relayApp = &app;
   // The tray icon and the first-run window come once the event loop runs.

@@ -54,6 +54,8 @@ public:
   void stop();
 
   bool running() const { return pid_ > 0; }
+  // The service's process (and group) id; -1 when none runs.
+  pid_t pid() const { return pid_; }
 
 private:
   pid_t pid_ = -1;

@@ -1,5 +1,6 @@
 // The relay app as launchers, service managers and scripts start it, without a desktop: with a
-// standard error that nobody reads, and two at once in one home. It runs offscreen, without a
+// standard error that nobody reads or that nobody reads any more, with a stop signal ignored, and
+// two at once in one home. It runs offscreen, without a
 // session bus, in a temporary home; the phones are Qt's TLS sockets.
 
 #include <QByteArray>
@@ -12,19 +13,28 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Quillon/testing/Fakes.h"
+#include "Quillon/testing/ServiceProcess.h"
 #include "Quillon/testing/TlsClients.h"
 #include "TesselCore/base/FileContents.h"
 #include "TesselCore/base/FileDescriptor.h"
@@ -116,6 +126,238 @@ qint64 hello(std::uint16_t port, const tessel::Bytes& key) {
   const qint64 took = clock.elapsed();
   phone->disconnectFromHost();
   return took;
+}
+
+// The TCP port on which the process listens, or absent: what its log would say, for an app whose
+// log goes nowhere.
+std::optional<std::uint16_t> listeningPort(qint64 pid) {
+  const std::filesystem::path process = "/proc/" + std::to_string(pid);
+  std::set<std::string> sockets;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(process / "fd", error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target.starts_with("socket:[")) {
+      sockets.insert(target.substr(8, target.size() - 9));
+    }
+  }
+  // Lines of /proc/net/tcp: slot, local address:port (hex), remote, state (0A listening), ...,
+  // the socket's inode as the tenth field.
+  constexpr std::string_view listening = "0A";
+  for (const char* table : {"net/tcp", "net/tcp6"}) {
+    std::ifstream lines(process / table);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeouts, inode;
+      fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+          timeouts >> inode;
+      if (state == listening && sockets.contains(inode)) {
+        return static_cast<std::uint16_t>(
+            std::stoul(local.substr(local.find(':') + 1), nullptr, 16));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the process ignores the signal (the SigIgn mask of its status).
+bool ignoresSignal(qint64 pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("SigIgn:")) {
+      return ((std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16) >>
+               (signal - 1)) &
+              1U) != 0;
+    }
+  }
+  return false;
+}
+
+TEST(AppProcess, StartedWithAStopSignalIgnoredAndALogPipeWithoutReaderItServesAndStops) {
+  fake::ensureCoreApplication();
+  const struct {
+    const char* name;
+    int ignored;
+    int stopSignal;
+  } cases[] = {
+      // sh -c 'quillon 2>&1 | true & wait'
+      {"SIGINT ignored, as in a script's background job", SIGINT, SIGTERM},
+      // ( trap '' TERM; quillon 2>&1 | true )
+      {"SIGTERM ignored", SIGTERM, SIGINT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home home;
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    // The reader has gone before the app writes its first line.
+    ::close(ends[0]);
+    tessel::FileDescriptor logWrite(ends[1]);
+    QProcess app;
+    app.setProcessEnvironment(home.environment());
+    const int logEnd = logWrite.get();
+    const int ignored = c.ignored;
+    app.setChildProcessModifier([logEnd, ignored] {
+      ::signal(ignored, SIG_IGN);
+      ::dup2(logEnd, STDERR_FILENO);
+    });
+    app.start(QStringLiteral(QUILLON_APP));
+    ASSERT_TRUE(app.waitForStarted(startMs));
+    logWrite.close();
+
+    std::optional<std::uint16_t> port;
+    ASSERT_TRUE(waitFor(
+        [&] {
+          port = listeningPort(app.processId());
+          return port || app.state() == QProcess::NotRunning;
+        },
+        startMs));
+    ASSERT_TRUE(port) << "ended with " << (app.exitStatus() == QProcess::CrashExit ? "signal " : "")
+                      << app.exitCode();
+    EXPECT_GE(hello(*port, home.key()), 0);
+    // Not only the app's first lines: no write of any library's ends it either.
+    EXPECT_TRUE(ignoresSignal(app.processId(), SIGPIPE));
+    ::kill(static_cast<pid_t>(app.processId()), c.stopSignal);
+    ASSERT_TRUE(app.waitForFinished(stopMs));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+  }
+}
+
+// A display server that takes connections and never answers: an Xvfb that is stopped
+// (SIGSTOP), or a Wayland socket that nobody accepts on. The app serves offscreen once the
+// display has had its time to answer, and a stop signal ends it with 0 before that, too.
+TEST(AppProcess, ADisplayThatNeverAnswersHoldsTheAppUpOnlyForAMoment) {
+  fake::ensureCoreApplication();
+  if (!harness::isExecutableOnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  QTemporaryDir scratch;
+  harness::ServiceProcess xvfb;
+  const auto number = xvfb.startReporting(
+      {{"Xvfb", "-displayfd", std::to_string(harness::ServiceProcess::reportDescriptor),
+        "-nolisten", "tcp"}},
+      (scratch.path() + "/xvfb.log").toStdString(), startMs);
+  ASSERT_TRUE(number) << harness::readFile((scratch.path() + "/xvfb.log").toStdString());
+  const QString stoppedDisplay = QStringLiteral(":") + QString::fromStdString(*number);
+  ASSERT_EQ(::kill(xvfb.pid(), SIGSTOP), 0);
+
+  const struct {
+    const char* name;
+    bool x11;
+    bool wayland;
+    bool stopWhileWaiting;
+  } cases[] = {
+      {"a stopped X server", true, false, false},
+      {"a Wayland socket that never answers", false, true, false},
+      {"both", true, true, false},
+      {"a stop while the display has its time", true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home home;
+    QProcessEnvironment environment = home.environment();
+    // A listening socket whose connections are never accepted: the compositor's connect
+    // succeeds, and its first round trip waits.
+    const QString waylandName = QStringLiteral("wayland-silent");
+    tessel::FileDescriptor silent(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path =
+        (environment.value("XDG_RUNTIME_DIR") + "/" + waylandName).toStdString();
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(silent.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent.get(), SOMAXCONN), 0);
+    if (c.x11) {
+      environment.insert("DISPLAY", stoppedDisplay);
+    }
+    if (c.wayland) {
+      environment.insert("WAYLAND_DISPLAY", waylandName);
+    }
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    app.start(QStringLiteral(QUILLON_APP));
+    ASSERT_TRUE(app.waitForStarted(startMs));
+    QByteArray log;
+    if (c.stopWhileWaiting) {
+      // The app is waiting for the display: the stop ends it at once.
+      waitFor([] { return false; }, 1000);
+      ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+      ASSERT_TRUE(app.waitForFinished(stopMs));
+      EXPECT_LT(clock.elapsed(), 1000 + stopMs);
+      EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+      continue;
+    }
+    ASSERT_TRUE(waitFor(
+        [&] {
+          log += app.readAllStandardError();
+          return log.contains("relay listening on port") || app.state() == QProcess::NotRunning;
+        },
+        startMs))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("relay listening on port")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Windows on Qt's platform offscreen")) << log.toStdString();
+    EXPECT_TRUE(log.contains("does not answer")) << log.toStdString();
+    EXPECT_EQ(stop(app), 0) << log.toStdString();
+  }
+  ::kill(xvfb.pid(), SIGCONT);
+}
+
+// A home whose key folder cannot be made (its parent is read-only): the app serves a key held in
+// memory, and a second app started there ends with 3 instead of serving another. The apps run
+// as the user nobody, whom permissions stop (root's apps would write anyway).
+TEST(AppProcess, InAHomeThatCannotBeWrittenOneAppServes) {
+  fake::ensureCoreApplication();
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "runs the apps as another user, which takes root";
+  }
+  constexpr uid_t nobody = 65534;
+  Home home;
+  const QProcessEnvironment environment = home.environment();
+  const QString homePath = environment.value("HOME");
+  for (const char* folder : {"", "/runtime", "/config", "/data"}) {
+    const QString path = homePath + folder;
+    ::mkdir(path.toUtf8().constData(), S_IRWXU);
+    ASSERT_EQ(::chown(path.toUtf8().constData(), nobody, nobody), 0) << folder;
+  }
+  // The key folder's parent: nobody may read it, not write it.
+  ASSERT_EQ(::chmod((homePath + "/data").toUtf8().constData(), 0555), 0);
+  const auto asNobody = [] {
+    ::setgroups(0, nullptr);
+    ::setgid(nobody);
+    ::setuid(nobody);
+  };
+
+  QProcess first;
+  first.setProcessEnvironment(environment);
+  first.setChildProcessModifier(asNobody);
+  first.start(QStringLiteral(QUILLON_APP));
+  QByteArray firstLog;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        firstLog += first.readAllStandardError();
+        return firstLog.contains("relay listening on port") ||
+               first.state() == QProcess::NotRunning;
+      },
+      startMs))
+      << firstLog.toStdString();
+  ASSERT_TRUE(firstLog.contains("relay listening on port")) << firstLog.toStdString();
+
+  QProcess second;
+  second.setProcessEnvironment(environment);
+  second.setChildProcessModifier(asNobody);
+  second.start(QStringLiteral(QUILLON_APP));
+  ASSERT_TRUE(second.waitForFinished(startMs)) << "both serve";
+  const QByteArray secondLog = second.readAllStandardError();
+  EXPECT_EQ(second.exitCode(), alreadyRunningStatus) << secondLog.toStdString();
+  EXPECT_TRUE(secondLog.contains("Quillon already runs for this home")) << secondLog.toStdString();
+  EXPECT_EQ(stop(first), 0);
 }
 
 TEST(AppProcess, AStandardErrorNobodyReadsHoldsNoPhoneUpAndSigtermEndsTheApp) {

@@ -281,9 +281,10 @@ void PskTlsListener::State::accepted(QSslSocket* socket) {
   budget->admit(*socket);
   QObject::connect(socket, &QObject::destroyed, &server,
                    [this, socket] { handshakes.remove(socket); });
-  for (const PendingHandshakes::Id id :
-       handshakes.add(socket, connectionSource(socket->peerAddress()))) {
-    // Every id here is a socket that is still alive: a destroyed one is removed at once.
+  for (const PendingHandshakes::Id id : handshakes.add(
+           socket, connectionSource(socket->peerAddress()), PendingHandshakes::Clock::now())) {
+    // Every id here is a socket that is still alive (a destroyed one is removed at once), this
+    // one among them when only known sources' handshakes are under way.
     auto* dropped = static_cast<QSslSocket*>(const_cast<void*>(id));
     dropped->abort();
     dropped->deleteLater();
@@ -342,11 +343,9 @@ bool PskTlsListener::start(std::function<void(std::unique_ptr<RelayConnection>)>
                        authenticator->setPreSharedKey(state.key);
                      }
                    });
-  QObject::connect(&server, &QSslServer::startedEncryptionHandshake, &server,
-                   [&state](QSslSocket* socket) { state.handshakes.started(socket); });
   QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&state] {
     while (QTcpSocket* pending = state.server.nextPendingConnection()) {
-      state.handshakes.remove(pending);
+      state.handshakes.finished(pending);
       auto* socket = qobject_cast<QSslSocket*>(pending);
       if (socket == nullptr || !state.onConnection) {
         pending->deleteLater();
@@ -361,6 +360,7 @@ bool PskTlsListener::start(std::function<void(std::unique_ptr<RelayConnection>)>
     state.server.holdOwnAccepting();
   });
 
+  server.setListenBacklogSize(listenBacklog);
   if (!server.listen(state.address, 0)) {
     QObject::disconnect(&server, nullptr, nullptr, nullptr);
     return false;

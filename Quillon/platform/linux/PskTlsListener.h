@@ -2,7 +2,7 @@
 // The relay listener over Qt's TLS server: TLS 1.2 only, the single pre-shared-key suite
 // PSK-AES128-GCM-SHA256 (0x00A8), no certificate. A connection reaches the app only after its
 // handshake succeeded; one that has not finished its handshake by the deadline is dropped, and
-// so are the oldest when too many handshakes are under way (see PendingHandshakes). Connections
+// so are others' when too many handshakes are under way (see PendingHandshakes). Connections
 // are accepted only while the ConnectionBudget allows, and when the system runs out of
 // descriptors all the same, accepting waits a moment and tries again.
 // Accepted sockets get TCP keepalive with a 10-second idle time. A connection whose phone does
@@ -30,6 +30,10 @@ public:
   static constexpr qint64 maxQueuedBytes = 1 << 20;
   // Most connections accepted in one turn of the event loop.
   static constexpr int maxAcceptsPerTurn = 64;
+  // Connections the system holds for the listener to accept. A connection that finds the queue
+  // full is dropped and tried again by its client only a second later; crowds of connections
+  // that the listener then drops again (handshakes past their bound) must not fill it.
+  static constexpr int listenBacklog = 1024;
   // The wait before accepting again after the system ran out of descriptors or memory, doubled
   // each time in a row, and its longest.
   static constexpr int minAcceptBackoffMs = 50;

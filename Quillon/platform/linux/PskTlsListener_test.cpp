@@ -2,13 +2,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Quillon/RelayModel/RelayModel.h"
@@ -170,6 +175,159 @@ TEST_F(PskTlsRelayTest, ConnectionsThatNeverHandshakeDoNotKeepAPhoneOut) {
         << "no answer after " << served.elapsed() << " ms";
     phone.reset();
     ASSERT_TRUE(waitFor([&] { return model->connected() == 0; }));
+  }
+}
+
+// The first message of a phone's TLS handshake (its ClientHello record), as a phone sends it.
+QByteArray phonesFirstMessage() {
+  QTcpServer recorder;
+  if (!recorder.listen(QHostAddress::LocalHost)) {
+    return {};
+  }
+  const auto phone = connectPskSocket(recorder.serverPort(), tessel::Bytes(32));
+  QTcpSocket* received = nullptr;
+  QByteArray message;
+  // A TLS record: type, version (2 bytes), length (2 bytes), then as many bytes.
+  constexpr qsizetype recordHeader = 5;
+  waitFor([&] {
+    if (received == nullptr) {
+      received = recorder.nextPendingConnection();
+    }
+    if (received != nullptr) {
+      message += received->readAll();
+    }
+    return message.size() >= recordHeader &&
+           message.size() >= recordHeader + ((static_cast<quint8>(message[3]) << 8) |
+                                             static_cast<quint8>(message[4]));
+  });
+  return message;
+}
+
+// A stranger without the key, in a process of its own, who opens `perSecond` connections a
+// second to the relay, from 127.0.0.2 and up (`addresses` of them, in turn), sends `greeting` on
+// each and then nothing, and keeps up to `held` of them open: the oldest is closed for each new
+// one past that.
+class StallingStranger {
+public:
+  struct Plan {
+    int addresses = 1;
+    int perSecond = 1;
+    int held = 1;
+  };
+
+  StallingStranger(std::uint16_t port, Plan plan, const QByteArray& greeting) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      run(port, plan, greeting);
+    }
+  }
+  ~StallingStranger() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  StallingStranger(const StallingStranger&) = delete;
+  StallingStranger& operator=(const StallingStranger&) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+private:
+  // The child: system calls only, on memory allocated before its loop.
+  [[noreturn]] static void run(std::uint16_t port, Plan plan, const QByteArray& greeting) {
+    std::vector<pollfd> connections(static_cast<std::size_t>(plan.held), pollfd{-1, 0, 0});
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const auto interval = std::chrono::nanoseconds(std::chrono::seconds(1)) / plan.perSecond;
+    auto nextOpen = std::chrono::steady_clock::now();
+    for (std::uint32_t opened = 0;; ++opened) {
+      pollfd& slot = connections[opened % connections.size()];
+      if (slot.fd >= 0) {
+        ::close(slot.fd);
+      }
+      slot = {::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0), POLLOUT, 0};
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      from.sin_addr.s_addr =
+          htonl(INADDR_LOOPBACK + 1 + opened % static_cast<std::uint32_t>(plan.addresses));
+      // Not checked: a connection that could not be made fails, as one the relay drops.
+      (void)::bind(slot.fd, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+      // Under way (non-blocking): it is up once the descriptor is writable.
+      (void)::connect(slot.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+      nextOpen += interval;
+      // Until the next one is due: the greeting goes out on each connection once it is up.
+      for (auto now = std::chrono::steady_clock::now(); now < nextOpen;
+           now = std::chrono::steady_clock::now()) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextOpen - now);
+        if (::poll(connections.data(), connections.size(), static_cast<int>(wait.count())) <= 0) {
+          continue;
+        }
+        for (pollfd& connection : connections) {
+          if ((connection.revents & POLLOUT) != 0) {
+            ::send(connection.fd, greeting.constData(), static_cast<std::size_t>(greeting.size()),
+                   MSG_NOSIGNAL);
+          }
+          if (connection.revents != 0) {
+            // Sent, dropped or failed: nothing more to do with it until its slot's turn.
+            connection.events = 0;
+          }
+        }
+      }
+    }
+  }
+
+  pid_t pid_ = -1;
+};
+
+// A stranger who opens connections from many addresses, sends each handshake's first message
+// and stalls holds up no phone that comes meanwhile, also one that the relay has never seen:
+// its handshake is never the one dropped, and it is answered in a few milliseconds (in the
+// release build; a loaded machine under the sanitizers takes longer, so the bound here only
+// tells a phone let in from one kept out).
+TEST_F(PskTlsRelayTest, StalledHandshakesFromManyAddressesHoldNoPhoneUp) {
+  const QByteArray clientHello = phonesFirstMessage();
+  ASSERT_FALSE(clientHello.isEmpty());
+  const struct {
+    const char* name = nullptr;
+    StallingStranger::Plan plan;
+  } cases[] = {
+      {"16 addresses", {.addresses = 16, .perSecond = 100, .held = 1000}},
+      {"200 addresses", {.addresses = 200, .perSecond = 100, .held = 1000}},
+  };
+  constexpr int phoneConnections = 5;
+  // Each from an address of its own that the relay has not served before.
+  quint32 phoneAddress = QHostAddress(QStringLiteral("127.2.0.1")).toIPv4Address();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StallingStranger stranger(port(), c.plan, clientHello);
+    ASSERT_TRUE(stranger.started());
+    // The stranger holds the relay's handshakes, and has come from each of its addresses,
+    // before the phone comes.
+    constexpr int settleMs = 500;
+    waitFor([] { return false; }, settleMs + 1000 * c.plan.addresses / c.plan.perSecond);
+    for (int attempt = 0; attempt < phoneConnections; ++attempt) {
+      const QHostAddress from(phoneAddress++);
+      QElapsedTimer served;
+      served.start();
+      auto phone = connectPskSocket(port(), fakes.key, from);
+      QByteArray received;
+      QObject::connect(phone.get(), &QIODevice::readyRead, [&] { received += phone->readAll(); });
+      phone->write(R"({"k":"hello","v":1})"
+                   "\n");
+      // A phone that the relay drops (it resets the connection) has no answer at once.
+      waitFor(
+          [&] {
+            return received.contains(stateFalse.c_str()) ||
+                   phone->state() == QAbstractSocket::UnconnectedState;
+          },
+          PskTlsListener::defaultHandshakeDeadlineMs / 3);
+      ASSERT_TRUE(received.contains(stateFalse.c_str()))
+          << "attempt " << attempt << " from " << from.toString().toStdString() << ": "
+          << (phone->state() == QAbstractSocket::UnconnectedState ? "dropped" : "no answer")
+          << " after " << served.elapsed() << " ms";
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "Quillon/platform/linux/StandardDescriptors.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,6 +34,13 @@ bool fillClosedStandardDescriptors() {
     }
   }
   return filled;
+}
+
+bool ignoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  return ::sigaction(SIGPIPE, &ignore, nullptr) == 0;
 }
 
 } // namespace quillon

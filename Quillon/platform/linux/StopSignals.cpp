@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "Quillon/platform/linux/PlatformLog.h"
@@ -63,6 +66,10 @@ struct StopSignals::State {
   std::array<bool, handledCount> replaced{};
   bool installed = false;
   std::function<void(int)> onStop;
+  // The thread that hands signals to the early stop, and the pipe that tells it to end.
+  std::thread earlyStops;
+  tessel::FileDescriptor earlyStopsEndRead;
+  tessel::FileDescriptor earlyStopsEndWrite;
 
   // Hands each waiting signal to onStop.
   void deliver() const {
@@ -73,6 +80,40 @@ struct StopSignals::State {
         onStop(number);
       }
     }
+  }
+
+  // The early-stop thread: waits for a signal or for its end, whichever comes first; a signal
+  // that comes with the end stays in the socket for deliver.
+  void awaitEarlyStop(const std::function<void(int)>& onEarlyStop) const {
+    std::array<pollfd, 2> waiting = {pollfd{readEnd.get(), POLLIN, 0},
+                                     pollfd{earlyStopsEndRead.get(), POLLIN, 0}};
+    for (;;) {
+      if (::poll(waiting.data(), waiting.size(), -1) < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return;
+      }
+      if (waiting[1].revents != 0) {
+        return;
+      }
+      unsigned char number = 0;
+      if (tessel::retryingInterrupted([&] { return ::read(readEnd.get(), &number, 1); }) == 1) {
+        qCInfo(platformLog, "Asked to stop by SIG%s while starting", sigabbrev_np(number));
+        onEarlyStop(number);
+        return;
+      }
+    }
+  }
+
+  // Ends the early-stop thread, if any, and waits for it.
+  void endEarlyStops() {
+    if (!earlyStops.joinable()) {
+      return;
+    }
+    const unsigned char end = 0;
+    [[maybe_unused]] const ssize_t written = ::write(earlyStopsEndWrite.get(), &end, 1);
+    earlyStops.join();
   }
 
   void restore() {
@@ -141,14 +182,28 @@ StopSignals::StopSignals() : state_(std::make_unique<State>()) {
 }
 
 StopSignals::~StopSignals() {
+  state_->endEarlyStops();
   // The handlers go before the socket they write into.
   state_->restore();
   state_->notifier.reset();
   handlerEnd.store(-1);
 }
 
+void StopSignals::endEarlyStopsWith(std::function<void(int signal)> onEarlyStop) {
+  State& state = *state_;
+  int ends[2] = {-1, -1};
+  if (!state.installed || state.earlyStops.joinable() || ::pipe2(ends, O_CLOEXEC) != 0) {
+    return;
+  }
+  state.earlyStopsEndRead = tessel::FileDescriptor(ends[0]);
+  state.earlyStopsEndWrite = tessel::FileDescriptor(ends[1]);
+  state.earlyStops = std::thread(
+      [&state, onEarlyStop = std::move(onEarlyStop)] { state.awaitEarlyStop(onEarlyStop); });
+}
+
 void StopSignals::deliverTo(std::function<void(int signal)> onStop) {
   State& state = *state_;
+  state.endEarlyStops();
   state.onStop = std::move(onStop);
   if (!state.installed || state.notifier != nullptr) {
     return;

@@ -37,9 +37,16 @@ public:
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
+  // Until `deliverTo`, each signal is handed at once to `onEarlyStop`, on a thread of its own,
+  // which is meant to end the process: for the part of the start that no event loop serves and
+  // that may wait on others (a display's connection inside Qt's platform), where nothing is
+  // under way that ending would cut in half. Needs no Qt application; call it once, before
+  // `deliverTo`.
+  void endEarlyStopsWith(std::function<void(int signal)> onEarlyStop);
+
   // From now on, `onStop` is called on the calling thread's event loop with each signal's number,
-  // beginning with those that arrived before. Needs the thread's event dispatcher (a
-  // QCoreApplication on the main thread); call it once.
+  // beginning with those that arrived before (and that `endEarlyStopsWith`'s call did not take).
+  // Needs the thread's event dispatcher (a QCoreApplication on the main thread); call it once.
   void deliverTo(std::function<void(int signal)> onStop);
 
   // False when the socket pair or a handler could not be set up: the signals then end the

@@ -6,8 +6,11 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Quillon/testing/Fakes.h"
@@ -47,6 +50,29 @@ TEST(StopSignals, EachSignalReachesTheEventLoopOnceAndASecondEndsTheProcess) {
     // Should quitting hang, the next signal of the kind is the default's again.
     EXPECT_EQ(currentHandler(signal), SIG_DFL);
   }
+}
+
+TEST(StopSignals, UntilTheEventLoopTakesThemSignalsEndTheStartAtOnce) {
+  fake::ensureCoreApplication();
+  StopSignals stopSignals;
+  ASSERT_TRUE(stopSignals.isInstalled());
+  std::atomic<int> earlyStop{0};
+  stopSignals.endEarlyStopsWith([&earlyStop](int stopped) { earlyStop = stopped; });
+  // As while Qt's platform waits for a display: no event loop runs.
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (earlyStop == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(earlyStop, SIGTERM);
+
+  // From the event loop's taking over, the loop has them.
+  std::vector<int> stops;
+  stopSignals.deliverTo([&stops](int stopped) { stops.push_back(stopped); });
+  ASSERT_EQ(std::raise(SIGINT), 0);
+  ASSERT_TRUE(fake::waitFor([&] { return !stops.empty(); }));
+  EXPECT_EQ(stops, std::vector<int>{SIGINT});
+  EXPECT_EQ(earlyStop, SIGTERM);
 }
 
 TEST(StopSignals, ASignalBeforeTheEventLoopIsDeliveredOnceItRuns) {
