@@ -36,7 +36,7 @@ void DesktopInserter::typeText(std::string_view text, TypingDone done) {
 }
 
 void DesktopInserter::afterKey(std::function<void()> then) {
-  if (!beforeKey_) {
+  if (!pendingKey_) {
     then();
     return;
   }
@@ -44,26 +44,33 @@ void DesktopInserter::afterKey(std::function<void()> then) {
   // a client handles the keys it has been sent together, so a place that still moves may not
   // have taken the last of them yet. A field that cannot be read for a while tells nothing.
   using Clock = std::chrono::steady_clock;
-  const FieldPlace before = *std::exchange(beforeKey_, std::nullopt);
-  const Clock::time_point deadline = keyPressedAt_ + keyTimeout;
+  const PendingKey key = *std::exchange(pendingKey_, std::nullopt);
+  const Clock::time_point deadline = key.pressedAt + keyTimeout;
   if (Clock::now() >= deadline) {
     then();
     return;
   }
   auto* timer = new QTimer(&watches_);
-  QObject::connect(
-      timer, &QTimer::timeout, timer,
-      [this, timer, before, deadline, last = readPlace_(), then = std::move(then)]() mutable {
-        std::optional<FieldPlace> now = readPlace_();
-        const bool handled = now && now != before && now == last;
-        last = now;
-        if (!handled && Clock::now() < deadline) {
-          return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        then();
-      });
+  QObject::connect(timer, &QTimer::timeout, timer,
+                   [this, timer, before = key.before, deadline, last = readPlace_(),
+                    then = std::move(then)]() mutable {
+                     // Where the place before the key could not be read, the first one read after
+                     // it stands in: a key handled since then moves it, and one handled before it
+                     // cannot be told from one not handled yet, so it is waited for up to the
+                     // time-out.
+                     if (!before) {
+                       before = last;
+                     }
+                     std::optional<FieldPlace> now = readPlace_();
+                     const bool handled = before && now && now != before && now == last;
+                     last = now;
+                     if (!handled && Clock::now() < deadline) {
+                       return;
+                     }
+                     timer->stop();
+                     timer->deleteLater();
+                     then();
+                   });
   timer->start(keyPollInterval);
 }
 
@@ -139,8 +146,9 @@ bool DesktopInserter::pressKey(std::string_view name) {
   if (!keyboard_->pressKey(name)) {
     return false;
   }
-  beforeKey_ = before;
-  keyPressedAt_ = std::chrono::steady_clock::now();
+  if (readPlace_) {
+    pendingKey_ = PendingKey{before, std::chrono::steady_clock::now()};
+  }
   return true;
 }
 

@@ -63,9 +63,13 @@ private:
   std::shared_ptr<SyntheticKeyboard> keyboard_;
   WatchField watchField_;
   ReadPlace readPlace_;
-  // The field's place before the last named key, while it may not have handled that key yet.
-  std::optional<FieldPlace> beforeKey_;
-  std::chrono::steady_clock::time_point keyPressedAt_;
+  // The last named key, while the field may not have handled it yet: the field's place before
+  // it, where that could be read, and when it was pressed.
+  struct PendingKey {
+    std::optional<FieldPlace> before;
+    std::chrono::steady_clock::time_point pressedAt;
+  };
+  std::optional<PendingKey> pendingKey_;
   // Owns the timers of the watches under way, so that none outlives this inserter.
   QObject watches_;
 };

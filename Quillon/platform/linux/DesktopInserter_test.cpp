@@ -124,21 +124,35 @@ TEST(DesktopInserterTyping, ATextAfterNamedKeysGoesInOnceTheFieldHasHandledThem)
   constexpr FieldPlace beforeReturn{2, 2, 2};
   constexpr FieldPlace afterOne{3, 3, 3};
   constexpr FieldPlace afterTwo{4, 4, 4};
-  // The field's place at each read, the last one for good.
+  constexpr std::optional<FieldPlace> unreadable;
+  // The field's place at each read, the last one for good; whether the text waits for the
+  // key's time-out.
   const struct {
     const char* name = nullptr;
     int returns = 1;
-    std::vector<FieldPlace> places;
+    std::vector<std::optional<FieldPlace>> places;
     FieldPlace putInAt;
+    bool waitsOut = false;
   } cases[] = {
       {"handled at once", 1, {beforeReturn, afterOne}, afterOne},
       {"handled after a while", 1, {beforeReturn, beforeReturn, beforeReturn, afterOne}, afterOne},
-      {"a key that changes nothing", 1, {beforeReturn}, beforeReturn},
+      {"a key that changes nothing", 1, {beforeReturn}, beforeReturn, true},
       // The second key's place is read while the field has handled neither.
       {"two keys handled one read apart",
        2,
        {beforeReturn, beforeReturn, beforeReturn, afterOne, afterTwo},
        afterTwo},
+      // Its application did not answer before the key: the places read after it tell.
+      {"unreadable before the key, handled after a while",
+       1,
+       {unreadable, beforeReturn, beforeReturn, unreadable, afterOne},
+       afterOne},
+      // Nothing tells a key handled before the first read from one not handled yet.
+      {"unreadable before the key, handled before the first read after it",
+       1,
+       {unreadable, afterOne},
+       afterOne,
+       true},
   };
   for (const bool viaAccessibility : {false, true}) {
     for (const auto& c : cases) {
@@ -166,7 +180,7 @@ TEST(DesktopInserterTyping, ATextAfterNamedKeysGoesInOnceTheFieldHasHandledThem)
                                             {before + std::string(typedText)}});
           },
           [&]() -> std::optional<FieldPlace> {
-            const FieldPlace now = place();
+            const std::optional<FieldPlace> now = place();
             ++reads;
             return now;
           });
@@ -189,7 +203,7 @@ TEST(DesktopInserterTyping, ATextAfterNamedKeysGoesInOnceTheFieldHasHandledThem)
       EXPECT_TRUE(fake::waitFor([&] { return over; },
                                 static_cast<int>(2 * DesktopInserter::watchTimeout.count())));
       EXPECT_EQ(putInAt, c.putInAt);
-      if (c.putInAt == beforeReturn) {
+      if (c.waitsOut) {
         EXPECT_GE(std::chrono::steady_clock::now() - pressedAt, DesktopInserter::keyTimeout);
       }
     }
