@@ -2,8 +2,10 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Quillon/platform/linux/AtspiAccessibility.h"
@@ -19,7 +21,13 @@ using atspi::Element;
 using atspi::Error;
 using atspi::Ref;
 
-constexpr const char* insertEvent = "object:text-changed:insert";
+constexpr std::string_view insertEvent = "object:text-changed:insert";
+constexpr std::string_view caretEvent = "object:text-caret-moved";
+constexpr std::string_view selectionEvent = "object:text-selection-changed";
+// The insertions show the keys' characters; the caret and the selection show where the next
+// one goes, which is all that a field tells whose insertions show other characters or none.
+constexpr std::array<std::string_view, 3> followedEvents = {insertEvent, caretEvent,
+                                                            selectionEvent};
 
 } // namespace
 
@@ -29,8 +37,9 @@ struct AtspiKeyEcho::State {
   bool listening = false;
   // Ends the listening once no text has been followed for listenLinger.
   QTimer linger;
-  // The field followed and what it was told to expect.
+  // The field followed, its text, and what it was told to expect.
   Element field;
+  Ref<AtspiText> fieldText;
   std::optional<FieldEcho> echo;
   Heard heard;
   // Counts the texts followed, so that a report of an earlier one is not passed on.
@@ -38,6 +47,8 @@ struct AtspiKeyEcho::State {
   // The last report passed on.
   std::size_t handled = 0;
   std::optional<std::size_t> wrongKey;
+  // Whether the field's place is to be read on the loop's next turn.
+  bool placeReadPending = false;
   // The context of the reports posted to the loop: they go with this state.
   QObject context;
 
@@ -67,8 +78,16 @@ struct AtspiKeyEcho::State {
       listener =
           Ref<AtspiEventListener>::adopt(atspi_event_listener_new(&State::receive, this, nullptr));
     }
-    Error error;
-    listening = atspi_event_listener_register(listener.get(), insertEvent, error.out()) && !error;
+    listening = true;
+    for (const std::string_view event : followedEvents) {
+      Error error;
+      listening = listening &&
+                  atspi_event_listener_register(listener.get(), event.data(), error.out()) &&
+                  !error;
+    }
+    if (!listening) {
+      deregister();
+    }
     return listening;
   }
 
@@ -77,15 +96,22 @@ struct AtspiKeyEcho::State {
     if (!listening) {
       return;
     }
-    Error error;
-    atspi_event_listener_deregister(listener.get(), insertEvent, error.out());
+    deregister();
     listening = false;
+  }
+
+  void deregister() const {
+    for (const std::string_view event : followedEvents) {
+      Error error;
+      atspi_event_listener_deregister(listener.get(), event.data(), error.out());
+    }
   }
 
   // Forgets the text followed; nothing more of it is heard.
   void forget() {
     ++followed;
     field = {};
+    fieldText = {};
     echo.reset();
     heard = nullptr;
     handled = 0;
@@ -93,12 +119,53 @@ struct AtspiKeyEcho::State {
   }
 
   void handle(const AtspiEvent& event) {
-    if (!echo || event.source == nullptr || Element::share(event.source) != field ||
-        event.detail1 < 0 || !G_VALUE_HOLDS_STRING(&event.any_data)) {
+    if (!echo || event.source == nullptr || event.type == nullptr ||
+        Element::share(event.source) != field) {
+      return;
+    }
+    const std::string_view type = event.type;
+    if (type == caretEvent) {
+      if (event.detail1 < 0 || !echo->placeKnown(static_cast<std::size_t>(event.detail1))) {
+        readPlaceSoon();
+      }
+      return;
+    }
+    if (type == selectionEvent) {
+      readPlaceSoon();
+      return;
+    }
+    if (event.detail1 < 0 || !G_VALUE_HOLDS_STRING(&event.any_data)) {
       return;
     }
     const char* text = g_value_get_string(&event.any_data);
     echo->inserted(static_cast<std::size_t>(event.detail1), text != nullptr ? text : "");
+    passOn();
+  }
+
+  // The caret moved or the selection changed: the field's place is read on a later turn of the
+  // loop, never inside a query that read the event, and once for the events of one turn.
+  void readPlaceSoon() {
+    if (std::exchange(placeReadPending, true)) {
+      return;
+    }
+    QTimer::singleShot(0, &context, [this, text = followed] {
+      placeReadPending = false;
+      if (!echo || text != followed) {
+        return;
+      }
+      const auto snapshot = atspi::readFieldSnapshot(accessibility.gate(), field, fieldText.get());
+      if (!snapshot || !echo || text != followed) {
+        return;
+      }
+      if (const auto range = replacedRange(*snapshot); range && range->first >= 0) {
+        echo->placed(static_cast<std::size_t>(range->first));
+        passOn();
+      }
+    });
+  }
+
+  // Tells what the echo now says, where that changed.
+  void passOn() {
     if (echo->handled() == handled && echo->wrongKey() == wrongKey) {
       return;
     }
@@ -145,6 +212,7 @@ bool AtspiKeyEcho::follow(std::string_view typed, Heard heard) {
     return false;
   }
   state.field = element;
+  state.fieldText = *text;
   state.echo.emplace(typed, static_cast<std::size_t>(std::max(0, range->first)));
   state.heard = std::move(heard);
   return true;

@@ -12,6 +12,12 @@
 // follow() until no text has been followed for listenLinger, which a burst of texts does not
 // outlast. The first keys after it starts listening may go unconfirmed, as applications learn
 // of the listener only then: they only wait out the intervals.
+//
+// A field whose reports do not show the keys (a browser's password field reports bullets; an
+// input that completes inline reports the completion, and nothing while the keys follow it)
+// still shows where its next character goes: its caret, or the start of its selection. On each
+// move of its caret or change of its selection that place is read, through the gate, unless
+// the reports have told it already (FieldEcho::placed).
 
 #include <QObject>
 #include <chrono>

@@ -125,5 +125,25 @@ TEST_F(AtspiKeyEchoTest, ListensOnlyWhileTextsAreTypedAndHearsTheFieldsInsertion
               static_cast<long long>(sinceStop.elapsed()));
 }
 
+// A password field, as a browser shows it: its text reads as bullets, and so do its reports of
+// the keys typed into it. Only where its next character goes, its caret, tells which keys it has
+// handled.
+TEST_F(AtspiKeyEchoTest, HearsTheKeysOfAFieldThatReportsOtherCharactersByItsCaret) {
+  window = startWindow(Toolkit::qt, {"--read-only-text"});
+  ASSERT_EQ(window->command("password line"), "password line");
+  AtspiKeyEcho echo(*accessibility);
+  const auto heard = std::make_shared<HeardEcho>(echo);
+  XTestKeyboard keyboard(harness::DesktopSession::shared().display(), heard);
+  ASSERT_TRUE(keyboard.isConnected());
+  focus("line", "AXTextField");
+  std::optional<bool> typed;
+  keyboard.typeText("pa55😀x", [&typed](bool asTyped) { typed = asTyped; });
+  ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); }));
+  EXPECT_EQ(typed, true);
+  EXPECT_TRUE(fake::waitFor([&] { return heard->handled == 6; }))
+      << heard->handled << " keys heard";
+  EXPECT_EQ(window->dump()["line"], "pa55😀x");
+}
+
 } // namespace
 } // namespace quillon
