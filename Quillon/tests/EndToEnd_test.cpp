@@ -16,6 +16,7 @@
 
 #include "Quillon/platform/linux/AtspiSupport.h"
 #include "Quillon/platform/linux/AtspiTextInsertion.h"
+#include "Quillon/platform/linux/DesktopInserter.h"
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/X11InputSource.h"
 #include "Quillon/testing/fixtures/RelayEndToEnd.h"
@@ -819,6 +820,21 @@ TEST_P(ReportedTypingTest, ATextWhoseLineBreakTheFieldDropsIsNotAcknowledged) {
   ASSERT_TRUE(phone_->waitForOutput(ack(2))) << app_->errors().toStdString();
   EXPECT_TRUE(fieldsComeToHold("ghi", ""));
   EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(1))));
+}
+
+// A field whose application stalls right after it took a text's key, for longer than the check
+// of the text waits for the field to be read: the field reported the character as it took it,
+// so the text counts as typed and is acknowledged, and it is there once. Not acknowledged, it
+// would be sent again.
+TEST_P(ReportedTypingTest, ATextTheFieldReportedIsAcknowledgedWhileTheFieldCannotBeRead) {
+  constexpr auto stallAfterEdit = DesktopInserter::watchLimit + std::chrono::seconds(2);
+  ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+  ASSERT_NO_FATAL_FAILURE(command("slow " + QByteArray::number(stallAfterEdit.count()), "slow"));
+  phone_->sendLine(R"({"k":"text","id":1,"text":"x"})");
+  ASSERT_TRUE(phone_->waitForOutput(ack(1))) << app_->errors().toStdString();
+  ASSERT_NO_FATAL_FAILURE(command("slow 0", "slow"));
+  EXPECT_TRUE(fieldsComeToHold("x", ""));
+  EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(1))), 1);
 }
 
 // Texts typed into a field that stalls half the time, all sent at once: whatever the app says of

@@ -124,6 +124,10 @@ struct AtspiKeyEcho::State {
       return;
     }
     const std::string_view type = event.type;
+    // Once the text is no longer followed, only its reports are read on.
+    if ((type == caretEvent || type == selectionEvent) && !heard) {
+      return;
+    }
     if (type == caretEvent) {
       if (event.detail1 < 0 || !echo->placeKnown(static_cast<std::size_t>(event.detail1))) {
         readPlaceSoon();
@@ -225,10 +229,15 @@ void AtspiKeyEcho::previousBinding(std::size_t key, char32_t scalar) {
 }
 
 void AtspiKeyEcho::stop() {
-  state_->forget();
+  // The field's reports of the text go on being read, but not passed on.
+  state_->heard = nullptr;
   if (state_->listening) {
     state_->linger.start();
   }
+}
+
+bool AtspiKeyEcho::showedEveryKey() const {
+  return state_->echo && state_->echo->showsEveryKey();
 }
 
 } // namespace quillon

@@ -44,8 +44,15 @@ public:
 
   bool follow(std::string_view typed, Heard heard) override;
   void previousBinding(std::size_t key, char32_t scalar) override;
-  // Stops following; it listens on for listenLinger, in case another text follows.
+  // Stops following: nothing more is heard. It listens on for listenLinger, in case another
+  // text follows, and goes on reading the field's reports of the text it followed last.
   void stop() override;
+
+  // Whether the field reported every key of the text followed last in its place, with no other
+  // character in a key's place (FieldEcho::showsEveryKey): that text is in the field as typed,
+  // also where the field cannot be read. False once another text is followed, and for a text
+  // whose field could not be followed.
+  bool showedEveryKey() const;
 
 private:
   struct State;

@@ -110,6 +110,9 @@ TEST_F(AtspiKeyEchoTest, ListensOnlyWhileTextsAreTypedAndHearsTheFieldsInsertion
     EXPECT_TRUE(fake::waitFor([&] { return heard->handled == 3; }))
         << heard->handled << " keys heard";
     EXPECT_EQ(window->dump()["line"], testCase.expected);
+    // Still known once the typing is over: the text is in the field as typed.
+    ASSERT_TRUE(fake::waitFor([&] { return !keyboard.isTyping(); }));
+    EXPECT_TRUE(echo.showedEveryKey());
   }
   ASSERT_TRUE(fake::waitFor([&] { return !keyboard.isTyping(); }));
 
@@ -143,6 +146,7 @@ TEST_F(AtspiKeyEchoTest, HearsTheKeysOfAFieldThatReportsOtherCharactersByItsCare
   EXPECT_TRUE(fake::waitFor([&] { return heard->handled == 6; }))
       << heard->handled << " keys heard";
   EXPECT_EQ(window->dump()["line"], "pa55😀x");
+  EXPECT_FALSE(echo.showedEveryKey()) << "bullets taken for the text";
 }
 
 } // namespace

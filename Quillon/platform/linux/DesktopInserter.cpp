@@ -99,9 +99,13 @@ void DesktopInserter::startTyping(const std::string& text, TypingDone done) {
 
 namespace {
 
+// Whether the field holds the text: it shows it, or it cannot be read and its reports showed the
+// text's characters in place.
 bool showsText(const FieldWatch& watch, const std::optional<std::string>& seen) {
-  return seen &&
-         std::find(watch.expected.begin(), watch.expected.end(), *seen) != watch.expected.end();
+  if (!seen) {
+    return watch.reportedInPlace && watch.reportedInPlace();
+  }
+  return std::find(watch.expected.begin(), watch.expected.end(), *seen) != watch.expected.end();
 }
 
 } // namespace
@@ -114,7 +118,8 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
   }
   // The field may lag behind the keys: it is read until it holds the text, or until it has not
   // changed for the time-out. A field that cannot be read for a while (its application stalls
-  // and is set aside) has not been seen unchanged either; that is waited out up to the limit.
+  // and is set aside) has not been seen unchanged either; that is waited out up to the limit,
+  // unless its reports of the keys arrive meanwhile.
   using Clock = std::chrono::steady_clock;
   const Clock::time_point limit = Clock::now() + watchLimit;
   auto* timer = new QTimer(&watches_);

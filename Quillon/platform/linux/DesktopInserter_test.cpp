@@ -45,10 +45,13 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
   fake::ensureCoreApplication();
   // The keys are sent, so what the field shows is all there is to go by.
   const auto keyboard = std::make_shared<ScriptedKeyboard>(true);
+  // Whether the field reported every key in its place, where its reports are followed.
+  enum class Reports { notFollowed, showedEveryKey, showedOthers };
   const struct {
     const char* name;
     std::vector<std::optional<std::string>> values;
     bool typed;
+    Reports reports = Reports::notFollowed;
   } cases[] = {
       {"there at once", {"ab"}, true},
       {"there after a while", {"", "a", "a", "ab"}, true},
@@ -66,6 +69,16 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
         "ab"},
        true},
       {"unreadable from the end of the keys on", {std::nullopt}, false},
+      {"unreadable from the end of the keys on, its reports showing every key",
+       {std::nullopt},
+       true,
+       Reports::showedEveryKey},
+      {"unreadable from the end of the keys on, its reports showing others",
+       {std::nullopt},
+       false,
+       Reports::showedOthers},
+      // What a field that can be read shows decides.
+      {"something else, its reports showing every key", {"", "ax"}, false, Reports::showedEveryKey},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,7 +86,11 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
     std::string watchedFor;
     DesktopInserter inserter({}, keyboard, [&](std::string_view typedText) {
       watchedFor = typedText;
-      return std::optional(FieldWatch{[&field] { return field.read(); }, {"ab"}});
+      FieldWatch watch{[&field] { return field.read(); }, {"ab"}};
+      if (c.reports != Reports::notFollowed) {
+        watch.reportedInPlace = [&c] { return c.reports == Reports::showedEveryKey; };
+      }
+      return std::optional(std::move(watch));
     });
     std::optional<bool> typed;
     inserter.typeText("a\0b"sv, [&typed](bool asTyped) { typed = asTyped; });

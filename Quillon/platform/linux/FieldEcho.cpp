@@ -114,6 +114,7 @@ void FieldEcho::inserted(std::size_t offset, std::string_view text) {
     ++key;
   }
   handled_ = std::max(handled_, key);
+  shownEnd_ = std::max(shownEnd_, key);
 }
 
 void FieldEcho::noteWrong(std::size_t key) {

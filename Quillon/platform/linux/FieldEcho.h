@@ -56,6 +56,10 @@ public:
   // The first key whose place the field filled with another character (see above: possibly
   // someone else's); absent while none.
   std::optional<std::size_t> wrongKey() const { return wrongKey_; }
+  // Whether the field's reports showed the text in place: up to its last key, each key's own
+  // character where it goes (a report vouches for the keys before it), and no other character
+  // in a key's place. The place alone shows no character.
+  bool showsEveryKey() const { return shownEnd_ == scalars_.size() && !wrongKey_; }
   std::size_t size() const { return scalars_.size(); }
 
 private:
@@ -76,6 +80,8 @@ private:
   // Each key's offset, and the end's, counted in scalars and in UTF-16 units.
   std::array<std::vector<std::size_t>, 2> offsets_;
   std::size_t handled_ = 0;
+  // One past the last key whose character a report showed in its place.
+  std::size_t shownEnd_ = 0;
   std::optional<std::size_t> wrongKey_;
 };
 

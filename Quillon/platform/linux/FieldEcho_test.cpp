@@ -91,6 +91,20 @@ TEST(FieldEcho, AKeyShownAsAnotherCharacterIsHandledOnlyWhenItIsItsKeycodesPrevi
   }
 }
 
+// A text typed at `start`, after the field reported these insertions, then showed these places.
+FieldEcho fed(std::string_view typed, std::size_t start,
+              const std::vector<std::pair<std::size_t, std::string>>& reports,
+              const std::vector<std::size_t>& places) {
+  FieldEcho echo(typed, start);
+  for (const auto& [offset, text] : reports) {
+    echo.inserted(offset, text);
+  }
+  for (const std::size_t place : places) {
+    echo.placed(place);
+  }
+  return echo;
+}
+
 TEST(FieldEcho, TheFieldsPlaceConfirmsTheKeysBeforeItWhereTheReportsShowNone) {
   // "日本語😀あい" typed at offset 5, into fields whose reports do not show the keys: a password
   // field reports bullets, and a field that completes inline reports the completion (or
@@ -114,13 +128,7 @@ TEST(FieldEcho, TheFieldsPlaceConfirmsTheKeysBeforeItWhereTheReportsShowNone) {
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.what);
-    FieldEcho echo("日本語😀あい", 5);
-    for (const auto& [offset, text] : testCase.reports) {
-      echo.inserted(offset, text);
-    }
-    for (const std::size_t place : testCase.places) {
-      echo.placed(place);
-    }
+    const FieldEcho echo = fed("日本語😀あい", 5, testCase.reports, testCase.places);
     EXPECT_EQ(echo.handled(), testCase.handled);
   }
 }
@@ -134,6 +142,28 @@ TEST(FieldEcho, APlaceAfterTheKeysHandledTellsNothingNew) {
   EXPECT_TRUE(echo.placeKnown(6));  // in scalars
   EXPECT_TRUE(echo.placeKnown(7));  // in UTF-16 units
   EXPECT_FALSE(echo.placeKnown(5)); // where the emoji went: a place further back
+}
+
+TEST(FieldEcho, ShowsEveryKeyOnlyWhereTheReportsShowedTheTextInPlace) {
+  // "abc" typed at 2.
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::string>> reports;
+    std::vector<std::size_t> places;
+    bool showsEveryKey;
+  } cases[] = {
+      {"every key reported", {{2, "a"}, {3, "bc"}}, {}, true},
+      {"the last key vouches for those before it", {{4, "c"}}, {}, true},
+      {"the last key not reported", {{2, "ab"}}, {}, false},
+      {"the caret past the text, nothing reported", {}, {5}, false},
+      {"bullets reported", {{2, "•••"}}, {5}, false},
+      {"another character in a key's place first", {{2, "a"}, {3, "x"}, {3, "bc"}}, {}, false},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    const FieldEcho echo = fed("abc", 2, testCase.reports, testCase.places);
+    EXPECT_EQ(echo.showsEveryKey(), testCase.showsEveryKey);
+  }
 }
 
 TEST(FieldEcho, AReportOfAnEarlierKeyTakesNothingBack) {
