@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "Quillon/LinuxServices/SessionRoutes.h"
@@ -44,7 +45,8 @@ struct AccessibleText {
 };
 
 // The echo of typed keys with the accessibility connection it listens on: made for the XTest
-// route only, which alone rebinds keycodes as fields confirm their keys.
+// route only, which alone rebinds keycodes as fields confirm their keys, and whose typing check
+// also takes a text whose field reported it as typed.
 struct FollowedFields {
   explicit FollowedFields(std::shared_ptr<AtspiAccessibility> connection)
       : accessibility(std::move(connection)), echo(*accessibility) {}
@@ -54,16 +56,26 @@ struct FollowedFields {
 };
 
 // Text goes in through AT-SPI when it can, else it is typed through the keyboard, which also
-// presses the keys.
+// presses the keys. Where the keyboard's route follows the fields' reports (`echo`), a typed
+// text whose field cannot be read afterwards counts as typed when the field reported it.
 std::unique_ptr<Inserter> makeInserter(std::shared_ptr<AtspiAccessibility> accessibility,
-                                       std::shared_ptr<SyntheticKeyboard> keyboard) {
+                                       std::shared_ptr<SyntheticKeyboard> keyboard,
+                                       const std::shared_ptr<const AtspiKeyEcho>& echo) {
   const auto text = std::make_shared<AccessibleText>(std::move(accessibility));
   return std::make_unique<DesktopInserter>(
       [text](std::string_view inserted, Inserter::AccessibilityDone done) {
         text->insertion.insertViaAccessibility(inserted, std::move(done));
       },
       std::move(keyboard),
-      [text](std::string_view typedText) { return text->insertion.watchTyping(typedText); },
+      [text, echo](std::string_view typedText) {
+        std::optional<FieldWatch> watch = text->insertion.watchTyping(typedText);
+        if (watch && echo) {
+          // The text is typed after this watch is made, and the next one only once it is over:
+          // the text the echo followed last is this one.
+          watch->reportedInPlace = [echo] { return echo->showedEveryKey(); };
+        }
+        return watch;
+      },
       [text] { return text->insertion.focusedPlace(); });
 }
 
@@ -121,6 +133,8 @@ ChosenIdleSource makeIdleSource(SessionType session) {
 struct ChosenKeyboard {
   std::shared_ptr<SyntheticKeyboard> keyboard;
   TypingRoute route;
+  // The fields' reports of the keys, on the route that follows them; null on the others.
+  std::shared_ptr<const AtspiKeyEcho> echo;
 };
 
 // The session's typing route. The portal's consent is asked for now, before the first text: a
@@ -155,7 +169,7 @@ ChosenKeyboard makeKeyboard(SessionType session, QSettings& settings,
   const auto followed = std::make_shared<FollowedFields>(accessibility);
   return {std::make_shared<XTestKeyboard>(std::string(),
                                           std::shared_ptr<KeyEcho>(followed, &followed->echo)),
-          TypingRoute::xtest};
+          TypingRoute::xtest, std::shared_ptr<const AtspiKeyEcho>(followed, &followed->echo)};
 }
 
 std::string environment(const char* name) {
@@ -212,7 +226,7 @@ LinuxRelayServices makeLinuxRelayServices(QSettings& settings) {
   const auto canType = [keyboard = typing.keyboard] { return keyboard->isConnected(); };
   watcher->canType = canType;
   services.watcher = std::move(watcher);
-  services.inserter = makeInserter(accessibility, typing.keyboard);
+  services.inserter = makeInserter(accessibility, typing.keyboard, typing.echo);
 
   services.loadKey = [&settings] {
     KeyFile keyFile(KeyFile::defaultPath());

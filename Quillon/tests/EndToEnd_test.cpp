@@ -11,10 +11,13 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Quillon/platform/linux/AtspiSupport.h"
+#include "Quillon/platform/linux/AtspiTextInsertion.h"
+#include "Quillon/platform/linux/DesktopInserter.h"
 #include "Quillon/testing/DesktopSession.h"
 #include "Quillon/testing/X11InputSource.h"
 #include "Quillon/testing/fixtures/RelayEndToEnd.h"
@@ -96,6 +99,17 @@ protected:
   }
 
   static std::string ack(int id) { return "{\"id\":" + std::to_string(id) + ",\"k\":\"ack\"}"; }
+
+  // Sends a text and waits for its acknowledgement: how long that took, absent when none came.
+  std::optional<qint64> acknowledgedAfter(int id, const std::string& text) {
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + text + "\"}");
+    if (!phone_->waitForOutput(ack(id))) {
+      return std::nullopt;
+    }
+    return sinceSent.elapsed();
+  }
 
   static constexpr const char* stateTrue = R"({"k":"state","ready":true})";
   static constexpr const char* stateFalse = R"({"k":"state","ready":false})";
@@ -692,12 +706,9 @@ TEST_P(ReportedTypingTest, ALongTextIsTypedExactlyAndAcknowledgedOnceAlsoWhileTh
     ASSERT_NO_FATAL_FAILURE(command("lag " + QByteArray::number(testCase.stall) + " " +
                                         QByteArray::number(stallPeriodMs),
                                     "lag"));
-    ++id;
-    QElapsedTimer sinceSent;
-    sinceSent.start();
-    phone_->sendLine(R"({"k":"text","id":)" + std::to_string(id) + R"(,"text":")" + text + "\"}");
-    ASSERT_TRUE(phone_->waitForOutput(ack(id))) << app_->errors().toStdString();
-    const qint64 elapsed = sinceSent.elapsed();
+    const std::optional<qint64> acknowledged = acknowledgedAfter(++id, text);
+    ASSERT_TRUE(acknowledged) << app_->errors().toStdString();
+    const qint64 elapsed = *acknowledged;
     std::printf("%zu characters, %zu distinct, into %s: acknowledged after %lld ms\n", textLength,
                 distinctCharacters, testCase.what, static_cast<long long>(elapsed));
     if (testCase.stall == 0) {
@@ -785,6 +796,51 @@ TEST_P(ReportedTypingTest, TextsAreTypedExactlyIntoAFieldThatCompletesInline) {
   }
 }
 
+// Fields whose reports of the keys show other characters or none, as a browser's do: one that
+// completes inline reports the completion, and nothing while the keys only follow it; a password
+// field reports bullets. What the field does show, its caret and selection, tells which keys it
+// has handled, so short texts are acknowledged within the phone's wait, and exact.
+TEST_P(ReportedTypingTest, ShortTextsIntoFieldsThatShowNoKeysAreAcknowledgedWithinThePhonesWait) {
+  // As long as the phone waits for an acknowledgement.
+  constexpr qint64 phoneWaitMs = AtspiTextInsertion::editTimeout.count();
+  const struct {
+    const char* what;
+    QByteArray command;
+    QByteArray answer;
+    std::vector<std::string> texts;
+    // The line edit's text and caret after each text.
+    std::vector<std::pair<std::string, int>> shown;
+  } cases[] = {
+      {"a field that completes inline",
+       "complete line \"helloworld\"",
+       "complete line",
+       {"hel", "lo", "wor"},
+       {{"helloworld", 3}, {"helloworld", 5}, {"helloworld", 8}}},
+      {"a password field",
+       "password line",
+       "password line",
+       {"Ab!", "pa55Word", "日本😀"},
+       {{"Ab!", 3}, {"Ab!pa55Word", 11}, {"Ab!pa55Word日本😀", 15}}},
+  };
+  int id = 0;
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+    ASSERT_NO_FATAL_FAILURE(command(testCase.command, testCase.answer));
+    for (std::size_t index = 0; index < testCase.texts.size(); ++index) {
+      const std::string& text = testCase.texts[index];
+      const std::optional<qint64> acknowledged = acknowledgedAfter(++id, text);
+      ASSERT_TRUE(acknowledged) << app_->errors().toStdString();
+      std::printf("\"%s\" into %s: acknowledged after %lld ms\n", text.c_str(), testCase.what,
+                  static_cast<long long>(*acknowledged));
+      EXPECT_LT(*acknowledged, phoneWaitMs) << text;
+      EXPECT_TRUE(fieldsComeToHold(testCase.shown[index].first, ""));
+      EXPECT_EQ(fields()["lineCaret"].toInt(), testCase.shown[index].second);
+      EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(id))), 1);
+    }
+  }
+}
+
 // A single-line field makes no line break of Return (the line edit takes it as an entry), so a
 // text with one did not arrive as sent: it is not acknowledged, and the next text is.
 TEST_P(ReportedTypingTest, ATextWhoseLineBreakTheFieldDropsIsNotAcknowledged) {
@@ -797,6 +853,21 @@ TEST_P(ReportedTypingTest, ATextWhoseLineBreakTheFieldDropsIsNotAcknowledged) {
   ASSERT_TRUE(phone_->waitForOutput(ack(2))) << app_->errors().toStdString();
   EXPECT_TRUE(fieldsComeToHold("ghi", ""));
   EXPECT_FALSE(phone_->output().contains(QByteArray::fromStdString(ack(1))));
+}
+
+// A field whose application stalls right after it took a text's key, for longer than the check
+// of the text waits for the field to be read: the field reported the character as it took it,
+// so the text counts as typed and is acknowledged, and it is there once. Not acknowledged, it
+// would be sent again.
+TEST_P(ReportedTypingTest, ATextTheFieldReportedIsAcknowledgedWhileTheFieldCannotBeRead) {
+  constexpr auto stallAfterEdit = DesktopInserter::watchLimit + std::chrono::seconds(2);
+  ASSERT_NO_FATAL_FAILURE(command("set line \"\"", "set line"));
+  ASSERT_NO_FATAL_FAILURE(command("slow " + QByteArray::number(stallAfterEdit.count()), "slow"));
+  phone_->sendLine(R"({"k":"text","id":1,"text":"x"})");
+  ASSERT_TRUE(phone_->waitForOutput(ack(1))) << app_->errors().toStdString();
+  ASSERT_NO_FATAL_FAILURE(command("slow 0", "slow"));
+  EXPECT_TRUE(fieldsComeToHold("x", ""));
+  EXPECT_EQ(phone_->output().count(QByteArray::fromStdString(ack(1))), 1);
 }
 
 // Texts typed into a field that stalls half the time, all sent at once: whatever the app says of

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +21,15 @@ using atspi::Element;
 using atspi::Error;
 using atspi::Ref;
 
-constexpr const char* insertEvent = "object:text-changed:insert";
+constexpr std::string_view insertEvent = "object:text-changed:insert";
+constexpr std::string_view caretEvent = "object:text-caret-moved";
+constexpr std::string_view selectionEvent = "object:text-selection-changed";
 constexpr std::string_view focusEvent = "object:state-changed:focused";
+// The insertions show the keys' characters; the caret and the selection show where the next
+// one goes, which is all that a field tells whose insertions show other characters or none.
+// The focus events tell when the element a text began in loses the focus.
+constexpr std::array<std::string_view, 4> followedEvents = {insertEvent, caretEvent, selectionEvent,
+                                                            focusEvent};
 
 } // namespace
 
@@ -31,8 +39,9 @@ struct AtspiKeyEcho::State {
   bool listening = false;
   // Ends the listening once no text has been followed for listenLinger.
   QTimer linger;
-  // The field followed and what it was told to expect.
+  // The field followed, its text, and what it was told to expect.
   Element field;
+  Ref<AtspiText> fieldText;
   std::optional<FieldEcho> echo;
   Heard heard;
   // Counts the texts followed, so that a report of an earlier one is not passed on.
@@ -40,6 +49,8 @@ struct AtspiKeyEcho::State {
   // The last report passed on.
   std::size_t handled = 0;
   std::optional<std::size_t> wrongKey;
+  // Whether the field's place is to be read on the loop's next turn.
+  bool placeReadPending = false;
   // The element that had the focus as the text began, while it is watched, and who is told
   // once the focus leaves it.
   Element focused;
@@ -73,12 +84,15 @@ struct AtspiKeyEcho::State {
       listener =
           Ref<AtspiEventListener>::adopt(atspi_event_listener_new(&State::receive, this, nullptr));
     }
-    Error error;
-    listening = atspi_event_listener_register(listener.get(), insertEvent, error.out()) && !error;
-    if (listening) {
-      Error focusError;
-      atspi_event_listener_register(listener.get(), std::string(focusEvent).c_str(),
-                                    focusError.out());
+    listening = true;
+    for (const std::string_view event : followedEvents) {
+      Error error;
+      listening = listening &&
+                  atspi_event_listener_register(listener.get(), event.data(), error.out()) &&
+                  !error;
+    }
+    if (!listening) {
+      deregister();
     }
     return listening;
   }
@@ -88,18 +102,22 @@ struct AtspiKeyEcho::State {
     if (!listening) {
       return;
     }
-    Error error;
-    atspi_event_listener_deregister(listener.get(), insertEvent, error.out());
-    Error focusError;
-    atspi_event_listener_deregister(listener.get(), std::string(focusEvent).c_str(),
-                                    focusError.out());
+    deregister();
     listening = false;
+  }
+
+  void deregister() const {
+    for (const std::string_view event : followedEvents) {
+      Error error;
+      atspi_event_listener_deregister(listener.get(), event.data(), error.out());
+    }
   }
 
   // Forgets the text followed; nothing more of it is heard.
   void forget() {
     ++followed;
     field = {};
+    fieldText = {};
     echo.reset();
     heard = nullptr;
     handled = 0;
@@ -109,16 +127,63 @@ struct AtspiKeyEcho::State {
   }
 
   void handle(const AtspiEvent& event) {
-    if (event.type != nullptr && std::string_view(event.type) == focusEvent) {
+    if (event.type == nullptr) {
+      return;
+    }
+    const std::string_view type = event.type;
+    if (type == focusEvent) {
       handleFocus(event);
       return;
     }
-    if (!echo || event.source == nullptr || Element::share(event.source) != field ||
-        event.detail1 < 0 || !G_VALUE_HOLDS_STRING(&event.any_data)) {
+    if (!echo || event.source == nullptr || Element::share(event.source) != field) {
+      return;
+    }
+    // Once the text is no longer followed, only its reports are read on.
+    if ((type == caretEvent || type == selectionEvent) && !heard) {
+      return;
+    }
+    if (type == caretEvent) {
+      if (event.detail1 < 0 || !echo->placeKnown(static_cast<std::size_t>(event.detail1))) {
+        readPlaceSoon();
+      }
+      return;
+    }
+    if (type == selectionEvent) {
+      readPlaceSoon();
+      return;
+    }
+    if (event.detail1 < 0 || !G_VALUE_HOLDS_STRING(&event.any_data)) {
       return;
     }
     const char* text = g_value_get_string(&event.any_data);
     echo->inserted(static_cast<std::size_t>(event.detail1), text != nullptr ? text : "");
+    passOn();
+  }
+
+  // The caret moved or the selection changed: the field's place is read on a later turn of the
+  // loop, never inside a query that read the event, and once for the events of one turn.
+  void readPlaceSoon() {
+    if (std::exchange(placeReadPending, true)) {
+      return;
+    }
+    QTimer::singleShot(0, &context, [this, text = followed] {
+      placeReadPending = false;
+      if (!echo || text != followed) {
+        return;
+      }
+      const auto snapshot = atspi::readFieldSnapshot(accessibility.gate(), field, fieldText.get());
+      if (!snapshot || !echo || text != followed) {
+        return;
+      }
+      if (const auto range = replacedRange(*snapshot); range && range->first >= 0) {
+        echo->placed(static_cast<std::size_t>(range->first));
+        passOn();
+      }
+    });
+  }
+
+  // Tells what the echo now says, where that changed.
+  void passOn() {
     if (echo->handled() == handled && echo->wrongKey() == wrongKey) {
       return;
     }
@@ -183,6 +248,7 @@ bool AtspiKeyEcho::follow(std::string_view typed, Heard heard) {
     return false;
   }
   state.field = element;
+  state.fieldText = *text;
   state.echo.emplace(typed, static_cast<std::size_t>(std::max(0, range->first)));
   state.heard = std::move(heard);
   return true;
@@ -212,10 +278,18 @@ void AtspiKeyEcho::previousBinding(std::size_t key, char32_t scalar) {
 }
 
 void AtspiKeyEcho::stop() {
-  state_->forget();
+  // The field's reports of the text go on being read, but not passed on; its focus is no longer
+  // watched.
+  state_->heard = nullptr;
+  state_->focused = {};
+  state_->focusLeft = nullptr;
   if (state_->listening) {
     state_->linger.start();
   }
+}
+
+bool AtspiKeyEcho::showedEveryKey() const {
+  return state_->echo && state_->echo->showsEveryKey();
 }
 
 } // namespace quillon

@@ -12,6 +12,12 @@
 // follow() until no text has been followed for listenLinger, which a burst of texts does not
 // outlast. The first keys after it starts listening may go unconfirmed, as applications learn
 // of the listener only then: they only wait out the intervals.
+//
+// A field whose reports do not show the keys (a browser's password field reports bullets; an
+// input that completes inline reports the completion, and nothing while the keys follow it)
+// still shows where its next character goes: its caret, or the start of its selection. On each
+// move of its caret or change of its selection that place is read, through the gate, unless
+// the reports have told it already (FieldEcho::placed).
 
 #include <QObject>
 #include <chrono>
@@ -42,8 +48,16 @@ public:
   // Hears the focus events while it listens: the element the text began in losing the focus,
   // or another taking it.
   bool watchFocus(std::function<void()> left) override;
-  // Stops following; it listens on for listenLinger, in case another text follows.
+  // Stops following: nothing more is heard, and the focus is no longer watched. It listens on
+  // for listenLinger, in case another text follows, and goes on reading the field's reports of
+  // the text it followed last.
   void stop() override;
+
+  // Whether the field reported every key of the text followed last in its place, with no other
+  // character in a key's place (FieldEcho::showsEveryKey): that text is in the field as typed,
+  // also where the field cannot be read. False once another text is followed, and for a text
+  // whose field could not be followed.
+  bool showedEveryKey() const;
 
 private:
   struct State;

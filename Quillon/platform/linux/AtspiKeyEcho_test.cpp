@@ -113,6 +113,9 @@ TEST_F(AtspiKeyEchoTest, ListensOnlyWhileTextsAreTypedAndHearsTheFieldsInsertion
     EXPECT_TRUE(fake::waitFor([&] { return heard->handled == 3; }))
         << heard->handled << " keys heard";
     EXPECT_EQ(window->dump()["line"], testCase.expected);
+    // Still known once the typing is over: the text is in the field as typed.
+    ASSERT_TRUE(fake::waitFor([&] { return !keyboard.isTyping(); }));
+    EXPECT_TRUE(echo.showedEveryKey());
   }
   ASSERT_TRUE(fake::waitFor([&] { return !keyboard.isTyping(); }));
 
@@ -163,6 +166,27 @@ TEST_F(AtspiKeyEchoTest, ATabThatMovesTheFocusEndsTheTextThere) {
     EXPECT_EQ(fields["line"], testCase.expected);
     EXPECT_EQ(fields["area"], "");
   }
+}
+
+// A password field, as a browser shows it: its text reads as bullets, and so do its reports of
+// the keys typed into it. Only where its next character goes, its caret, tells which keys it has
+// handled.
+TEST_F(AtspiKeyEchoTest, HearsTheKeysOfAFieldThatReportsOtherCharactersByItsCaret) {
+  window = startWindow(Toolkit::qt, {"--read-only-text"});
+  ASSERT_EQ(window->command("password line"), "password line");
+  AtspiKeyEcho echo(*accessibility);
+  const auto heard = std::make_shared<HeardEcho>(echo);
+  XTestKeyboard keyboard(harness::DesktopSession::shared().display(), heard);
+  ASSERT_TRUE(keyboard.isConnected());
+  focus("line", "AXTextField");
+  std::optional<bool> typed;
+  keyboard.typeText("pa55😀x", [&typed](bool asTyped) { typed = asTyped; });
+  ASSERT_TRUE(fake::waitFor([&] { return typed.has_value(); }));
+  EXPECT_EQ(typed, true);
+  EXPECT_TRUE(fake::waitFor([&] { return heard->handled == 6; }))
+      << heard->handled << " keys heard";
+  EXPECT_EQ(window->dump()["line"], "pa55😀x");
+  EXPECT_FALSE(echo.showedEveryKey()) << "bullets taken for the text";
 }
 
 } // namespace

@@ -210,6 +210,13 @@ std::string lengthShown(int characterCount) {
   return "(" + std::to_string(characterCount) + " characters)";
 }
 
+// A stretch that holds the typed text while the field's next character would go elsewhere than
+// after it: the field has yet to handle some of the keys, and what stands in their place (a
+// completion that the next keys would type over) only looks like them.
+std::string shownWithPlace(std::string shown, int offset) {
+  return std::move(shown) + " (the next character at " + std::to_string(offset) + ")";
+}
+
 // The watch of a field that shows something other than what was typed, as many characters of
 // it (a password field): the text counts as typed where the field's length is what it gives.
 std::optional<FieldWatch> watchLength(atspi::Gate& gate, const Element& element,
@@ -653,10 +660,28 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
   }
   const EditSurroundings& around = **read;
   std::vector<std::string> forms = typedForms(around, typedText);
+  const auto toolkit = toolkitOf(gate, element, toolkits_);
+  if (!toolkit) {
+    return std::nullopt;
+  }
+  // Where the next character goes once the field has handled every key.
+  const int typedEnd =
+      around.start +
+      static_cast<int>(atspi::lengthIn(atspi::toolkitUnits(*toolkit).offsets, typedText));
   // The stretch is read where the field's length now places it; where it does not hold the text,
-  // once more without a completion the field selected after it.
+  // once more without a completion the field selected after it. Where it holds the text, the
+  // field's place tells whether the keys made it so.
+  const auto placed = [&gate, element, text = place->text,
+                       typedEnd](std::string shown) -> std::optional<std::string> {
+    const auto field = atspi::readFieldSnapshot(gate, element, text.get());
+    const auto range = field ? replacedRange(*field) : std::nullopt;
+    if (!range) {
+      return std::nullopt;
+    }
+    return range->first == typedEnd ? shown : shownWithPlace(std::move(shown), range->first);
+  };
   return FieldWatch{
-      [&gate, element, text = place->text, around, forms]() -> std::optional<std::string> {
+      [&gate, element, text = place->text, around, forms, placed]() -> std::optional<std::string> {
         const auto count = gate.ask(element, [&] { return characterCountOf(text.get()); });
         if (!count || !*count) {
           return std::nullopt;
@@ -669,10 +694,15 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
               .ask(element, [&] { return textBetween(text.get(), stretch.first, stretch.second); })
               .value_or(std::nullopt);
         };
+        const auto holdsText = [&](const std::optional<std::string>& shown) {
+          return shown && std::find(forms.begin(), forms.end(), *shown) != forms.end();
+        };
         const std::pair<int, int> stretch = stretchAfter(around, **count);
         std::optional<std::string> shown = readStretch(stretch);
-        if (!shown || std::find(forms.begin(), forms.end(), *shown) != forms.end() ||
-            around.end != around.characterCount) {
+        if (holdsText(shown)) {
+          return placed(std::move(*shown));
+        }
+        if (!shown || around.end != around.characterCount) {
           return shown;
         }
         const auto field = atspi::readFieldSnapshot(gate, element, text.get());
@@ -681,7 +711,11 @@ std::optional<FieldWatch> AtspiTextInsertion::watchTyping(std::string_view typed
         }
         const std::pair<int, int> typed =
             stretchBeforeCompletion(around, *field->characterCount, field->selection);
-        return typed == stretchAfter(around, *field->characterCount) ? shown : readStretch(typed);
+        if (typed == stretchAfter(around, *field->characterCount)) {
+          return shown;
+        }
+        shown = readStretch(typed);
+        return holdsText(shown) ? placed(std::move(*shown)) : shown;
       },
       std::move(forms)};
 }

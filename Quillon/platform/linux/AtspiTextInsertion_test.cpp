@@ -283,6 +283,9 @@ TEST_F(AtspiTextInsertionTest, WatchesTheFieldForWhatIsTypedIntoIt) {
   EXPECT_EQ(watch->expected, std::vector<std::string>{"aXYb😀"});
   EXPECT_EQ(watch->read(), "ab😀");
   ASSERT_EQ(window->command("set line \"aXYb😀\""), "set line");
+  // The text is there once the field's next character goes right after it, as after typing.
+  EXPECT_NE(watch->read(), watch->expected.front());
+  ASSERT_EQ(window->command("caret line 3"), "caret line");
   EXPECT_EQ(watch->read(), "aXYb😀");
 
   // Typing replaces a selection.

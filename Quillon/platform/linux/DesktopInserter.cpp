@@ -49,7 +49,7 @@ std::optional<std::chrono::steady_clock::time_point> DesktopInserter::typingDueB
 }
 
 void DesktopInserter::afterKey(std::function<void()> then) {
-  if (!beforeKey_) {
+  if (!pendingKey_) {
     then();
     return;
   }
@@ -57,26 +57,33 @@ void DesktopInserter::afterKey(std::function<void()> then) {
   // a client handles the keys it has been sent together, so a place that still moves may not
   // have taken the last of them yet. A field that cannot be read for a while tells nothing.
   using Clock = std::chrono::steady_clock;
-  const FieldPlace before = *std::exchange(beforeKey_, std::nullopt);
-  const Clock::time_point deadline = keyPressedAt_ + keyTimeout;
+  const PendingKey key = *std::exchange(pendingKey_, std::nullopt);
+  const Clock::time_point deadline = key.pressedAt + keyTimeout;
   if (Clock::now() >= deadline) {
     then();
     return;
   }
   auto* timer = new QTimer(&watches_);
-  QObject::connect(
-      timer, &QTimer::timeout, timer,
-      [this, timer, before, deadline, last = readPlace_(), then = std::move(then)]() mutable {
-        std::optional<FieldPlace> now = readPlace_();
-        const bool handled = now && now != before && now == last;
-        last = now;
-        if (!handled && Clock::now() < deadline) {
-          return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        then();
-      });
+  QObject::connect(timer, &QTimer::timeout, timer,
+                   [this, timer, before = key.before, deadline, last = readPlace_(),
+                    then = std::move(then)]() mutable {
+                     // Where the place before the key could not be read, the first one read after
+                     // it stands in: a key handled since then moves it, and one handled before it
+                     // cannot be told from one not handled yet, so it is waited for up to the
+                     // time-out.
+                     if (!before) {
+                       before = last;
+                     }
+                     std::optional<FieldPlace> now = readPlace_();
+                     const bool handled = before && now && now != before && now == last;
+                     last = now;
+                     if (!handled && Clock::now() < deadline) {
+                       return;
+                     }
+                     timer->stop();
+                     timer->deleteLater();
+                     then();
+                   });
   timer->start(keyPollInterval);
 }
 
@@ -107,9 +114,13 @@ void DesktopInserter::startTyping(const std::string& text, TypingDone done) {
 
 namespace {
 
+// Whether the field holds the text: it shows it, or it cannot be read and its reports showed the
+// text's characters in place.
 bool showsText(const FieldWatch& watch, const std::optional<std::string>& seen) {
-  return seen &&
-         std::find(watch.expected.begin(), watch.expected.end(), *seen) != watch.expected.end();
+  if (!seen) {
+    return watch.reportedInPlace && watch.reportedInPlace();
+  }
+  return std::find(watch.expected.begin(), watch.expected.end(), *seen) != watch.expected.end();
 }
 
 } // namespace
@@ -122,7 +133,8 @@ void DesktopInserter::awaitField(FieldWatch watch, TypingDone done) {
   }
   // The field may lag behind the keys: it is read until it holds the text, or until it has not
   // changed for the time-out. A field that cannot be read for a while (its application stalls
-  // and is set aside) has not been seen unchanged either; that is waited out up to the limit.
+  // and is set aside) has not been seen unchanged either; that is waited out up to the limit,
+  // unless its reports of the keys arrive meanwhile.
   using Clock = std::chrono::steady_clock;
   const Clock::time_point limit = Clock::now() + watchLimit;
   typingDue_ = Clock::now() + watchTimeout + watchInterval;
@@ -157,8 +169,9 @@ bool DesktopInserter::pressKey(std::string_view name) {
   if (!keyboard_->pressKey(name)) {
     return false;
   }
-  beforeKey_ = before;
-  keyPressedAt_ = std::chrono::steady_clock::now();
+  if (readPlace_) {
+    pendingKey_ = PendingKey{before, std::chrono::steady_clock::now()};
+  }
   return true;
 }
 

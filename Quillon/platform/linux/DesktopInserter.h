@@ -66,9 +66,13 @@ private:
   std::shared_ptr<SyntheticKeyboard> keyboard_;
   WatchField watchField_;
   ReadPlace readPlace_;
-  // The field's place before the last named key, while it may not have handled that key yet.
-  std::optional<FieldPlace> beforeKey_;
-  std::chrono::steady_clock::time_point keyPressedAt_;
+  // The last named key, while the field may not have handled it yet: the field's place before
+  // it, where that could be read, and when it was pressed.
+  struct PendingKey {
+    std::optional<FieldPlace> before;
+    std::chrono::steady_clock::time_point pressedAt;
+  };
+  std::optional<PendingKey> pendingKey_;
   // While a text is typed: when its stage ends at the latest, unless it moves on; and whether
   // its keys are being sent, which the keyboard tells about.
   std::optional<std::chrono::steady_clock::time_point> typingDue_;

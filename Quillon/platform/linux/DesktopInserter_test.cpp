@@ -63,10 +63,13 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
   fake::ensureCoreApplication();
   // The keys are sent, so what the field shows is all there is to go by.
   const auto keyboard = std::make_shared<ScriptedKeyboard>(true);
+  // Whether the field reported every key in its place, where its reports are followed.
+  enum class Reports { notFollowed, showedEveryKey, showedOthers };
   const struct {
     const char* name;
     std::vector<std::optional<std::string>> values;
     bool typed;
+    Reports reports = Reports::notFollowed;
   } cases[] = {
       {"there at once", {"ab"}, true},
       {"there after a while", {"", "a", "a", "ab"}, true},
@@ -84,6 +87,16 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
         "ab"},
        true},
       {"unreadable from the end of the keys on", {std::nullopt}, false},
+      {"unreadable from the end of the keys on, its reports showing every key",
+       {std::nullopt},
+       true,
+       Reports::showedEveryKey},
+      {"unreadable from the end of the keys on, its reports showing others",
+       {std::nullopt},
+       false,
+       Reports::showedOthers},
+      // What a field that can be read shows decides.
+      {"something else, its reports showing every key", {"", "ax"}, false, Reports::showedEveryKey},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +104,11 @@ TEST(DesktopInserterTyping, CountsAsTypedOnlyWhenTheFieldComesToHoldTheText) {
     std::string watchedFor;
     DesktopInserter inserter({}, keyboard, [&](std::string_view typedText) {
       watchedFor = typedText;
-      return std::optional(FieldWatch{[&field] { return field.read(); }, {"ab"}});
+      FieldWatch watch{[&field] { return field.read(); }, {"ab"}};
+      if (c.reports != Reports::notFollowed) {
+        watch.reportedInPlace = [&c] { return c.reports == Reports::showedEveryKey; };
+      }
+      return std::optional(std::move(watch));
     });
     std::optional<bool> typed;
     inserter.typeText("a\0b"sv, [&typed](bool asTyped) { typed = asTyped; });
@@ -174,21 +191,35 @@ TEST(DesktopInserterTyping, ATextAfterNamedKeysGoesInOnceTheFieldHasHandledThem)
   constexpr FieldPlace beforeReturn{2, 2, 2};
   constexpr FieldPlace afterOne{3, 3, 3};
   constexpr FieldPlace afterTwo{4, 4, 4};
-  // The field's place at each read, the last one for good.
+  constexpr std::optional<FieldPlace> unreadable;
+  // The field's place at each read, the last one for good; whether the text waits for the
+  // key's time-out.
   const struct {
     const char* name = nullptr;
     int returns = 1;
-    std::vector<FieldPlace> places;
+    std::vector<std::optional<FieldPlace>> places;
     FieldPlace putInAt;
+    bool waitsOut = false;
   } cases[] = {
       {"handled at once", 1, {beforeReturn, afterOne}, afterOne},
       {"handled after a while", 1, {beforeReturn, beforeReturn, beforeReturn, afterOne}, afterOne},
-      {"a key that changes nothing", 1, {beforeReturn}, beforeReturn},
+      {"a key that changes nothing", 1, {beforeReturn}, beforeReturn, true},
       // The second key's place is read while the field has handled neither.
       {"two keys handled one read apart",
        2,
        {beforeReturn, beforeReturn, beforeReturn, afterOne, afterTwo},
        afterTwo},
+      // Its application did not answer before the key: the places read after it tell.
+      {"unreadable before the key, handled after a while",
+       1,
+       {unreadable, beforeReturn, beforeReturn, unreadable, afterOne},
+       afterOne},
+      // Nothing tells a key handled before the first read from one not handled yet.
+      {"unreadable before the key, handled before the first read after it",
+       1,
+       {unreadable, afterOne},
+       afterOne,
+       true},
   };
   for (const bool viaAccessibility : {false, true}) {
     for (const auto& c : cases) {
@@ -216,7 +247,7 @@ TEST(DesktopInserterTyping, ATextAfterNamedKeysGoesInOnceTheFieldHasHandledThem)
                                             {before + std::string(typedText)}});
           },
           [&]() -> std::optional<FieldPlace> {
-            const FieldPlace now = place();
+            const std::optional<FieldPlace> now = place();
             ++reads;
             return now;
           });
@@ -239,7 +270,7 @@ TEST(DesktopInserterTyping, ATextAfterNamedKeysGoesInOnceTheFieldHasHandledThem)
       EXPECT_TRUE(fake::waitFor([&] { return over; },
                                 static_cast<int>(2 * DesktopInserter::watchTimeout.count())));
       EXPECT_EQ(putInAt, c.putInAt);
-      if (c.putInAt == beforeReturn) {
+      if (c.waitsOut) {
         EXPECT_GE(std::chrono::steady_clock::now() - pressedAt, DesktopInserter::keyTimeout);
       }
     }

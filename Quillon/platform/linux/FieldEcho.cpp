@@ -36,6 +36,33 @@ std::optional<std::size_t> FieldEcho::keyAt(std::size_t offset, std::size_t coun
   return static_cast<std::size_t>(place - offsets.begin());
 }
 
+std::optional<std::size_t> FieldEcho::keysEndingAt(std::size_t offset, std::size_t count) const {
+  const std::vector<std::size_t>& offsets = offsets_[count];
+  const auto place = std::lower_bound(offsets.begin(), offsets.end(), offset);
+  if (place == offsets.end() || *place != offset) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(place - offsets.begin());
+}
+
+void FieldEcho::placed(std::size_t offset) {
+  // Past a character outside the Basic Multilingual Plane the two counts name different keys:
+  // the fewer of them is surely handled.
+  std::optional<std::size_t> keys;
+  for (const std::size_t count : {inScalars, inUtf16}) {
+    if (const auto ending = keysEndingAt(offset, count)) {
+      keys = std::min(keys.value_or(*ending), *ending);
+    }
+  }
+  if (keys) {
+    handled_ = std::max(handled_, *keys);
+  }
+}
+
+bool FieldEcho::placeKnown(std::size_t offset) const {
+  return offset == offsets_[inScalars][handled_] || offset == offsets_[inUtf16][handled_];
+}
+
 void FieldEcho::previousBinding(std::size_t key, char32_t scalar) {
   if (key < previous_.size()) {
     previous_[key] = scalar;
@@ -87,6 +114,7 @@ void FieldEcho::inserted(std::size_t offset, std::string_view text) {
     ++key;
   }
   handled_ = std::max(handled_, key);
+  shownEnd_ = std::max(shownEnd_, key);
 }
 
 void FieldEcho::noteWrong(std::size_t key) {

@@ -91,6 +91,81 @@ TEST(FieldEcho, AKeyShownAsAnotherCharacterIsHandledOnlyWhenItIsItsKeycodesPrevi
   }
 }
 
+// A text typed at `start`, after the field reported these insertions, then showed these places.
+FieldEcho fed(std::string_view typed, std::size_t start,
+              const std::vector<std::pair<std::size_t, std::string>>& reports,
+              const std::vector<std::size_t>& places) {
+  FieldEcho echo(typed, start);
+  for (const auto& [offset, text] : reports) {
+    echo.inserted(offset, text);
+  }
+  for (const std::size_t place : places) {
+    echo.placed(place);
+  }
+  return echo;
+}
+
+TEST(FieldEcho, TheFieldsPlaceConfirmsTheKeysBeforeItWhereTheReportsShowNone) {
+  // "日本語😀あい" typed at offset 5, into fields whose reports do not show the keys: a password
+  // field reports bullets, and a field that completes inline reports the completion (or
+  // nothing) and selects it after the keys. Offsets end at 11 in scalars, at 12 in UTF-16 units.
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::string>> reports;
+    std::vector<std::size_t> places;
+    std::size_t handled;
+  } cases[] = {
+      {"bullets reported, the caret after two keys", {{5, "••"}}, {7}, 2},
+      {"the caret at the text's start", {}, {5}, 0},
+      {"the caret before the text or past it", {}, {3, 13}, 0},
+      {"a selected completion starts after the first key", {{5, "日本語の"}}, {6}, 1},
+      // 9 is inside the emoji in UTF-16 units.
+      {"past the emoji in scalars", {}, {9}, 4},
+      // 10 is past あ in scalars, past the emoji in UTF-16 units: only the emoji is sure.
+      {"where the two counts differ, the fewer keys", {}, {10}, 4},
+      {"the end in UTF-16 units", {}, {12}, 6},
+      {"a place further back takes nothing back", {}, {11, 7}, 5},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    const FieldEcho echo = fed("日本語😀あい", 5, testCase.reports, testCase.places);
+    EXPECT_EQ(echo.handled(), testCase.handled);
+  }
+}
+
+TEST(FieldEcho, APlaceAfterTheKeysHandledTellsNothingNew) {
+  FieldEcho echo("ab😀c", 3);
+  EXPECT_TRUE(echo.placeKnown(3));
+  EXPECT_FALSE(echo.placeKnown(4));
+  echo.inserted(3, "ab😀");
+  EXPECT_EQ(echo.handled(), 3u);
+  EXPECT_TRUE(echo.placeKnown(6));  // in scalars
+  EXPECT_TRUE(echo.placeKnown(7));  // in UTF-16 units
+  EXPECT_FALSE(echo.placeKnown(5)); // where the emoji went: a place further back
+}
+
+TEST(FieldEcho, ShowsEveryKeyOnlyWhereTheReportsShowedTheTextInPlace) {
+  // "abc" typed at 2.
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::string>> reports;
+    std::vector<std::size_t> places;
+    bool showsEveryKey;
+  } cases[] = {
+      {"every key reported", {{2, "a"}, {3, "bc"}}, {}, true},
+      {"the last key vouches for those before it", {{4, "c"}}, {}, true},
+      {"the last key not reported", {{2, "ab"}}, {}, false},
+      {"the caret past the text, nothing reported", {}, {5}, false},
+      {"bullets reported", {{2, "•••"}}, {5}, false},
+      {"another character in a key's place first", {{2, "a"}, {3, "x"}, {3, "bc"}}, {}, false},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.what);
+    const FieldEcho echo = fed("abc", 2, testCase.reports, testCase.places);
+    EXPECT_EQ(echo.showsEveryKey(), testCase.showsEveryKey);
+  }
+}
+
 TEST(FieldEcho, AReportOfAnEarlierKeyTakesNothingBack) {
   FieldEcho echo("abcabc", 0);
   echo.inserted(3, "abc");

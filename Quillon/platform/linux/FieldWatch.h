@@ -17,6 +17,10 @@ struct FieldWatch {
   // Each form the stretch may take once the text is in; the first is the text as typed in
   // place.
   std::vector<std::string> expected;
+  // Whether the field reported each character typed in its place, as it inserted it: the text is
+  // there, also while the field cannot be read (its application stalls and is set aside). Empty
+  // where nobody follows the field's reports.
+  std::function<bool()> reportedInPlace;
 };
 
 // The focused field's length and the range a text put in now would replace (the selection, else

@@ -6,6 +6,8 @@
 //   set <field> <JSON string>     replaces the field's text                 -> "set <field>"
 //   select <field> <start> <end>  selects a range (UTF-16 offsets)          -> "selected <field>"
 //   caret <field> <offset>        moves the caret, clearing any selection   -> "caret <field>"
+//   password line                 the line edit becomes a password field: it shows and reports
+//                                 its characters as bullets, as a browser's does -> "password line"
 //   maxlength line <length>       the line edit takes no more than this many UTF-16 units, and
 //                                 cuts what an edit would put in beyond them -> "maxlength line"
 //   complete line <JSON string>   the line edit completes inline, as a browser's address bar
@@ -65,6 +67,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -111,10 +114,11 @@ public:
     state.editable = true;
     state.focusable = true;
     state.focused = line_->hasFocus();
+    state.passwordEdit = line_->echoMode() == QLineEdit::Password;
     return state;
   }
   QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Value ? line_->text() : QAccessibleWidget::text(kind);
+    return kind == QAccessible::Value ? line_->displayText() : QAccessibleWidget::text(kind);
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) {
@@ -137,7 +141,7 @@ public:
   int cursorPosition() const override { return line_->cursorPosition(); }
   void setCursorPosition(int) override {}
   QString text(int startOffset, int endOffset) const override {
-    return line_->text().mid(startOffset, endOffset - startOffset);
+    return line_->displayText().mid(startOffset, endOffset - startOffset);
   }
   int characterCount() const override { return static_cast<int>(line_->text().size()); }
   QRect characterRect(int) const override { return {}; }
@@ -223,6 +227,33 @@ QAccessibleInterface* plainTextFields(const QString& className, QObject* object)
     return new PlainTextFieldAccessible(widget);
   }
   return nullptr;
+}
+
+// Whether accessibility tools hear of focus changes (--unheard-focus).
+bool focusHeard = true;
+
+// A password field's character as a browser reports it.
+constexpr char16_t passwordBullet = u'\u2022';
+
+// Passes the accessibility updates on, but those of the focus where they go unheard; a password
+// field's insertions are reported as the bullets it shows.
+void filteredUpdate(QAccessibleEvent* event) {
+  if (!focusHeard &&
+      (event->type() == QAccessible::Focus || event->type() == QAccessible::StateChanged)) {
+    return;
+  }
+  std::optional<QAccessibleTextInsertEvent> bullets;
+  auto* line = qobject_cast<QLineEdit*>(event->object());
+  if (event->type() == QAccessible::TextInserted && line != nullptr &&
+      line->echoMode() == QLineEdit::Password) {
+    const auto* insertion = static_cast<QAccessibleTextInsertEvent*>(event);
+    bullets.emplace(line, insertion->changePosition(),
+                    QString(insertion->textInserted().size(), QChar(passwordBullet)));
+  }
+  // Without a handler, Qt hands the update to the accessibility bridge.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(bullets ? &*bullets : event);
+  QAccessible::installUpdateHandler(filteredUpdate);
 }
 
 class FieldsApplication final : public QApplication {
@@ -383,6 +414,10 @@ private:
       suggestion_ =
           QJsonDocument::fromJson("[" + command.mid(textStart).toUtf8() + "]")[0].toString();
       answer(QStringLiteral("complete ") + name);
+    } else if (verb == QLatin1String("password") && field == &line_) {
+      hideLineText();
+      QAccessible::installUpdateHandler(filteredUpdate);
+      answer(QStringLiteral("password ") + name);
     } else if (verb == QLatin1String("maxlength") && field == &line_) {
       line_.setMaxLength(words.value(2).toInt());
       answer(QStringLiteral("maxlength ") + name);
@@ -436,17 +471,6 @@ private:
 
 } // namespace
 
-// Passes every accessibility update on but those of the focus.
-void focusUnheard(QAccessibleEvent* event) {
-  if (event->type() == QAccessible::Focus || event->type() == QAccessible::StateChanged) {
-    return;
-  }
-  // Without a handler, Qt hands the update to the accessibility bridge.
-  QAccessible::installUpdateHandler(nullptr);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(focusUnheard);
-}
-
 int main(int argc, char** argv) {
   qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   FieldsApplication application(argc, argv);
@@ -464,7 +488,8 @@ int main(int argc, char** argv) {
     QAccessible::installFactory(latePassword);
   }
   if (QCoreApplication::arguments().contains(QStringLiteral("--unheard-focus"))) {
-    QAccessible::installUpdateHandler(focusUnheard);
+    focusHeard = false;
+    QAccessible::installUpdateHandler(filteredUpdate);
   }
   QAccessible::setActive(true);
 
