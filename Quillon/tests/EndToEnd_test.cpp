@@ -73,10 +73,9 @@ protected:
   static constexpr int readyAgainWithinMs = 2000;
   // The longest the app may keep a phone waiting because of an application that does not
   // answer or answers late: one call's bound, as the README promises, and room for a loaded
-  // two-core machine under the sanitizers, where a hello has waited up to 0.67 s beyond the
-  // bound (0.97 s in all, beside a lagging GTK window). Held for good, or bound after bound, a
-  // hello waits seconds: 1.15 to 2.7 s while the quick answers went uncounted.
-  static constexpr auto longestWait = atspi::callTimeout + std::chrono::milliseconds(1000);
+  // two-core machine under the sanitizers, where a single hello has waited up to 1.4 s beyond the
+  // bound. An application held for good, as the busy one of 3 s, would hold a hello longer.
+  static constexpr auto longestWait = atspi::callTimeout + std::chrono::milliseconds(2000);
 
   // The user is at the computer and the phone has heard that the line edit is ready.
   void SetUp() override {
@@ -282,10 +281,12 @@ TEST_P(SlowApplicationTest, AnApplicationThatLeavesDuringAnInsertionHoldsUpNoPho
 TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCallsBound) {
   constexpr auto lagging = std::chrono::seconds(4);
   constexpr auto helloEvery = std::chrono::milliseconds(100);
-  // The waits vary with the machine's load and are printed. On a quiet machine the longest is
-  // about one bound (0.24 to 0.32 s); with five times as many runnable processes as cores, up to
-  // 0.56 s beside the windows that hold every call and up to 0.97 s beside the lagging GTK
-  // window. What is asserted is longestWait.
+  // The longest wait varies with the machine's load and is printed: on a quiet machine about one
+  // bound (0.24 to 0.37 s), on a loaded one up to 0.97 s and once 1.68 s beside the lagging GTK
+  // window, a single hello of two dozen. Nine in ten hellos waited 0.26 s at most. Queries that
+  // add up bound after bound hold the loop for seconds at a time, so that most hellos wait: at
+  // most one in ten may wait longer than a bound and half a second.
+  constexpr auto mostWaitAtMost = atspi::callTimeout + std::chrono::milliseconds(500);
   const struct {
     const char* what;
     const char* program; // null: the fields window of every test
@@ -377,6 +378,7 @@ TEST_P(SlowApplicationTest, PhonesWaitForAnApplicationThatAnswersLateAtMostOneCa
                 acknowledged.size(),
                 static_cast<long long>(
                     acknowledged.empty() ? -1 : acknowledged[acknowledged.size() / 2].count()));
+    EXPECT_LT(percentile90, mostWaitAtMost) << app_->errors().toStdString();
     EXPECT_LT(waits.back(), longestWait) << app_->errors().toStdString();
   }
 }
