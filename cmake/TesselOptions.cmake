@@ -39,10 +39,13 @@ if(TESSEL_BUILD_FUZZERS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# How long CTest lets a test case run in a process of its own, and a whole test program, in
-# seconds: generous, for a loaded two-core machine with the sanitizers.
+# How long a test case may run in a process of its own, one run of a whole test program (unless
+# the program says otherwise: tessel_add_tests's TIMEOUT), and all the runs of a program that
+# fails (cmake/RunTestProgram.cmake), in seconds: generous, for a loaded two-core machine with
+# the sanitizers. A case that hangs costs one program run's time.
 set(TESSEL_TEST_CASE_TIMEOUT 120)
-set(TESSEL_TEST_PROGRAM_TIMEOUT 900)
+set(TESSEL_TEST_PROGRAM_TIMEOUT 120)
+set(TESSEL_TEST_PROGRAM_RUNS_TIMEOUT 600)
 
 # tessel_use_unity_build(<target>): compiles the target's sources TESSEL_UNITY_BATCH_SIZE at a
 # time.
@@ -120,7 +123,7 @@ function(tessel_add_library name)
 endfunction()
 
 # tessel_add_tests(<name> SOURCES <files...> LIBRARIES <targets...> [TESTDATA <folder>]
-#                  [NO_UNITY_BUILD] [EACH_CASE_ALONE]
+#                  [NO_UNITY_BUILD] [EACH_CASE_ALONE] [TIMEOUT <seconds>]
 #                  [TEST_PROPERTIES <property> <value>...])
 # Builds one test program from the *_test.cpp files beside a module and registers its tests. Every
 # test program may use the shared helpers of TesselCore/testing. With TESTDATA, the program finds
@@ -132,10 +135,13 @@ endfunction()
 # CTest runs the whole program as one test, all its cases in one process: a sanitised test
 # program takes about a third of a CPU second to start and end (relocations, shadow memory, the
 # leak check), several times what most cases take, so a process per case would spend most of
-# the tests' time starting programs. With EACH_CASE_ALONE, CTest runs each case in a process of
-# its own instead, as a test named after the case: for programs whose cases change what the
-# process holds for good (signal handlers, a display connection, the desktop's state) and for
-# the long ones that run the app on a desktop, which then share out over the cores.
+# the tests' time starting programs. The program runs through cmake/RunTestProgram.cmake, which
+# gives one run TIMEOUT seconds (TESSEL_TEST_PROGRAM_TIMEOUT unless given) and, when the program
+# fails, names each failing case and still runs every other: after a case that crashes or hangs,
+# the cases not run yet run in a new process. With EACH_CASE_ALONE, CTest runs each case in a
+# process of its own instead, as a test named after the case: for programs whose cases change
+# what the process holds for good (signal handlers, a display connection, the desktop's state)
+# and for the long ones that run the app on a desktop, which then share out over the cores.
 #
 # A test program is compiled in unity builds of TESSEL_UNITY_BATCH_SIZE sources: each test source
 # costs little beside the headers it shares with the others (GoogleTest, the standard library,
@@ -146,7 +152,8 @@ endfunction()
 # NO_UNITY_BUILD compiles the program one source at a time, for sources whose headers cannot
 # share a file (macros of one that break the headers of another).
 function(tessel_add_tests name)
-  cmake_parse_arguments(ARG "NO_UNITY_BUILD;EACH_CASE_ALONE" "TESTDATA" "SOURCES;LIBRARIES;TEST_PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_BUILD;EACH_CASE_ALONE" "TESTDATA;TIMEOUT"
+                        "SOURCES;LIBRARIES;TEST_PROPERTIES" ${ARGN})
   if(NOT TESSEL_BUILD_TESTS)
     return()
   endif()
@@ -165,8 +172,16 @@ function(tessel_add_tests name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT ${TESSEL_TEST_CASE_TIMEOUT} ${ARG_TEST_PROPERTIES})
   else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${TESSEL_TEST_PROGRAM_TIMEOUT}
-                                            ${ARG_TEST_PROPERTIES})
+    if(NOT ARG_TIMEOUT)
+      set(ARG_TIMEOUT ${TESSEL_TEST_PROGRAM_TIMEOUT})
+    endif()
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}>
+                     -DPROGRAM_TIMEOUT=${ARG_TIMEOUT} -DCASE_TIMEOUT=${TESSEL_TEST_CASE_TIMEOUT}
+                     -DTOTAL_TIMEOUT=${TESSEL_TEST_PROGRAM_RUNS_TIMEOUT}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/RunTestProgram.cmake)
+    # CTest's own time-out only stops a runner that has not stopped itself.
+    math(EXPR ctest_timeout "${TESSEL_TEST_PROGRAM_RUNS_TIMEOUT} + 60")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ctest_timeout} ${ARG_TEST_PROPERTIES})
   endif()
 endfunction()

@@ -19,9 +19,10 @@
 //                                  "focus":…}; lineReturns counts the Return keys the line edit saw
 //   busy <ms>                     answers "busy", then holds up its event loop for that long, as
 //                                 a busy application does: nothing on the bus is answered
-//   slow <ms>                     from now on holds up its loop for that long after each change
+//   slow <ms> [say]               from now on holds up its loop for that long after each change
 //                                 of a field's text, so that an edit made through the
-//                                 accessibility bus is answered late -> "slow"
+//                                 accessibility bus is answered late -> "slow"; with "say" it
+//                                 prints "editing" as each held change begins
 //   lag <ms> <period ms>          from now on holds up its loop for <ms> in each period (0 ends
 //                                 it), as an application that stalls while it is typed into
 //                                 -> "lag"
@@ -293,9 +294,9 @@ public:
     layout->addWidget(&area_);
     layout->addWidget(&button_);
     connect(&line_, &QLineEdit::returnPressed, this, [this] { ++lineReturns_; });
-    connect(&line_, &QLineEdit::textChanged, this, [this] { holdUp(editDelay_); });
+    connect(&line_, &QLineEdit::textChanged, this, [this] { holdUpEdit(); });
     connect(&line_, &QLineEdit::textEdited, this, [this](const QString& text) { complete(text); });
-    connect(&area_, &QPlainTextEdit::textChanged, this, [this] { holdUp(editDelay_); });
+    connect(&area_, &QPlainTextEdit::textChanged, this, [this] { holdUpEdit(); });
     connect(&lag_, &QTimer::timeout, this, [this] { holdUp(lagFor_); });
   }
 
@@ -309,6 +310,7 @@ public:
       holdUp(std::chrono::milliseconds(words.value(1).toInt()));
     } else if (verb == QLatin1String("slow")) {
       editDelay_ = std::chrono::milliseconds(words.value(1).toInt());
+      sayEdits_ = words.value(2) == QLatin1String("say");
       answer(QStringLiteral("slow"));
     } else if (verb == QLatin1String("lag")) {
       lagFor_ = std::chrono::milliseconds(words.value(1).toInt());
@@ -353,6 +355,14 @@ private:
     if (delay.count() > 0) {
       std::this_thread::sleep_for(delay);
     }
+  }
+
+  // A field's text changed: as slow as "slow" asked.
+  void holdUpEdit() const {
+    if (sayEdits_ && editDelay_.count() > 0) {
+      answer(QStringLiteral("editing"));
+    }
+    holdUp(editDelay_);
   }
 
   // Qt asks the X server for the focus with the time of the last event it saw, which the server
@@ -465,6 +475,7 @@ private:
   QString suggestion_;
   bool completing_ = false;
   std::chrono::milliseconds editDelay_{0};
+  bool sayEdits_ = false;
   QTimer lag_;
   std::chrono::milliseconds lagFor_{0};
 };

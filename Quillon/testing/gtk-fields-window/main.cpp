@@ -15,9 +15,10 @@
 //                                  "focus":…}; lineReturns counts the Return keys the entry saw
 //   busy <ms>                     answers "busy", then holds up its event loop for that long, as
 //                                 a busy application does: nothing on the bus is answered
-//   slow <ms>                     from now on holds up its loop for that long after each change
+//   slow <ms> [say]               from now on holds up its loop for that long after each change
 //                                 of a field's text, so that an edit made through the
-//                                 accessibility bus is answered late -> "slow"
+//                                 accessibility bus is answered late -> "slow"; with "say" it
+//                                 prints "editing" as each held change begins
 //   lag <shortest ms> <longest ms> <every ms>
 //                                 from now on holds up its loop every <every> ms for a time
 //                                 drawn between the two, as an application that lags does; "lag 0"
@@ -112,7 +113,10 @@ public:
       answer("busy");
       holdUp(std::chrono::milliseconds(std::atoi(name.c_str())));
     } else if (verb == "slow") {
+      std::string say;
+      words >> say;
       editDelay_ = std::chrono::milliseconds(std::atoi(name.c_str()));
+      sayEdits_ = say == "say";
       answer("slow");
     } else if (verb == "lag") {
       int longest = 0;
@@ -159,6 +163,9 @@ private:
     auto* window = static_cast<FieldsWindow*>(self);
     if (window->leaveAfterEdit_) {
       std::exit(EXIT_SUCCESS);
+    }
+    if (window->sayEdits_ && window->editDelay_.count() > 0) {
+      answer("editing");
     }
     holdUp(window->editDelay_);
   }
@@ -281,6 +288,7 @@ private:
   GtkWidget* button_ = gtk_button_new_with_label("Button");
   int lineReturns_ = 0;
   std::chrono::milliseconds editDelay_{0};
+  bool sayEdits_ = false;
   bool leaveAfterEdit_ = false;
   guint lagSource_ = 0;
   std::mt19937 random_{std::random_device()()};
