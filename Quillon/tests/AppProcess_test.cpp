@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -316,6 +317,16 @@ TEST(AppProcess, InAHomeThatCannotBeWrittenOneAppServes) {
   fake::ensureCoreApplication();
   if (::geteuid() != 0) {
     GTEST_SKIP() << "runs the apps as another user, which takes root";
+  }
+  // A clone in a folder that only its owner may enter (mktemp -d) keeps the program from nobody.
+  for (QFileInfo folder(QStringLiteral(QUILLON_APP)); !folder.isRoot();
+       folder = QFileInfo(folder.absolutePath())) {
+    struct stat status {};
+    if (::stat(folder.absolutePath().toUtf8().constData(), &status) == 0 &&
+        (status.st_mode & S_IXOTH) == 0) {
+      GTEST_SKIP() << "the user nobody cannot reach the program: "
+                   << folder.absolutePath().toStdString() << " is closed to others";
+    }
   }
   constexpr uid_t nobody = 65534;
   Home home;
