@@ -30,10 +30,10 @@ using atspi::Error;
 using atspi::Ref;
 using Clock = std::chrono::steady_clock;
 
-// The latest an insertion ends once its first edit is sent: the edits' time, the field's
-// settling, a last read (its length, then the stretch around the edit), and a moment for the
-// loop. Every step is bounded on its own, so this is reached only when one did not end as it
-// should.
+// The latest an insertion ends once its first edit is sent: the edits' time (which the wait for
+// the application's loop shares), the field's settling, a last read (its length, then the
+// stretch around the edit), and a moment for the loop. Every step is bounded on its own, so this
+// is reached only when one did not end as it should.
 constexpr auto insertionDeadline = AtspiTextInsertion::editTimeout +
                                    AtspiTextInsertion::settleTime + 2 * atspi::callTimeout +
                                    std::chrono::milliseconds(200);
@@ -60,6 +60,18 @@ std::optional<std::string> textBetween(AtspiText* text, int from, int to) {
     return std::nullopt;
   }
   return atspi::takeString(value);
+}
+
+// A call that reads one property of the element's text interface; null when the element has no
+// application.
+atspi::Message textPropertyCall(const Element& element, const char* property) {
+  auto call = atspi::methodCall(element.get(), "org.freedesktop.DBus.Properties", "Get");
+  if (call) {
+    const char* interface = atspi::textInterface;
+    dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
+                             DBUS_TYPE_INVALID);
+  }
+  return call;
 }
 
 // What the field holds around the range, through the gate: absent when its application did not
@@ -343,6 +355,8 @@ struct AtspiTextInsertion::Edit {
   int caretAfter = 0;
   Clock::time_point deadline;
   Clock::time_point settledBy;
+  // When the wait for the application's loop ends at the latest.
+  Clock::time_point quietBy;
   // Why the text did not go in, should it not.
   std::string_view whyNot = noChange;
   Inserter::AccessibilityDone done;
@@ -382,8 +396,25 @@ struct AtspiTextInsertion::Edit {
   }
 
   // Qt's line edits leave the caret at the end of the whole text; it goes after the insertion,
-  // as typing would leave it. Only that the call was answered matters.
+  // as typing would leave it. A field whose caret is there already is left as it is: moving it
+  // makes an editor scroll to it, which in a long paragraph lays the paragraph out again.
   void placeCaret() {
+    if (Clock::now() >= deadline) {
+      judge();
+      return;
+    }
+    auto call = textPropertyCall(element, "CaretOffset");
+    send(std::move(call), deadline, [this](DBusMessage* reply) {
+      if (atspi::variantIntIn(reply) == caretAfter) {
+        judge();
+      } else {
+        moveCaret();
+      }
+    });
+  }
+
+  // Only that the call was answered matters.
+  void moveCaret() {
     if (Clock::now() >= deadline) {
       judge();
       return;
@@ -422,24 +453,18 @@ struct AtspiTextInsertion::Edit {
       QTimer::singleShot(settleInterval, &context, [this] { readCount(); });
       return;
     }
-    done(outcomeOf(effect));
+    finish(outcomeOf(effect));
   }
 
   // Reads the field's length, then the stretch around the edit, without waiting for either.
   void readBack() {
-    auto call = atspi::methodCall(element.get(), "org.freedesktop.DBus.Properties", "Get");
-    if (call) {
-      const char* interface = atspi::textInterface;
-      const char* property = "CharacterCount";
-      dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING,
-                               &property, DBUS_TYPE_INVALID);
-    }
+    auto call = textPropertyCall(element, "CharacterCount");
     send(std::move(call), Clock::now() + atspi::callTimeout, [this](DBusMessage* reply) {
       const std::optional<std::int32_t> count = atspi::variantIntIn(reply);
       if (!count) {
         // A field that could be read before the edits and not after is trusted, as one whose
         // length is unknown.
-        done(Outcome::inserted);
+        finish(Outcome::inserted);
         return;
       }
       readStretch(*count);
@@ -462,7 +487,7 @@ struct AtspiTextInsertion::Edit {
     send(std::move(call), Clock::now() + atspi::callTimeout, [this, count](DBusMessage* reply) {
       const std::optional<std::string> stretch = atspi::stringIn(reply);
       if (!stretch) {
-        done(Outcome::inserted);
+        finish(Outcome::inserted);
         return;
       }
       settle(editEffect(*around, utf8, count, *stretch));
@@ -474,7 +499,42 @@ struct AtspiTextInsertion::Edit {
       QTimer::singleShot(settleInterval, &context, [this] { readBack(); });
       return;
     }
-    done(outcomeOf(effect));
+    finish(outcomeOf(effect));
+  }
+
+  // The outcome is known. A field the edits changed ends the insertion once its application's
+  // loop is free again, within the edits' time.
+  void finish(Outcome outcome) {
+    quietBy = std::min(Clock::now() + quietLimit, deadline);
+    if (outcome == Outcome::notInserted || Clock::now() >= quietBy) {
+      done(outcome);
+      return;
+    }
+    checkQuiet(outcome, 0);
+  }
+
+  // One check of the application's loop, `prompt` checks in a row having come back promptly
+  // before it. A check still unanswered at quietBy ends the wait as its time does: the outcome
+  // stands, and the gate judges the application by the queries that follow.
+  void checkQuiet(Outcome outcome, int prompt) {
+    const auto sentAt = Clock::now();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(quietBy - sentAt);
+    call = std::make_unique<atspi::PendingCall>(
+        element.get(), atspi::methodCall(element.get(), atspi::accessibleInterface, "GetState"),
+        std::max(left, std::chrono::milliseconds(1)),
+        [this, outcome, prompt, sentAt](DBusMessage* reply) {
+          const auto now = Clock::now();
+          const int inRow =
+              reply != nullptr && now - sentAt <= atspi::Gate::quickAnswer ? prompt + 1 : 0;
+          if (reply == nullptr || inRow == quietChecks || now >= quietBy) {
+            done(outcome);
+          } else if (inRow > 0) {
+            QTimer::singleShot(quietInterval, &context,
+                               [this, outcome, inRow] { checkQuiet(outcome, inRow); });
+          } else {
+            checkQuiet(outcome, 0);
+          }
+        });
   }
 
   static Outcome outcomeOf(EditEffect effect) {

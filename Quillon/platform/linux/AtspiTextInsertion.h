@@ -13,9 +13,14 @@
 // are calls that nothing waits for, each sent once the one before it is answered. An application
 // that is slow to carry out an edit still carries it out: an edit whose answer does not come
 // within editTimeout has an outcome nobody knows, and the text must not follow it by another
-// route (the application is set aside until it answers again). Why texts are left to typing
-// (no field, no editable text, refused, no change) is logged on "quillon.platform" whenever the
-// reason changes.
+// route (the application is set aside until it answers again). An edit that changed the field
+// also gives its application work that comes after the edit is answered: an editor lays out and
+// draws the changed paragraph at its next frame, which in a long paragraph takes it a good part
+// of a second. The insertion is over only once that is done (see quietChecks), so that the
+// blocking queries that follow, the readiness check and the next text's reads, find the
+// application's loop free rather than wait for that work and count it against the application.
+// Why texts are left to typing (no field, no editable text, refused, no change) is logged on
+// "quillon.platform" whenever the reason changes.
 
 #include <chrono>
 #include <map>
@@ -109,6 +114,15 @@ public:
   // before the text counts as not inserted.
   static constexpr std::chrono::milliseconds settleTime{250};
   static constexpr std::chrono::milliseconds settleInterval{50};
+  // Once the field changed, its application is checked without waiting, as the gate checks one
+  // that was set aside, until this many checks in a row, quietInterval apart, come back within
+  // Gate::quickAnswer: its loop was free over a few frames, past the frame at which a toolkit
+  // draws the change. A late check starts the count again, with the next check at once. The
+  // insertion ends then, or after quietLimit, or once the edits' time is over, whatever the
+  // checks say.
+  static constexpr int quietChecks = 4;
+  static constexpr std::chrono::milliseconds quietInterval{20};
+  static constexpr std::chrono::milliseconds quietLimit{1000};
 
   // Uses the focus that `accessibility` tracks; it must outlive this object.
   explicit AtspiTextInsertion(AtspiAccessibility& accessibility);

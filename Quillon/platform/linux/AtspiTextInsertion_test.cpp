@@ -371,6 +371,25 @@ TEST_F(AtspiTextInsertionTest, AnEditAnsweredLateCountsOnceItIsAnswered) {
   }
 }
 
+// An editor that draws a change at a later frame, and takes long over it (a long paragraph), is
+// busy after the edit was answered. Texts one after another, each after the relay's look at the
+// focus, find its loop free again: it is never set aside, and every text goes in once.
+TEST_F(AtspiTextInsertionTest, TextsIntoAnEditorThatDrawsLateFindItAnswering) {
+  prepare("area", "", 0, 0);
+  // Half the bound the gate allows an application within a second, for each text.
+  ASSERT_EQ(window->command("draw-late 5 150"), "draw-late");
+  std::string expected;
+  for (int index = 1; index <= 6; ++index) {
+    SCOPED_TRACE(index);
+    ASSERT_TRUE(accessibility->focusedElement().has_value());
+    const std::string text = "text " + std::to_string(index) + " ";
+    ASSERT_EQ(insert(text), Outcome::inserted);
+    expected += text;
+  }
+  ASSERT_EQ(window->command("draw-late 0 0"), "draw-late");
+  EXPECT_EQ(window->dump()["area"], expected);
+}
+
 // An edit that is not answered by the deadline has an outcome nobody knows: it is reported as
 // such, and the application is asked nothing (its field is not ready) until it answers again.
 TEST_F(AtspiTextInsertionTest, AnEditNotAnsweredInTimeIsUnknownAndTheApplicationSetAside) {

@@ -23,6 +23,10 @@
 //                                 of a field's text, so that an edit made through the
 //                                 accessibility bus is answered late -> "slow"; with "say" it
 //                                 prints "editing" as each held change begins
+//   draw-late <delay ms> <ms>     from now on, <delay> after each change of a field's text, holds
+//                                 up its loop for <ms> (0 ends it), as an editor that lays out and
+//                                 draws a long paragraph at a later frame: the edit is answered at
+//                                 once, and what the next caller asks waits -> "draw-late"
 //   lag <ms> <period ms>          from now on holds up its loop for <ms> in each period (0 ends
 //                                 it), as an application that stalls while it is typed into
 //                                 -> "lag"
@@ -312,6 +316,10 @@ public:
       editDelay_ = std::chrono::milliseconds(words.value(1).toInt());
       sayEdits_ = words.value(2) == QLatin1String("say");
       answer(QStringLiteral("slow"));
+    } else if (verb == QLatin1String("draw-late")) {
+      drawAfter_ = std::chrono::milliseconds(words.value(1).toInt());
+      drawFor_ = std::chrono::milliseconds(words.value(2).toInt());
+      answer(QStringLiteral("draw-late"));
     } else if (verb == QLatin1String("lag")) {
       lagFor_ = std::chrono::milliseconds(words.value(1).toInt());
       lag_.setInterval(words.value(2).toInt());
@@ -357,12 +365,15 @@ private:
     }
   }
 
-  // A field's text changed: as slow as "slow" asked.
-  void holdUpEdit() const {
+  // A field's text changed: as slow as "slow" and "draw-late" asked.
+  void holdUpEdit() {
     if (sayEdits_ && editDelay_.count() > 0) {
       answer(QStringLiteral("editing"));
     }
     holdUp(editDelay_);
+    if (drawFor_.count() > 0) {
+      QTimer::singleShot(drawAfter_, this, [this] { holdUp(drawFor_); });
+    }
   }
 
   // Qt asks the X server for the focus with the time of the last event it saw, which the server
@@ -478,6 +489,9 @@ private:
   bool sayEdits_ = false;
   QTimer lag_;
   std::chrono::milliseconds lagFor_{0};
+  // What "draw-late" asked.
+  std::chrono::milliseconds drawAfter_{0};
+  std::chrono::milliseconds drawFor_{0};
 };
 
 } // namespace
