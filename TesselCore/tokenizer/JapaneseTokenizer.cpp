@@ -234,8 +234,9 @@ public:
   TokenList(const Sentence& repaired, const std::optional<SpaceBytes>& spaces)
       : repaired_(repaired) {
     // One allocation: growing a long list moves every token again and touches new pages. The
-    // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call.
-    tokens_.reserve(mostTokens(repaired.text, spaces));
+    // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call,
+    // in whole huge pages at this count.
+    tokens_.reserve(hugePageFilling(mostTokens(repaired.text, spaces), sizeof(Token)));
     preferHugePages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   }
 
@@ -342,25 +343,27 @@ std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view wi
   for (std::size_t i = 1; i < straddled.size(); ++i) {
     straddled[i] += straddled[i - 1];
   }
-  std::vector<std::size_t> wordEnds;
-  for (const LatticeWord& word : lattice.bestPath()) {
-    if (word.end() <= limit) {
-      wordEnds.push_back(word.end());
-    }
-  }
+  // The word ends of the best path up to the limit, from the last.
+  std::optional<std::size_t> lastWordEnd;
   std::optional<std::size_t> fallback;
-  for (auto end = wordEnds.rbegin(); end != wordEnds.rend(); ++end) {
-    if (straddled[*end] != 0) {
+  const LatticeWords& path = lattice.bestPath();
+  for (auto word = path.rbegin(); word != path.rend(); ++word) {
+    const std::size_t end = word->end();
+    if (end > limit) {
       continue;
     }
-    std::size_t nextWord = *end;
+    lastWordEnd = lastWordEnd.value_or(end);
+    if (straddled[end] != 0) {
+      continue;
+    }
+    std::size_t nextWord = end;
     while (nextWord < window.size() && spaces.holds(window[nextWord])) {
       ++nextWord;
     }
-    if (nextWord + cutMarginBytes <= window.size() && joinsLikeASentenceStart(lattice, *end)) {
-      return *end;
+    if (nextWord + cutMarginBytes <= window.size() && joinsLikeASentenceStart(lattice, end)) {
+      return end;
     }
-    fallback = fallback.value_or(*end);
+    fallback = fallback.value_or(end);
   }
   if (!mustCut) {
     return std::nullopt;
@@ -368,8 +371,8 @@ std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view wi
   if (fallback) {
     return *fallback;
   }
-  if (!wordEnds.empty()) {
-    return wordEnds.back();
+  if (lastWordEnd) {
+    return *lastWordEnd;
   }
   // Only white space before the limit: cut at a character start within it.
   std::size_t cut = limit;
