@@ -490,6 +490,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
     if (groupEnd > start + windowBytes) {
       length = triedLength(std::min(longestWindowBytes, groupEnd - start + windowBytes));
     }
+    bool afterFailure = false;
     while (true) {
       const std::size_t end =
           characterStartAtOrBefore(sentence, std::min(sentence.size(), start + length));
@@ -502,7 +503,13 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
       // MeCab may read the byte after the window, which the sentence holds (or its NUL).
       const LookUpTables* const wordByWord =
           holdsGroupLongerThan(window, longestGroupCharacters) ? mecab.lookUpTables() : nullptr;
-      if (!lattice->parse(window, wordByWord)) {
+      // A window tried again after one that failed is the beginning of that one: the lattice
+      // keeps what the failed parse found there.
+      const bool parsed = afterFailure && wordByWord != nullptr
+                              ? lattice->parseBeginningOfFailed(window, *wordByWord)
+                              : lattice->parse(window, wordByWord);
+      afterFailure = !parsed;
+      if (!parsed) {
         if (length == windowBytes) {
           return std::nullopt;
         }
