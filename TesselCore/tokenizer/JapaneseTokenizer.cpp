@@ -191,7 +191,7 @@ static_assert(windowBytes * 2 <= latticeReservedOffsets);
 // The longest window: a stretch this long without a cut that keeps the tokens is cut where they may
 // change. MeCab's lattice of a window of ordinary text takes some 270 bytes a byte, and its best
 // path fails once its cost passes 2^31 (MeCab's "too long sentence."), which a run of one Latin
-// letter reaches at some 170,000 characters (BENCHMARKS.md).
+// letter reaches at some 160,000 characters (BENCHMARKS.md).
 constexpr std::size_t longestWindowBytes = std::size_t{256} * 1024;
 constexpr std::size_t windowGrowth = 16;
 
