@@ -14,14 +14,24 @@ namespace tessel {
 // call; so it does with smaller blocks (from 128 KiB) until one has been freed, and on a new
 // thread: a long text's first call faulted in its lists a page at a time, several times what
 // the call did with them. Where the kernel gives huge pages on request, asks for them over the
-// block's whole 2 MiB pages, which cuts that work by as much. Blocks without a whole 2 MiB page
-// are left alone. Only advice: without huge pages, or on other systems, the block stays as it is.
+// 2 MiB pages that lie whole within the 4 KiB pages the block touches, which cuts that work by as
+// much. Blocks without such a page are left alone. Only advice: without huge pages, or on other
+// systems, the block stays as it is.
 void preferHugePages(void* block, std::size_t bytes);
 
-// A block of at least `bytes`: where it is at least a 2 MiB page long, a mapping of its own that
-// begins on such a page and takes preferHugePages over all of them (inside malloc's heap, the
-// last page of a block that ends where the heap does is not one the kernel gives whole); else
-// malloc's. Null where there is no memory. Given back with freeLargeBlock and the same `bytes`.
+// The number of elements, at least `count`, whose block malloc maps on its own in a whole number
+// of 2 MiB pages (with glibc, which maps a block of more than 32 MiB on its own, and at times
+// shorter ones); Linux begins such a mapping on a 2 MiB page, so that preferHugePages then covers
+// all of the block, where at an odd length its first and last 2 MiB took 4 KiB pages. `count`
+// itself for a block shorter than a 2 MiB page.
+std::size_t hugePageFilling(std::size_t count, std::size_t elementBytes);
+
+// A block of at least `bytes`: where it is at least a quarter of a 2 MiB page long, a mapping of
+// whole 2 MiB pages of its own that begins on one and takes preferHugePages over all of them
+// (inside malloc's heap, the last page of a block that ends where the heap does is not one the
+// kernel gives whole; and faulting in a 4 KiB page at a time half a 2 MiB page costs more than
+// zeroing a whole one); else malloc's. Null where there is no memory. Given back with
+// freeLargeBlock and the same `bytes`.
 void* allocateLargeBlock(std::size_t bytes);
 void freeLargeBlock(void* block, std::size_t bytes) noexcept;
 

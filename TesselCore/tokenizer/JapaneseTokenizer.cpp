@@ -191,7 +191,7 @@ static_assert(windowBytes * 2 <= latticeReservedOffsets);
 // The longest window: a stretch this long without a cut that keeps the tokens is cut where they may
 // change. MeCab's lattice of a window of ordinary text takes some 270 bytes a byte, and its best
 // path fails once its cost passes 2^31 (MeCab's "too long sentence."), which a run of one Latin
-// letter reaches at some 170,000 characters (BENCHMARKS.md).
+// letter reaches at some 160,000 characters (BENCHMARKS.md).
 constexpr std::size_t longestWindowBytes = std::size_t{256} * 1024;
 constexpr std::size_t windowGrowth = 16;
 
@@ -234,8 +234,9 @@ public:
   TokenList(const Sentence& repaired, const std::optional<SpaceBytes>& spaces)
       : repaired_(repaired) {
     // One allocation: growing a long list moves every token again and touches new pages. The
-    // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call.
-    tokens_.reserve(mostTokens(repaired.text, spaces));
+    // list of some 400 KB of Japanese passes 32 MiB, where malloc maps it afresh on every call,
+    // in whole huge pages at this count.
+    tokens_.reserve(hugePageFilling(mostTokens(repaired.text, spaces), sizeof(Token)));
     preferHugePages(tokens_.data(), tokens_.capacity() * sizeof(Token));
   }
 
@@ -342,25 +343,27 @@ std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view wi
   for (std::size_t i = 1; i < straddled.size(); ++i) {
     straddled[i] += straddled[i - 1];
   }
-  std::vector<std::size_t> wordEnds;
-  for (const LatticeWord& word : lattice.bestPath()) {
-    if (word.end() <= limit) {
-      wordEnds.push_back(word.end());
-    }
-  }
+  // The word ends of the best path up to the limit, from the last.
+  std::optional<std::size_t> lastWordEnd;
   std::optional<std::size_t> fallback;
-  for (auto end = wordEnds.rbegin(); end != wordEnds.rend(); ++end) {
-    if (straddled[*end] != 0) {
+  const LatticeWords& path = lattice.bestPath();
+  for (auto word = path.rbegin(); word != path.rend(); ++word) {
+    const std::size_t end = word->end();
+    if (end > limit) {
       continue;
     }
-    std::size_t nextWord = *end;
+    lastWordEnd = lastWordEnd.value_or(end);
+    if (straddled[end] != 0) {
+      continue;
+    }
+    std::size_t nextWord = end;
     while (nextWord < window.size() && spaces.holds(window[nextWord])) {
       ++nextWord;
     }
-    if (nextWord + cutMarginBytes <= window.size() && joinsLikeASentenceStart(lattice, *end)) {
-      return *end;
+    if (nextWord + cutMarginBytes <= window.size() && joinsLikeASentenceStart(lattice, end)) {
+      return end;
     }
-    fallback = fallback.value_or(*end);
+    fallback = fallback.value_or(end);
   }
   if (!mustCut) {
     return std::nullopt;
@@ -368,8 +371,8 @@ std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view wi
   if (fallback) {
     return *fallback;
   }
-  if (!wordEnds.empty()) {
-    return wordEnds.back();
+  if (lastWordEnd) {
+    return *lastWordEnd;
   }
   // Only white space before the limit: cut at a character start within it.
   std::size_t cut = limit;
@@ -487,6 +490,7 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
     if (groupEnd > start + windowBytes) {
       length = triedLength(std::min(longestWindowBytes, groupEnd - start + windowBytes));
     }
+    bool afterFailure = false;
     while (true) {
       const std::size_t end =
           characterStartAtOrBefore(sentence, std::min(sentence.size(), start + length));
@@ -499,7 +503,13 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
       // MeCab may read the byte after the window, which the sentence holds (or its NUL).
       const LookUpTables* const wordByWord =
           holdsGroupLongerThan(window, longestGroupCharacters) ? mecab.lookUpTables() : nullptr;
-      if (!lattice->parse(window, wordByWord)) {
+      // A window tried again after one that failed is the beginning of that one: the lattice
+      // keeps what the failed parse found there.
+      const bool parsed = afterFailure && wordByWord != nullptr
+                              ? lattice->parseBeginningOfFailed(window, *wordByWord)
+                              : lattice->parse(window, wordByWord);
+      afterFailure = !parsed;
+      if (!parsed) {
         if (length == windowBytes) {
           return std::nullopt;
         }

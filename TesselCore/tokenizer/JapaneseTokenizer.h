@@ -60,7 +60,7 @@ bool available();
 // but in texts cut on purpose: those with a stretch of more than 256 KiB in which no place keeps
 // the tokens of one parse (a run of one class of characters, CharacterClasses.h, or Latin words
 // separated by spaces, over 256 KiB long), and those where the cost of the best path passes MeCab's
-// bound within less than that (a run of one Latin letter passes it at some 170,000 characters; one
+// bound within less than that (a run of one Latin letter passes it at some 160,000 characters; one
 // parse of such a whole text fails); there the words next to each cut may differ. The time is
 // linear in the length of the text: a text longer than 4 KiB goes to MeCab in windows, each cut
 // where the tokens stay those of one parse; a window without such a place grows, up to 256 KiB.
@@ -75,11 +75,13 @@ bool available();
 // words from further away than a look-up reads), such a group is parsed whole, in time quadratic in
 // its length within a window. The first such text reads the model's connection costs (some 3.5 MB
 // for IPADIC). Memory: besides the tokens (some 220 bytes each, at most one per character that
-// is not white space), a call takes the lattice of its longest window, at most some 70 MB (MeCab's
-// lattice of 256 KiB of prose; 50 MB word by word), where one MeCab parse of the whole text takes
-// some 270 bytes a byte; the thread keeps the lists of a parse word by word for its next call,
-// at most some 50 MB. Once a window fails on MeCab's bound, the rest of the text goes in windows
-// half as long, cut where they must be. White space between words belongs to no token; as in one
+// is not white space, rounded up to whole 2 MiB pages), a call takes the lattice of its longest
+// window, at most some 70 MB (MeCab's lattice of 256 KiB of prose; 50 MB word by word), where one
+// MeCab parse of the whole text takes some 270 bytes a byte; the thread keeps the lists of a parse
+// word by word for its next call, at most some 50 MB (1 MiB of `a`: 235 MB of tokens, and at most
+// 270 MB in all). Once a window fails on MeCab's bound, it is tried half as long, keeping what its
+// parse found there, and the rest of the text goes in windows half as long, cut where they must
+// be. White space between words belongs to no token; as in one
 // parse, MeCab reads no further than 65,535 bytes from a place, so a word after that much white
 // space is cut short, and after more the text's tokens end (but for one made of the white space's
 // last character). Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it):

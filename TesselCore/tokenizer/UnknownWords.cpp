@@ -379,36 +379,40 @@ std::uint32_t UnknownWords::infoAt(std::string_view text, std::size_t offset,
 
 bool UnknownWords::mark(std::string_view text, std::vector<std::uint8_t>& places) const {
   places.assign(text.size(), 0);
-  std::vector<std::uint32_t> starts;
-  std::vector<std::uint32_t> infos;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 0;
-    starts.push_back(static_cast<std::uint32_t>(i));
-    infos.push_back(infoAt(text, i, length));
-    i += length;
-  }
-  // From the end: how many characters go on each character's group after it, up to the most
-  // that tells whether MeCab makes the group's word.
+  // From the end, a character at a time: how many characters go on each character's group after
+  // it, up to the most that tells whether MeCab makes the group's word, and the information of the
+  // characters that its class's words may reach (at most lengthMask after it, in a ring indexed
+  // by the count of characters from the end). No list of a long window's characters is made: on
+  // a thread's first call its pages cost more than the walk.
+  std::array<std::uint32_t, lengthMask + 1> ahead{};
   std::size_t following = 0;
-  for (std::size_t j = starts.size(); j-- > 0;) {
-    const std::uint32_t info = infos[j];
-    const bool goesOn = j + 1 < starts.size() && info != noInformation &&
-                        infos[j + 1] != noInformation && (typeOf(info) & typeOf(infos[j + 1])) != 0;
+  std::size_t fromEnd = 0; // characters after the one at hand
+  for (std::size_t end = text.size(); end > 0; ++fromEnd) {
+    std::size_t start = end - 1;
+    while (start > 0 && U8_IS_TRAIL(text[start])) {
+      --start;
+    }
+    std::size_t length = 0;
+    const std::uint32_t info = infoAt(text, start, length);
+    const auto after = [&](std::size_t m) { return ahead[(fromEnd - m) & lengthMask]; };
+    const bool goesOn = fromEnd > 0 && info != noInformation && after(1) != noInformation &&
+                        (typeOf(info) & typeOf(after(1))) != 0;
     following = goesOn ? std::min(following + 1, groupWordFollowers + 1) : 0;
-    if (info == noInformation || firstClassOf(info) >= checked_.size() ||
-        !checked_[firstClassOf(info)] || (groupsOf(info) && following <= groupWordFollowers)) {
-      continue;
+    if (info != noInformation && firstClassOf(info) < checked_.size() &&
+        checked_[firstClassOf(info)] && (!groupsOf(info) || following > groupWordFollowers)) {
+      bool known = true;
+      for (std::size_t m = 1; m <= lengthOf(info) && m <= fromEnd; ++m) {
+        known = known && after(m) != noInformation;
+      }
+      places[start] = known ? 1 : 0;
     }
-    bool known = true;
-    for (std::size_t m = 1; m <= lengthOf(info) && j + m < starts.size(); ++m) {
-      known = known && infos[j + m] != noInformation;
-    }
-    places[starts[j]] = known ? 1 : 0;
+    ahead[fromEnd & lengthMask] = info;
+    end = start;
   }
   for (const Trie& trie : tries_) {
     const bool read = trie.file->read([&] {
       const char* const array = trie.file->view().data() + trie.arrayOffset;
-      for (const std::uint32_t start : starts) {
+      for (std::size_t start = 0; start < text.size(); ++start) {
         if (places[start] != 0 && beginsWord(array, trie.units, text, start)) {
           places[start] = 0;
         }

@@ -15,6 +15,9 @@ namespace {
 // several bytes.
 constexpr std::size_t reservedWordsPerByte = 8;
 
+// The most bytes a character takes in UTF-8.
+constexpr std::size_t longestCharacterBytes = U8_MAX_LENGTH;
+
 // MeCab's best path starts every word's cost at this bound and keeps a candidate only when it
 // costs less; a word with no candidate below it fails the parse.
 constexpr long noPath = 2147483647;
@@ -80,11 +83,79 @@ bool WordLattice::parse(std::string_view text, const LookUpTables* tables) {
   }
   text_ = text;
   wordByWord_ = tables != nullptr;
+  failedAt_.reset();
   const bool parsed = wordByWord_ ? parseWordByWord(*tables) : parseWhole();
   if (!parsed) {
-    clear();
+    clearAfterFailure();
   }
   return parsed;
+}
+
+void WordLattice::clearAfterFailure() {
+  const std::size_t textBytes = text_.size();
+  const std::optional<std::size_t> failedAt = failedAt_;
+  clear();
+  if (failedAt) {
+    failure_ = Failure{.textBytes = textBytes, .at = *failedAt};
+  }
+}
+
+bool WordLattice::parseBeginningOfFailed(std::string_view text, const LookUpTables& tables) {
+  if (!failure_ || text.empty() || text.size() >= failure_->textBytes) {
+    return parse(text, &tables);
+  }
+  // A look-up reads the text from its place up to some characters past where its words begin
+  // (after white space), or the longest word of the dictionaries that begins there, and so does
+  // the marking of the places whose unknown words are made here; a byte more is read after white
+  // space. Look-ups whose words begin before `kept` read the same bytes in both texts.
+  const std::size_t longest =
+      *std::max_element(tables.longestWords.begin(), tables.longestWords.end());
+  const std::size_t reach =
+      std::max(lookupReachCharacters * longestCharacterBytes, longest) + 2 * longestCharacterBytes;
+  std::size_t kept = text.size() > reach ? text.size() - reach : 0;
+  while (kept > 0 && tables.spaces.holds(text[kept - 1])) {
+    --kept; // a look-up here reads on past the white space
+  }
+  if (failure_->at < kept) {
+    return false; // its words and their links are those that failed
+  }
+  const std::size_t failedBytes = failure_->textBytes;
+  clear();
+  text_ = text;
+  wordByWord_ = true;
+  failedAt_.reset();
+  keepWordsBefore(kept, failedBytes);
+  if (!joinFrom(kept, tables)) {
+    clearAfterFailure();
+    return false;
+  }
+  return true;
+}
+
+// Takes the lists back to where the parse of a longer text of `textBytes` stood when it came to
+// the offset: the words looked up from there on go, and so do their links from the words' lists
+// of their ends, whose heads they are (a word is joined after those looked up before it).
+void WordLattice::keepWordsBefore(std::size_t offset, std::size_t textBytes) {
+  std::uint32_t keptWords = 1; // the text's start
+  for (std::size_t place = std::min(offset, from_.size()); place-- > 0;) {
+    if (from_[place].second != 0) {
+      keptWords = from_[place].second;
+      break;
+    }
+  }
+  const std::size_t ends = std::min(textBytes, text_.size());
+  for (std::size_t end = offset; end <= ends; ++end) {
+    std::uint32_t& last = lastEnding_[end];
+    while (last != none && last >= keptWords) {
+      last = links_[last].nextEnding;
+    }
+  }
+  words_.resize(keptWords);
+  links_.resize(keptWords);
+  from_.resize(text_.size() + 1);
+  lastEnding_.resize(text_.size() + 1);
+  std::fill(from_.begin() + static_cast<std::ptrdiff_t>(offset), from_.end(),
+            std::pair<std::uint32_t, std::uint32_t>{0, 0});
 }
 
 void WordLattice::clear() {
@@ -96,6 +167,7 @@ void WordLattice::clear() {
   }
   text_ = {};
   bestPath_.clear();
+  failure_.reset();
 }
 
 void WordLattice::releaseWholeParseLongerThan(std::size_t bytes) {
@@ -289,13 +361,19 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
   from_.assign(text_.size() + 1, {0, 0});
   lastEnding_.assign(text_.size() + 1, none);
   lastEnding_[0] = 0;
+  return joinFrom(0, tables);
+}
+
+// Looks up and joins the words from the offset on, the lists standing as the text's parse left
+// them there, and finds the best path; where it fails, notes where.
+bool WordLattice::joinFrom(std::size_t from, const LookUpTables& tables) {
   CharactersAhead ahead(text_, lookupReachCharacters);
   lastLookUp_ = {};
   const UnknownWords* unknownWords = tables.unknownWords.get();
   if (unknownWords != nullptr && !unknownWords->mark(text_, ownPlaces_)) {
     unknownWords = nullptr;
   }
-  for (std::size_t offset = 0; offset < text_.size(); ++offset) {
+  for (std::size_t offset = from; offset < text_.size(); ++offset) {
     if (lastEnding_[offset] == none) {
       continue; // nothing ends here: MeCab looks nothing up
     }
@@ -318,6 +396,7 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
     const auto lastWord = static_cast<std::uint32_t>(words_.size());
     from_[offset] = {firstWord, lastWord};
     if (!join(offset, firstWord, lastWord, *tables.costs)) {
+      failedAt_ = offset;
       return false;
     }
   }
@@ -330,6 +409,7 @@ bool WordLattice::parseWordByWord(const LookUpTables& tables) {
   gatherCandidates(end, *tables.costs);
   const std::uint32_t last = bestLink(endContext_, endCost_, *tables.costs).previous;
   if (last == none) {
+    failedAt_ = text_.size();
     return false;
   }
   // Counted first: grown as it fills, the path of a long run touched twice its pages.

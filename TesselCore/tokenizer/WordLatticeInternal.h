@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <mecab.h>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -135,6 +136,13 @@ public:
   // well-formed UTF-8 and outlive the lattice's use, up to clear().
   bool parse(std::string_view text, const LookUpTables* tables);
 
+  // Parses, as parse does, a text made of the first bytes of the last one, where that was parsed
+  // word by word and failed (on MeCab's bound on the cost): the words and links of that parse
+  // are kept up to where its look-ups read only bytes of both texts and joined on from there, and
+  // where it failed before that place, this text fails too without another look-up. Elsewhere the
+  // same as parse.
+  bool parseBeginningOfFailed(std::string_view text, const LookUpTables& tables);
+
   // Lets go of the text and of MeCab's words: the lattice holds no words until the next parse.
   void clear();
 
@@ -235,6 +243,10 @@ private:
 
   bool parseWhole();
   bool parseWordByWord(const LookUpTables& tables);
+  bool joinFrom(std::size_t offset, const LookUpTables& tables);
+  void keepWordsBefore(std::size_t offset, std::size_t textBytes);
+  // Lets go of the text as clear does, keeping where a parse of it word by word failed.
+  void clearAfterFailure();
   bool readEnds();
   // A word that ends where others begin, as one of their links.
   struct Candidate {
@@ -286,6 +298,14 @@ private:
   std::vector<Candidate> candidates_;
   bool candidatesInTable_ = true;
   LookUp lastLookUp_;
+  // Word by word: where the parse of the text failed (its length where no path reached the end);
+  // kept past the failure, with the lists, for parseBeginningOfFailed.
+  std::optional<std::size_t> failedAt_;
+  struct Failure {
+    std::size_t textBytes = 0;
+    std::size_t at = 0;
+  };
+  std::optional<Failure> failure_;
   // Word by word: the offsets where the unknown words are made here (UnknownWords::mark).
   std::vector<std::uint8_t> ownPlaces_;
 };
