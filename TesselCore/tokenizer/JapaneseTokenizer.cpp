@@ -312,6 +312,9 @@ bool joinsLikeASentenceStart(const WordLattice& lattice, std::size_t offset) {
   const unsigned short sentenceStart = lattice.sentenceStartContext();
   bool joins = true;
   lattice.forEachWordEndingAt(offset, [&](const LatticeWord& left) {
+    if (!joins) {
+      return; // decided: the words are walked no more
+    }
     std::optional<int> difference;
     lattice.forEachWordFrom(offset, [&](const LatticeWord& right) {
       if (!joins) {

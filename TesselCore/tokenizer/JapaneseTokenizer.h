@@ -12,8 +12,10 @@
 // One MeCab model serves the whole process; it is built on first use from the mecabrc that
 // the Debian packages install (/etc/mecabrc), which selects the UTF-8 dictionary, and from it
 // alone: a file that MECABRC names and a user's ~/.mecabrc do not reach the tokens. A dictionary
-// in another charset counts as a tokenizer that failed to start. Safe to call from several
-// threads.
+// in another charset counts as a tokenizer that failed to start. Starting it also reads what
+// long texts are cut and parsed by below (some 40 ms for IPADIC, most of it a walk of its word
+// trie), so that the first call of a process costs that much more and the first long text no
+// more than the next. Safe to call from several threads.
 
 #include <cstddef>
 #include <optional>
@@ -65,7 +67,7 @@ bool available();
 // linear in the length of the text: a text longer than 4 KiB goes to MeCab in windows, each cut
 // where the tokens stay those of one parse; a window without such a place grows, up to 256 KiB.
 // Where a word of the model's dictionaries is longer than the 256 bytes a window keeps past its cut
-// (checked once, at the first text over 4 KiB), the text is parsed whole, in time linear in its
+// (checked once, as the model starts), the text is parsed whole, in time linear in its
 // length but for the groups below. A group of more than 64 characters that MeCab would make into
 // one unknown word (runs of Latin letters, digits, symbols, hiragana, katakana, …, and chains of
 // classes such as 一〇！〇 or 一京) is looked up word by word, each look-up reading no further than
@@ -73,15 +75,15 @@ bool available();
 // the files MeCab reads, checked against MeCab once), and the best path of one parse is searched
 // over those words; where the model's MeCab version is not the one this follows (or makes group
 // words from further away than a look-up reads), such a group is parsed whole, in time quadratic in
-// its length within a window. The first such text reads the model's connection costs (some 3.5 MB
-// for IPADIC). Memory: besides the tokens (some 220 bytes each, at most one per character that
-// is not white space, rounded up to whole 2 MiB pages), a call takes the lattice of its longest
-// window, at most some 70 MB (MeCab's lattice of 256 KiB of prose; 50 MB word by word), where one
-// MeCab parse of the whole text takes some 270 bytes a byte; the thread keeps the lists of a parse
-// word by word for its next call, at most some 50 MB (1 MiB of `a`: 235 MB of tokens, and at most
-// 270 MB in all). Once a window fails on MeCab's bound, it is tried half as long, keeping what its
-// parse found there, and the rest of the text goes in windows half as long, cut where they must
-// be. White space between words belongs to no token; as in one
+// its length within a window. The model's connection costs are copied a row at a time as such
+// parses first need them (some 3.5 MB for all of IPADIC's). Memory: besides the tokens (some 220
+// bytes each, at most one per character that is not white space, rounded up to whole 2 MiB pages),
+// a call takes the lattice of its longest window, at most some 70 MB (MeCab's lattice of 256 KiB of
+// prose; 50 MB word by word), where one MeCab parse of the whole text takes some 270 bytes a byte;
+// the thread keeps the lists of a parse word by word for its next call, at most some 50 MB (1 MiB
+// of `a`: 235 MB of tokens, and at most 270 MB in all). Once a window fails on MeCab's bound, it is
+// tried half as long, keeping what its parse found there, and the rest of the text goes in windows
+// half as long, cut where they must be. White space between words belongs to no token; as in one
 // parse, MeCab reads no further than 65,535 bytes from a place, so a word after that much white
 // space is cut short, and after more the text's tokens end (but for one made of the white space's
 // last character). Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it):

@@ -228,6 +228,12 @@ std::optional<std::size_t> MecabEngine::longestWord() const {
                  : std::nullopt;
 }
 
+void MecabEngine::prepare() const {
+  longestWords();
+  spaceBytes();
+  lookUpTables();
+}
+
 // What parsing word by word rests on (WordLatticeInternal.h).
 const LookUpTables* MecabEngine::lookUpTables() const {
   std::call_once(lookUpTablesBuilt_, [this] {
@@ -272,7 +278,13 @@ std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configurati
 }
 
 const MecabEngine* processMecab() {
-  static const MecabEngine* const started = startMecab(systemConfiguration).release();
+  static const MecabEngine* const started = [] {
+    MecabEngine* const engine = startMecab(systemConfiguration).release();
+    if (engine != nullptr) {
+      engine->prepare();
+    }
+    return engine;
+  }();
   return started;
 }
 

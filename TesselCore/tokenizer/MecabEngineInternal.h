@@ -4,13 +4,14 @@
 // The model is built from the system's configuration file alone: MeCab would otherwise read the
 // file that the MECABRC variable names or a user's ~/.mecabrc, where a user dictionary or another
 // dictionary changes the tokens. Before it first cuts a text into windows, or parses a long group
-// word by word, the tokenizer checks what they rest on: the longest word of the loaded dictionaries
-// against the margin a window keeps after its cut, the white space the system dictionary's
-// character table gives (both rest on it being ASCII characters of its own class), the longest word
-// that begins with each byte (how far a look-up reads, WordLatticeInternal.h), MeCab's version
-// (whose look-up and best path the parse word by word follows) and that it makes no word of a whole
-// group from further away than a look-up reads. Where a window's margin does not hold, the text is
-// parsed whole; where the rest does not, long groups are; where the white space is not bytes, both.
+// word by word (for the process's model: as the model starts), the tokenizer checks what they
+// rest on: the longest word of the loaded dictionaries against the margin a window keeps after its
+// cut, the white space the system dictionary's character table gives (both rest on it being ASCII
+// characters of its own class), the longest word that begins with each byte (how far a look-up
+// reads, WordLatticeInternal.h), MeCab's version (whose look-up and best path the parse word by
+// word follows) and that it makes no word of a whole group from further away than a look-up
+// reads. Where a window's margin does not hold, the text is parsed whole; where the rest does not,
+// long groups are; where the white space is not bytes, both.
 //
 // Internal to the tokenizer (not installed): it includes MeCab.
 
@@ -63,6 +64,10 @@ struct MecabEngine {
 
   bool wordByWordHolds() const { return lookUpTables() != nullptr; }
 
+  // Reads all of the above now (some 35 ms for IPADIC, most of it the longest words), so that the
+  // first text that needs them costs what the next one does.
+  void prepare() const;
+
   MeCab::Model* const model;
   MeCab::Tagger* const tagger;
 
@@ -79,7 +84,8 @@ private:
 // dictionary it loads is not in UTF-8.
 std::unique_ptr<MecabEngine> startMecab(const std::filesystem::path& configuration);
 
-// The process's model, built from systemConfiguration on first use; null when it cannot start.
+// The process's model, built from systemConfiguration on first use and prepared (prepare); null
+// when it cannot start.
 // Never destroyed: lattices of threads that end after static destruction still refer to it.
 const MecabEngine* processMecab();
 

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 // Boundaries below are those of MeCab 0.996 with IPADIC 2.7.0 (Debian's libmecab-dev and
 // mecab-ipadic-utf8). The user dictionary is built with MeCab's own indexer (mecab-utils) from
@@ -126,6 +128,37 @@ TEST(MecabEngineTest, StartsFromItsConfigurationAloneAndChecksItsDictionaries) {
   EXPECT_EQ(longestWordBytes(folder / "zeros.dic"), std::nullopt);
   EXPECT_EQ(longestWordBytes(folder / "missing.dic"), std::nullopt);
   fs::remove_all(folder);
+}
+
+TEST(MecabEngineTest, ThreadsThatFirstNeedTheSameCostsTogetherGiveTheTokensOfOneParse) {
+  // A model of its own, whose connection costs are copied as parses first need them: four threads
+  // parse runs word by word at once, each class's words weighed for the first time.
+  const std::unique_ptr<MecabEngine> engine = startMecab(systemConfiguration);
+  ASSERT_NE(engine, nullptr);
+  std::vector<std::string> texts;
+  for (const std::string_view character : {"a", "ア", "7", "あ"}) {
+    std::string text = "昨日は";
+    for (int i = 0; i < 300; ++i) {
+      text += character;
+    }
+    texts.push_back(text + "と言った。");
+  }
+  std::vector<std::optional<std::vector<Token>>> expected;
+  for (const std::string& text : texts) {
+    expected.push_back(tokenizeWith(*engine, text, true));
+    ASSERT_TRUE(expected.back().has_value());
+  }
+  std::vector<std::optional<std::vector<Token>>> got(texts.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    threads.emplace_back([&, i] { got[i] = tokenizeWith(*engine, texts[i], false); });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(got[i], expected[i]) << texts[i].substr(0, 12);
+  }
 }
 
 TEST_F(UserDictionary, LookUpsInALongRunReachAWordLongerThanAnyOfIpadic) {

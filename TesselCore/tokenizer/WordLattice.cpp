@@ -67,13 +67,21 @@ WordLattice::~WordLattice() = default;
 ConnectionCosts::ConnectionCosts(const MeCab::Model& model, std::size_t rightContexts,
                                  std::size_t leftContexts)
     : model_(model), rightContexts_(rightContexts), leftContexts_(leftContexts),
-      costs_(rightContexts * leftContexts) {
-  for (std::size_t left = 0; left < leftContexts; ++left) {
-    for (std::size_t right = 0; right < rightContexts; ++right) {
-      costs_[left * rightContexts + right] = static_cast<short>(model.transition_cost(
-          static_cast<unsigned short>(right), static_cast<unsigned short>(left)));
-    }
+      // Left as they are until copied: the pages of rows never used are never touched.
+      costs_(std::make_unique_for_overwrite<short[]>(rightContexts * leftContexts)),
+      copied_(std::make_unique<std::atomic<bool>[]>(leftContexts)) {}
+
+void ConnectionCosts::copyRow(unsigned short leftContext) const {
+  const std::lock_guard lock(copying_);
+  if (copied_[leftContext].load(std::memory_order_relaxed)) {
+    return;
   }
+  short* const costs = costs_.get() + std::size_t{leftContext} * rightContexts_;
+  for (std::size_t right = 0; right < rightContexts_; ++right) {
+    costs[right] =
+        static_cast<short>(model_.transition_cost(static_cast<unsigned short>(right), leftContext));
+  }
+  copied_[leftContext].store(true, std::memory_order_release);
 }
 
 bool WordLattice::parse(std::string_view text, const LookUpTables* tables) {

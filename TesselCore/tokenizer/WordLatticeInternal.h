@@ -18,10 +18,12 @@
 #include "TesselCore/base/LargeBlock.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mecab.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -61,10 +63,12 @@ struct SpaceBytes {
   bool holds(char byte) const { return isSpace[static_cast<unsigned char>(byte)]; }
 };
 
-// MeCab's costs of joining two words, copied out of the model once (some 3.5 MB for IPADIC), so
-// that a parse word by word weighs a link without a call into MeCab. The model's costs lie in a
-// table of `rightContexts` columns, one row per left connection class; a class outside it is
-// asked of the model, as every cost is where there is no table.
+// MeCab's costs of joining two words, copied out of the model a row at a time as a parse first
+// needs them (the whole table is some 3.5 MB for IPADIC, and copying it cost a run's first long
+// call more than its parse), so that a parse word by word weighs a link without a call into
+// MeCab. The model's costs lie in a table of `rightContexts` columns, one row per left
+// connection class; a class outside it is asked of the model, as every cost is where there is no
+// table. Safe to read from several threads.
 class ConnectionCosts {
 public:
   // The costs of the model, whose system dictionary has the given numbers of right and left
@@ -76,21 +80,31 @@ public:
   // The costs of joining a word of each right class to one of the left class, where the table
   // holds it: null where it does not.
   const short* row(unsigned short leftContext) const {
-    return leftContext < leftContexts_ ? costs_.data() + std::size_t{leftContext} * rightContexts_
-                                       : nullptr;
+    if (leftContext >= leftContexts_) {
+      return nullptr;
+    }
+    if (!copied_[leftContext].load(std::memory_order_acquire)) {
+      copyRow(leftContext);
+    }
+    return costs_.get() + std::size_t{leftContext} * rightContexts_;
   }
 
   int operator()(unsigned short rightContext, unsigned short leftContext) const {
-    return rightContext < rightContexts_ && leftContext < leftContexts_
-               ? costs_[std::size_t{leftContext} * rightContexts_ + rightContext]
-               : model_.transition_cost(rightContext, leftContext);
+    const short* const costs = holdsRight(rightContext) ? row(leftContext) : nullptr;
+    return costs != nullptr ? costs[rightContext]
+                            : model_.transition_cost(rightContext, leftContext);
   }
 
 private:
+  void copyRow(unsigned short leftContext) const;
+
   const MeCab::Model& model_;
   std::size_t rightContexts_;
   std::size_t leftContexts_;
-  std::vector<short> costs_;
+  // Rows are written once, under the mutex, before their flag is set; never after.
+  std::unique_ptr<short[]> costs_;
+  std::unique_ptr<std::atomic<bool>[]> copied_;
+  mutable std::mutex copying_;
 };
 
 class UnknownWords;
