@@ -4,18 +4,26 @@
 // the longest) for ordinary text, for hostile runs of one character class and for groups that
 // chain several classes. Texts of 64 KiB side by side, each against everyday prose and the prose
 // against one plain MeCab parse (target: any text within 2x the prose per byte; the prose within
-// 1.1x one parse). A thread's first long call beside its steady calls, for prose and runs of one
-// class (target: within 2x the prose per byte on the first call too).
+// 1.1x one parse). A process's first long call beside the steady calls, for prose and runs of one
+// class (target: within 2x the prose per byte on the first call too), and the model's start.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mecab.h>
 #include <memory>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "TesselCore/base/Graphemes.h"
@@ -256,20 +264,6 @@ void BM_SideBySideProseOnePlainParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
-// The first long call of a thread beside the steady one: each call on a thread of its own, whose
-// lattice (kept per thread) and heap are new, as a process's first long text finds them; the
-// model's tables are built before (once a process: BENCHMARKS.md). Texts of state.range(0) bytes.
-void tokenizeFirstCall(benchmark::State& state, const std::string& text) {
-  // The model's tables, built by the first text over a window with a long group.
-  tessel::JapaneseTokenizer::tokenize(std::string(std::size_t{8} * 1024, 'a'));
-  std::size_t tokens = 0;
-  for (auto _ : state) {
-    std::thread([&] { tokens = tessel::JapaneseTokenizer::tokenize(text)->size(); }).join();
-  }
-  state.counters["tokens"] = static_cast<double>(tokens);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
-}
-
 std::string proseOf(std::size_t bytes) {
   return repeated(everydayProse,
                   bytes * tessel::graphemeCount(everydayProse) / everydayProse.size());
@@ -283,8 +277,110 @@ std::string randomKatakana(std::size_t bytes) {
   return drawn(range(U'ァ', U'ヶ'), bytes);
 }
 
-void BM_FirstCall(benchmark::State& state, std::string (*textOf)(std::size_t)) {
-  tokenizeFirstCall(state, textOf(static_cast<std::size_t>(state.range(0))));
+// The texts of the first-call rows, by the name a child process is given.
+constexpr struct {
+  std::string_view name;
+  std::string (*textOf)(std::size_t);
+} firstCallTexts[] = {{"prose", proseOf}, {"a", runOfA}, {"katakana", randomKatakana}};
+
+// A process's first long call, as a user's first long text finds it: a process of its own, which
+// starts the model with a short text and then tokenizes the long one once. The process is this
+// program run again with this variable set to "<text name> <bytes>"; it writes the long call's
+// wall time in nanoseconds and leaves before the benchmarks start. "start 0" times the short call
+// instead: the model's start, which every process pays once.
+constexpr const char* firstCallVariable = "TESSEL_BENCH_FIRST_CALL";
+
+[[maybe_unused]] const bool firstCallChild = [] {
+  const char* const job = std::getenv(firstCallVariable);
+  if (job == nullptr) {
+    return false;
+  }
+  std::istringstream words(job);
+  std::string name;
+  std::size_t bytes = 0;
+  words >> name >> bytes;
+  std::string text;
+  for (const auto& kind : firstCallTexts) {
+    text = kind.name == name ? kind.textOf(bytes) : text;
+  }
+  const auto timed = [](std::string_view what) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto tokens = tessel::JapaneseTokenizer::tokenize(what);
+    const auto end = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(tokens);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
+  };
+  const auto startNanoseconds = timed("こんにちは");
+  std::printf("%lld\n", static_cast<long long>(name == "start" ? startNanoseconds : timed(text)));
+  std::fflush(stdout);
+  std::_Exit(0);
+}();
+
+// Runs this program as a first-call child for the job; its time in seconds, absent where it failed.
+std::optional<double> firstCallInChild(const std::string& job) {
+  std::array<int, 2> pipe{};
+  if (::pipe(pipe.data()) != 0) {
+    return std::nullopt;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe[0]);
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    environment.emplace_back(*variable);
+  }
+  environment.push_back(std::string(firstCallVariable) + "=" + job);
+  std::vector<char*> environmentPointers;
+  for (std::string& variable : environment) {
+    environmentPointers.push_back(variable.data());
+  }
+  environmentPointers.push_back(nullptr);
+  std::string program = "/proc/self/exe";
+  std::array<char*, 2> arguments = {program.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(),
+                                  environmentPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+  std::string output;
+  std::array<char, 64> buffer{};
+  for (ssize_t got = 0;
+       spawned == 0 && (got = ::read(pipe[0], buffer.data(), buffer.size())) > 0;) {
+    output.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  ::close(pipe[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0 || output.empty()) {
+    return std::nullopt;
+  }
+  return std::stod(output) * 1e-9;
+}
+
+void BM_ModelStart(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::optional<double> seconds = firstCallInChild("start 0");
+    if (!seconds) {
+      state.SkipWithError("the child process failed");
+      return;
+    }
+    state.SetIterationTime(*seconds);
+  }
+}
+
+void BM_FirstCall(benchmark::State& state, std::string_view name) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  const std::string job = std::string(name) + " " + std::to_string(bytes);
+  for (auto _ : state) {
+    const std::optional<double> seconds = firstCallInChild(job);
+    if (!seconds) {
+      state.SkipWithError("the child process failed");
+      return;
+    }
+    state.SetIterationTime(*seconds);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
 void BM_SteadyCall(benchmark::State& state, std::string (*textOf)(std::size_t)) {
@@ -304,12 +400,13 @@ BENCHMARK(BM_SideBySideKatakana)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideBySideSymbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideBySideDigits)->Unit(benchmark::kMillisecond);
 
-// The first calls run on threads of their own: their time is the wall time.
-BENCHMARK_CAPTURE(BM_FirstCall, Prose, proseOf)->Apply(firstCallSizes)->UseRealTime();
+// The first calls run in processes of their own: their time is the call's wall time there.
+BENCHMARK(BM_ModelStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstCall, Prose, "prose")->Apply(firstCallSizes)->UseManualTime();
 BENCHMARK_CAPTURE(BM_SteadyCall, Prose, proseOf)->Apply(firstCallSizes);
-BENCHMARK_CAPTURE(BM_FirstCall, RunOfA, runOfA)->Apply(firstCallSizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FirstCall, RunOfA, "a")->Apply(firstCallSizes)->UseManualTime();
 BENCHMARK_CAPTURE(BM_SteadyCall, RunOfA, runOfA)->Apply(firstCallSizes);
-BENCHMARK_CAPTURE(BM_FirstCall, Katakana, randomKatakana)->Apply(firstCallSizes)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FirstCall, Katakana, "katakana")->Apply(firstCallSizes)->UseManualTime();
 BENCHMARK_CAPTURE(BM_SteadyCall, Katakana, randomKatakana)->Apply(firstCallSizes);
 
 } // namespace
