@@ -270,21 +270,22 @@ private:
     cursor_ = end;
     cursorUtf16_ = utf16End;
 
-    Token& token = tokens_.emplace_back();
-    token.surface = surface;
-    token.bytes = {repaired_.original(start), repaired_.original(end) - repaired_.original(start)};
-    token.utf16 = {utf16Start, utf16End - utf16Start};
+    // Each token is built in its place, its strings copied once (a long run makes one a letter).
+    const TextRange bytes{repaired_.original(start),
+                          repaired_.original(end) - repaired_.original(start)};
+    const TextRange utf16{utf16Start, utf16End - utf16Start};
     // Runs of one class give the same unknown word over and over: its fields are read once.
     if (word.feature != nullptr && word.feature == lastFeature_) {
-      token.reading = readingOf(surface, lastReading_);
-      token.partOfSpeech = tokens_[lastFeatureToken_].partOfSpeech;
+      tokens_.emplace_back(std::string(surface), readingOf(surface, lastReading_), bytes, utf16,
+                           tokens_[lastFeatureToken_].partOfSpeech);
       return;
     }
     const KeptFields kept =
         keptFieldsOf(word.feature != nullptr ? std::string_view(word.feature) : "", unquoted_);
-    token.reading = readingOf(surface, kept.reading);
-    token.partOfSpeech = {std::string(kept.partOfSpeech[0]), std::string(kept.partOfSpeech[1]),
-                          std::string(kept.partOfSpeech[2]), std::string(kept.partOfSpeech[3])};
+    tokens_.emplace_back(
+        std::string(surface), readingOf(surface, kept.reading), bytes, utf16,
+        PartOfSpeech{std::string(kept.partOfSpeech[0]), std::string(kept.partOfSpeech[1]),
+                     std::string(kept.partOfSpeech[2]), std::string(kept.partOfSpeech[3])});
     lastFeature_ = word.feature;
     lastReading_ = kept.reading;
     lastFeatureToken_ = tokens_.size() - 1;
@@ -385,6 +386,17 @@ std::optional<std::size_t> cutOf(const WordLattice& lattice, std::string_view wi
   return cut;
 }
 
+// The length of the window tried after one of `length` bytes whose parse failed on MeCab's bound,
+// less than it and at least windowBytes: a window short of the place where the parse word by word
+// failed, whose path up to there the lattice keeps (WordLattice::parseBeginningOfFailed); half as
+// long where MeCab parsed it whole. A run of one letter passes the bound as far into every window:
+// halving its windows parsed 60,000 letters of a run of 200,000 twice.
+std::size_t lengthAfterFailure(std::size_t length, std::optional<std::size_t> failedAt) {
+  const std::size_t shorter =
+      failedAt && *failedAt >= 2 * windowBytes ? *failedAt - windowBytes : length / 2;
+  return std::max(windowBytes, std::min(shorter, length - 1));
+}
+
 // The offset of the character start at or before `offset` of the well-formed sentence.
 std::size_t characterStartAtOrBefore(std::string_view sentence, std::size_t offset) {
   while (offset < sentence.size() && isUtf8Continuation(sentence[offset])) {
@@ -473,16 +485,18 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
   }
   std::string copy; // of a window longer than windowBytes, see there
   // Once the parse of a window fails on MeCab's bound, no later window of the text is tried as
-  // long: the window half as long is cut where it must be (a run of one letter fails at every
-  // window of 256 KiB, and trying each again doubled what a long run costs).
+  // long as the place where it failed: the shorter one tried after it (lengthAfterFailure) is cut
+  // where it must be (a run of one letter fails at every window of 256 KiB, and trying each again
+  // doubled what a long run costs).
   std::size_t failedLength = SIZE_MAX;
+  std::size_t shorterLength = SIZE_MAX;
   bool mustCut = false;
   const auto triedLength = [&](std::size_t wanted) {
     if (wanted < failedLength) {
       return wanted;
     }
     mustCut = true;
-    return std::max(windowBytes, failedLength / 2);
+    return shorterLength;
   };
   for (std::size_t start = 0; start < sentence.size();) {
     // A window that would end inside a group reaches past the group's end at once.
@@ -517,8 +531,9 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
           return std::nullopt;
         }
         // The best path of a long window can cost more than MeCab allows: the half before.
-        failedLength = std::min(failedLength, length);
-        length = std::max(windowBytes, length / 2);
+        failedLength = std::min(failedLength, lattice->failedAt().value_or(length));
+        length = lengthAfterFailure(length, lattice->failedAt());
+        shorterLength = std::min(shorterLength, length);
         mustCut = true;
         continue;
       }

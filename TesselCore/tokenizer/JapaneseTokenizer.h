@@ -82,8 +82,9 @@ bool available();
 // prose; 50 MB word by word), where one MeCab parse of the whole text takes some 270 bytes a byte;
 // the thread keeps the lists of a parse word by word for its next call, at most some 50 MB (1 MiB
 // of `a`: 235 MB of tokens, and at most 270 MB in all). Once a window fails on MeCab's bound, it is
-// tried half as long, keeping what its parse found there, and the rest of the text goes in windows
-// half as long, cut where they must be. White space between words belongs to no token; as in one
+// tried again up to 4 KiB before the place where its parse failed (half as long where MeCab parsed
+// it whole), keeping what that parse found, and the rest of the text goes in windows as long, cut
+// where they must be. White space between words belongs to no token; as in one
 // parse, MeCab reads no further than 65,535 bytes from a place, so a word after that much white
 // space is cut short, and after more the text's tokens end (but for one made of the white space's
 // last character). Ill-formed UTF-8 is read as U+FFFD for each bad sequence (as toUtf16 reads it):

@@ -391,6 +391,34 @@ TEST_F(JapaneseTokenizerTest, LongRunsOfOneClassCoverTheTextAsOneParseDoes) {
   }
 }
 
+TEST_F(JapaneseTokenizerTest, ARunPastMecabsBoundIsCutWhereItMustBeAndCoversTheText) {
+  // One parse of a run of `a` fails from 159,570 letters on (WordLattice_test.cpp): the window
+  // that holds it is tried again shorter and the run cut where the words may differ. The letters
+  // stay letters (a cut in the wrong place makes words of 25), and the prose after it is read.
+  constexpr std::size_t letters = 200'000;
+  const std::string text = std::string(letters, 'a') + "。東京へ行った。";
+  const auto tokens = tokensOf(text);
+  ASSERT_FALSE(tokens.empty());
+  std::size_t nextByte = 0;
+  std::size_t letterTokens = 0;
+  for (const Token& token : tokens) {
+    ASSERT_EQ(token.bytes.location, nextByte);
+    ASSERT_EQ(text.substr(token.bytes.location, token.bytes.length), token.surface);
+    nextByte += token.bytes.length;
+    if (nextByte <= letters) {
+      ASSERT_LE(token.surface.size(), 25U) << token.bytes.location;
+      ++letterTokens;
+    }
+  }
+  EXPECT_EQ(nextByte, text.size());
+  EXPECT_GE(letterTokens, letters - 100);
+  std::vector<std::string> tail;
+  for (auto token = tokens.end() - 5; token != tokens.end(); ++token) {
+    tail.push_back(token->surface);
+  }
+  EXPECT_EQ(tail, (std::vector<std::string>{"東京", "へ", "行っ", "た", "。"}));
+}
+
 TEST_F(JapaneseTokenizerTest, LongTextsWithoutACutThatKeepsTheTokensGiveTheTokensOfOneParse) {
   // Over 4 KiB, where no place in a window keeps the tokens: a window cut at its last word end
   // gave 名詞,固有名詞 for an `a` near the cut where one parse gives 名詞,一般, and パ for パヤ.

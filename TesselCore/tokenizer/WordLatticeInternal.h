@@ -157,6 +157,13 @@ public:
   // same as parse.
   bool parseBeginningOfFailed(std::string_view text, const LookUpTables& tables);
 
+  // Where the last parse, word by word, failed: the offset at whose words no path below MeCab's
+  // bound arrived (the text's length where none arrived at its end). Absent after a parse that
+  // did not fail, or that failed in one piece.
+  std::optional<std::size_t> failedAt() const {
+    return failure_ ? std::optional(failure_->at) : std::nullopt;
+  }
+
   // Lets go of the text and of MeCab's words: the lattice holds no words until the next parse.
   void clear();
 
