@@ -530,9 +530,10 @@ std::optional<std::vector<Token>> tokenizeIn(const MecabEngine& mecab, std::stri
         if (length == windowBytes) {
           return std::nullopt;
         }
-        // The best path of a long window can cost more than MeCab allows: the half before.
-        failedLength = std::min(failedLength, lattice->failedAt().value_or(length));
-        length = lengthAfterFailure(length, lattice->failedAt());
+        // The best path of a long window can cost more than MeCab allows: a shorter one.
+        const std::optional<std::size_t> failedAt = lattice->failedAt();
+        failedLength = std::min(failedLength, failedAt.value_or(length));
+        length = lengthAfterFailure(length, failedAt);
         shorterLength = std::min(shorterLength, length);
         mustCut = true;
         continue;
