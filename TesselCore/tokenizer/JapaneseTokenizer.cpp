@@ -270,22 +270,21 @@ private:
     cursor_ = end;
     cursorUtf16_ = utf16End;
 
-    // Each token is built in its place, its strings copied once (a long run makes one a letter).
-    const TextRange bytes{repaired_.original(start),
-                          repaired_.original(end) - repaired_.original(start)};
-    const TextRange utf16{utf16Start, utf16End - utf16Start};
+    Token& token = tokens_.emplace_back();
+    token.surface = surface;
+    token.bytes = {repaired_.original(start), repaired_.original(end) - repaired_.original(start)};
+    token.utf16 = {utf16Start, utf16End - utf16Start};
     // Runs of one class give the same unknown word over and over: its fields are read once.
     if (word.feature != nullptr && word.feature == lastFeature_) {
-      tokens_.emplace_back(std::string(surface), readingOf(surface, lastReading_), bytes, utf16,
-                           tokens_[lastFeatureToken_].partOfSpeech);
+      token.reading = readingOf(surface, lastReading_);
+      token.partOfSpeech = tokens_[lastFeatureToken_].partOfSpeech;
       return;
     }
     const KeptFields kept =
         keptFieldsOf(word.feature != nullptr ? std::string_view(word.feature) : "", unquoted_);
-    tokens_.emplace_back(
-        std::string(surface), readingOf(surface, kept.reading), bytes, utf16,
-        PartOfSpeech{std::string(kept.partOfSpeech[0]), std::string(kept.partOfSpeech[1]),
-                     std::string(kept.partOfSpeech[2]), std::string(kept.partOfSpeech[3])});
+    token.reading = readingOf(surface, kept.reading);
+    token.partOfSpeech = {std::string(kept.partOfSpeech[0]), std::string(kept.partOfSpeech[1]),
+                          std::string(kept.partOfSpeech[2]), std::string(kept.partOfSpeech[3])};
     lastFeature_ = word.feature;
     lastReading_ = kept.reading;
     lastFeatureToken_ = tokens_.size() - 1;
