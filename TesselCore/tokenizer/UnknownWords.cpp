@@ -377,7 +377,8 @@ std::uint32_t UnknownWords::infoAt(std::string_view text, std::size_t offset,
   return static_cast<std::uint32_t>(value) < characterValues ? characters_[value] : noInformation;
 }
 
-bool UnknownWords::mark(std::string_view text, std::vector<std::uint8_t>& places) const {
+bool UnknownWords::mark(std::string_view text, std::vector<std::uint8_t>& places,
+                        std::size_t from) const {
   places.assign(text.size(), 0);
   // From the end, a character at a time: how many characters go on each character's group after
   // it, up to the most that tells whether MeCab makes the group's word, and the information of the
@@ -387,7 +388,7 @@ bool UnknownWords::mark(std::string_view text, std::vector<std::uint8_t>& places
   std::array<std::uint32_t, lengthMask + 1> ahead{};
   std::size_t following = 0;
   std::size_t fromEnd = 0; // characters after the one at hand
-  for (std::size_t end = text.size(); end > 0; ++fromEnd) {
+  for (std::size_t end = text.size(); end > from; ++fromEnd) {
     std::size_t start = end - 1;
     while (start > 0 && U8_IS_TRAIL(text[start])) {
       --start;
@@ -412,7 +413,7 @@ bool UnknownWords::mark(std::string_view text, std::vector<std::uint8_t>& places
   for (const Trie& trie : tries_) {
     const bool read = trie.file->read([&] {
       const char* const array = trie.file->view().data() + trie.arrayOffset;
-      for (std::size_t start = 0; start < text.size(); ++start) {
+      for (std::size_t start = from; start < text.size(); ++start) {
         if (places[start] != 0 && beginsWord(array, trie.units, text, start)) {
           places[start] = 0;
         }

@@ -49,9 +49,9 @@ public:
   static std::unique_ptr<const UnknownWords> of(const MeCab::Model& model);
 
   // Sets `places[i]` to 1 where a look-up whose words begin at offset i of the well-formed text
-  // gives unknown words only, which wordsAt makes, else to 0. False where a dictionary could not
-  // be read (then no place is set).
-  bool mark(std::string_view text, std::vector<std::uint8_t>& places) const;
+  // gives unknown words only, which wordsAt makes, else to 0; the offsets before `from` are not
+  // looked at and may stay 0. False where a dictionary could not be read (then no place is set).
+  bool mark(std::string_view text, std::vector<std::uint8_t>& places, std::size_t from = 0) const;
 
   // Where the words of a look-up at the offset begin: past the white space MeCab skips.
   std::size_t wordStart(std::string_view text, std::size_t offset) const;

@@ -378,7 +378,7 @@ bool WordLattice::joinFrom(std::size_t from, const LookUpTables& tables) {
   CharactersAhead ahead(text_, lookupReachCharacters);
   lastLookUp_ = {};
   const UnknownWords* unknownWords = tables.unknownWords.get();
-  if (unknownWords != nullptr && !unknownWords->mark(text_, ownPlaces_)) {
+  if (unknownWords != nullptr && !unknownWords->mark(text_, ownPlaces_, from)) {
     unknownWords = nullptr;
   }
   for (std::size_t offset = from; offset < text_.size(); ++offset) {
